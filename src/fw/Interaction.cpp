@@ -1,0 +1,137 @@
+#include "fw/Interaction.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace fw {
+
+namespace {
+QMessageBox::Icon iconFor(unsigned style)
+{
+    switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonChoice
+{
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonChoice> buttonsFor(unsigned style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+} // namespace
+
+Interaction& interaction()
+{
+    static Interaction service;
+    return service;
+}
+
+int Interaction::messageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent)
+{
+    const QString shownCaption = caption.isEmpty() ? m_defaultCaption : caption;
+    const int answer = m_scripted ? scriptedAnswer(style) : realMessageBox(text, shownCaption, style, parent);
+    m_shown.push_back({text, shownCaption, style, answer});
+    if (m_observer)
+        m_observer(m_shown.back());
+    return answer;
+}
+
+void Interaction::beep()
+{
+    ++m_beeps;
+    if (!m_scripted)
+        QApplication::beep();
+}
+
+int Interaction::runModal(QDialog& dialog)
+{
+    ++m_modalRuns;
+    if (!m_scripted)
+        return dialog.exec();
+
+    dialog.setModal(true);
+    dialog.show();
+    if (!m_modalScripts.empty()) {
+        ModalScript script = std::move(m_modalScripts.front());
+        m_modalScripts.pop_front();
+        script(dialog);
+    }
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+QStringList Interaction::shownTexts() const
+{
+    QStringList texts;
+    for (const ShownMessage& message : m_shown)
+        texts << message.text;
+    return texts;
+}
+
+void Interaction::reset()
+{
+    m_messageAnswers.clear();
+    m_modalScripts.clear();
+    m_shown.clear();
+    m_beeps = 0;
+    m_modalRuns = 0;
+}
+
+int Interaction::scriptedAnswer(unsigned style)
+{
+    if (!m_messageAnswers.empty()) {
+        const int answer = m_messageAnswers.front();
+        m_messageAnswers.pop_front();
+        return answer;
+    }
+    return buttonsFor(style).front().answer;
+}
+
+int Interaction::realMessageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent)
+{
+    QMessageBox box(iconFor(style), caption, text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
+    const std::vector<ButtonChoice> choices = buttonsFor(style);
+    for (const ButtonChoice& choice : choices)
+        box.addButton(choice.button);
+    box.exec();
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (const ButtonChoice& choice : choices) {
+        if (choice.button == clicked)
+            return choice.answer;
+    }
+    // Closed without a button: the answer Escape gives.
+    return (style & MB_TYPEMASK) == MB_OK ? IDOK : (style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+}
+
+} // namespace fw

@@ -1,0 +1,31 @@
+#pragma once
+
+// Numeric ids of commands, dialogs, controls and strings, with the numbers the
+// program's stored files and documents use. Each area keeps its own block.
+
+namespace res {
+
+// ---- framework
+constexpr int ID_WIZFINISH = 12325;
+
+// ---- application and main frame
+constexpr int IDR_MAINFRAME = 128;
+constexpr int IDR_PROGRAMTYPE = 103;
+constexpr int IDR_PARTYPE = 139;
+constexpr int IDR_CHARTTYPE = 140;
+constexpr int IDR_CAMTYPE = 151;
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_DRIVE_VERSION = 313;
+constexpr int ID_APP_ABOUT = 57664;
+
+// ---- controls
+
+// ---- drive communication
+
+// ---- parameters and wizard
+
+// ---- program and cam
+
+// ---- trace and tuning
+
+} // namespace res
