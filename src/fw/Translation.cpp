@@ -1,0 +1,10 @@
+#include "fw/Translation.h"
+
+namespace fw {
+
+QString TranslateText(const QString& text)
+{
+    return text;
+}
+
+} // namespace fw
