@@ -1,0 +1,215 @@
+#include "controls/ChartLayout.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Kind = ChartAxisNode::Kind;
+
+struct Bounds
+{
+    double low = 0.0;
+    double high = 0.0;
+    bool any = false;
+    void add(double v)
+    {
+        if (!isChartValue(v))
+            return;
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+    }
+};
+
+void storeBounds(ChartAxisNode& axis, const Bounds& bounds)
+{
+    axis.boundLow = bounds.low;
+    axis.boundHigh = bounds.high;
+    axis.hasBounds = bounds.any;
+}
+
+void computeDataBounds(ChartModel& model)
+{
+    Bounds x;
+    Bounds y[2];
+    for (int g = 0; g < 2; ++g) {
+        const ChartDataNode& data = model.groups[size_t(g)].data;
+        for (size_t p = 0; p < data.x.size(); ++p) {
+            bool anyValue = false;
+            for (const std::vector<double>& series : data.y) {
+                if (isChartValue(series[p])) {
+                    y[g].add(series[p]);
+                    anyValue = true;
+                }
+            }
+            if (anyValue)
+                x.add(data.x[p]);
+        }
+    }
+    storeBounds(model.axis(Kind::X), x);
+    storeBounds(model.axis(Kind::Y), y[0]);
+    storeBounds(model.axis(Kind::Y2), y[1]);
+    model.boundsStale = false;
+}
+
+int decimalsFor(double spacing)
+{
+    if (!(spacing > 0.0) || !std::isfinite(spacing))
+        return 0;
+    return std::clamp(int(-std::floor(std::log10(spacing) + 1e-9)), 0, 6);
+}
+
+void resolveAxis(ChartAxisNode& axis)
+{
+    if (!axis.dataMin.isSet)
+        axis.dataMin.value = axis.hasBounds ? axis.boundLow : 0.0;
+    if (!axis.dataMax.isSet)
+        axis.dataMax.value = axis.hasBounds ? axis.boundHigh : 0.0;
+
+    double low = axis.dataMin.value;
+    double high = axis.dataMax.value;
+    if (!axis.hasBounds && !axis.dataMin.isSet && !axis.dataMax.isSet) {
+        low = 0.0;
+        high = 10.0;
+    }
+    if (!(high > low)) {
+        const double pad = std::abs(low) > 0.0 ? std::abs(low) * 0.1 : 1.0;
+        low -= pad;
+        high += pad;
+    }
+    const double step = ChartLayout::niceStep(high - low, 10);
+    if (!axis.min.isSet)
+        axis.min.value = std::floor(low / step) * step;
+    if (!axis.max.isSet)
+        axis.max.value = std::ceil(high / step) * step;
+    if (!axis.max.isSet && !(axis.max.value > axis.min.value))
+        axis.max.value = axis.min.value + step;
+
+    const double span = axis.max.value - axis.min.value;
+    if (!axis.tickSpacing.isSet)
+        axis.tickSpacing.value = ChartLayout::niceStep(span, 10);
+    if (!axis.labelSpacing.isSet)
+        axis.labelSpacing.value = axis.tickSpacing.value;
+    if (!axis.gridSpacing.isSet)
+        axis.gridSpacing.value = axis.tickSpacing.value;
+    if (!axis.precision.isSet)
+        axis.precision.value = decimalsFor(axis.labelSpacing.value);
+}
+
+int textLines(const QString& text)
+{
+    return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
+}
+
+void resolveGeometry(ChartModel& model)
+{
+    const QFontMetrics axisFont(model.axis(Kind::Y).font.toFont());
+    const QFontMetrics headerFont(model.header.font.toFont());
+    const QFontMetrics footerFont(model.footer.font.toFont());
+    const int headerHeight = textLines(model.header.text.text) == 0
+                                 ? 0
+                                 : textLines(model.header.text.text) * headerFont.height() + 4;
+
+    std::array<ChartLong, 4>& location = model.area.location;
+    if (!location[0].isSet)
+        location[0].value = 0;
+    if (!location[1].isSet)
+        location[1].value = headerHeight;
+    if (!location[2].isSet)
+        location[2].value = model.size.width() - location[0].value;
+    if (!location[3].isSet)
+        location[3].value = model.size.height() - location[1].value;
+
+    const int annotationWidth = axisFont.horizontalAdvance(QStringLiteral("-00000.00")) + 10;
+    const int footerRows = std::max(1, textLines(model.footer.text.text));
+    ChartPlotAreaNode& plot = model.area.plot;
+    if (!plot.top.isSet)
+        plot.top.value = axisFont.height() + 8;
+    if (!plot.bottom.isSet)
+        plot.bottom.value = axisFont.height() + 8 + footerRows * footerFont.height() + 4;
+    if (!plot.left.isSet)
+        plot.left.value = annotationWidth;
+    if (!plot.right.isSet)
+        plot.right.value = annotationWidth;
+}
+
+} // namespace
+
+void ChartLayout::resolve(ChartModel& model)
+{
+    if (model.boundsStale)
+        computeDataBounds(model);
+    for (ChartAxisNode& axis : model.area.axes)
+        resolveAxis(axis);
+    resolveGeometry(model);
+}
+
+double ChartLayout::niceStep(double span, int divisions)
+{
+    if (!(span > 0.0) || !std::isfinite(span) || divisions < 1)
+        return 1.0;
+    const double raw = span / divisions;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / magnitude;
+    const double nice = fraction <= 1.0   ? 1.0
+                        : fraction <= 2.0 ? 2.0
+                        : fraction <= 2.5 ? 2.5
+                        : fraction <= 5.0 ? 5.0
+                                          : 10.0;
+    return nice * magnitude;
+}
+
+ChartLayout::Scale ChartLayout::scaleOf(const ChartAxisNode& axis)
+{
+    Scale scale{axis.min.value, axis.max.value};
+    if (!std::isfinite(scale.min) || std::abs(scale.min) >= kChartNoValue)
+        scale.min = 0.0;
+    if (!std::isfinite(scale.max) || std::abs(scale.max) >= kChartNoValue || !(scale.max > scale.min))
+        scale.max = scale.min + 1.0;
+    return scale;
+}
+
+ChartLayout::ChartLayout(const ChartModel& model)
+    : m_x(scaleOf(model.axis(Kind::X)))
+    , m_y(scaleOf(model.axis(Kind::Y)))
+    , m_y2(scaleOf(model.axis(Kind::Y2)))
+{
+    const ChartAreaNode& area = model.area;
+    const long border = area.border.width;
+    m_left = int(area.location[0].value + area.plot.left.value);
+    m_top = int(area.location[1].value + area.plot.top.value);
+    m_right = int(area.location[0].value + area.location[2].value - area.plot.right.value - border);
+    m_bottom = int(area.location[1].value + area.location[3].value - area.plot.bottom.value - border);
+    m_right = std::max(m_right, m_left + 1);
+    m_bottom = std::max(m_bottom, m_top + 1);
+}
+
+bool ChartLayout::inPlot(double px, double py) const
+{
+    return px >= m_left && px <= m_right && py >= m_top && py <= m_bottom;
+}
+
+double ChartLayout::toPixelX(double x) const
+{
+    return m_left + (x - m_x.min) / m_x.span() * (m_right - m_left);
+}
+
+double ChartLayout::toPixelY(double y, int group) const
+{
+    const Scale& s = yScale(group);
+    return m_bottom - (y - s.min) / s.span() * (m_bottom - m_top);
+}
+
+double ChartLayout::toDataX(double px) const
+{
+    return m_x.min + (px - m_left) / double(m_right - m_left) * m_x.span();
+}
+
+double ChartLayout::toDataY(double py, int group) const
+{
+    const Scale& s = yScale(group);
+    return s.min + (m_bottom - py) / double(m_bottom - m_top) * s.span();
+}

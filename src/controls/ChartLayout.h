@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controls/ChartModel.h"
+
+#include <QPointF>
+#include <QRect>
+
+// Scales and geometry of a chart: the values the chart chooses itself (data
+// bounds, scale ends, spacings, area location and plot insets) and the mapping
+// between chart pixels and data coordinates.
+class ChartLayout
+{
+public:
+    struct Scale
+    {
+        double min = 0.0;
+        double max = 1.0;
+        double span() const { return max - min; }
+    };
+
+    // Fills every value of the model that no caller has set.
+    static void resolve(ChartModel& model);
+
+    // The model must be resolved.
+    explicit ChartLayout(const ChartModel& model);
+
+    // Plot rectangle: left, top, right and bottom are the pixels on which the
+    // scale ends lie, as a caller computes them from location, insets and border.
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int right() const { return m_right; }
+    int bottom() const { return m_bottom; }
+    QRect plotRect() const { return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)); }
+    bool inPlot(double px, double py) const;
+
+    const Scale& xScale() const { return m_x; }
+    const Scale& yScale(int group) const { return group == 0 ? m_y : m_y2; }
+
+    double toPixelX(double x) const;
+    double toPixelY(double y, int group) const;
+    double toDataX(double px) const;
+    double toDataY(double py, int group) const;
+
+    // Nice step for a range shown in about `divisions` steps.
+    static double niceStep(double span, int divisions);
+
+private:
+    static Scale scaleOf(const ChartAxisNode& axis);
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 1;
+    int m_bottom = 1;
+    Scale m_x;
+    Scale m_y;
+    Scale m_y2;
+};

@@ -1,0 +1,428 @@
+#include "controls/ChartRenderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Kind = ChartAxisNode::Kind;
+
+constexpr double kFarPixel = 1e6; // keeps huge data values inside what the painter handles
+constexpr int kMaxAxisSteps = 500;
+
+QColor colorOf(long colorref)
+{
+    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
+}
+
+QPen penOf(const ChartLineStyleNode& line)
+{
+    QPen pen(colorOf(line.color));
+    pen.setWidthF(std::max<long>(1, line.width));
+    pen.setCapStyle(Qt::FlatCap);
+    switch (line.pattern) {
+    case 0:
+        pen.setStyle(Qt::NoPen);
+        break;
+    case 2:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case 3:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case 4:
+        pen.setDashPattern({2.0, 3.0});
+        break;
+    case 5:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    case 6:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    default:
+        pen.setStyle(Qt::SolidLine);
+        break;
+    }
+    return pen;
+}
+
+double clampPixel(double v)
+{
+    return std::clamp(v, -kFarPixel, kFarPixel);
+}
+
+// Values from min to max in steps of spacing (a usable step when spacing is not).
+std::vector<double> axisSteps(double min, double max, double spacing)
+{
+    const double span = max - min;
+    if (!(spacing > 0.0) || !std::isfinite(spacing) || span / spacing > kMaxAxisSteps)
+        spacing = ChartLayout::niceStep(span, 10);
+    std::vector<double> steps;
+    for (int i = 0; i <= kMaxAxisSteps; ++i) {
+        double v = min + i * spacing;
+        if (v > max + spacing * 1e-9)
+            break;
+        if (std::abs(v) < spacing * 1e-9)
+            v = 0.0;
+        steps.push_back(v);
+    }
+    return steps;
+}
+
+void drawSymbol(QPainter& painter, const QPointF& p, long shape)
+{
+    constexpr double r = 3.0;
+    switch (shape) {
+    case 2:
+        painter.drawEllipse(p, r, r);
+        break;
+    case 3:
+        painter.drawRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
+        break;
+    case 4:
+        painter.drawPolygon(QPolygonF({{p.x(), p.y() - r}, {p.x() + r, p.y() + r}, {p.x() - r, p.y() + r}}));
+        break;
+    case 5:
+        painter.drawPolygon(
+            QPolygonF({{p.x(), p.y() - r}, {p.x() + r, p.y()}, {p.x(), p.y() + r}, {p.x() - r, p.y()}}));
+        break;
+    default:
+        break;
+    }
+}
+
+bool axisVisible(const ChartModel& model, const ChartAxisNode& axis)
+{
+    if (axis.kind != Kind::Y2)
+        return true;
+    return model.groups[1].data.seriesCount() > 0 || axis.min.isSet || axis.max.isSet;
+}
+
+} // namespace
+
+ChartRenderer::ChartRenderer(const ChartModel& model, QPainter& painter)
+    : m_model(model)
+    , m_painter(painter)
+    , m_layout(model)
+{}
+
+void ChartRenderer::paint()
+{
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    paintBackgrounds();
+    paintGrids();
+    paintSeries();
+    paintAxes();
+    paintMarkers();
+    paintTitles();
+    paintLegend();
+    paintLabels();
+    m_painter.restore();
+}
+
+void ChartRenderer::paintBackgrounds()
+{
+    const QRect chart(QPoint(0, 0), m_model.size);
+    m_painter.fillRect(chart, colorOf(m_model.colors.background));
+
+    const ChartAreaNode& area = m_model.area;
+    const QRect areaRect(int(area.location[0].value), int(area.location[1].value),
+                         int(area.location[2].value), int(area.location[3].value));
+    m_painter.fillRect(areaRect, colorOf(area.colors.background));
+    if (!area.colors.image.isNull())
+        m_painter.drawImage(areaRect, area.colors.image);
+    if (area.border.type != 0 && area.border.width > 0) {
+        QPen pen(colorOf(area.colors.foreground), double(area.border.width));
+        pen.setJoinStyle(Qt::MiterJoin);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        const double half = area.border.width / 2.0;
+        m_painter.drawRect(QRectF(areaRect).adjusted(half, half, -half, -half));
+    }
+
+    const QRect plot = m_layout.plotRect();
+    m_painter.fillRect(plot, colorOf(area.plot.colors.background));
+    if (!area.plot.colors.image.isNull())
+        m_painter.drawImage(plot, area.plot.colors.image);
+}
+
+void ChartRenderer::paintGrids()
+{
+    m_painter.save();
+    m_painter.setClipRect(m_layout.plotRect());
+    for (const ChartAxisNode& axis : m_model.area.axes) {
+        if (axis.gridLine.pattern == 0 || !axisVisible(m_model, axis))
+            continue;
+        m_painter.setPen(penOf(axis.gridLine));
+        const int group = axis.kind == Kind::Y2 ? 1 : 0;
+        const ChartLayout::Scale& scale = axis.kind == Kind::X ? m_layout.xScale() : m_layout.yScale(group);
+        for (double v : axisSteps(scale.min, scale.max, axis.gridSpacing.value)) {
+            if (axis.kind == Kind::X) {
+                const double px = m_layout.toPixelX(v);
+                m_painter.drawLine(QPointF(px, m_layout.top()), QPointF(px, m_layout.bottom()));
+            } else {
+                const double py = m_layout.toPixelY(v, group);
+                m_painter.drawLine(QPointF(m_layout.left(), py), QPointF(m_layout.right(), py));
+            }
+        }
+    }
+    m_painter.restore();
+}
+
+void ChartRenderer::paintSeries()
+{
+    m_painter.save();
+    m_painter.setClipRect(m_layout.plotRect());
+    paintGroup(0);
+    paintGroup(1);
+    m_painter.restore();
+}
+
+void ChartRenderer::paintGroup(int group)
+{
+    const ChartGroupNode& node = m_model.groups[size_t(group)];
+    const ChartDataNode& data = node.data;
+    const size_t count = data.x.size();
+    std::vector<double> px(count);
+    for (size_t p = 0; p < count; ++p)
+        px[p] = clampPixel(m_layout.toPixelX(data.x[p]));
+
+    QPolygonF run;
+    run.reserve(qsizetype(count));
+    for (long s = 0; s < data.seriesCount(); ++s) {
+        const ChartStyleNode fallback = defaultSeriesStyle(size_t(s));
+        const ChartStyleNode* style = size_t(s) < node.styles.size() ? &node.styles[size_t(s)] : &fallback;
+        const QPen pen = penOf(style->line);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        const std::vector<double>& ys = data.y[size_t(s)];
+        auto flush = [&] {
+            if (run.size() > 1 && pen.style() != Qt::NoPen)
+                m_painter.drawPolyline(run);
+            else if (run.size() == 1 && pen.style() != Qt::NoPen)
+                m_painter.drawPoint(run.front());
+            run.clear();
+        };
+        for (size_t p = 0; p < count; ++p) {
+            if (!isChartValue(ys[p]) || !isChartValue(data.x[p])) {
+                flush();
+                continue;
+            }
+            run.append(QPointF(px[p], clampPixel(m_layout.toPixelY(ys[p], group))));
+        }
+        flush();
+        if (style->symbol.shape >= 2) {
+            m_painter.setPen(QPen(colorOf(style->line.color), 1.0));
+            for (size_t p = 0; p < count; ++p)
+                if (isChartValue(ys[p]) && isChartValue(data.x[p]))
+                    drawSymbol(m_painter, QPointF(px[p], m_layout.toPixelY(ys[p], group)),
+                               style->symbol.shape);
+        }
+    }
+}
+
+void ChartRenderer::paintAxes()
+{
+    for (const ChartAxisNode& axis : m_model.area.axes)
+        if (axisVisible(m_model, axis))
+            paintAxis(axis);
+}
+
+void ChartRenderer::paintAxis(const ChartAxisNode& axis)
+{
+    const QFont font = axis.font.toFont();
+    const QFontMetrics metrics(font);
+    const QColor textColor = colorOf(m_model.area.colors.foreground);
+    const int group = axis.kind == Kind::Y2 ? 1 : 0;
+    const ChartLayout::Scale& scale = axis.kind == Kind::X ? m_layout.xScale() : m_layout.yScale(group);
+    const int l = m_layout.left(), t = m_layout.top(), r = m_layout.right(), b = m_layout.bottom();
+    constexpr int tick = 4;
+
+    m_painter.setFont(font);
+    QPen linePen = penOf(axis.axisLine);
+    if (linePen.style() == Qt::NoPen)
+        linePen.setStyle(Qt::SolidLine);
+    m_painter.setPen(linePen);
+    if (axis.kind == Kind::X)
+        m_painter.drawLine(l, b, r, b);
+    else if (axis.kind == Kind::Y)
+        m_painter.drawLine(l, t, l, b);
+    else
+        m_painter.drawLine(r, t, r, b);
+
+    for (double v : axisSteps(scale.min, scale.max, axis.tickSpacing.value)) {
+        if (axis.kind == Kind::X) {
+            const double px = m_layout.toPixelX(v);
+            m_painter.drawLine(QPointF(px, b), QPointF(px, b + tick));
+        } else {
+            const double py = m_layout.toPixelY(v, group);
+            const double x0 = axis.kind == Kind::Y ? l : r;
+            m_painter.drawLine(QPointF(x0, py), QPointF(axis.kind == Kind::Y ? x0 - tick : x0 + tick, py));
+        }
+    }
+
+    m_painter.setPen(textColor);
+    const int decimals = int(std::clamp(axis.precision.value, 0L, 12L));
+    double lastEdge = -kFarPixel;
+    for (double v : axisSteps(scale.min, scale.max, axis.labelSpacing.value)) {
+        const QString text = QString::number(v, 'f', decimals);
+        const int w = metrics.horizontalAdvance(text);
+        if (axis.kind == Kind::X) {
+            const double px = m_layout.toPixelX(v);
+            if (px - w / 2.0 < lastEdge + 4)
+                continue; // would overlap the previous annotation
+            lastEdge = px + w / 2.0;
+            m_painter.drawText(QPointF(px - w / 2.0, b + tick + metrics.ascent() + 1), text);
+        } else {
+            const double py = m_layout.toPixelY(v, group);
+            const double x = axis.kind == Kind::Y ? l - tick - 2 - w : r + tick + 2;
+            m_painter.drawText(QPointF(x, py + metrics.ascent() / 2.0 - 1), text);
+        }
+    }
+
+    if (axis.title.text.isEmpty())
+        return;
+    const int w = metrics.horizontalAdvance(axis.title.text);
+    if (axis.kind == Kind::X)
+        m_painter.drawText(QPointF(r - w, b + tick + metrics.height() + metrics.ascent() + 2),
+                           axis.title.text);
+    else if (axis.kind == Kind::Y)
+        m_painter.drawText(QPointF(l - tick, t - metrics.descent() - 4), axis.title.text);
+    else
+        m_painter.drawText(QPointF(r + tick - w, t - metrics.descent() - 4), axis.title.text);
+}
+
+void ChartRenderer::paintMarkers()
+{
+    m_painter.save();
+    m_painter.setClipRect(m_layout.plotRect());
+    for (size_t i = 0; i < m_model.area.markers.size(); ++i) {
+        const ChartMarkerNode& marker = m_model.area.markers[i];
+        const bool vertical = i == 0;
+        const double v = vertical ? marker.position.x : marker.position.y;
+        if (!marker.shown || !isChartValue(v))
+            continue;
+        m_painter.setPen(penOf(marker.line));
+        if (vertical) {
+            const double px = clampPixel(m_layout.toPixelX(v));
+            m_painter.drawLine(QPointF(px, m_layout.top()), QPointF(px, m_layout.bottom()));
+        } else {
+            const double py = clampPixel(m_layout.toPixelY(v, 0));
+            m_painter.drawLine(QPointF(m_layout.left(), py), QPointF(m_layout.right(), py));
+        }
+    }
+    m_painter.restore();
+}
+
+void ChartRenderer::paintTitles()
+{
+    const QSize size = m_model.size;
+    if (!m_model.header.text.text.isEmpty()) {
+        m_painter.setFont(m_model.header.font.toFont());
+        m_painter.setPen(colorOf(m_model.header.colors.foreground));
+        const QRect rect(0, 2, size.width(), int(m_model.area.location[1].value));
+        m_painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, m_model.header.text.text);
+    }
+    if (!m_model.footer.text.text.isEmpty()) {
+        const QFont font = m_model.footer.font.toFont();
+        const int lines = int(m_model.footer.text.text.count(QLatin1Char('\n'))) + 1;
+        const int height = lines * QFontMetrics(font).height();
+        m_painter.setFont(font);
+        m_painter.setPen(colorOf(m_model.footer.colors.foreground));
+        const int bottom = int(m_model.area.location[1].value + m_model.area.location[3].value) - 2;
+        m_painter.drawText(QRect(4, bottom - height, size.width() / 2, height),
+                           Qt::AlignLeft | Qt::AlignBottom, m_model.footer.text.text);
+    }
+}
+
+void ChartRenderer::paintLegend()
+{
+    struct Entry
+    {
+        QString text;
+        const ChartLineStyleNode* line;
+    };
+    std::vector<Entry> entries;
+    for (const ChartGroupNode& group : m_model.groups)
+        for (size_t s = 0; s < group.texts.size() && long(s) < group.data.seriesCount(); ++s)
+            if (!group.texts[s].text.isEmpty() && s < group.styles.size())
+                entries.push_back({group.texts[s].text, &group.styles[s].line});
+    if (entries.empty())
+        return;
+    const QFont font = m_model.axis(Kind::X).font.toFont();
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const Entry& e : entries)
+        width = std::max(width, metrics.horizontalAdvance(e.text));
+    constexpr int sample = 20;
+    const int rowHeight = metrics.height();
+    const QRect box(m_layout.right() - width - sample - 14, m_layout.top() + 4, width + sample + 10,
+                    int(entries.size()) * rowHeight + 4);
+    m_painter.fillRect(box, colorOf(m_model.legend.colors.background));
+    m_painter.setFont(font);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int y = box.top() + 2 + int(i) * rowHeight;
+        m_painter.setPen(penOf(*entries[i].line));
+        m_painter.drawLine(box.left() + 3, y + rowHeight / 2, box.left() + 3 + sample, y + rowHeight / 2);
+        m_painter.setPen(colorOf(m_model.legend.colors.foreground));
+        m_painter.drawText(QPointF(box.left() + sample + 7, y + metrics.ascent()), entries[i].text);
+    }
+}
+
+void ChartRenderer::paintLabels()
+{
+    for (const ChartLabelNode& label : m_model.labels)
+        if (label.shown && !label.text.text.isEmpty())
+            paintLabel(label);
+}
+
+void ChartRenderer::paintLabel(const ChartLabelNode& label)
+{
+    QPointF anchor(label.pixel.x, label.pixel.y);
+    if (label.attach != 0) {
+        if (!isChartValue(label.data.x) || !isChartValue(label.data.y))
+            return;
+        const int group = label.data.index == 2 ? 1 : 0;
+        anchor = QPointF(clampPixel(m_layout.toPixelX(label.data.x)),
+                         clampPixel(m_layout.toPixelY(label.data.y, group)));
+    }
+    const QFont font = label.font.toFont();
+    const QFontMetrics metrics(font);
+    const int frame = label.border.type != 0 ? int(label.border.width) : 0;
+    const QSize textSize = metrics.size(0, label.text.text);
+    const QSizeF size(textSize.width() + 4 + 2 * frame, textSize.height() + 2 + 2 * frame);
+
+    long side = label.anchor;
+    if (side == 16)
+        side = 1 | 8;
+    else if (side == 32)
+        side = 1 | 4;
+    const double offset = double(label.offset);
+    double left = anchor.x() - size.width() / 2.0;
+    double top = anchor.y() - size.height() / 2.0;
+    if (side & 1)
+        left = anchor.x() + offset;
+    else if (side & 2)
+        left = anchor.x() - offset - size.width();
+    if (side & 4)
+        top = anchor.y() - offset - size.height();
+    else if (side & 8)
+        top = anchor.y() + offset;
+    const QRectF rect(QPointF(std::round(left), std::round(top)), size);
+
+    if (label.colors.hasBackground)
+        m_painter.fillRect(rect, colorOf(label.colors.background));
+    if (frame > 0) {
+        m_painter.setPen(QPen(colorOf(label.colors.foreground), double(frame)));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(rect.adjusted(frame / 2.0, frame / 2.0, -frame / 2.0, -frame / 2.0));
+    }
+    m_painter.setFont(font);
+    m_painter.setPen(colorOf(label.colors.foreground));
+    m_painter.drawText(rect.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1), Qt::AlignCenter,
+                       label.text.text);
+}

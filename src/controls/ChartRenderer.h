@@ -1,0 +1,32 @@
+#pragma once
+
+#include "controls/ChartLayout.h"
+#include "controls/ChartModel.h"
+
+class QPainter;
+
+// Paints a resolved chart model in chart pixels; the caller's painter
+// transform places it on the screen, a printer page or a picture.
+class ChartRenderer
+{
+public:
+    ChartRenderer(const ChartModel& model, QPainter& painter);
+    void paint();
+
+private:
+    void paintBackgrounds();
+    void paintGrids();
+    void paintSeries();
+    void paintGroup(int group);
+    void paintAxes();
+    void paintAxis(const ChartAxisNode& axis);
+    void paintMarkers();
+    void paintTitles();
+    void paintLegend();
+    void paintLabels();
+    void paintLabel(const ChartLabelNode& label);
+
+    const ChartModel& m_model;
+    QPainter& m_painter;
+    ChartLayout m_layout;
+};
