@@ -41,7 +41,6 @@ CChart2D::CChart2D(QWidget* parent)
     , m_model(std::make_shared<ChartModel>())
 {
     m_model->observer = this;
-    m_model->size = size();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -155,7 +154,7 @@ bool CChart2D::Method18(long, long, long, long, long, long)
     const QRectF page = target.pageLayout()
                             .paintRectPixels(target.resolution())
                             .translated(-target.pageLayout().paintRectPixels(target.resolution()).topLeft());
-    const QSizeF chart = QSizeF(m_model->size).scaled(page.size(), Qt::KeepAspectRatio);
+    const QSizeF chart = QSizeF(size()).scaled(page.size(), Qt::KeepAspectRatio);
     const QRectF rect(page.left() + (page.width() - chart.width()) / 2, page.top(), chart.width(),
                       chart.height());
     render(painter, rect);
@@ -164,16 +163,16 @@ bool CChart2D::Method18(long, long, long, long, long, long)
 
 QImage CChart2D::toImage() const
 {
-    QImage image(m_model->size, QImage::Format_RGB32);
+    QImage image(size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    render(painter, QRectF(QPointF(0, 0), QSizeF(m_model->size)));
+    render(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     return image;
 }
 
 bool CChart2D::Method20(const QString& fileName, long)
 {
-    if (fileName.isEmpty() || m_model->size.isEmpty())
+    if (fileName.isEmpty() || size().isEmpty())
         return false;
     return toImage().save(fileName, "BMP");
 }
@@ -188,12 +187,6 @@ void CChart2D::paintEvent(QPaintEvent*)
     QPainter painter(this);
     render(painter, QRectF(rect()));
     emit Repainted(&painter, 0, 0, width(), height());
-}
-
-void CChart2D::resizeEvent(QResizeEvent* event)
-{
-    m_model->size = size();
-    QWidget::resizeEvent(event);
 }
 
 void CChart2D::mousePressEvent(QMouseEvent* event)

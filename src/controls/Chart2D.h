@@ -69,7 +69,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,6 +76,7 @@ protected:
 
 private:
     void chartModelChanged() override;
+    QSize chartModelSize() const override { return size(); }
 
     std::shared_ptr<ChartModel> m_model;
     std::unique_ptr<QPrinter> m_printer;

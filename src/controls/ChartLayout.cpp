@@ -140,6 +140,8 @@ void resolveGeometry(ChartModel& model)
 
 void ChartLayout::resolve(ChartModel& model)
 {
+    if (model.observer)
+        model.size = model.observer->chartModelSize();
     if (model.boundsStale)
         computeDataBounds(model);
     for (ChartAxisNode& axis : model.area.axes)

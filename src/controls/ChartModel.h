@@ -229,6 +229,7 @@ class ChartModelObserver
 {
 public:
     virtual void chartModelChanged() = 0;
+    virtual QSize chartModelSize() const = 0;
 
 protected:
     ~ChartModelObserver() = default;
@@ -247,7 +248,7 @@ struct ChartModel
     std::deque<ChartLabelNode> labels;
     bool batch = false;
     bool property13 = false;
-    QSize size{640, 480};
+    QSize size{640, 480}; // chart pixels; follows the observer's size
     ChartModelObserver* observer = nullptr;
 
     // Data bounds are cached; data changes mark them stale.

@@ -22,7 +22,7 @@ QPen penOf(const ChartLineStyleNode& line)
 {
     QPen pen(colorOf(line.color));
     pen.setWidthF(std::max<long>(1, line.width));
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     switch (line.pattern) {
     case 0:
         pen.setStyle(Qt::NoPen);
