@@ -19,6 +19,9 @@ constexpr int IDD_DRIVE_VERSION = 313;
 constexpr int ID_APP_ABOUT = 57664;
 
 // ---- controls
+constexpr int IDR_GIF_TUNING_RUNNING = 191; // resource type "GIF"
+constexpr int IDB_PLOT_GRID_SCREEN = 238;   // resource type "BMP"
+constexpr int IDB_PLOT_GRID_PRINT = 239;    // resource type "BMP"
 
 // ---- drive communication
 

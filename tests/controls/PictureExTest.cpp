@@ -1,0 +1,179 @@
+#include "controls/PictureEx.h"
+
+#include "controls/PictureExGif.h"
+#include "res/ResourceIds.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray testFile(const char* name)
+{
+    QFile file(QStringLiteral(":/picturetest/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The two-frame test GIF: frame 1 red with delay 20, frame 2 blue with delay 3.
+QByteArray twoFrames()
+{
+    return testFile("two_frames.gif");
+}
+
+qsizetype controlExtension(const QByteArray& gif, int which)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= which; ++i)
+        at = gif.indexOf(QByteArray("\x21\xF9\x04", 3), at + 1);
+    return at;
+}
+
+QByteArray withDelays(unsigned first, unsigned second)
+{
+    QByteArray gif = twoFrames();
+    for (int i = 0; i < 2; ++i) {
+        const unsigned delay = i == 0 ? first : second;
+        const qsizetype at = controlExtension(gif, i);
+        gif[at + 4] = char(delay & 0xFF);
+        gif[at + 5] = char(delay >> 8);
+    }
+    return gif;
+}
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QColor shownColor(CPictureEx& picture)
+{
+    return picture.grab().toImage().pixelColor(8, 4);
+}
+
+TEST(PictureExGif, DelaysBelowFiveOrMissingGiveOneHundredMs)
+{
+    struct Case
+    {
+        unsigned first, second;
+        int firstMs, secondMs;
+    };
+    const Case cases[] = {{20, 3, 200, 100}, {0, 4, 100, 100}, {5, 100, 50, 1000}};
+    for (const Case& c : cases) {
+        CPictureEx picture;
+        ASSERT_TRUE(picture.Load(withDelays(c.first, c.second)));
+        EXPECT_EQ(picture.frameDelayMs(0), c.firstMs) << c.first;
+        EXPECT_EQ(picture.frameDelayMs(1), c.secondMs) << c.second;
+    }
+    // A frame without a graphic control extension does not rest for ever.
+    QByteArray gif = twoFrames();
+    gif.remove(controlExtension(gif, 1), 8);
+    const GifStructure structure = GifStructure::parse(gif);
+    ASSERT_EQ(structure.frames.size(), 2u);
+    EXPECT_EQ(structure.frames[1].delay, GifStructure::kNoDelay);
+    CPictureEx picture;
+    ASSERT_TRUE(picture.Load(gif));
+    EXPECT_EQ(picture.frameDelayMs(1), 100);
+}
+
+TEST(PictureExGif, BlocksBetweenControlExtensionAndImageKeepTheFrame)
+{
+    QByteArray gif = twoFrames();
+    const qsizetype image = controlExtension(gif, 1) + 8;
+    gif.insert(image, QByteArray("\x21\xFE\x05hello\x00", 9)); // a comment
+    const GifStructure structure = GifStructure::parse(gif);
+    ASSERT_EQ(structure.frames.size(), 2u);
+    EXPECT_EQ(structure.frames[1].delay, 3u);
+    EXPECT_EQ(structure.frames[0].width, 16u);
+    EXPECT_EQ(structure.frames[0].height, 8u);
+    CPictureEx picture;
+    ASSERT_TRUE(picture.Load(gif));
+    EXPECT_TRUE(picture.IsAnimatedGIF());
+}
+
+TEST(PictureExLoad, StillPicturesDrawOnceAndBadDataIsRefused)
+{
+    struct Case
+    {
+        QByteArray data;
+        bool loads;
+        bool animated;
+        QSize size;
+    };
+    QByteArray badVersion = twoFrames();
+    badVersion.replace(3, 3, "90a");
+    const Case cases[] = {
+        {testFile("still.bmp"), true, false, {100, 50}},
+        {testFile("one_frame.gif"), true, false, {16, 8}},
+        {twoFrames(), true, true, {16, 8}},
+        {badVersion, false, false, {}}, // not a GIF: loaded whole, which the decoder refuses
+        {twoFrames().left(40), false, false, {16, 8}},
+        {twoFrames().left(80), true, false, {16, 8}}, // the second image is cut off
+        {QByteArray("GIF89a"), false, false, {}},
+        {QByteArray(), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        CPictureEx picture;
+        EXPECT_EQ(picture.Load(c.data), c.loads) << c.data.size();
+        EXPECT_EQ(picture.IsAnimatedGIF(), c.animated) << c.data.size();
+        if (c.loads) {
+            EXPECT_EQ(picture.pictureSize(), c.size);
+            EXPECT_EQ(picture.size(), c.size);
+            EXPECT_TRUE(picture.Draw());
+            EXPECT_EQ(picture.IsPlaying(), c.animated);
+        } else {
+            EXPECT_FALSE(picture.Draw());
+        }
+    }
+}
+
+TEST(PictureExPlay, TwoFrameGifPlaysStopsAndResumes)
+{
+    CPictureEx picture;
+    ASSERT_TRUE(picture.Load(twoFrames()));
+    ASSERT_EQ(picture.frameCount(), 2);
+    picture.Stop(); // not playing: returns at once
+    EXPECT_FALSE(picture.IsPlaying());
+
+    ASSERT_TRUE(picture.Draw());
+    EXPECT_TRUE(picture.IsPlaying());
+    EXPECT_EQ(shownColor(picture), QColor(Qt::red));
+    waitMs(300); // frame 1 lasts 200 ms
+    EXPECT_EQ(picture.currentFrame(), 1);
+    EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
+
+    picture.Stop();
+    EXPECT_FALSE(picture.IsPlaying());
+    waitMs(250);
+    EXPECT_EQ(picture.currentFrame(), 1);
+
+    ASSERT_TRUE(picture.Draw()); // resumes where it stopped
+    EXPECT_EQ(picture.currentFrame(), 1);
+    EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
+    waitMs(170); // frame 2 lasts 100 ms
+    EXPECT_EQ(picture.currentFrame(), 0);
+    EXPECT_EQ(shownColor(picture), QColor(Qt::red));
+
+    picture.UnLoad();
+    EXPECT_FALSE(picture.IsPlaying());
+    EXPECT_FALSE(picture.IsAnimatedGIF());
+    EXPECT_EQ(picture.pictureSize(), QSize());
+    EXPECT_FALSE(picture.Draw());
+}
+
+TEST(PictureExPlay, TuningAnimationResourcePlays)
+{
+    CPictureEx picture;
+    ASSERT_TRUE(picture.Load(res::IDR_GIF_TUNING_RUNNING, "GIF"));
+    EXPECT_TRUE(picture.IsAnimatedGIF());
+    EXPECT_GE(picture.frameCount(), 2);
+    EXPECT_TRUE(picture.Draw());
+    EXPECT_TRUE(picture.IsPlaying());
+    EXPECT_FALSE(picture.Load(4711, "GIF"));
+    EXPECT_FALSE(picture.IsPlaying());
+}
+
+} // namespace
