@@ -54,8 +54,6 @@ public:
     // The one render path: the chart of the current size drawn into target.
     void render(QPainter& painter, const QRectF& target) const;
 
-    ChartModel& model() { return *m_model; }
-
 signals:
     // Buttons 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; chart pixels.
     void MouseDown(short button, short shift, long x, long y);

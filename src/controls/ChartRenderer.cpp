@@ -344,13 +344,17 @@ void ChartRenderer::paintLegend()
     struct Entry
     {
         QString text;
-        const ChartLineStyleNode* line;
+        ChartLineStyleNode line;
     };
     std::vector<Entry> entries;
-    for (const ChartGroupNode& group : m_model.groups)
-        for (size_t s = 0; s < group.texts.size() && long(s) < group.data.seriesCount(); ++s)
-            if (!group.texts[s].text.isEmpty() && s < group.styles.size())
-                entries.push_back({group.texts[s].text, &group.styles[s].line});
+    for (const ChartGroupNode& group : m_model.groups) {
+        for (size_t s = 0; s < group.texts.size() && long(s) < group.data.seriesCount(); ++s) {
+            if (group.texts[s].text.isEmpty())
+                continue;
+            const ChartStyleNode style = s < group.styles.size() ? group.styles[s] : defaultSeriesStyle(s);
+            entries.push_back({group.texts[s].text, style.line});
+        }
+    }
     if (entries.empty())
         return;
     const QFont font = m_model.axis(Kind::X).font.toFont();
@@ -366,7 +370,7 @@ void ChartRenderer::paintLegend()
     m_painter.setFont(font);
     for (size_t i = 0; i < entries.size(); ++i) {
         const int y = box.top() + 2 + int(i) * rowHeight;
-        m_painter.setPen(penOf(*entries[i].line));
+        m_painter.setPen(penOf(entries[i].line));
         m_painter.drawLine(box.left() + 3, y + rowHeight / 2, box.left() + 3 + sample, y + rowHeight / 2);
         m_painter.setPen(colorOf(m_model.legend.colors.foreground));
         m_painter.drawText(QPointF(box.left() + sample + 7, y + metrics.ascent()), entries[i].text);

@@ -1,4 +1,6 @@
 #include "controls/Chart2D.h"
+#include "controls/Picture.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QFile>
@@ -461,6 +463,38 @@ TEST_F(ChartTest, MouseEventsCarryButtonShiftAndChartPixels)
     EXPECT_EQ(click, 2);
     EXPECT_EQ(up.size(), 3u);
     EXPECT_EQ(down.size(), 2u);
+}
+
+TEST_F(ChartTest, PlotPictureAndLegendAreDrawnInThePlotArea)
+{
+    // As for printing: the grid bitmap is written to a file, made the plot picture, and the file removed.
+    QTemporaryDir dir;
+    const QString grid = dir.filePath("Grid.bmp");
+    CPicture picture;
+    ASSERT_TRUE(picture.LoadFromResource(res::IDB_PLOT_GRID_PRINT, "BMP"));
+    ASSERT_TRUE(picture.SaveAsBitmap(grid));
+    CChartImage image = area.GetPlotArea().GetColors().GetImage();
+    EXPECT_TRUE(image.SetProperty2(grid));
+    QFile::remove(grid);
+    const QRect plot = callerPlotRect();
+    QImage drawn = chart.toImage();
+    EXPECT_EQ(drawn.pixelColor(plot.left() + 5, plot.top() + 5),
+              QColor(Qt::white)); // the paper grid's ground
+    EXPECT_EQ(drawn.pixelColor(plot.left() - 5, plot.top() + 5), QColor(Qt::black));
+
+    EXPECT_FALSE(image.SetProperty2(dir.filePath("missing.bmp")));
+    EXPECT_EQ(chart.toImage().pixelColor(plot.left() + 5, plot.top() + 5), QColor(Qt::black));
+
+    // A series with a label text shows in the legend, inside the plot's upper right corner.
+    fill(1, {1, 2});
+    chart.GetLegend().GetColors().SetBackgroundColor(kGreen);
+    EXPECT_TRUE(boundsOf(chart.toImage(), kGreen).isEmpty());
+    chart.GetChartGroups().GetItem(1).GetTextList6().GetItem(1).SetText("Estimated Resonance Frequency");
+    const QRect legend = boundsOf(chart.toImage(), kGreen);
+    ASSERT_FALSE(legend.isEmpty());
+    EXPECT_TRUE(plot.contains(legend));
+    EXPECT_GE(legend.right(), plot.right() - 10);
+    EXPECT_LT(legend.bottom(), plot.center().y());
 }
 
 TEST(ChartHandles, OutliveTheirChartSafely)
