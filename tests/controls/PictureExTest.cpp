@@ -3,10 +3,13 @@
 #include "controls/PictureExGif.h"
 #include "res/ResourceIds.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -130,10 +133,25 @@ TEST(PictureExLoad, StillPicturesDrawOnceAndBadDataIsRefused)
     }
 }
 
+// Processes events until the condition holds; gives the time it took, or -1 after the timeout.
+qint64 msUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return -1;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return clock.elapsed();
+}
+
 TEST(PictureExPlay, TwoFrameGifPlaysStopsAndResumes)
 {
     CPictureEx picture;
-    ASSERT_TRUE(picture.Load(twoFrames()));
+    ASSERT_TRUE(picture.Load(withDelays(20, 50))); // red 200 ms, blue 500 ms
     ASSERT_EQ(picture.frameCount(), 2);
     picture.Stop(); // not playing: returns at once
     EXPECT_FALSE(picture.IsPlaying());
@@ -141,20 +159,20 @@ TEST(PictureExPlay, TwoFrameGifPlaysStopsAndResumes)
     ASSERT_TRUE(picture.Draw());
     EXPECT_TRUE(picture.IsPlaying());
     EXPECT_EQ(shownColor(picture), QColor(Qt::red));
-    waitMs(300); // frame 1 lasts 200 ms
-    EXPECT_EQ(picture.currentFrame(), 1);
+    const qint64 first = msUntil([&] { return picture.currentFrame() == 1; });
+    EXPECT_GE(first, 180); // timers may fire a little early
     EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
 
     picture.Stop();
     EXPECT_FALSE(picture.IsPlaying());
-    waitMs(250);
+    waitMs(600);
     EXPECT_EQ(picture.currentFrame(), 1);
 
     ASSERT_TRUE(picture.Draw()); // resumes where it stopped
     EXPECT_EQ(picture.currentFrame(), 1);
     EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
-    waitMs(170); // frame 2 lasts 100 ms
-    EXPECT_EQ(picture.currentFrame(), 0);
+    const qint64 second = msUntil([&] { return picture.currentFrame() == 0; });
+    EXPECT_GE(second, 450);
     EXPECT_EQ(shownColor(picture), QColor(Qt::red));
 
     picture.UnLoad();
