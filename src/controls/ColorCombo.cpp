@@ -24,7 +24,8 @@ public:
         const bool enabled = option.state & QStyle::State_Enabled;
         painter->save();
         painter->fillRect(r, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
-        QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+        const QColor windowText = palette.color(QPalette::Text);
+        QColor text = selected ? QColor(windowText.rgb() ^ 0xFFFFFF) : windowText;
         QColor swatch = colorOf(index.data(Qt::UserRole).toLongLong());
         if (!enabled) {
             text = palette.color(QPalette::Disabled, QPalette::Text);

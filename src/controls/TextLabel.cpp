@@ -82,7 +82,6 @@ CTextLabel::CTextLabel(QWidget* parent)
     : QFrame(parent)
     , m_textColor(colorrefOf(palette().color(QPalette::WindowText)))
     , m_faceColor(palette().color(QPalette::Button))
-    , m_fontDescription(font())
 {
     m_flashTimer.setInterval(kFlashIntervalMs);
     connect(&m_flashTimer, &QTimer::timeout, this, &CTextLabel::onFlashTimer);
@@ -96,9 +95,13 @@ void CTextLabel::RedrawLabel()
     update();
 }
 
-void CTextLabel::ReconstructFont()
+// The font starts as the one the label got from its dialog; each setter changes one attribute.
+void CTextLabel::changeFont(const std::function<void(QFont&)>& change)
 {
-    setFont(m_fontDescription);
+    QFont changed = font();
+    change(changed);
+    setFont(changed);
+    RedrawLabel();
 }
 
 CTextLabel& CTextLabel::SetBkColor(long background, long gradientEnd, int gradient)
@@ -129,43 +132,33 @@ CTextLabel& CTextLabel::SetText(const QString& text)
 
 CTextLabel& CTextLabel::SetFontBold(bool bold)
 {
-    m_fontDescription.setWeight(bold ? QFont::Bold : QFont::Normal);
-    ReconstructFont();
-    RedrawLabel();
+    changeFont([bold](QFont& f) { f.setWeight(bold ? QFont::Bold : QFont::Normal); });
     return *this;
 }
 
 CTextLabel& CTextLabel::SetFontName(const QString& faceName, unsigned char)
 {
-    m_fontDescription.setFamily(faceName.left(kMaxFaceNameLength));
-    ReconstructFont();
-    RedrawLabel();
+    const QString face = faceName.left(kMaxFaceNameLength);
+    changeFont([&face](QFont& f) { f.setFamily(face); });
     return *this;
 }
 
 CTextLabel& CTextLabel::SetFontUnderline(bool underline)
 {
-    m_fontDescription.setUnderline(underline);
-    ReconstructFont();
-    RedrawLabel();
+    changeFont([underline](QFont& f) { f.setUnderline(underline); });
     return *this;
 }
 
 CTextLabel& CTextLabel::SetFontItalic(bool italic)
 {
-    m_fontDescription.setItalic(italic);
-    ReconstructFont();
-    RedrawLabel();
+    changeFont([italic](QFont& f) { f.setItalic(italic); });
     return *this;
 }
 
 CTextLabel& CTextLabel::SetFontSize(int points)
 {
-    if (points > 0) {
-        m_fontDescription.setPointSize(points);
-        ReconstructFont();
-    }
-    RedrawLabel();
+    if (points > 0)
+        changeFont([points](QFont& f) { f.setPointSize(points); });
     return *this;
 }
 
@@ -257,7 +250,7 @@ CTextLabel& CTextLabel::SetRotationAngle(int degrees, bool rotate)
 {
     m_angle = degrees;
     m_rotated = rotate;
-    RedrawLabel();
+    changeFont([](QFont&) {});
     return *this;
 }
 

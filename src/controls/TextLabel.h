@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -86,7 +87,7 @@ private:
     void applyFrame();
     void startFlash(FlashKind kind);
     void RedrawLabel();
-    void ReconstructFont();
+    void changeFont(const std::function<void(QFont&)>& change);
     void DrawGradient(QPainter& painter, const QRect& rect, long start, long end, int steps) const;
     void drawText(QPainter& painter, const QRect& rect);
 
@@ -95,7 +96,6 @@ private:
     long m_highlightColor = 0xFFFFFF;
     QColor m_faceColor;
     std::optional<long> m_backgroundBrush;
-    QFont m_fontDescription;
     bool m_flashPhase = false;
     bool m_transparent = false;
     bool m_sunken = false;

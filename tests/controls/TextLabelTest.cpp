@@ -160,3 +160,25 @@ TEST(TextLabelLink, NotifiesTheParentOnlyInLinkModeWithNotification)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextLabelFont, SettersChainAndKeepTheOtherAttributes)
+{
+    CTextLabel label;
+    label.SetFontName("Arial").SetFontSize(14).SetFontBold(true).SetFontUnderline(true).SetFontItalic(true);
+    EXPECT_EQ(label.font().family(), "Arial");
+    EXPECT_EQ(label.font().pointSize(), 14);
+    EXPECT_TRUE(label.font().bold());
+    EXPECT_TRUE(label.font().underline());
+    EXPECT_TRUE(label.font().italic());
+    label.SetFontBold(false).SetFontSize(0); // a size of 0 is ignored
+    EXPECT_FALSE(label.font().bold());
+    EXPECT_EQ(label.font().pointSize(), 14);
+
+    // A face name holds at most 31 characters.
+    label.SetFontName(QString(40, QLatin1Char('F')));
+    EXPECT_EQ(label.font().family(), QString(31, QLatin1Char('F')));
+}
+
+} // namespace
