@@ -78,7 +78,7 @@ public:
     static DbValue fromString(const QString& value);
     // Binary data: an array of bytes (VT_ARRAY | VT_UI1).
     static DbValue fromBytes(const QByteArray& value);
-    // A value of any other type code, without contents.
+    // A value of any type code; types with contents get zero or empty contents.
     static DbValue ofType(std::uint16_t type);
 
     std::uint16_t type() const { return m_type; }
