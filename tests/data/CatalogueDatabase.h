@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,33 +9,23 @@
 
 #include <vector>
 
-struct sqlite3;
-
-// Read-only view of a keyed parameter database for the tests: runs a query and hands back all rows.
-// Values arrive as QVariant (integer, text or null); each column keeps its declared type.
+// A generated parameter database opened through the program's database layer, for the tests: runs a
+// query and hands back all rows, each value as a QVariant (bool, integer, text or null) and as the
+// display text the program makes of it.
 class CatalogueDatabase
 {
 public:
     struct Result
     {
         QStringList columns;
-        QStringList declaredTypes;
         std::vector<QVariantList> rows;
-
-        int column(const QString& name) const { return static_cast<int>(columns.indexOf(name)); }
-        QVariant value(std::size_t row, const QString& name) const
-        {
-            return rows.at(row).value(column(name));
-        }
+        std::vector<QStringList> texts;
     };
 
-    // Opens the file with the key of the program's connect string; isOpen() tells whether it worked.
+    // Opens the file with the given key (default: the program's); isOpen() tells whether it worked.
     explicit CatalogueDatabase(const QString& path, const QString& key = defaultKey());
-    ~CatalogueDatabase();
-    CatalogueDatabase(const CatalogueDatabase&) = delete;
-    CatalogueDatabase& operator=(const CatalogueDatabase&) = delete;
 
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db.IsOpen(); }
     const QString& error() const { return m_error; }
 
     // Runs sql with the parameters bound in order; on failure returns no columns and sets error().
@@ -42,6 +34,6 @@ public:
     static QString defaultKey();
 
 private:
-    sqlite3* m_db = nullptr;
+    platform::Database m_db;
     QString m_error;
 };

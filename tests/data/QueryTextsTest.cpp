@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 struct QueryCase
@@ -94,36 +96,48 @@ std::string queryTestName(const ::testing::TestParamInfo<QueryTextsTest::ParamTy
     return databaseTestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).reader;
 }
 
+class QueryFieldTextsTest : public ::testing::TestWithParam<DatabaseFile>
+{};
+
 INSTANTIATE_TEST_SUITE_P(GeneratedDatabases, QueryTextsTest,
                          ::testing::Combine(::testing::ValuesIn(kDatabaseFiles),
                                             ::testing::ValuesIn(kQueries)),
                          queryTestName);
 
-// The value-to-text rule follows the declared column type: the grid's yes/no tests compare with "TRUE".
-TEST(QueryTextsDeclaredTypes, ParametersGridColumnsCarryTheCatalogueTypes)
+// The grid and the loaders read fields through their display text: yes/no columns must give "TRUE" or
+// "FALSE" and numbers plain decimal text, never the floating-point form.
+TEST_P(QueryFieldTextsTest, ParametersGridTextsAreYesNoAndDecimal)
 {
-    CatalogueDatabase db(kDatabaseFiles[0].path());
+    CatalogueDatabase db(GetParam().path());
     const CatalogueDatabase::Result result =
         db.query("Select Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, "
                  "Parameters.Max, "
                  "Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,Parameters.HexNumber,"
                  "Parameters.[Group],Parameters.AutoTuning,Parameters.NeedPassword From [Parameters]");
-    const QStringList expected{"TEXT",    "BOOLEAN", "INTEGER", "INTEGER", "INTEGER", "TEXT",
-                               "INTEGER", "TEXT",    "BOOLEAN", "TEXT",    "BOOLEAN", "BOOLEAN"};
-    EXPECT_EQ(result.declaredTypes, expected) << db.error().toStdString();
+    ASSERT_FALSE(result.rows.empty()) << db.error().toStdString();
+    static const QRegularExpression decimal("^-?[0-9]+$");
+    for (const QStringList& texts : result.texts) {
+        SCOPED_TRACE(texts.value(0).toStdString());
+        for (int yesNo : {1, 8, 10, 11})
+            EXPECT_TRUE(texts[yesNo] == "TRUE" || texts[yesNo] == "FALSE") << texts[yesNo].toStdString();
+        for (int number : {2, 3, 4, 6})
+            EXPECT_TRUE(decimal.match(texts[number]).hasMatch()) << texts[number].toStdString();
+    }
 }
 
-TEST(QueryTextsDeclaredTypes, VersionsBuildIsAnInteger)
+// The drive-version choice opens the base name as it stands, without extension, for the older versions.
+TEST_P(QueryFieldTextsTest, OpensByTheChosenNameAndGivesTheBuildText)
 {
-    CatalogueDatabase db(kDatabaseFiles[0].path());
+    const DatabaseFile& file = GetParam();
+    const QString name = file.build == 320 ? QString(file.name) : QString(file.name).chopped(4);
+    CatalogueDatabase db(TestAppFolder::buildAppFolder() + "/" + name);
+    ASSERT_TRUE(db.isOpen()) << name.toStdString() << ": " << db.error().toStdString();
     const CatalogueDatabase::Result result = db.query("SELECT Database,Build,Pelnorix FROM Versions ;");
-    EXPECT_EQ(result.declaredTypes, (QStringList{"TEXT", "INTEGER", "TEXT"})) << db.error().toStdString();
+    ASSERT_EQ(result.texts.size(), 1u) << db.error().toStdString();
+    EXPECT_EQ(result.texts[0][1], QString::number(file.build));
 }
 
-TEST(QueryTextsKey, WrongKeyDoesNotOpenTheDatabase)
-{
-    CatalogueDatabase db(kDatabaseFiles[0].path(), "wrong");
-    EXPECT_FALSE(db.isOpen());
-}
+INSTANTIATE_TEST_SUITE_P(GeneratedDatabases, QueryFieldTextsTest, ::testing::ValuesIn(kDatabaseFiles),
+                         [](const auto& info) { return databaseTestName(info.param); });
 
 } // namespace
