@@ -24,7 +24,7 @@ INSERT INTO Parameters VALUES ('Pn080', 1, 0x0000, 0, 0xFFFF, NULL,
 INSERT INTO Parameters VALUES ('Pn100', 0, 400, 10, 20000, '0.1 Hz', 'Speed loop gain', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn101', 0, 2000, 15, 51200, '0.01 ms', 'Speed loop integral time constant', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn102', 0, 400, 10, 20000, '0.1 /s', 'Position loop gain', 0, 'Gain and Tuning', 0, 0);
-INSERT INTO Parameters VALUES ('Pn103', 0, 100, 0, 20000, '%', 'Inertia ratio (load inertia to motor inertia)', 0, 'Gain and Tuning', 0, 0);
+INSERT INTO Parameters VALUES ('Pn103', 0, 100, 0, 10000, '%', 'Inertia ratio (load inertia to motor inertia)', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn109', 0, 0, 0, 100, '%', 'Feed-forward gain', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn10A', 0, 0, 0, 6400, '0.01 ms', 'Feed-forward filter time constant', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn190', 1, 0x0102, 0, 0xFFFF, NULL,
