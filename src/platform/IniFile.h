@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// An INI file held in memory: load once, read and change many keys, save once.
+// Keeps the file's lines as they are, so that a save changes only the lines that
+// were changed. Names compare without letter case; the first section and the
+// first key of a name win. See PrivateProfile.h for the rules of the format.
+class IniFile
+{
+public:
+    IniFile() = default;
+    // Loads the file; a missing or unreadable file gives an empty one that saves to that path.
+    explicit IniFile(const QString& filePath);
+
+    // False (and empty contents) when the file is missing or cannot be read.
+    bool load(const QString& filePath);
+    // Writes a temporary file and renames it over the file; false leaves the old file as it was.
+    bool save() const;
+    bool saveAs(const QString& filePath);
+    QString filePath() const { return m_filePath; }
+
+    // The trimmed value (quotes kept), or nothing when the key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // The value as GetPrivateProfileString gives it (surrounding double quotes removed).
+    QString stringValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    int intValue(const QString& section, const QString& key, int defaultValue) const;
+
+    bool setValue(const QString& section, const QString& key, const QString& value);
+    bool removeKey(const QString& section, const QString& key);
+    bool removeSection(const QString& section);
+
+    QStringList sectionLines(const QString& section) const;
+    bool setSectionLines(const QString& section, const QStringList& keyValueLines);
+    QStringList sectionNames() const;
+    QStringList keys(const QString& section) const;
+
+    // The value rules of GetPrivateProfileInt, on any text.
+    static std::optional<int> leadingInt(const QString& text);
+
+private:
+    struct Line
+    {
+        QString text;
+        bool hasCr = false; // the line ended with CR LF
+    };
+    struct Block
+    {
+        int header = -1; // index of the section line
+        int end = 0;     // one past the last line of its body
+    };
+
+    std::optional<Block> findSection(const QString& section) const;
+    std::optional<int> findKey(const Block& block, const QString& key) const;
+    int lastEntryLine(const Block& block) const;
+    void insertLines(int at, const QStringList& texts);
+    bool removeLines(int first, int count);
+    QByteArray encoded() const;
+
+    QString m_filePath;
+    std::vector<Line> m_lines;
+    bool m_endsWithNewline = true;
+    bool m_crlf = true;
+    bool m_utf8 = false;
+    bool m_utf8Bom = false;
+};
+
+} // namespace platform
