@@ -19,7 +19,7 @@ namespace {
 // when someone holds a lock on it, else the system's error number.
 int exclusiveOpenError(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     int error = 0;

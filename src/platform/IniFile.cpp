@@ -39,41 +39,6 @@ bool hasLineBreak(const QString& text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-// One line of the file as the format sees it.
-struct ParsedLine
-{
-    enum Kind { Blank, Comment, Section, Entry, Other } kind = Blank;
-    QString name;  // section name or key
-    QString value; // entry value, trimmed
-    bool hasEquals = false;
-};
-
-ParsedLine parse(const QString& text)
-{
-    ParsedLine line;
-    const QString body = trimmed(text);
-    if (body.isEmpty())
-        return line;
-    if (body.startsWith(u';')) {
-        line.kind = ParsedLine::Comment;
-        return line;
-    }
-    if (body.startsWith(u'[')) {
-        const qsizetype close = body.lastIndexOf(u']');
-        line.kind = close > 0 ? ParsedLine::Section : ParsedLine::Other;
-        if (close > 0)
-            line.name = trimmed(QStringView(body).sliced(1, close - 1));
-        return line;
-    }
-    line.kind = ParsedLine::Entry;
-    const qsizetype equals = body.indexOf(u'=');
-    line.hasEquals = equals >= 0;
-    line.name = line.hasEquals ? trimmed(QStringView(body).left(equals)) : body;
-    if (line.hasEquals)
-        line.value = trimmed(QStringView(body).sliced(equals + 1));
-    return line;
-}
-
 bool validSectionName(const QString& section)
 {
     return !trimmed(section).isEmpty() && !hasLineBreak(section) && !section.contains(u']');
@@ -120,7 +85,43 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
     return text;
 }
 
+QString folded(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
 } // namespace
+
+IniFile::Parsed IniFile::parse(const QString& text)
+{
+    Parsed line;
+    const QString body = trimmed(text);
+    if (body.isEmpty())
+        return line;
+    if (body.startsWith(u';')) {
+        line.kind = Parsed::Comment;
+        return line;
+    }
+    if (body.startsWith(u'[')) {
+        const qsizetype close = body.lastIndexOf(u']');
+        line.kind = close > 0 ? Parsed::Section : Parsed::Other;
+        if (close > 0)
+            line.name = trimmed(QStringView(body).sliced(1, close - 1));
+        return line;
+    }
+    line.kind = Parsed::Entry;
+    const qsizetype equals = body.indexOf(u'=');
+    line.hasEquals = equals >= 0;
+    line.name = line.hasEquals ? trimmed(QStringView(body).left(equals)) : body;
+    if (line.hasEquals)
+        line.value = trimmed(QStringView(body).sliced(equals + 1));
+    return line;
+}
+
+IniFile::Line IniFile::makeLine(const QString& text, bool hasCr)
+{
+    return Line{text, hasCr, parse(text)};
+}
 
 IniFile::IniFile(const QString& filePath)
 {
@@ -135,6 +136,8 @@ bool IniFile::load(const QString& filePath)
     m_crlf = true;
     m_utf8 = false;
     m_utf8Bom = false;
+    m_index.reset();
+    m_readOnce = false;
 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -162,7 +165,7 @@ bool IniFile::load(const QString& filePath)
         const bool hasCr = piece.endsWith(u'\r');
         if (hasCr)
             piece.chop(1);
-        m_lines.push_back({std::move(piece), hasCr});
+        m_lines.push_back(makeLine(piece, hasCr));
     }
     return true;
 }
@@ -201,12 +204,61 @@ bool IniFile::saveAs(const QString& filePath)
     return save();
 }
 
+const IniFile::Index& IniFile::index() const
+{
+    if (m_index)
+        return *m_index;
+    Index built;
+    std::optional<QString> current; // folded name of the first block being read
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind == Parsed::Section) {
+            if (current)
+                built.sections[*current].end = static_cast<int>(i);
+            current = folded(line.name);
+            if (built.sections.contains(*current))
+                current.reset();
+            else
+                built.sections.insert(*current, Block{static_cast<int>(i), static_cast<int>(m_lines.size())});
+        } else if (line.kind == Parsed::Entry && current) {
+            QHash<QString, int>& keys = built.keys[*current];
+            const QString key = folded(line.name);
+            if (!keys.contains(key))
+                keys.insert(key, static_cast<int>(i));
+        }
+    }
+    m_index = std::move(built);
+    return *m_index;
+}
+
 std::optional<IniFile::Block> IniFile::findSection(const QString& section) const
+{
+    const Index& lookup = index();
+    const auto found = lookup.sections.constFind(folded(section));
+    if (found == lookup.sections.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<int> IniFile::findKey(const Block& block, const QString& key) const
+{
+    const Index& lookup = index();
+    const auto keys = lookup.keys.constFind(folded(m_lines[block.header].parsed.name));
+    if (keys == lookup.keys.constEnd())
+        return std::nullopt;
+    const auto found = keys->constFind(folded(key));
+    if (found == keys->constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+// The scans serve the changes, which would otherwise rebuild the index each time.
+std::optional<IniFile::Block> IniFile::scanSection(const QString& section) const
 {
     std::optional<Block> found;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const ParsedLine line = parse(m_lines[i].text);
-        if (line.kind != ParsedLine::Section)
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind != Parsed::Section)
             continue;
         if (found) {
             found->end = static_cast<int>(i);
@@ -218,11 +270,11 @@ std::optional<IniFile::Block> IniFile::findSection(const QString& section) const
     return found;
 }
 
-std::optional<int> IniFile::findKey(const Block& block, const QString& key) const
+std::optional<int> IniFile::scanKey(const Block& block, const QString& key) const
 {
     for (int i = block.header + 1; i < block.end; ++i) {
-        const ParsedLine line = parse(m_lines[i].text);
-        if (line.kind == ParsedLine::Entry && sameName(line.name, key))
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind == Parsed::Entry && sameName(line.name, key))
             return i;
     }
     return std::nullopt;
@@ -232,7 +284,7 @@ int IniFile::lastEntryLine(const Block& block) const
 {
     int last = block.header;
     for (int i = block.header + 1; i < block.end; ++i) {
-        if (parse(m_lines[i].text).kind != ParsedLine::Blank)
+        if (m_lines[i].parsed.kind != Parsed::Blank)
             last = i;
     }
     return last;
@@ -247,10 +299,11 @@ void IniFile::insertLines(int at, const QStringList& texts)
         m_lines.back().hasCr = m_crlf;
     if (atEnd)
         m_endsWithNewline = true;
+    m_index.reset();
     std::vector<Line> added;
     added.reserve(texts.size());
     for (const QString& text : texts)
-        added.push_back({text, m_crlf});
+        added.push_back(makeLine(text, m_crlf));
     m_lines.insert(m_lines.begin() + at, added.begin(), added.end());
 }
 
@@ -258,6 +311,7 @@ bool IniFile::removeLines(int first, int count)
 {
     if (count <= 0)
         return false;
+    m_index.reset();
     if (first + count == static_cast<int>(m_lines.size()))
         m_endsWithNewline = true;
     m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + count);
@@ -266,13 +320,16 @@ bool IniFile::removeLines(int first, int count)
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const
 {
-    const std::optional<Block> block = findSection(section);
+    // One read (the private-profile functions) is cheaper as a scan than with an index.
+    const bool scan = !m_index && !m_readOnce;
+    m_readOnce = true;
+    const std::optional<Block> block = scan ? scanSection(section) : findSection(section);
     if (!block)
         return std::nullopt;
-    const std::optional<int> line = findKey(*block, key);
+    const std::optional<int> line = scan ? scanKey(*block, key) : findKey(*block, key);
     if (!line)
         return std::nullopt;
-    return parse(m_lines[*line].text).value;
+    return m_lines[*line].parsed.value;
 }
 
 QString IniFile::stringValue(const QString& section, const QString& key, const QString& defaultValue) const
@@ -316,14 +373,16 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
 {
     if (!validSectionName(section) || !validKey(key) || hasLineBreak(value))
         return false;
-    const std::optional<Block> block = findSection(section);
+    const std::optional<Block> block = scanSection(section);
     if (!block) {
         insertLines(static_cast<int>(m_lines.size()),
                     {u'[' + trimmed(section) + u']', trimmed(key) + u'=' + value});
         return true;
     }
-    if (const std::optional<int> line = findKey(*block, key)) {
-        m_lines[*line].text = parse(m_lines[*line].text).name + u'=' + value;
+    if (const std::optional<int> line = scanKey(*block, key)) {
+        Line& changed = m_lines[*line];
+        changed = makeLine(changed.parsed.name + u'=' + value, changed.hasCr);
+        m_index.reset();
         return true;
     }
     insertLines(lastEntryLine(*block) + 1, {trimmed(key) + u'=' + value});
@@ -332,13 +391,13 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
 
 bool IniFile::removeKey(const QString& section, const QString& key)
 {
-    const std::optional<Block> block = findSection(section);
+    const std::optional<Block> block = scanSection(section);
     if (!block)
         return false;
     bool removed = false;
     for (int i = block->end - 1; i > block->header; --i) {
-        const ParsedLine line = parse(m_lines[i].text);
-        if (line.kind == ParsedLine::Entry && sameName(line.name, key))
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind == Parsed::Entry && sameName(line.name, key))
             removed = removeLines(i, 1);
     }
     return removed;
@@ -347,7 +406,7 @@ bool IniFile::removeKey(const QString& section, const QString& key)
 bool IniFile::removeSection(const QString& section)
 {
     bool removed = false;
-    while (const std::optional<Block> block = findSection(section))
+    while (const std::optional<Block> block = scanSection(section))
         removed = removeLines(block->header, block->end - block->header);
     return removed;
 }
@@ -359,8 +418,8 @@ QStringList IniFile::sectionLines(const QString& section) const
     if (!block)
         return lines;
     for (int i = block->header + 1; i < block->end; ++i) {
-        const ParsedLine line = parse(m_lines[i].text);
-        if (line.kind == ParsedLine::Entry)
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind == Parsed::Entry)
             lines.append(line.hasEquals ? line.name + u'=' + line.value : line.name);
     }
     return lines;
@@ -389,8 +448,8 @@ QStringList IniFile::sectionNames() const
 {
     QStringList names;
     for (const Line& text : m_lines) {
-        const ParsedLine line = parse(text.text);
-        if (line.kind == ParsedLine::Section && !names.contains(line.name, Qt::CaseInsensitive))
+        const Parsed& line = text.parsed;
+        if (line.kind == Parsed::Section && !names.contains(line.name, Qt::CaseInsensitive))
             names.append(line.name);
     }
     return names;
@@ -403,8 +462,8 @@ QStringList IniFile::keys(const QString& section) const
     if (!block)
         return names;
     for (int i = block->header + 1; i < block->end; ++i) {
-        const ParsedLine line = parse(m_lines[i].text);
-        if (line.kind == ParsedLine::Entry && !names.contains(line.name, Qt::CaseInsensitive))
+        const Parsed& line = m_lines[i].parsed;
+        if (line.kind == Parsed::Entry && !names.contains(line.name, Qt::CaseInsensitive))
             names.append(line.name);
     }
     return names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,19 +46,40 @@ public:
     static std::optional<int> leadingInt(const QString& text);
 
 private:
+    // What a line is to the format.
+    struct Parsed
+    {
+        enum Kind { Blank, Comment, Section, Entry, Other } kind = Blank;
+        QString name;  // section name or key
+        QString value; // entry value, trimmed
+        bool hasEquals = false;
+    };
     struct Line
     {
         QString text;
         bool hasCr = false; // the line ended with CR LF
+        Parsed parsed;
     };
     struct Block
     {
         int header = -1; // index of the section line
         int end = 0;     // one past the last line of its body
     };
+    // Lookups for reading: the first block of each section name and its first line
+    // of each key, by case-folded name. Rebuilt after a change.
+    struct Index
+    {
+        QHash<QString, Block> sections;
+        QHash<QString, QHash<QString, int>> keys;
+    };
 
+    static Parsed parse(const QString& text);
+    static Line makeLine(const QString& text, bool hasCr);
+    const Index& index() const;
     std::optional<Block> findSection(const QString& section) const;
     std::optional<int> findKey(const Block& block, const QString& key) const;
+    std::optional<Block> scanSection(const QString& section) const;
+    std::optional<int> scanKey(const Block& block, const QString& key) const;
     int lastEntryLine(const Block& block) const;
     void insertLines(int at, const QStringList& texts);
     bool removeLines(int first, int count);
@@ -69,6 +91,8 @@ private:
     bool m_crlf = true;
     bool m_utf8 = false;
     bool m_utf8Bom = false;
+    mutable std::optional<Index> m_index;
+    mutable bool m_readOnce = false;
 };
 
 } // namespace platform

@@ -247,6 +247,32 @@ TEST_F(PrivateProfileTest, AFolderInPlaceOfTheFileIsLeftAlone)
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path("no/such/folder.ini")));
 }
 
+TEST_F(PrivateProfileTest, IniFileLookupsFollowTheSameRulesAcrossChanges)
+{
+    write(
+        "k=0\r\n[General]\r\nLanguage=ENG\r\nlanguage=FRA\r\n[GENERAL]\r\nDebug=1\r\n[Other]\r\nDebug=2\r\n");
+    platform::IniFile file(path());
+    const auto expectValues = [&file](const char* language, const char* debugGeneral,
+                                      const char* debugOther) {
+        for (int pass = 0; pass < 2; ++pass) { // the first read scans, later ones use the index
+            EXPECT_EQ(file.stringValue("GENERAL", "LANGUAGE", "none"), QString(language));
+            EXPECT_EQ(file.stringValue("general", "Debug", "none"), QString(debugGeneral));
+            EXPECT_EQ(file.stringValue("OTHER", "debug", "none"), QString(debugOther));
+        }
+    };
+    expectValues("ENG", "none", "2");
+    ASSERT_TRUE(file.setValue("General", "Debug", "3"));
+    expectValues("ENG", "3", "2");
+    ASSERT_TRUE(file.removeKey("general", "language"));
+    expectValues("none", "3", "2");
+    ASSERT_TRUE(file.removeSection("GENERAL"));
+    expectValues("none", "none", "2");
+    ASSERT_TRUE(file.setSectionLines("Other", {"Debug=4", "Echo=1"}));
+    expectValues("none", "none", "4");
+    EXPECT_EQ(file.keys("other"), (QStringList{"Debug", "Echo"}));
+    EXPECT_EQ(file.sectionNames(), QStringList{"Other"});
+}
+
 TEST_F(PrivateProfileTest, IniFileChangesManyKeysInOneSave)
 {
     platform::IniFile file(path());
