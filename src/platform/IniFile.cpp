@@ -67,16 +67,18 @@ bool fitsLatin1(const QString& text)
 
 // The bytes as UTF-8 when they are valid UTF-8 with at least one multi-byte
 // character; nothing otherwise (plain ASCII and Latin-1 read the same either way).
+bool isAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> decodeUtf8(const QByteArray& bytes)
 {
-    bool nonAscii = false;
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            nonAscii = true;
-            break;
-        }
-    }
-    if (!nonAscii)
+    if (isAscii(bytes))
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -150,8 +152,9 @@ bool IniFile::load(const QString& filePath)
     if (m_utf8Bom)
         bytes.remove(0, Utf8Bom.size());
     std::optional<QString> utf8 = decodeUtf8(bytes);
-    m_utf8 = utf8.has_value();
-    const QString text = m_utf8 ? *utf8 : QString::fromLatin1(bytes);
+    // A file marked as UTF-8 stays UTF-8 whatever is added to it.
+    m_utf8 = utf8.has_value() || (m_utf8Bom && isAscii(bytes));
+    const QString text = utf8 ? *utf8 : QString::fromLatin1(bytes);
 
     const qsizetype firstNewline = text.indexOf(u'\n');
     m_crlf = firstNewline < 0 || (firstNewline > 0 && text[firstNewline - 1] == u'\r');

@@ -138,6 +138,11 @@ TEST_F(PrivateProfileTest, Latin1AndUtf8FilesReadBackTheSameCharacters)
     ASSERT_TRUE(WritePrivateProfileString("Motor Data", "Other", "1", path()));
     EXPECT_EQ(read(), "[Motor Data]\r\nUnit=\xC2\xB5m\r\nOther=1\r\n");
 
+    write("\xEF\xBB\xBF[S]\r\nk=1\r\n");
+    EXPECT_EQ(get("S", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("S", "Unit", QStringView(u"\u00B5m").toString(), path()));
+    EXPECT_EQ(read(), "\xEF\xBB\xBF[S]\r\nk=1\r\nUnit=\xC2\xB5m\r\n");
+
     // New text is written as Latin-1 while every character fits, else as UTF-8.
     ASSERT_TRUE(WritePrivateProfileString("S", "Unit", QStringView(u"\u00B5s").toString(), path("new.ini")));
     EXPECT_EQ(read("new.ini"), "[S]\r\nUnit=\xB5s\r\n");
