@@ -159,16 +159,16 @@ bool IniFile::load(const QString& filePath)
     const qsizetype firstNewline = text.indexOf(u'\n');
     m_crlf = firstNewline < 0 || (firstNewline > 0 && text[firstNewline - 1] == u'\r');
 
-    QStringList pieces = text.split(u'\n');
-    m_endsWithNewline = pieces.last().isEmpty();
+    QStringList rawLines = text.split(u'\n');
+    m_endsWithNewline = rawLines.last().isEmpty();
     if (m_endsWithNewline)
-        pieces.removeLast();
-    m_lines.reserve(pieces.size());
-    for (QString& piece : pieces) {
-        const bool hasCr = piece.endsWith(u'\r');
+        rawLines.removeLast();
+    m_lines.reserve(rawLines.size());
+    for (QString& rawLine : rawLines) {
+        const bool hasCr = rawLine.endsWith(u'\r');
         if (hasCr)
-            piece.chop(1);
-        m_lines.push_back(makeLine(piece, hasCr));
+            rawLine.chop(1);
+        m_lines.push_back(makeLine(rawLine, hasCr));
     }
     return true;
 }
