@@ -4,8 +4,9 @@
 
 #include <ostream>
 
-// Lets GoogleTest print QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
+// Lets GoogleTest print QString values in failure messages. The same definition
+// stands in DatabaseTestFixture.h; the two must stay identical.
+inline void PrintTo(const QString& text, std::ostream* os)
 {
-    *out << '"' << text.toStdString() << '"';
+    *os << '"' << text.toStdString() << '"';
 }
