@@ -76,6 +76,7 @@ protected:
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void closeAfterEvent();
+    void closeNow();
 
     QPointer<View> m_pActiveView;
     bool m_bHideOnClose = false;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QPointer>
 #include <QString>
-
-class QAction;
 
 namespace fw {
 
@@ -25,6 +24,11 @@ public:
     virtual void SetRadio(bool on = true);
     virtual void SetText(const QString& text);
 
+    // The state as last set through this object (also without an action).
+    bool IsEnabled() const { return m_bEnabled; }
+    int GetCheck() const { return m_nCheck; }
+    QString GetText() const { return m_strText; }
+
     QAction* action() const { return m_action; }
     // Whether Enable was called since the last update started (set by the router).
     bool enableChanged() const { return m_bEnableChanged; }
@@ -34,6 +38,9 @@ public:
 
 protected:
     bool m_bEnableChanged = false;
+    bool m_bEnabled = true;
+    int m_nCheck = 0;
+    QString m_strText;
 
 private:
     QPointer<QAction> m_action;

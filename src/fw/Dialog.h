@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -68,15 +69,15 @@ public:
 signals:
     void windowDestroyed();
 
-protected:
-    virtual void DoDataExchange(DataExchange& dx);
-
     // QDialog's accept/reject (Enter, Escape, title-bar close, button boxes) reach OnOK/OnCancel.
     void accept() override;
     void reject() override;
 
+protected:
+    virtual void DoDataExchange(DataExchange& dx);
+
 private:
-    std::map<int, QWidget*> m_controls;
+    std::map<int, QPointer<QWidget>> m_controls;
     bool m_bAutoDelete = false;
     bool m_bDestroyed = false;
 };

@@ -64,7 +64,7 @@ public:
 
 private:
     QWidget* container() const;
-    QFormLayout* rows() const;
+    QFormLayout* rows();
     void addRow(const QString& label, QWidget* control);
     void registerControl(int id, QWidget* control);
 

@@ -17,22 +17,25 @@ public:
     int GetRowCount() const { return m_nRows; }
     int GetColumnCount() const { return m_nColumns; }
 
-    // Puts a widget into a pane (the splitter takes it as a child); false for a pane outside
-    // the splitter.
+    // Puts a widget into a pane (the splitter takes it as a child and deletes what the pane held
+    // before); false for a pane outside the splitter.
     bool SetPane(int row, int column, QWidget* widget);
     // The widget in a pane; nullptr when the pane is empty or outside the splitter.
     QWidget* GetPane(int row, int column) const;
 
-    // Preferred sizes in pixels, applied when the splitter is laid out.
+    // Fixed sizes in pixels; panes without one share the rest.
     void SetRowHeight(int row, int height);
     void SetColumnWidth(int column, int width);
 
 private:
     QSplitter* rowSplitter(int row) const;
+    int paneIndex(int row, int column) const;
     bool inside(int row, int column) const;
 
     int m_nRows;
     int m_nColumns;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_columnWidths;
 };
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/CommandTarget.h"
+#include "fw/Document.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +9,6 @@
 namespace fw {
 
 class ChildFrame;
-class Document;
 
 // A view: a widget that shows a document inside a child frame. A frame makes its views through
 // ChildFrame::CreateView, which attaches them to the document.
