@@ -17,10 +17,14 @@ ChildFrame::ChildFrame(QWidget* parent)
     : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(qApp, &QApplication::focusChanged, this, &ChildFrame::onFocusChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &ChildFrame::onFocusChanged);
 }
 
-ChildFrame::~ChildFrame() = default;
+ChildFrame::~ChildFrame()
+{
+    // The views die after this destructor and move the focus on their way out.
+    disconnect(m_focusConnection);
+}
 
 bool ChildFrame::OnCreate(CreateContext& context)
 {

@@ -80,6 +80,7 @@ private:
 
     QPointer<View> m_pActiveView;
     bool m_bHideOnClose = false;
+    QMetaObject::Connection m_focusConnection;
 };
 
 } // namespace fw

@@ -61,14 +61,14 @@ std::vector<CommandTarget*> CommandRouter::Route() const
     return route;
 }
 
-void CommandRouter::DoUpdate(CmdUI& cmdUI)
+void CommandRouter::DoUpdate(CmdUI& cmdUI, bool disableIfNoHandler)
 {
     cmdUI.resetEnableChanged();
     for (CommandTarget* target : Route()) {
         if (target->OnUpdateCmdUI(cmdUI))
             break;
     }
-    if (cmdUI.enableChanged())
+    if (cmdUI.enableChanged() || !disableIfNoHandler)
         return;
     // The handler (if any) left the enabled state alone: a command with a handler is enabled.
     bool handled = false;
@@ -112,7 +112,7 @@ void CommandRouter::UpdateAllCommands()
             updateAction(id, action);
     }
     for (const std::unique_ptr<CmdUI>& element : m_elements)
-        DoUpdate(*element);
+        DoUpdate(*element, false);
     emit commandsUpdated();
 }
 

@@ -41,9 +41,10 @@ public:
     // The targets of the route as it stands now (nulls skipped).
     std::vector<CommandTarget*> Route() const;
 
-    // Runs the update of cmdUI's id through the route. An update handler that does not call
-    // Enable leaves the command enabled exactly when some target has a command handler.
-    void DoUpdate(CmdUI& cmdUI);
+    // Runs the update of cmdUI's id through the route. With disableIfNoHandler, an update
+    // handler that does not call Enable leaves the command enabled exactly when some target has a
+    // command handler; without it the enabled state is left alone (status panes).
+    void DoUpdate(CmdUI& cmdUI, bool disableIfNoHandler = true);
     // Runs the update of one command and returns whether it is enabled.
     bool IsCommandEnabled(int id);
 
@@ -61,7 +62,8 @@ public:
 
     // The menu's actions are updated whenever it is about to show.
     void AttachMenu(QMenu* menu);
-    // An extra element (e.g. a status-bar pane) updated in every full pass; owned by the router.
+    // An extra element (e.g. a status-bar pane) updated in every full pass, not disabled for want
+    // of a command handler; owned by the router.
     CmdUI* AddUpdateElement(std::unique_ptr<CmdUI> element);
 
     static constexpr int kSafetyIntervalMs = 1000;

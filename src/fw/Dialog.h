@@ -66,12 +66,12 @@ public:
     // Modeless dialogs: called after the window was destroyed, before a self-deletion.
     virtual void PostNcDestroy();
 
-signals:
-    void windowDestroyed();
-
     // QDialog's accept/reject (Enter, Escape, title-bar close, button boxes) reach OnOK/OnCancel.
     void accept() override;
     void reject() override;
+
+signals:
+    void windowDestroyed();
 
 protected:
     virtual void DoDataExchange(DataExchange& dx);
