@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "fw/Application.h"
 #include "fw/ChildFrame.h"
 #include "fw/DocTemplate.h"
