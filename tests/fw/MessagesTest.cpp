@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "fw/Messages.h"
+#include "QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -20,8 +20,7 @@ public:
     Receiver(QString name, QStringList& journal)
         : m_name(std::move(name))
         , m_journal(journal)
-    {
-    }
+    {}
     fw::LRESULT OnMessage(unsigned message, fw::WPARAM wParam, fw::LPARAM lParam) override
     {
         m_journal << QString("%1 %2(%3,%4)").arg(m_name).arg(message - WM_APP).arg(wParam).arg(lParam);
@@ -54,8 +53,8 @@ TEST(MessagesTest, PostedRunAfterTheCurrentHandlerInOrderSentRunAtOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(journal, (QStringList{"frame 1(0,0)", "view 9(1,2)", "sent returned 3", "handler ends"}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(journal, (QStringList{"frame 1(0,0)", "view 9(1,2)", "sent returned 3", "handler ends", "frame 2(0,0)",
-                                    "view 1(0,0)", "frame 3(7,-1)"}));
+    EXPECT_EQ(journal, (QStringList{"frame 1(0,0)", "view 9(1,2)", "sent returned 3", "handler ends",
+                                    "frame 2(0,0)", "view 1(0,0)", "frame 3(7,-1)"}));
 }
 
 TEST(MessagesTest, PostingToATargetDestroyedBeforeDeliveryDropsTheMessage)
