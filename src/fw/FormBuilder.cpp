@@ -137,12 +137,13 @@ std::vector<QPushButton*> FormBuilder::AddButtonRow(std::initializer_list<Button
     std::vector<QPushButton*> made;
     for (const Button& spec : buttons) {
         auto* button = new QPushButton(spec.text, &m_dialog);
+        Dialog* dialog = &m_dialog; // the builder itself is gone when the buttons are clicked
         button->setAutoDefault(false);
         if (spec.id == IDOK) {
             button->setDefault(true);
-            QObject::connect(button, &QPushButton::clicked, &m_dialog, [this] { m_dialog.accept(); });
+            QObject::connect(button, &QPushButton::clicked, &m_dialog, [dialog] { dialog->accept(); });
         } else if (spec.id == IDCANCEL) {
-            QObject::connect(button, &QPushButton::clicked, &m_dialog, [this] { m_dialog.reject(); });
+            QObject::connect(button, &QPushButton::clicked, &m_dialog, [dialog] { dialog->reject(); });
         }
         row->addWidget(button);
         registerControl(spec.id, button);
