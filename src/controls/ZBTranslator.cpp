@@ -50,13 +50,6 @@ void CZBTranslator::SetLanguage(long index)
         m_language = index;
 }
 
-QString CZBTranslator::LanguageName(long index) const
-{
-    if (index == 0)
-        return kEnglish;
-    return index == 1 ? m_dictionaryLanguage : QString();
-}
-
 QString CZBTranslator::TranslateText(const QString& english) const
 {
     if (m_language == 0 || english.isEmpty())

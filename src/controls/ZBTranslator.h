@@ -37,8 +37,6 @@ public:
     // Loads the dictionary of the language from the folder and selects that language.
     bool LoadLanguage(const QString& folder, const QString& language);
 
-    QString LanguageName(long index) const;
-
 private:
     QString translateSlot(QObject* holder, const QByteArray& slot, const QString& current) const;
     void translateWidget(QWidget* widget, QSet<QAction*>& done) const;

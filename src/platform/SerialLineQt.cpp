@@ -71,6 +71,8 @@ SerialLineQt::SerialLineQt(QObject* parent)
 bool SerialLineQt::open(const QString& device, const SerialSettings& settings)
 {
     close();
+    ++m_session;
+    m_lossPending = false;
     m_device = device;
     m_settings = settings;
     m_error.clear();
@@ -173,11 +175,25 @@ QString SerialLineQt::errorString() const
     return m_error;
 }
 
+// The port reports from inside its own notifiers: it is closed once control is back in
+// the event loop.
 void SerialLineQt::onPortError(QSerialPort::SerialPortError error)
 {
-    if (!isLineFailure(error) || !m_port.isOpen())
+    if (!isLineFailure(error) || !m_port.isOpen() || m_lossPending)
         return;
+    m_lossPending = true;
     m_error = QStringLiteral("%1: %2").arg(m_device, m_port.errorString());
+    QMetaObject::invokeMethod(
+        this, [this, session = m_session] { closeLostLine(session); }, Qt::QueuedConnection);
+}
+
+void SerialLineQt::closeLostLine(quint64 session)
+{
+    if (session != m_session || !m_lossPending)
+        return;
+    m_lossPending = false;
+    if (!m_port.isOpen())
+        return;
     qWarning().noquote() << "serial line lost:" << m_error;
     m_port.close();
     emit errorOccurred(Error::DeviceLost, m_error);

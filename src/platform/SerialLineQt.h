@@ -30,6 +30,7 @@ public:
 
 private:
     void onPortError(QSerialPort::SerialPortError error);
+    void closeLostLine(quint64 session);
     bool pushSettings(const SerialSettings& settings);
     bool isPseudoTerminal() const;
 
@@ -37,6 +38,8 @@ private:
     SerialSettings m_settings;
     QString m_device;
     QString m_error;
+    quint64 m_session = 0; // counts opens, so that a late loss report cannot close a newer session
+    bool m_lossPending = false;
 };
 
 } // namespace platform
