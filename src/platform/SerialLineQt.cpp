@@ -52,6 +52,11 @@ QSerialPort::FlowControl toQt(SerialSettings::FlowControl flow)
     return QSerialPort::NoFlowControl;
 }
 
+bool isSupported(const SerialSettings& settings)
+{
+    return settings.dataBits >= 5 && settings.dataBits <= 8 && settings.baudRate > 0;
+}
+
 bool isLineFailure(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
@@ -76,6 +81,10 @@ bool SerialLineQt::open(const QString& device, const SerialSettings& settings)
     m_device = device;
     m_settings = settings;
     m_error.clear();
+    if (!isSupported(settings)) {
+        m_error = QStringLiteral("%1: unsupported line settings").arg(device);
+        return false;
+    }
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = QStringLiteral("%1: %2").arg(device, m_port.errorString());
@@ -108,16 +117,16 @@ QString SerialLineQt::device() const
 
 bool SerialLineQt::applySettings(const SerialSettings& settings)
 {
+    if (!isSupported(settings)) {
+        m_error = QStringLiteral("%1: unsupported line settings").arg(m_device);
+        return false;
+    }
     m_settings = settings;
     return !m_port.isOpen() || pushSettings(settings);
 }
 
 bool SerialLineQt::pushSettings(const SerialSettings& settings)
 {
-    if (settings.dataBits < 5 || settings.dataBits > 8 || settings.baudRate <= 0) {
-        m_error = QStringLiteral("%1: unsupported line settings").arg(m_device);
-        return false;
-    }
     const bool pty = isPseudoTerminal();
     auto check = [&](bool ok, const char* what, bool frameSetting) {
         if (ok || (pty && frameSetting))
@@ -142,7 +151,7 @@ bool SerialLineQt::isPseudoTerminal() const
 
 qint64 SerialLineQt::write(const QByteArray& data)
 {
-    return m_port.write(data);
+    return m_port.isOpen() ? m_port.write(data) : -1;
 }
 
 qint64 SerialLineQt::bytesAvailable() const
