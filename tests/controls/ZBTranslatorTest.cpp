@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +69,21 @@ TEST_F(ZBTranslatorTest, TranslatesKnownTextsAndKeepsTheRest)
 
     m_translator.SetLanguage(0);
     EXPECT_EQ(m_translator.TranslateText("Cancel"), "Cancel") << "English is the identity";
+}
+
+TEST_F(ZBTranslatorTest, FolderPathLongerThan260CharactersIsNoLimit)
+{
+    const QString folder =
+        m_dir.filePath(QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(40, 'c'));
+    ASSERT_GT(folder.size(), 260);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(CZBTranslator::DictionaryPath(folder, "DEU"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kGerman);
+    file.close();
+
+    ASSERT_TRUE(m_translator.LoadLanguage(folder, "DEU"));
+    EXPECT_EQ(m_translator.TranslateText("Cancel"), "Abbrechen");
 }
 
 TEST_F(ZBTranslatorTest, LoadingADictionaryKeepsEnglishUntilTheLanguageIsSelected)
