@@ -35,6 +35,10 @@ void SerialLineFake::close()
 
 bool SerialLineFake::applySettings(const SerialSettings& settings)
 {
+    if (m_open && !m_refuseSettingsReason.isEmpty() && !(settings == m_settings)) {
+        m_error = QStringLiteral("%1: %2").arg(m_device, m_refuseSettingsReason);
+        return false;
+    }
     m_settings = settings;
     return true;
 }

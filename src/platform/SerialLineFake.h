@@ -30,7 +30,8 @@ public:
     QString errorString() const override { return m_error; }
 
     // Test controls.
-    void setFailOpen(const QString& reason) { m_failOpenReason = reason; } // empty: opens again
+    void setFailOpen(const QString& reason) { m_failOpenReason = reason; }             // empty: opens again
+    void setRefuseSettings(const QString& reason) { m_refuseSettingsReason = reason; } // on an open line
     void setNeverDrain(bool neverDrain) { m_neverDrain = neverDrain; }
     void deliver(const QByteArray& bytes); // as if received; emits readyRead when open
     void drain();                          // sends everything pending
@@ -46,6 +47,7 @@ private:
     bool m_open = false;
     bool m_neverDrain = false;
     QString m_failOpenReason;
+    QString m_refuseSettingsReason;
     QString m_device;
     QString m_error;
     SerialSettings m_settings;

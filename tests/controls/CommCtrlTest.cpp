@@ -180,6 +180,23 @@ TEST_F(CommCtrlFake, ChangesWhileOpen)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(CommCtrlFake, SettingsTheOpenLineRefusesAreReportedAndKeepTheOldOnes)
+{
+    control().SetCommPort(1);
+    ASSERT_TRUE(control().SetSettings("19200,E,7,1"));
+    ASSERT_TRUE(control().SetPortOpen(true));
+    line().setRefuseSettings("Invalid argument");
+
+    EXPECT_FALSE(control().SetSettings("38400,N,5,2"));
+    EXPECT_FALSE(control().SetHandshaking(CCommCtrl::comRTS));
+    EXPECT_EQ(control().GetSettings(), "19200,E,7,1");
+    EXPECT_EQ(control().GetHandshaking(), CCommCtrl::comNone);
+    EXPECT_EQ(CCommCtrl::FormatSettings(line().settings()), "19200,E,7,1");
+    EXPECT_EQ(line().settings().flowControl, SerialSettings::FlowControl::None);
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_TRUE(shown().first().contains("/dev/fake1: Invalid argument")) << shown().first().toStdString();
+}
+
 TEST_F(CommCtrlFake, ReceiveEventFollowsTheThreshold)
 {
     control().SetCommPort(1);
