@@ -9,6 +9,7 @@ namespace fw {
 // The state an update handler sets for one command id. Bound to the command's QAction
 // (menu item and tool-bar button at once); subclasses can drive other elements (status panes).
 // Handlers call only what they mean to change: an untouched property keeps its current state.
+// Subclasses that override Enable call the base, which records that Enable was called.
 class CmdUI
 {
 public:

@@ -129,6 +129,10 @@ void CommandRouter::AttachMenu(QMenu* menu)
     if (!menu)
         return;
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateActions(menu->actions()); });
+    for (QAction* item : menu->actions()) {
+        if (item->menu())
+            AttachMenu(item->menu());
+    }
 }
 
 CmdUI* CommandRouter::AddUpdateElement(std::unique_ptr<CmdUI> element)

@@ -60,7 +60,8 @@ public:
     void RequestCommandUiRefresh();
     bool refreshPending() const { return m_refreshPending; }
 
-    // The menu's actions are updated whenever it is about to show.
+    // The menu's actions are updated whenever it is about to show; its sub-menus (present now)
+    // are attached too.
     void AttachMenu(QMenu* menu);
     // An extra element (e.g. a status-bar pane) updated in every full pass, not disabled for want
     // of a command handler; owned by the router.

@@ -1,7 +1,7 @@
 #include "fw/Application.h"
-#include "QtPrinters.h"
 #include "fw/MDIFrame.h"
 #include "fw/Translation.h"
+#include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

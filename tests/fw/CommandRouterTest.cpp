@@ -204,14 +204,18 @@ TEST_F(CommandRouterTest, AMenuUpdatesItsActionsWhenAboutToShow)
     mainFrame->RegisterCommand(740, [] {});
     mainFrame->RegisterUpdate(740, [&checked](fw::CmdUI& ui) { ui.SetCheck(checked); });
     QMenu menu;
+    QMenu* submenu = menu.addMenu("Layouts");
     menu.addAction(router().action(740));
-    menu.addAction(router().action(741)); // no handler
+    submenu->addAction(router().action(741)); // no handler
+    router().action(741)->setEnabled(true);
     router().AttachMenu(&menu);
 
     checked = true;
     emit menu.aboutToShow();
     EXPECT_TRUE(router().action(740)->isChecked());
     EXPECT_TRUE(router().action(740)->isEnabled());
+    EXPECT_TRUE(router().action(741)->isEnabled()); // its own menu has not shown yet
+    emit submenu->aboutToShow();
     EXPECT_FALSE(router().action(741)->isEnabled());
 }
 

@@ -1,8 +1,8 @@
 #include "fw/Dialog.h"
-#include "QtPrinters.h"
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "QtPrinters.h"
 #include "fw/Application.h"
 #include "fw/ChildFrame.h"
 #include "fw/DocTemplate.h"
@@ -8,6 +7,7 @@
 #include "fw/MDIFrame.h"
 #include "fw/ShowWindow.h"
 #include "fw/View.h"
+#include "support/QStringPrinter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "fw/Messages.h"
-#include "QtPrinters.h"
+#include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QObject>
