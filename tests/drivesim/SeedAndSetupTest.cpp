@@ -1,0 +1,150 @@
+#include "PortMapWriter.h"
+#include "RegisterSeed.h"
+#include "WireTiming.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace drivesim;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+TEST(RegisterSeed, ParameterRowsBecomeRegisters)
+{
+    struct Case
+    {
+        const char* id;
+        const char* defaultValue;
+        std::optional<uint16_t> address;
+        uint16_t value;
+    };
+    const Case cases[] = {
+        {"Pn000", "0x00D0", 0x0000, 0x00D0},  {"Pn50A", "0x8100", 0x050A, 0x8100},
+        {"pn2c4", "250", 0x02C4, 250},        {"PnF15", "-1", 0x0F15, 0xFFFF},
+        {"Pn201", " 2048 ", 0x0201, 2048},    {"PnEA0", "0X1F", 0x0EA0, 0x1F},
+        {"Xn000", "1", std::nullopt, 0},      {"Pn", "1", std::nullopt, 0},
+        {"Pn12345", "1", std::nullopt, 0},    {"Pn100", "", std::nullopt, 0},
+        {"Pn100", "abc", std::nullopt, 0},    {"Pn100", "70000", std::nullopt, 0},
+        {"Pn100", "-32769", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + "=" + c.defaultValue);
+        const auto cell = cellFromParameterRow(QString::fromLatin1(c.id), QString::fromLatin1(c.defaultValue),
+                                               -10, 300, true, false);
+        ASSERT_EQ(cell.has_value(), c.address.has_value());
+        if (cell) {
+            EXPECT_EQ(cell->first, *c.address);
+            EXPECT_EQ(cell->second.value, c.value);
+            EXPECT_EQ(cell->second.minimum, -10);
+            EXPECT_EQ(cell->second.maximum, 300);
+            EXPECT_TRUE(cell->second.needPassword);
+            EXPECT_FALSE(cell->second.needRestart);
+        }
+    }
+}
+
+TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registers.txt"));
+    writeAll(path, "# seed\n0304=01F4 0:3000\n\n0f07=0010 P S\n8600=0001 R\n");
+    QString error;
+    const auto seed = loadRegisterFile(path, &error);
+    ASSERT_TRUE(seed) << error.toStdString();
+    ASSERT_EQ(seed->cells.size(), 3u);
+    EXPECT_EQ(seed->cells[0].first, 0x0304);
+    EXPECT_EQ(seed->cells[0].second.value, 500);
+    EXPECT_EQ(seed->cells[0].second.maximum, 3000);
+    EXPECT_EQ(seed->cells[1].first, 0x0F07);
+    EXPECT_TRUE(seed->cells[1].second.needPassword);
+    EXPECT_TRUE(seed->cells[1].second.needRestart);
+    EXPECT_TRUE(seed->cells[2].second.readOnly);
+
+    for (const QByteArray& bad : {QByteArray("0304\n"), QByteArray("0304=1F4G\n"), QByteArray("12345=0\n"),
+                                  QByteArray("0304=0001 X\n"), QByteArray("0304=0001 9:1\n")}) {
+        SCOPED_TRACE(bad.toStdString());
+        writeAll(path, "0000=0001\n" + bad);
+        error.clear();
+        EXPECT_FALSE(loadRegisterFile(path, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral(":2:"))) << error.toStdString(); // names the line
+    }
+    EXPECT_FALSE(loadRegisterFile(dir.filePath(QStringLiteral("missing.txt")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.txt")));
+}
+
+TEST(PortMap, EntryIsSetAndTheRestOfTheFileKept)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"no file", QByteArray(), "[PortMap]\nCOM3=/tmp/sim\n"},
+        {"no section", "[General]\r\nLanguage=ENG\r\n\r\n",
+         "[General]\r\nLanguage=ENG\r\n[PortMap]\r\nCOM3=/tmp/sim\r\n"},
+        {"key in another case replaced",
+         "[portmap]\ncom3 = /dev/ttyS0\nCOM4=/dev/ttyUSB0\n[LineSetting]\nPort=3\n",
+         "[portmap]\nCOM3=/tmp/sim\nCOM4=/dev/ttyUSB0\n[LineSetting]\nPort=3\n"},
+        {"key added at the end of its section", "[PortMap]\nCOM1=/dev/ttyS0\n\n[NETWORK]\nMode=0\n",
+         "[PortMap]\nCOM1=/dev/ttyS0\nCOM3=/tmp/sim\n\n[NETWORK]\nMode=0\n"},
+        {"Latin-1 kept",
+         "[General]\nName=Gr\xfc\xdf"
+         "e\n",
+         "[General]\nName=Gr\xfc\xdf"
+         "e\n[PortMap]\nCOM3=/tmp/sim\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
+        if (!c.before.isNull())
+            writeAll(ini, c.before);
+        QString error;
+        ASSERT_TRUE(writePortMap(ini, 3, QStringLiteral("/tmp/sim"), &error)) << error.toStdString();
+        EXPECT_EQ(readAll(ini), c.after);
+    }
+}
+
+TEST(PortMap, RefusesBadPortsAndKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
+    writeAll(ini, "[General]\nLanguage=ENG\n");
+    QString error;
+    EXPECT_FALSE(writePortMap(ini, 0, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_FALSE(writePortMap(ini, 3, QStringLiteral("/tmp/\u20ac"), &error));
+    EXPECT_FALSE(
+        writePortMap(dir.filePath(QStringLiteral("no/such/dir/VUZ.INI")), 3, QStringLiteral("/x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(ini), "[General]\nLanguage=ENG\n");
+}
+
+TEST(WireTiming, BitsPerCharacterOfAFrame)
+{
+    EXPECT_EQ(frameBits(QStringLiteral("7E1")), 10);
+    EXPECT_EQ(frameBits(QStringLiteral("8N1")), 10);
+    EXPECT_EQ(frameBits(QStringLiteral("8o2")), 12);
+    EXPECT_EQ(frameBits(QStringLiteral("5N1")), 7);
+    for (const char* bad : {"", "7E", "9N1", "7X1", "7E3", "7E1 "})
+        EXPECT_FALSE(frameBits(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ((WireTiming{10, 19200}.characterNanoseconds()), 520833);
+    EXPECT_EQ((WireTiming{10, 0}.characterNanoseconds()), 0);
+}
+
+} // namespace
