@@ -1,5 +1,6 @@
 #include "DriveProcess.h"
 #include "LineProtocol.h"
+#include "TestDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,7 +145,7 @@ TEST_F(DriveProcessTest, CorruptChecksumsAndForcedErrorReplies)
 TEST_F(DriveProcessTest, PasswordRowsNeedTheUnlockAndTheDumpShowsTheRegisters)
 {
     start(seeded("0304=0000 0:3000\n0F07=0010 P S\n"));
-    const QByteArray refused = "W140F070000";
+    const QByteArray refused = "W170F070000";
     const QByteArray write = withChecksum("W110F070020");
     EXPECT_TRUE(drive->exchange(write).startsWith(refused));
     EXPECT_EQ(drive->exchange("W1120049153E7"), QByteArray("W1120049153E7\r"));
@@ -159,6 +160,22 @@ TEST_F(DriveProcessTest, PasswordRowsNeedTheUnlockAndTheDumpShowsTheRegisters)
     EXPECT_EQ(dump.last(), QStringLiteral("OK"));
     // The changed motor row needs a restart: status bit 15.
     EXPECT_EQ(drive->exchange("N1100EF").mid(7, 4), QByteArray("8002"));
+}
+
+TEST_F(DriveProcessTest, DatabaseSeedsTheRegistersAndTheIdentification)
+{
+    const QString database = seedDir.filePath(QStringLiteral("Quintaver_291.mdb"));
+    createDatabase(database,
+                   {QStringLiteral("INSERT INTO Versions VALUES ('Quintaver', 291, NULL)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn000', 1, 192, 0, 65535, 0)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn201', 0, 2048, 0, 65535, 0)")},
+                   databaseKey());
+    start({QStringLiteral("--database"), database, QStringLiteral("--model"), QStringLiteral("AB")});
+    EXPECT_EQ(drive->exchange(withChecksum("N160078")), withChecksum("N120078291") + '\r');
+    EXPECT_EQ(drive->exchange(withChecksum("N16003F")), withChecksum("N12003F291F") + '\r');
+    EXPECT_EQ(drive->exchange(withChecksum("N16006A")), withChecksum("N12006A4142") + '\r');
+    EXPECT_EQ(drive->exchange(withChecksum("W1002010000")), withChecksum("W1002010800") + '\r');
+    EXPECT_EQ(drive->exchange("W1000000000F0"), withChecksum("W10000000C0") + '\r');
 }
 
 TEST_F(DriveProcessTest, ThePortCanBeClosedAndOpenedAgain)

@@ -88,7 +88,7 @@ TEST_F(DriveProtocolTest, RegisterReadsWritesAndRefusals)
         {"W110205FF9B", "W1502050000"},                                 // -101 does not
         {"W1007770000", "W1307770000"},                                 // no such register
         {"W1177770001", "W1377770000"}, {"W1185000001", "W1485000000"}, // alarm registers are read-only
-        {"W110F070020", "W140F070000"},                                 // password row while locked
+        {"W110F070020", "W170F070000"},                                 // password row while locked
         {"W1120041234", "W1520040000"},                                 // neither unlock nor lock value
         {"W1120049153", "W1120049153"},                                 // unlock
         {"W110F070020", "W110F070020"},                                 // now accepted
@@ -100,17 +100,17 @@ TEST_F(DriveProtocolTest, RegisterReadsWritesAndRefusals)
     // The changed motor row needs a restart; locking refuses it again.
     EXPECT_TRUE(state.statusWord() & kStatusNeedReset);
     EXPECT_EQ(ask("W1120049999"), reply("W1120049999"));
-    EXPECT_EQ(ask("W110F070030"), reply("W140F070000"));
+    EXPECT_EQ(ask("W110F070030"), reply("W170F070000"));
 }
 
 TEST_F(DriveProtocolTest, ChecksumsFollowRegister02C6AndBadRequestsGetErrors)
 {
-    EXPECT_EQ(protocol.respond("W1002C6000000"), reply("W1602C60000")); // wrong request checksum
-    EXPECT_EQ(protocol.respond("N1100FF"), reply("N1100030002"));
+    EXPECT_EQ(protocol.respond("W1002C6000000"), reply("W1902C60000")); // wrong request checksum
+    EXPECT_EQ(protocol.respond("N1100FF"), reply("N1100070002"));
     EXPECT_EQ(protocol.respond("N2100EE"), std::nullopt); // another node
     EXPECT_EQ(protocol.respond("?"), std::nullopt);
 
-    EXPECT_EQ(ask("W112004999"), reply("W1700000000")); // a short request: bad format
+    EXPECT_EQ(ask("W112004999"), reply("W1900000000")); // a short request: bad format
     EXPECT_EQ(ask("W1102C60000"), "W1102C6000000\r");   // the echo already goes out without checksum
     EXPECT_EQ(ask("N1100"), "N100000000200\r");         // checksums off: placeholder
     EXPECT_EQ(ask("W1102C60002"), "W1502C6000000\r");

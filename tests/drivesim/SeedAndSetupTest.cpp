@@ -1,5 +1,6 @@
 #include "PortMapWriter.h"
 #include "RegisterSeed.h"
+#include "TestDatabase.h"
 #include "WireTiming.h"
 
 #include <QFile>
@@ -54,6 +55,43 @@ TEST(RegisterSeed, ParameterRowsBecomeRegisters)
             EXPECT_TRUE(cell->second.needPassword);
             EXPECT_FALSE(cell->second.needRestart);
         }
+    }
+}
+
+TEST(RegisterSeed, DatabaseDefaultsAndBuild)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quintaver_300.mdb"));
+    createDatabase(path,
+                   {QStringLiteral("INSERT INTO Versions VALUES ('Quintaver', 300, NULL)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn000', 1, 208, 0, 65535, 0)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn205', 0, -5, -100, 100, 0)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('PnF07', 1, 16, 0, 65535, 1)")},
+                   databaseKey());
+    QString error;
+    const auto seed = loadDatabaseSeed(path, &error);
+    ASSERT_TRUE(seed) << error.toStdString();
+    EXPECT_EQ(seed->build, "300");
+    ASSERT_EQ(seed->cells.size(), 3u);
+    EXPECT_EQ(seed->cells[0].first, 0x0000);
+    EXPECT_EQ(seed->cells[0].second.value, 0x00D0);
+    EXPECT_TRUE(seed->cells[0].second.needRestart);
+    EXPECT_EQ(seed->cells[1].second.value, 0xFFFB);
+    EXPECT_EQ(seed->cells[1].second.minimum, -100);
+    EXPECT_EQ(seed->cells[2].first, 0x0F07);
+    EXPECT_TRUE(seed->cells[2].second.needPassword);
+
+    // A row without a register, a wrong key and a missing file are refused with the file named.
+    const QString badRow = dir.filePath(QStringLiteral("bad.mdb"));
+    createDatabase(badRow, {QStringLiteral("INSERT INTO Parameters VALUES ('Speed', 0, 1, 0, 9, 0)")},
+                   databaseKey());
+    const QString wrongKey = dir.filePath(QStringLiteral("key.mdb"));
+    createDatabase(wrongKey, {}, "other");
+    for (const QString& file : {badRow, wrongKey, dir.filePath(QStringLiteral("none.mdb"))}) {
+        SCOPED_TRACE(file.toStdString());
+        error.clear();
+        EXPECT_FALSE(loadDatabaseSeed(file, &error));
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
     }
 }
 

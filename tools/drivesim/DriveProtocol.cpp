@@ -85,7 +85,7 @@ std::string DriveProtocol::respondRegister(const Request& r)
         return registerError(r, mode);
     }
     if (!r.checksumOk)
-        return registerError(r, kRegisterBadChecksum);
+        return registerError(r, kRegisterBadFormat);
     if (!r.problem.empty())
         return registerError(r, kRegisterBadFormat);
     switch (r.access) {
@@ -101,8 +101,9 @@ std::string DriveProtocol::respondRegister(const Request& r)
         case WriteResult::Unknown:
             return registerError(r, kRegisterUnknown);
         case WriteResult::ReadOnly:
+            return registerError(r, kRegisterReadOnly);
         case WriteResult::Locked:
-            return registerError(r, kRegisterRefused);
+            return registerError(r, kRegisterLocked);
         case WriteResult::OutOfRange:
             return registerError(r, kRegisterOutOfRange);
         }
@@ -152,7 +153,7 @@ std::string DriveProtocol::respondCommand(const Request& r)
     if (!r.checksumOk)
         return commandError(kCommandBadChecksum, r.id);
     if (!r.problem.empty())
-        return commandError(kCommandBadArgument, r.id);
+        return commandError(kCommandBadFormat, r.id);
     if (isLineRead(r))
         return programLine();
     if (isProgramMode(r)) {

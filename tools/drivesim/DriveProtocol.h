@@ -9,17 +9,17 @@
 
 namespace drivesim {
 
-// Mode digits of the drive's error replies to "W" requests.
+// Mode digits of the drive's error replies to "W" requests (the program reports 0x100 + 0x10 * access
+// mode + this digit).
 inline constexpr char kRegisterUnknown = '3';    // no such register
-inline constexpr char kRegisterRefused = '4';    // read-only, or needs the password while locked
-inline constexpr char kRegisterOutOfRange = '5'; // value outside the register's limits
-inline constexpr char kRegisterBadChecksum = '6';
-inline constexpr char kRegisterBadFormat = '7';
+inline constexpr char kRegisterReadOnly = '4';   // the register cannot be written
+inline constexpr char kRegisterOutOfRange = '5'; // value outside the register's limits, or too many words
+inline constexpr char kRegisterLocked = '7';     // needs the password while writing is locked
+inline constexpr char kRegisterBadFormat = '9';  // not hexadecimal, wrong length or wrong checksum
 
 // Codes of the drive's "N" error replies.
-inline constexpr int kCommandUnknown = 0x01;
-inline constexpr int kCommandBadArgument = 0x02;
-inline constexpr int kCommandBadChecksum = 0x03;
+inline constexpr int kCommandBadChecksum = 0x07;
+inline constexpr int kCommandBadFormat = 0x08;
 
 // Command codes the drive treats specially.
 inline constexpr int kCommandStatus = 0x56;

@@ -1,5 +1,9 @@
 #include "RegisterSeed.h"
 
+#include "platform/DaoException.h"
+#include "platform/Database.h"
+#include "res/DatabaseKey.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -107,10 +111,33 @@ std::optional<RegisterSeed> loadRegisterFile(const QString& path, QString* error
 
 std::optional<RegisterSeed> loadDatabaseSeed(const QString& path, QString* error)
 {
-    *error = QStringLiteral("cannot seed from %1: this build of drivesim reads no parameter database; "
-                            "use --registers")
-                 .arg(path);
-    return std::nullopt;
+    RegisterSeed seed;
+    try {
+        platform::Database database;
+        database.Open(path, false, true, QString::fromLatin1(res::kDatabaseConnect));
+        const auto versions = database.OpenRecordset(QStringLiteral("SELECT Build FROM Versions"));
+        if (!versions->IsEOF())
+            seed.build = versions->GetFieldValue(0).toString().trimmed().toStdString();
+        const auto rows = database.OpenRecordset(
+            QStringLiteral("SELECT ID, DefaultsValue, Min, Max, NeedPassword, NeedRestart FROM Parameters"));
+        for (; !rows->IsEOF(); rows->MoveNext()) {
+            const QString id = rows->GetFieldValue(0).toString();
+            const auto cell =
+                cellFromParameterRow(id, rows->GetFieldValue(1).toString(), rows->GetFieldValue(2).toInt(),
+                                     rows->GetFieldValue(3).toInt(), rows->GetFieldValue(4).toBool(),
+                                     rows->GetFieldValue(5).toBool());
+            if (!cell) {
+                *error = QStringLiteral("%1: parameter %2 names no register or has no numeric default")
+                             .arg(path, id);
+                return std::nullopt;
+            }
+            seed.cells.push_back(*cell);
+        }
+    } catch (const platform::DaoException& e) {
+        *error = QStringLiteral("cannot seed from %1: %2").arg(path, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    return seed;
 }
 
 void applySeed(const RegisterSeed& seed, DriveState& state)
