@@ -189,7 +189,7 @@ TEST_F(DriveProcessTest, ThePortCanBeClosedAndOpenedAgain)
     EXPECT_EQ(drive->exchange("N1100EF").mid(7, 4), QByteArray("000A"));
 }
 
-TEST_F(DriveProcessTest, WireTimeHoldsTheReplyForItsCharacters)
+TEST_F(DriveProcessTest, WireTimeAndDelayHoldTheReply)
 {
     start(
         {QStringLiteral("--baud"), QStringLiteral("1200"), QStringLiteral("--frame"), QStringLiteral("7E1")});
@@ -199,6 +199,12 @@ TEST_F(DriveProcessTest, WireTimeHoldsTheReplyForItsCharacters)
     // 14 characters each way at 10 bits a character and 1200 baud: at least 233 ms.
     EXPECT_EQ(reply, QByteArray("W1002C6000127\r"));
     EXPECT_GE(clock.elapsed(), 230);
+
+    // A delay comes on top of the wire time, for every reply until it is set back to 0.
+    drive->control(QStringLiteral("delay 300"));
+    clock.restart();
+    EXPECT_EQ(drive->exchange("W1002C6000028"), QByteArray("W1002C6000127\r"));
+    EXPECT_GE(clock.elapsed(), 530);
 }
 
 TEST_F(DriveProcessTest, QuitEndsTheDriveAndRemovesItsLink)

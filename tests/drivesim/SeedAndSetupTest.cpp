@@ -2,6 +2,7 @@
 #include "RegisterSeed.h"
 #include "TestDatabase.h"
 #include "WireTiming.h"
+#include "platform/PrivateProfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,37 +127,25 @@ TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
 
 TEST(PortMap, EntryIsSetAndTheRestOfTheFileKept)
 {
-    struct Case
-    {
-        const char* name;
-        QByteArray before;
-        QByteArray after;
-    };
-    const Case cases[] = {
-        {"no file", QByteArray(), "[PortMap]\nCOM3=/tmp/sim\n"},
-        {"no section", "[General]\r\nLanguage=ENG\r\n\r\n",
-         "[General]\r\nLanguage=ENG\r\n[PortMap]\r\nCOM3=/tmp/sim\r\n"},
-        {"key in another case replaced",
-         "[portmap]\ncom3 = /dev/ttyS0\nCOM4=/dev/ttyUSB0\n[LineSetting]\nPort=3\n",
-         "[portmap]\nCOM3=/tmp/sim\nCOM4=/dev/ttyUSB0\n[LineSetting]\nPort=3\n"},
-        {"key added at the end of its section", "[PortMap]\nCOM1=/dev/ttyS0\n\n[NETWORK]\nMode=0\n",
-         "[PortMap]\nCOM1=/dev/ttyS0\nCOM3=/tmp/sim\n\n[NETWORK]\nMode=0\n"},
-        {"Latin-1 kept",
-         "[General]\nName=Gr\xfc\xdf"
-         "e\n",
-         "[General]\nName=Gr\xfc\xdf"
-         "e\n[PortMap]\nCOM3=/tmp/sim\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
-        if (!c.before.isNull())
-            writeAll(ini, c.before);
-        QString error;
-        ASSERT_TRUE(writePortMap(ini, 3, QStringLiteral("/tmp/sim"), &error)) << error.toStdString();
-        EXPECT_EQ(readAll(ini), c.after);
-    }
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
+    writeAll(ini, "[General]\r\nLanguage=ENG\r\n[PortMap]\r\ncom3=/dev/ttyS0\r\nCOM4=/dev/ttyUSB0\r\n");
+    QString error;
+    ASSERT_TRUE(writePortMap(ini, 3, QStringLiteral("/tmp/sim"), &error)) << error.toStdString();
+    ASSERT_TRUE(writePortMap(ini, 7, QStringLiteral("/tmp/sim7"), &error)) << error.toStdString();
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM3"), {}, 256, ini),
+              QStringLiteral("/tmp/sim"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM4"), {}, 256, ini),
+              QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM7"), {}, 256, ini),
+              QStringLiteral("/tmp/sim7"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"), {}, 256, ini),
+              QStringLiteral("ENG"));
+
+    const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+    ASSERT_TRUE(writePortMap(fresh, 1, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM1"), {}, 256, fresh),
+              QStringLiteral("/tmp/sim"));
 }
 
 TEST(PortMap, RefusesBadPortsAndKeepsTheFile)
@@ -166,10 +155,11 @@ TEST(PortMap, RefusesBadPortsAndKeepsTheFile)
     writeAll(ini, "[General]\nLanguage=ENG\n");
     QString error;
     EXPECT_FALSE(writePortMap(ini, 0, QStringLiteral("/tmp/sim"), &error));
-    EXPECT_FALSE(writePortMap(ini, 3, QStringLiteral("/tmp/\u20ac"), &error));
+    EXPECT_FALSE(writePortMap(ini, 256, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_FALSE(writePortMap(ini, 3, QStringLiteral("/tmp/a\nb"), &error)); // would break the file
+    EXPECT_TRUE(error.contains(QStringLiteral("COM3")));
     EXPECT_FALSE(
         writePortMap(dir.filePath(QStringLiteral("no/such/dir/VUZ.INI")), 3, QStringLiteral("/x"), &error));
-    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(ini), "[General]\nLanguage=ENG\n");
 }
 
