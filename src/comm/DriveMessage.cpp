@@ -219,6 +219,16 @@ bool IsStoreStateCode(int code)
     return code >= STORE_FIRST && code <= STORE_LAST;
 }
 
+bool IsReplyToRequest(const DriveReply& reply, QStringView request)
+{
+    if (reply.isCommandReply())
+        return request.startsWith(u'N');
+    if (!reply.isRegisterReply() || !request.startsWith(u'W') || request.size() < 7)
+        return false;
+    const QString address = reply.registerAddress();
+    return !address.isEmpty() && request.mid(3, 4).compare(address, Qt::CaseInsensitive) == 0;
+}
+
 ReplyClass ClassifyReply(const DriveReply& reply, QStringView request)
 {
     if (!reply.isRegisterReply() && !reply.isCommandReply())

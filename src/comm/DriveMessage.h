@@ -119,4 +119,8 @@ ReplyClass ClassifyReply(const DriveReply& reply, QStringView request);
 
 bool IsStoreStateCode(int code);
 
+// Whether a reply can be the answer to the request in flight: a "W" reply to a "W" request for the same
+// register, an "N" reply to an "N" request.
+bool IsReplyToRequest(const DriveReply& reply, QStringView request);
+
 } // namespace comm

@@ -213,4 +213,30 @@ TEST(DriveMessageReply, ErrorAndStoreStateClassification)
     }
 }
 
+TEST(DriveMessageReply, MatchesTheRequestInFlight)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* request;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"W1002C6000127", "W1002C6000028", true},
+        {"W1402C60000xx", "W1102C60000xx", true},  // an error reply names the register too
+        {"W1000000000F0", "W1002C6000028", false}, // another register
+        {"W1002C6000127", "N1100EF", false},
+        {"N1000000002EE", "N1100EF", true},
+        {"N1000000002EE", "W1002C6000028", false},
+        {"W1002C6000127", "", false}, // nothing in flight
+        {"W10", "W1002C6000028", false},
+        {"X1002C6000127", "W1002C6000028", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + " / " + c.request);
+        EXPECT_EQ(comm::IsReplyToRequest(DriveReply(line(c.reply)), QString::fromLatin1(c.request)),
+                  c.matches);
+    }
+}
+
 } // namespace

@@ -21,7 +21,7 @@ inline constexpr char kRegisterBadFormat = '9';  // not hexadecimal, wrong lengt
 inline constexpr int kCommandBadChecksum = 0x07;
 inline constexpr int kCommandBadFormat = 0x08;
 
-// Command codes the drive treats specially.
+// Command codes with their own handling in the drive.
 inline constexpr int kCommandStatus = 0x56;
 inline constexpr int kCommandCapabilities = 0x48;
 inline constexpr int kCommandVersion = 0x3F;

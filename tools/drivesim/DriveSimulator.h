@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ControlCommands.h"
 #include "DriveProtocol.h"
 #include "DriveState.h"
 #include "FaultPlan.h"
