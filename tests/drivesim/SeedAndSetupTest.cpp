@@ -1,0 +1,178 @@
+#include "PortMapWriter.h"
+#include "RegisterSeed.h"
+#include "TestDatabase.h"
+#include "WireTiming.h"
+#include "platform/PrivateProfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace drivesim;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+TEST(RegisterSeed, ParameterRowsBecomeRegisters)
+{
+    struct Case
+    {
+        const char* id;
+        const char* defaultValue;
+        std::optional<uint16_t> address;
+        uint16_t value;
+    };
+    const Case cases[] = {
+        {"Pn000", "0x00D0", 0x0000, 0x00D0},  {"Pn50A", "0x8100", 0x050A, 0x8100},
+        {"pn2c4", "250", 0x02C4, 250},        {"PnF15", "-1", 0x0F15, 0xFFFF},
+        {"Pn201", " 2048 ", 0x0201, 2048},    {"PnEA0", "0X1F", 0x0EA0, 0x1F},
+        {"Xn000", "1", std::nullopt, 0},      {"Pn", "1", std::nullopt, 0},
+        {"Pn12345", "1", std::nullopt, 0},    {"Pn100", "", std::nullopt, 0},
+        {"Pn100", "abc", std::nullopt, 0},    {"Pn100", "70000", std::nullopt, 0},
+        {"Pn100", "-32769", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + "=" + c.defaultValue);
+        const auto cell = cellFromParameterRow(QString::fromLatin1(c.id), QString::fromLatin1(c.defaultValue),
+                                               -10, 300, true, false);
+        ASSERT_EQ(cell.has_value(), c.address.has_value());
+        if (cell) {
+            EXPECT_EQ(cell->first, *c.address);
+            EXPECT_EQ(cell->second.value, c.value);
+            EXPECT_EQ(cell->second.minimum, -10);
+            EXPECT_EQ(cell->second.maximum, 300);
+            EXPECT_TRUE(cell->second.needPassword);
+            EXPECT_FALSE(cell->second.needRestart);
+        }
+    }
+}
+
+TEST(RegisterSeed, DatabaseDefaultsAndBuild)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quintaver_300.mdb"));
+    createDatabase(path,
+                   {QStringLiteral("INSERT INTO Versions VALUES ('Quintaver', 300, NULL)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn000', 1, 208, 0, 65535, 0)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('Pn205', 0, -5, -100, 100, 0)"),
+                    QStringLiteral("INSERT INTO Parameters VALUES ('PnF07', 1, 16, 0, 65535, 1)")},
+                   databaseKey());
+    QString error;
+    const auto seed = loadDatabaseSeed(path, &error);
+    ASSERT_TRUE(seed) << error.toStdString();
+    EXPECT_EQ(seed->build, "300");
+    ASSERT_EQ(seed->cells.size(), 3u);
+    EXPECT_EQ(seed->cells[0].first, 0x0000);
+    EXPECT_EQ(seed->cells[0].second.value, 0x00D0);
+    EXPECT_TRUE(seed->cells[0].second.needRestart);
+    EXPECT_EQ(seed->cells[1].second.value, 0xFFFB);
+    EXPECT_EQ(seed->cells[1].second.minimum, -100);
+    EXPECT_EQ(seed->cells[2].first, 0x0F07);
+    EXPECT_TRUE(seed->cells[2].second.needPassword);
+
+    // A row without a register, a wrong key and a missing file are refused with the file named.
+    const QString badRow = dir.filePath(QStringLiteral("bad.mdb"));
+    createDatabase(badRow, {QStringLiteral("INSERT INTO Parameters VALUES ('Speed', 0, 1, 0, 9, 0)")},
+                   databaseKey());
+    const QString wrongKey = dir.filePath(QStringLiteral("key.mdb"));
+    createDatabase(wrongKey, {}, "other");
+    for (const QString& file : {badRow, wrongKey, dir.filePath(QStringLiteral("none.mdb"))}) {
+        SCOPED_TRACE(file.toStdString());
+        error.clear();
+        EXPECT_FALSE(loadDatabaseSeed(file, &error));
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    }
+}
+
+TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registers.txt"));
+    writeAll(path, "# seed\n0304=01F4 0:3000\n\n0f07=0010 P S\n8600=0001 R\n");
+    QString error;
+    const auto seed = loadRegisterFile(path, &error);
+    ASSERT_TRUE(seed) << error.toStdString();
+    ASSERT_EQ(seed->cells.size(), 3u);
+    EXPECT_EQ(seed->cells[0].first, 0x0304);
+    EXPECT_EQ(seed->cells[0].second.value, 500);
+    EXPECT_EQ(seed->cells[0].second.maximum, 3000);
+    EXPECT_EQ(seed->cells[1].first, 0x0F07);
+    EXPECT_TRUE(seed->cells[1].second.needPassword);
+    EXPECT_TRUE(seed->cells[1].second.needRestart);
+    EXPECT_TRUE(seed->cells[2].second.readOnly);
+
+    for (const QByteArray& bad : {QByteArray("0304\n"), QByteArray("0304=1F4G\n"), QByteArray("12345=0\n"),
+                                  QByteArray("0304=0001 X\n"), QByteArray("0304=0001 9:1\n")}) {
+        SCOPED_TRACE(bad.toStdString());
+        writeAll(path, "0000=0001\n" + bad);
+        error.clear();
+        EXPECT_FALSE(loadRegisterFile(path, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral(":2:"))) << error.toStdString(); // names the line
+    }
+    EXPECT_FALSE(loadRegisterFile(dir.filePath(QStringLiteral("missing.txt")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.txt")));
+}
+
+TEST(PortMap, EntryIsSetAndTheRestOfTheFileKept)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
+    writeAll(ini, "[General]\r\nLanguage=ENG\r\n[PortMap]\r\ncom3=/dev/ttyS0\r\nCOM4=/dev/ttyUSB0\r\n");
+    QString error;
+    ASSERT_TRUE(writePortMap(ini, 3, QStringLiteral("/tmp/sim"), &error)) << error.toStdString();
+    ASSERT_TRUE(writePortMap(ini, 7, QStringLiteral("/tmp/sim7"), &error)) << error.toStdString();
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM3"), {}, 256, ini),
+              QStringLiteral("/tmp/sim"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM4"), {}, 256, ini),
+              QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM7"), {}, 256, ini),
+              QStringLiteral("/tmp/sim7"));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"), {}, 256, ini),
+              QStringLiteral("ENG"));
+
+    const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+    ASSERT_TRUE(writePortMap(fresh, 1, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("PortMap"), QStringLiteral("COM1"), {}, 256, fresh),
+              QStringLiteral("/tmp/sim"));
+}
+
+TEST(PortMap, RefusesBadPortsAndKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VUZ.INI"));
+    writeAll(ini, "[General]\nLanguage=ENG\n");
+    QString error;
+    EXPECT_FALSE(writePortMap(ini, 0, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_FALSE(writePortMap(ini, 256, QStringLiteral("/tmp/sim"), &error));
+    EXPECT_FALSE(writePortMap(ini, 3, QStringLiteral("/tmp/a\nb"), &error)); // would break the file
+    EXPECT_TRUE(error.contains(QStringLiteral("COM3")));
+    EXPECT_FALSE(
+        writePortMap(dir.filePath(QStringLiteral("no/such/dir/VUZ.INI")), 3, QStringLiteral("/x"), &error));
+    EXPECT_EQ(readAll(ini), "[General]\nLanguage=ENG\n");
+}
+
+TEST(WireTiming, BitsPerCharacterOfAFrame)
+{
+    EXPECT_EQ(frameBits(QStringLiteral("7E1")), 10);
+    EXPECT_EQ(frameBits(QStringLiteral("8N1")), 10);
+    EXPECT_EQ(frameBits(QStringLiteral("8o2")), 12);
+    EXPECT_EQ(frameBits(QStringLiteral("5N1")), 7);
+    for (const char* bad : {"", "7E", "9N1", "7X1", "7E3", "7E1 "})
+        EXPECT_FALSE(frameBits(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ((WireTiming{10, 19200}.characterNanoseconds()), 520833);
+    EXPECT_EQ((WireTiming{10, 0}.characterNanoseconds()), 0);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DriveState.h"
+#include "FaultPlan.h"
+
+#include <string>
+#include <vector>
+
+namespace drivesim {
+
+// The control channel's line commands. Every command is answered by its data lines and then "OK", or by
+// one line "ERROR <reason>":
+//   status HHHH | status ready|servo|alarm|emergency|running|needreset on|off
+//   alarm CODE (decimal, or 0x... hexadecimal) | alarm clear
+//   drop N | delay MS | corrupt | split [BYTES [PAUSE_MS]] | join
+//   error n CODE [ID] (hexadecimal) | error w MODE (3-9)
+//   store CODE (B0-BF) | dump (lines "ADDR=VALUE") | quit
+class ControlCommands
+{
+public:
+    ControlCommands(DriveState& state, FaultPlan& faults);
+
+    std::vector<std::string> execute(const std::string& line);
+    bool quitRequested() const { return m_quit; }
+
+private:
+    DriveState& m_state;
+    FaultPlan& m_faults;
+    bool m_quit = false;
+};
+
+} // namespace drivesim

@@ -1,0 +1,126 @@
+#include "DriveSimulator.h"
+
+namespace drivesim {
+
+namespace {
+
+constexpr qsizetype kMaxRequestLength = 1 << 16;
+constexpr qint64 kNsPerMs = 1000000;
+
+} // namespace
+
+DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state, DriveIdentity identity,
+                               char node, WireTiming timing, Transcript& transcript, QObject* parent)
+    : QObject(parent)
+    , m_link(std::move(link))
+    , m_protocol(state, m_faults, std::move(identity), node)
+    , m_timing(timing)
+    , m_transcript(transcript)
+{
+    m_clock.start();
+    m_pumpTimer.setSingleShot(true);
+    m_pumpTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &DriveSimulator::pump);
+    connect(m_link.get(), &PtyLink::received, this, &DriveSimulator::onReceived);
+}
+
+void DriveSimulator::onReceived(const QByteArray& bytes)
+{
+    m_input += bytes;
+    m_input.replace('\n', QByteArray());
+    for (qsizetype end = m_input.indexOf('\r'); end >= 0; end = m_input.indexOf('\r')) {
+        const QByteArray line = m_input.left(end);
+        m_input.remove(0, end + 1);
+        handleRequest(line);
+    }
+    if (m_input.size() > kMaxRequestLength) {
+        m_transcript.note("input without CR discarded: " + m_input.left(32) + "...");
+        m_input.clear();
+    }
+}
+
+void DriveSimulator::handleRequest(const QByteArray& line)
+{
+    m_transcript.received(line);
+    const auto reply = m_protocol.respond(line.toStdString());
+    if (!reply) {
+        m_transcript.note("no reply");
+        return;
+    }
+    // The request's own characters took their time on the wire before the drive could answer.
+    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 due = now + (line.size() + 1) * m_timing.characterNanoseconds() +
+                       static_cast<qint64>(m_faults.replyDelayMs) * kNsPerMs;
+    queueReply(QByteArray::fromStdString(*reply), due);
+}
+
+void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs)
+{
+    if (m_faults.joinNextTwo && !m_heldReply) {
+        m_faults.joinNextTwo = false;
+        m_heldReply = reply;
+        m_transcript.note("reply held to go out with the next one");
+        return;
+    }
+    Outgoing out;
+    out.dueNs = dueNs;
+    out.bytes = reply;
+    out.replies = {reply};
+    if (m_heldReply) {
+        out.bytes = *m_heldReply + reply;
+        out.replies.prepend(*m_heldReply);
+        m_heldReply.reset();
+    }
+    if (m_faults.splitNextAt) {
+        const qsizetype at =
+            qBound<qsizetype>(1, *m_faults.splitNextAt > 0 ? *m_faults.splitNextAt : out.bytes.size() / 2,
+                              out.bytes.size() - 1);
+        const qint64 pauseNs = static_cast<qint64>(m_faults.splitPauseMs) * kNsPerMs;
+        m_faults.splitNextAt.reset();
+        if (out.bytes.size() > 1) {
+            Outgoing first;
+            first.bytes = out.bytes.left(at);
+            first.dueNs = dueNs;
+            out.bytes = out.bytes.mid(at);
+            out.dueNs = dueNs + pauseNs;
+            m_output.push_back(std::move(first));
+        }
+    }
+    m_output.push_back(std::move(out));
+    pump();
+}
+
+void DriveSimulator::pump()
+{
+    const qint64 characterNs = m_timing.characterNanoseconds();
+    const qint64 now = m_clock.nsecsElapsed();
+    while (!m_output.empty()) {
+        Outgoing& head = m_output.front();
+        if (now < head.dueNs)
+            break;
+        if (head.startNs < 0)
+            head.startNs = qMax(head.dueNs, m_lineFreeNs);
+        const qsizetype due = characterNs > 0
+                                  ? qMin<qsizetype>(head.bytes.size(), (now - head.startNs) / characterNs)
+                                  : head.bytes.size();
+        if (due > head.written) {
+            const qsizetype lost = m_link->send(head.bytes.mid(head.written, due - head.written));
+            if (lost > 0)
+                m_transcript.note(QByteArray::number(lost) + " bytes of unread output discarded");
+            head.written = due;
+        }
+        if (head.written < head.bytes.size())
+            break;
+        m_lineFreeNs = head.startNs + head.bytes.size() * characterNs;
+        for (const QByteArray& reply : head.replies)
+            m_transcript.sent(reply);
+        m_output.pop_front();
+    }
+    if (m_output.empty())
+        return;
+    const Outgoing& head = m_output.front();
+    const qint64 waitNs = head.startNs >= 0 ? characterNs : head.dueNs - now;
+    m_pumpTimer.start(static_cast<int>(qBound<qint64>(0, (waitNs + kNsPerMs - 1) / kNsPerMs, 600000LL)));
+}
+
+} // namespace drivesim

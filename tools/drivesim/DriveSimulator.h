@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DriveProtocol.h"
+#include "DriveState.h"
+#include "FaultPlan.h"
+#include "PtyLink.h"
+#include "Transcript.h"
+#include "WireTiming.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+namespace drivesim {
+
+// Ties the line to the protocol: assembles requests at CR, answers them, and sends the replies with the
+// faults of the plan (delay, split, join) and, when a baud rate is set, at the pace of the wire.
+class DriveSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state, DriveIdentity identity, char node,
+                   WireTiming timing, Transcript& transcript, QObject* parent = nullptr);
+
+    FaultPlan& faults() { return m_faults; }
+    const PtyLink& link() const { return *m_link; }
+
+private:
+    struct Outgoing
+    {
+        QByteArray bytes;
+        qint64 dueNs = 0;
+        QList<QByteArray> replies; // transcribed once the last byte is out
+        qsizetype written = 0;
+        qint64 startNs = -1; // when its first byte went on the line
+    };
+
+    void onReceived(const QByteArray& bytes);
+    void handleRequest(const QByteArray& line);
+    void queueReply(const QByteArray& reply, qint64 dueNs);
+    void pump();
+
+    std::unique_ptr<PtyLink> m_link;
+    FaultPlan m_faults;
+    DriveProtocol m_protocol;
+    WireTiming m_timing;
+    Transcript& m_transcript;
+    QByteArray m_input;
+    std::deque<Outgoing> m_output;
+    std::optional<QByteArray> m_heldReply; // the first of two replies to be joined
+    qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte
+    QElapsedTimer m_clock;
+    QTimer m_pumpTimer;
+};
+
+} // namespace drivesim

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drivesim {
+
+// Who the drive says it is.
+struct DriveIdentity
+{
+    std::string model = "TVD-A200 TORVANITE";
+    std::string version = "300F";       // reply to 3F: three version digits and the supported mark
+    std::string build = "300";          // reply to 78: equal to the database's build
+    uint32_t capabilities = 0x02400000; // reply to 48 "3B": 1024 program lines, 4096 cam points
+};
+
+struct RegisterCell
+{
+    uint16_t value = 0;
+    int minimum = 0;
+    int maximum = 0xFFFF;
+    bool readOnly = false;
+    bool needPassword = false; // refused while writing is locked
+    bool needRestart = false;  // a change takes effect after a drive reset
+};
+
+enum class WriteResult { Done, Unknown, ReadOnly, Locked, OutOfRange };
+
+// Well-known registers.
+inline constexpr uint16_t kControlModeRegister = 0x0000; // Pn000
+inline constexpr uint16_t kProtocolRegister = 0x02C6;    // 1: replies carry checksums
+inline constexpr uint16_t kFunctionRegister = 0x2000;
+inline constexpr uint16_t kExecuteRegister = 0x2001;
+inline constexpr uint16_t kLockRegister = 0x2004;
+inline constexpr uint16_t kAlarmFirst = 0x8500; // traceback 1 (newest) .. 10
+inline constexpr uint16_t kAlarmCurrent = 0x850A;
+inline constexpr uint16_t kUnlockValue = 0x9153;
+inline constexpr uint16_t kLockValue = 0x9999;
+
+// Status word bits.
+inline constexpr uint16_t kStatusEmergency = 1u << 0;
+inline constexpr uint16_t kStatusReady = 1u << 1;
+inline constexpr uint16_t kStatusServoOn = 1u << 2;
+inline constexpr uint16_t kStatusAlarm = 1u << 3;
+inline constexpr uint16_t kStatusRunning = 1u << 14;
+inline constexpr uint16_t kStatusNeedReset = 1u << 15;
+
+// The drive's state: a 16-bit register file with limits and flags, the lock, the status flags, alarms,
+// the program store and the store-state reports still to be given.
+class DriveState
+{
+public:
+    DriveState();
+
+    // Seeding replaces a register with its default and limits.
+    void seed(uint16_t address, const RegisterCell& cell);
+    const std::map<uint16_t, RegisterCell>& registers() const { return m_registers; }
+
+    std::optional<uint16_t> read(uint16_t address) const;
+    WriteResult write(uint16_t address, uint16_t value);
+
+    bool unlocked() const { return m_unlocked; }
+    bool checksumsOn() const { return read(kProtocolRegister).value_or(0) == 1; }
+
+    uint16_t statusWord() const;
+    void setStatusWord(uint16_t word); // sets the flags that the word carries
+    void setFlag(uint16_t bit, bool on);
+
+    void raiseAlarm(uint16_t code); // the previous current alarm moves into the traceback
+    void clearAlarm();
+
+    void pushStoreState(int code);
+    std::optional<int> takeStoreState();
+
+    // Program and cam transfers: lines in program mode are kept until the end command stores them.
+    void beginProgram();
+    void addProgramLine(const std::string& request);
+    void beginCam();
+    bool transferOpen() const { return m_programOpen || m_camOpen; }
+    void storeTransfer(); // end command: the drive reports storing in progress, then ended
+    const std::vector<std::string>& program() const { return m_program; }
+
+private:
+    void execute(uint16_t function, uint16_t step);
+    bool inLimits(const RegisterCell& cell, uint16_t value) const;
+
+    std::map<uint16_t, RegisterCell> m_registers;
+    std::map<uint16_t, uint16_t> m_defaults; // seeded values, for the reset to defaults
+    bool m_unlocked = false;
+    uint16_t m_flags = kStatusReady;
+    std::deque<int> m_storeStates;
+    std::vector<std::string> m_program;
+    bool m_programOpen = false;
+    bool m_camOpen = false;
+};
+
+} // namespace drivesim

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace drivesim {
+
+// Faults that the control channel arms; each one-shot fault is used up by the request or reply it hits.
+struct FaultPlan
+{
+    int dropRequests = 0; // leave the next n requests unanswered
+    int replyDelayMs = 0; // extra time before every reply
+    bool corruptNextChecksum = false;
+    std::optional<int> splitNextAt; // send the next reply in two writes, the first of this many bytes
+    int splitPauseMs = 50;
+    bool joinNextTwo = false;                  // hold the next reply and send it together with the one after
+    std::optional<int> commandError;           // answer the next "N" request with this error code
+    std::optional<std::string> commandErrorId; // ... and this ID instead of the request's
+    std::optional<char> registerErrorMode;     // answer the next "W" request with this mode digit
+};
+
+} // namespace drivesim

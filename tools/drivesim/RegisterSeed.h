@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DriveState.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace drivesim {
+
+struct RegisterSeed
+{
+    std::vector<std::pair<uint16_t, RegisterCell>> cells;
+    std::string build; // the database's build, empty when the seed does not say
+};
+
+// One parameter row of the database: "PnXXX" is register 0xXXX; the default is decimal (negative values
+// as 16-bit two's complement) or "0x" followed by hexadecimal digits. Nothing for a row that does not
+// name a register or whose default is not a number.
+std::optional<std::pair<uint16_t, RegisterCell>> cellFromParameterRow(const QString& id,
+                                                                      const QString& defaultValue,
+                                                                      int minimum, int maximum,
+                                                                      bool needPassword, bool needRestart);
+
+// A register file: lines "ADDR=VALUE" in hexadecimal, optionally followed by "MIN:MAX" (decimal) and the
+// flags P (needs the password), R (read-only) and S (needs a restart); "#" starts a comment line.
+std::optional<RegisterSeed> loadRegisterFile(const QString& path, QString* error);
+
+// The defaults of the parameter database's Parameters table and its build.
+std::optional<RegisterSeed> loadDatabaseSeed(const QString& path, QString* error);
+
+void applySeed(const RegisterSeed& seed, DriveState& state);
+
+} // namespace drivesim

@@ -1,0 +1,122 @@
+#include "ControlCommands.h"
+#include "ControlServer.h"
+#include "DriveSimulator.h"
+#include "Options.h"
+#include "PortMapWriter.h"
+#include "RegisterSeed.h"
+#include "Transcript.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+using namespace drivesim;
+
+namespace {
+
+int fail(const QString& message, int code = 1)
+{
+    std::fprintf(stderr, "drivesim: %s\n", qPrintable(message));
+    return code;
+}
+
+// SIGINT, SIGTERM and SIGHUP end the event loop, so that the link and the socket are cleaned up.
+int watchTerminationSignals()
+{
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGHUP);
+    if (sigprocmask(SIG_BLOCK, &mask, nullptr) != 0)
+        return -1;
+    return signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+bool seedState(const Options& options, DriveState& state, DriveIdentity& identity, QString* error)
+{
+    if (!options.databasePath.isEmpty()) {
+        const auto seed = loadDatabaseSeed(options.databasePath, error);
+        if (!seed)
+            return false;
+        applySeed(*seed, state);
+        if (!options.buildGiven && !seed->build.empty())
+            identity.build = seed->build;
+    }
+    if (!options.registersPath.isEmpty()) {
+        const auto seed = loadRegisterFile(options.registersPath, error);
+        if (!seed)
+            return false;
+        applySeed(*seed, state);
+    }
+    if (!options.versionGiven)
+        identity.version = identity.build + "F";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int signalFd = watchTerminationSignals();
+    QCoreApplication app(argc, argv);
+
+    QString error;
+    const auto options = parseOptions(app.arguments(), &error);
+    if (!options) {
+        const bool help = app.arguments().contains(QStringLiteral("--help")) ||
+                          app.arguments().contains(QStringLiteral("-h"));
+        if (help) {
+            std::fputs(qPrintable(error), stdout);
+            return 0;
+        }
+        return fail(error, 2);
+    }
+    if (!options->portMapIni.isEmpty()) {
+        const QString device = QFileInfo(options->linkPath).absoluteFilePath();
+        return writePortMap(options->portMapIni, options->port, device, &error) ? 0 : fail(error);
+    }
+
+    DriveState state;
+    DriveIdentity identity = options->identity;
+    if (!seedState(*options, state, identity, &error))
+        return fail(error);
+
+    Transcript transcript;
+    if (!options->transcriptPath.isEmpty() && !transcript.open(options->transcriptPath, &error))
+        return fail(error);
+
+    auto link = PtyLink::open(options->linkPath, &error);
+    if (!link)
+        return fail(error);
+    const QString slave = link->slavePath();
+    DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
+
+    ControlCommands commands(state, simulator.faults());
+    ControlServer control(commands, transcript);
+    if (!options->controlPath.isEmpty() && !control.listen(options->controlPath, &error))
+        return fail(error);
+    QObject::connect(&control, &ControlServer::quitRequested, &app, &QCoreApplication::quit);
+
+    if (signalFd >= 0) {
+        auto* notifier = new QSocketNotifier(signalFd, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [signalFd] {
+            signalfd_siginfo info{};
+            [[maybe_unused]] const ssize_t n = ::read(signalFd, &info, sizeof info);
+            QCoreApplication::quit();
+        });
+    }
+
+    transcript.note("drivesim on " + slave.toLocal8Bit());
+    std::printf("READY %s\n", qPrintable(slave));
+    std::fflush(stdout);
+    const int result = app.exec();
+    if (signalFd >= 0)
+        ::close(signalFd);
+    return result;
+}
