@@ -2,6 +2,7 @@
 
 #include "platform/DaoException.h"
 #include "platform/DbValue.h"
+#include "platform/TextHelpers.h"
 
 #include <QString>
 
@@ -11,8 +12,3 @@ QString VariantToText(const platform::DbValue& value);
 // Shows a database failure to the user: the error's description and number with
 // the offer of its help file, or the status code when there is no error information.
 void ReportDaoException(const platform::DaoException& exception);
-
-inline QString BoolText(bool value)
-{
-    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}

@@ -1,5 +1,5 @@
 #include "platform/AppFolder.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

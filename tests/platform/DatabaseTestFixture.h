@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
+
 #define SQLITE_HAS_CODEC
 #include <sqlcipher/sqlite3.h>
 
@@ -12,11 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Temporary folder in which tests build small keyed databases with the C API.
 class DatabaseFolder

@@ -1,5 +1,5 @@
 #include "platform/FileHelpers.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "fw/Interaction.h"
 #include "platform/PrivateProfile.h"
 

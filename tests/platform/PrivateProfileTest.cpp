@@ -1,5 +1,5 @@
 #include "platform/PrivateProfile.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "platform/IniFile.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/TextHelpers.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,7 @@
 
 #include <ostream>
 
-// Lets GoogleTest print QString values in failure messages. The same definition
-// stands in DatabaseTestFixture.h; the two must stay identical.
+// Lets GoogleTest print QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
