@@ -79,11 +79,12 @@ TEST_P(ParametersTest, EveryRowIsAWellFormedRegisterParameter)
         EXPECT_TRUE(key.match(p.id).hasMatch());
         EXPECT_FALSE(seen.contains(p.id.toUpper())) << "duplicate key";
         seen.insert(p.id.toUpper());
-        // Register data is 16 bits: limits and default must fit it.
-        EXPECT_LE(0, p.min);
+        // Register data is 16 bits: limits and default must fit it, signed when the minimum is negative.
+        const bool isSigned = p.min < 0;
+        EXPECT_LE(isSigned ? -32768 : 0, p.min);
         EXPECT_LE(p.min, p.defaultValue);
         EXPECT_LE(p.defaultValue, p.max);
-        EXPECT_LE(p.max, 65535);
+        EXPECT_LE(p.max, isSigned ? 32767 : 65535);
         if (p.hex) {
             EXPECT_EQ(p.min, 0);
             EXPECT_EQ(p.max, 65535);

@@ -1,6 +1,7 @@
 -- Drive parameters, in display order: the grid shows them, downloads them and saves them in this order.
 -- Columns: ID, NeedRestart, DefaultsValue, Min, Max, Units, Description, HexNumber, Group, AutoTuning,
 -- NeedPassword. Hexadecimal (packed digit) parameters are written as hex literals and span 0x0000-0xFFFF.
+-- A row with a negative minimum holds a signed 16-bit value (-32768 to 32767).
 -- Pn2A0, Pn2A1, Pn2F0 and Pn2F1 exist from drive version 3.2 on; the older versions' files drop them.
 
 -- Function selection
@@ -138,6 +139,7 @@ INSERT INTO Parameters VALUES ('Pn407', 0, 3000, 0, 10000, 'rpm', 'Speed limit d
 INSERT INTO Parameters VALUES ('Pn408', 0, 0, 0, 1, NULL, 'Notch filter (0 off, 1 on)', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn409', 0, 2000, 50, 2000, 'Hz', 'Notch filter frequency', 0, 'Gain and Tuning', 0, 0);
 INSERT INTO Parameters VALUES ('Pn40A', 0, 70, 50, 1000, '0.01', 'Notch filter Q value', 0, 'Gain and Tuning', 0, 0);
+INSERT INTO Parameters VALUES ('Pn40B', 0, 0, -1000, 1000, '0.1 %', 'Torque reference offset (added to the analog torque reference)', 0, 'Position and Speed', 0, 0);
 
 -- Sequence and I/O signals
 INSERT INTO Parameters VALUES ('Pn500', 0, 7, 0, 250, 'reference unit', 'Positioning completed width (/COIN output)', 0, 'Position and Speed', 0, 0);
