@@ -1,5 +1,7 @@
 #include "controls/ZBTranslator.h"
 
+#include "platform/AppFolder.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDebug>
@@ -66,9 +68,9 @@ QString CZBTranslator::DictionaryPath(const QString& folder, const QString& lang
     return path + kBaseName + language + QStringLiteral(".dic");
 }
 
-bool CZBTranslator::LoadLanguage(const QString& folder, const QString& language)
+bool CZBTranslator::LoadLanguage(const QString& language)
 {
-    if (!LoadDictionary(DictionaryPath(folder, language)))
+    if (!LoadDictionary(DictionaryPath(platform::AppFolder(), language)))
         return false;
     SetLanguage(FindLanguage(language));
     return true;

@@ -34,8 +34,8 @@ public:
 
     // folder + "RIDur" + language + ".dic" (a separator is added when the folder has none).
     static QString DictionaryPath(const QString& folder, const QString& language);
-    // Loads the dictionary of the language from the folder and selects that language.
-    bool LoadLanguage(const QString& folder, const QString& language);
+    // Loads the language's dictionary from the application folder and selects the language.
+    bool LoadLanguage(const QString& language);
 
 private:
     QString translateSlot(QObject* holder, const QByteArray& slot, const QString& current) const;

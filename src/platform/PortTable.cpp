@@ -1,7 +1,9 @@
 #include "platform/PortTable.h"
 
+#include "platform/AppFolder.h"
+#include "platform/PrivateProfile.h"
+
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -12,27 +14,6 @@
 namespace platform {
 
 namespace {
-
-// The [PortMap] section of an INI file as "key=value" lines.
-QStringList readPortMapSection(const QString& iniPath)
-{
-    QFile file(iniPath);
-    if (iniPath.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    bool inSection = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            if (inSection)
-                break;
-            inSection = line.compare(QLatin1String("[PortMap]"), Qt::CaseInsensitive) == 0;
-        } else if (inSection && !line.isEmpty() && !line.startsWith(u';')) {
-            lines << line;
-        }
-    }
-    return lines;
-}
 
 // The same device reached through a link counts once.
 QString identity(const QString& device)
@@ -94,7 +75,12 @@ PortTable PortTable::build(const QStringList& portMapLines, const QStringList& s
 
 PortTable PortTable::load(const QString& iniPath)
 {
-    return build(readPortMapSection(iniPath), systemDevices());
+    return build(GetPrivateProfileSection(QStringLiteral("PortMap"), iniPath), systemDevices());
+}
+
+PortTable PortTable::load()
+{
+    return load(IniFilePath());
 }
 
 QStringList PortTable::systemDevices()

@@ -21,6 +21,8 @@ public:
     static PortTable build(const QStringList& portMapLines, const QStringList& systemDevices);
     // [PortMap] of the given INI file and the serial devices present now.
     static PortTable load(const QString& iniPath);
+    // The same with the program's INI file (VUZ.INI in the application folder).
+    static PortTable load();
 
     static QStringList systemDevices();
 

@@ -3,11 +3,10 @@
 #include "controls/CommCtrl.h"
 
 #include "fw/Interaction.h"
+#include "support/TestAppFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -85,14 +84,9 @@ protected:
     {
         ASSERT_TRUE(m_pty.isOpen());
         fw::interaction().reset();
-        QFile ini(m_dir.filePath("VUZ.INI"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[PortMap]\r\nCOM7=" + m_pty.slavePath().toLocal8Bit() + "\r\n");
-        ini.close();
-
-        const QString iniPath = ini.fileName();
-        m_control = std::make_unique<CCommCtrl>(nullptr, nullptr,
-                                                [iniPath] { return platform::PortTable::load(iniPath); });
+        m_folder.writeFile("VUZ.INI", "[LineSetting]\r\nPort=7\r\n[PortMap]\r\nCOM7=" +
+                                          m_pty.slavePath().toLocal8Bit() + "\r\n");
+        m_control = std::make_unique<CCommCtrl>();
         QObject::connect(m_control.get(), &CCommCtrl::OnComm, [this] {
             m_events << m_control->GetCommEvent();
             m_received += m_control->GetInput();
@@ -118,7 +112,7 @@ protected:
         return waitFor([&] { return m_received.toLatin1() == reply; });
     }
 
-    QTemporaryDir m_dir;
+    TestAppFolder m_folder{{"VUZ.INI"}}; // a VUZ.INI of our own only
     PseudoTerminal m_pty;
     std::unique_ptr<CCommCtrl> m_control;
     QList<short> m_events;

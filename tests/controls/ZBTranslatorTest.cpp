@@ -1,8 +1,9 @@
 #include "controls/ZBTranslator.h"
 
+#include "support/TestAppFolder.h"
+
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,12 +33,10 @@ class ZBTranslatorTest : public ::testing::Test
 protected:
     void writeDictionary(const QString& language, const QByteArray& contents)
     {
-        QFile file(CZBTranslator::DictionaryPath(m_dir.path(), language));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        m_folder.writeFile("RIDur" + language + ".dic", contents);
     }
 
-    QTemporaryDir m_dir;
+    TestAppFolder m_folder;
     CZBTranslator m_translator;
 };
 
@@ -51,7 +49,7 @@ TEST_F(ZBTranslatorTest, DictionaryPathIsFolderBaseNameLanguageAndExtension)
 TEST_F(ZBTranslatorTest, TranslatesKnownTextsAndKeepsTheRest)
 {
     writeDictionary("DEU", kGerman);
-    ASSERT_TRUE(m_translator.LoadLanguage(m_dir.path(), "DEU"));
+    ASSERT_TRUE(m_translator.LoadLanguage("DEU"));
 
     EXPECT_EQ(m_translator.TranslateText("Cancel"), "Abbrechen");
     EXPECT_EQ(m_translator.TranslateText("Data could not be sent!"), "Daten konnten nicht gesendet werden!");
@@ -73,23 +71,19 @@ TEST_F(ZBTranslatorTest, TranslatesKnownTextsAndKeepsTheRest)
 
 TEST_F(ZBTranslatorTest, FolderPathLongerThan260CharactersIsNoLimit)
 {
-    const QString folder =
-        m_dir.filePath(QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(40, 'c'));
-    ASSERT_GT(folder.size(), 260);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(CZBTranslator::DictionaryPath(folder, "DEU"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kGerman);
-    file.close();
+    const QString deep = QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(40, 'c');
+    ASSERT_GT(m_folder.filePath(deep).size(), 260);
+    m_folder.writeFile(deep + "/RIDurDEU.dic", kGerman);
+    qputenv("QUINTAVER_HOME", m_folder.filePath(deep).toLocal8Bit()); // the folder object restores it
 
-    ASSERT_TRUE(m_translator.LoadLanguage(folder, "DEU"));
+    ASSERT_TRUE(m_translator.LoadLanguage("DEU"));
     EXPECT_EQ(m_translator.TranslateText("Cancel"), "Abbrechen");
 }
 
 TEST_F(ZBTranslatorTest, LoadingADictionaryKeepsEnglishUntilTheLanguageIsSelected)
 {
     writeDictionary("DEU", kGerman);
-    ASSERT_TRUE(m_translator.LoadDictionary(CZBTranslator::DictionaryPath(m_dir.path(), "DEU")));
+    ASSERT_TRUE(m_translator.LoadDictionary(CZBTranslator::DictionaryPath(m_folder.path(), "DEU")));
     EXPECT_EQ(m_translator.TranslateText("Cancel"), "Cancel");
     m_translator.SetLanguage(m_translator.FindLanguage("DEU"));
     EXPECT_EQ(m_translator.TranslateText("Cancel"), "Abbrechen");
@@ -111,22 +105,15 @@ TEST_F(ZBTranslatorTest, MissingOrDamagedDictionaryGivesEnglish)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
         // A good dictionary first: a failed load must not leave it in use.
-        QFile good(CZBTranslator::DictionaryPath(dir.path(), "DEU"));
-        ASSERT_TRUE(good.open(QIODevice::WriteOnly));
-        good.write(kGerman);
-        good.close();
+        writeDictionary("DEU", kGerman);
         CZBTranslator translator;
-        ASSERT_TRUE(translator.LoadLanguage(dir.path(), "DEU"));
+        ASSERT_TRUE(translator.LoadLanguage("DEU"));
 
-        QFile::remove(good.fileName());
-        if (!c.contents.isEmpty()) {
-            QFile bad(good.fileName());
-            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-            bad.write(c.contents);
-        }
-        EXPECT_FALSE(translator.LoadLanguage(dir.path(), "DEU"));
+        QFile::remove(m_folder.filePath("RIDurDEU.dic"));
+        if (!c.contents.isEmpty())
+            writeDictionary("DEU", c.contents);
+        EXPECT_FALSE(translator.LoadLanguage("DEU"));
         EXPECT_EQ(translator.TranslateText("Cancel"), "Cancel");
         EXPECT_EQ(translator.FindLanguage("DEU"), -1);
 
@@ -187,7 +174,7 @@ protected:
     void SetUp() override
     {
         writeDictionary("DEU", kGerman);
-        ASSERT_TRUE(m_translator.LoadLanguage(m_dir.path(), "DEU"));
+        ASSERT_TRUE(m_translator.LoadLanguage("DEU"));
 
         m_dialog.setWindowTitle("Communication Settings");
         m_label = new QLabel("&Port", &m_dialog);
