@@ -104,6 +104,12 @@ void DriveSimulator::pump()
                                   ? qMin<qsizetype>(head.bytes.size(), (now - head.startNs) / characterNs)
                                   : head.bytes.size();
         if (due > head.written) {
+            // The reply is logged before its last byte leaves, so a reader that has the
+            // reply always finds it in the transcript.
+            if (due == head.bytes.size()) {
+                for (const QByteArray& reply : head.replies)
+                    m_transcript.sent(reply);
+            }
             const qsizetype lost = m_link->send(head.bytes.mid(head.written, due - head.written));
             if (lost > 0)
                 m_transcript.note(QByteArray::number(lost) + " bytes of unread output discarded");
@@ -112,8 +118,6 @@ void DriveSimulator::pump()
         if (head.written < head.bytes.size())
             break;
         m_lineFreeNs = head.startNs + head.bytes.size() * characterNs;
-        for (const QByteArray& reply : head.replies)
-            m_transcript.sent(reply);
         m_output.pop_front();
     }
     if (m_output.empty())
