@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QFontMetrics;
 class QPainter;
 class QPrinter;
 
@@ -236,29 +237,35 @@ private:
     bool validCell(long row, long col) const;
     bool validRow(long row) const;
     bool validCol(long col) const;
+    bool isDataCell(long row, long col) const;
+    QModelIndex cellIndex(long row, long col) const;
     int twipsToPixelsX(long twips) const;
     int twipsToPixelsY(long twips) const;
     long pixelsToTwipsX(int pixels) const;
     long pixelsToTwipsY(int pixels) const;
-    QModelIndex cellIndex(long row, long col) const;
-    bool isDataCell(long row, long col) const;
-    bool requestCursorMove(long row, long col);
-    void applyCursor(long row, long col);
-    void syncSelection();
-    bool commitPendingEdit();
-    bool validateAndStore(QWidget* editor);
-    bool beginEdit(long row, long col);
-    QString effectiveComboList(long col) const;
-    void applyEditTriggers();
-    void applyPalette();
-    void applyRowHidden(long row);
-    void syncHiddenRows();
-    void scheduleMerge();
-    void applyMerges();
-    void trackMouse(const QPoint& pos);
     float twipsX(int px) const;
     float twipsY(int px) const;
+
+    void applyFont(const QFont& font);
+    void applyPalette();
+    int fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const;
+    void syncHiddenRows();
+    void scheduleMerge(bool evenWhenOff = false);
+    void applyMerges();
     void setCellTextChecked(long row, long col, const QString& text);
+
+    bool requestCursorMove(long row, long col);
+    void applyCursor(long row, long col);
+    void ensureCursor();
+    void syncSelection();
+    void trackMouse(const QPoint& pos);
+
+    bool opensEditor(EditTrigger trigger) const;
+    QString effectiveComboList(long col) const;
+    bool beginEdit(long row, long col);
+    bool validateAndStore(QWidget* editor);
+    void finishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    bool commitPendingEdit();
 
     controls::GridModel* m_model = nullptr;       // owned through the Qt parent
     controls::GridDelegate* m_delegate = nullptr; // owned through the Qt parent
@@ -270,10 +277,15 @@ private:
     long m_selectionBackColor = 0x8000000D;
     long m_mergeMode = 0;
     bool m_mergePending = false;
-    long m_selEndRow = -1;
+
+    long m_selEndRow = -1; // other corner of the selected block, the cursor being one
     long m_selEndCol = -1;
+    bool m_programmaticSelection = false;
+    bool m_silentCursor = false;
     long m_mouseRow = -1;
     long m_mouseCol = -1;
+    bool m_pressedInGrid = false;
+
     QString m_editComboList;
     QString m_lastComboList; // list of the last edit, read by GetEditComboItem
     long m_editComboIndex = -1;
@@ -281,8 +293,8 @@ private:
     QPointer<QWidget> m_editor;
     long m_editRow = -1;
     long m_editCol = -1;
-    bool m_validating = false;
+    bool m_validating = false; // re-entry guard while the validate event runs
     bool m_commitRefused = false;
-    bool m_afterEditPending = false;
-    bool m_movingCursor = false;
+    bool m_refusedByFocusLoss = false;
+    bool m_committed = false;
 };

@@ -1,0 +1,1240 @@
+#include "controls/VSFlexGrid.h"
+
+#include "controls/GridChoiceList.h"
+#include "controls/GridColors.h"
+#include "controls/GridDelegate.h"
+#include "controls/GridKeys.h"
+#include "controls/GridModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QtGlobal>
+
+#include <algorithm>
+
+using controls::GridChoiceList;
+using controls::GridDelegate;
+using controls::GridModel;
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kCellPadding = 6; // pixels around a fitted text
+constexpr long kDefaultRows = 2;
+constexpr long kDefaultCols = 2;
+
+} // namespace
+
+CVSFlexGrid::CVSFlexGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new GridModel(this))
+    , m_delegate(new GridDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // the grid opens its editors itself
+    setWordWrap(false);
+    setMouseTracking(true);
+    m_model->setFont(font());
+    applyPalette();
+    SetCols(kDefaultCols);
+    SetRows(kDefaultRows);
+    SetHeaderRowCount(1);
+    SetHeaderColCount(1);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { syncSelection(); });
+}
+
+CVSFlexGrid::~CVSFlexGrid() = default;
+
+bool CVSFlexGrid::Create(QWidget* parent, int controlId, const QRect& rect)
+{
+    setParent(parent);
+    m_controlId = controlId;
+    setGeometry(rect);
+    show();
+    return true;
+}
+
+// ---- checks and conversions
+
+bool CVSFlexGrid::validRow(long row) const
+{
+    return row >= 0 && row < m_model->rowCount();
+}
+
+bool CVSFlexGrid::validCol(long col) const
+{
+    return col >= 0 && col < m_model->columnCount();
+}
+
+bool CVSFlexGrid::validCell(long row, long col) const
+{
+    if (validRow(row) && validCol(col))
+        return true;
+    qWarning("CVSFlexGrid %d: cell (%ld, %ld) is outside the grid of %d x %d", m_controlId, row, col,
+             m_model->rowCount(), m_model->columnCount());
+    return false;
+}
+
+bool CVSFlexGrid::isDataCell(long row, long col) const
+{
+    return validRow(row) && validCol(col) && !m_model->isHeaderCell(int(row), int(col));
+}
+
+QModelIndex CVSFlexGrid::cellIndex(long row, long col) const
+{
+    return m_model->index(int(row), int(col));
+}
+
+int CVSFlexGrid::twipsToPixelsX(long twips) const
+{
+    return qRound(double(twips) * logicalDpiX() / kTwipsPerInch);
+}
+
+int CVSFlexGrid::twipsToPixelsY(long twips) const
+{
+    return qRound(double(twips) * logicalDpiY() / kTwipsPerInch);
+}
+
+long CVSFlexGrid::pixelsToTwipsX(int pixels) const
+{
+    return qRound(double(pixels) * kTwipsPerInch / logicalDpiX());
+}
+
+long CVSFlexGrid::pixelsToTwipsY(int pixels) const
+{
+    return qRound(double(pixels) * kTwipsPerInch / logicalDpiY());
+}
+
+float CVSFlexGrid::twipsX(int px) const
+{
+    return float(px * kTwipsPerInch / logicalDpiX());
+}
+
+float CVSFlexGrid::twipsY(int px) const
+{
+    return float(px * kTwipsPerInch / logicalDpiY());
+}
+
+// ---- shape
+
+long CVSFlexGrid::GetRows() const
+{
+    return m_model->rowCount();
+}
+
+void CVSFlexGrid::SetRows(long rows)
+{
+    if (rows < 0) {
+        qWarning("CVSFlexGrid %d: row count %ld refused", m_controlId, rows);
+        return;
+    }
+    if (isEditing() && m_editRow >= rows)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+    m_model->setRowCount(int(rows));
+    ensureCursor();
+    scheduleMerge();
+}
+
+long CVSFlexGrid::GetCols() const
+{
+    return m_model->columnCount();
+}
+
+void CVSFlexGrid::SetCols(long cols)
+{
+    if (cols < 0) {
+        qWarning("CVSFlexGrid %d: column count %ld refused", m_controlId, cols);
+        return;
+    }
+    if (isEditing() && m_editCol >= cols)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+    m_model->setColumnCount(int(cols));
+    ensureCursor();
+    scheduleMerge();
+}
+
+long CVSFlexGrid::GetHeaderRowCount() const
+{
+    return m_model->fixedRows();
+}
+
+void CVSFlexGrid::SetHeaderRowCount(long rows)
+{
+    m_model->setFixedRows(int(std::max(rows, 0L)));
+    ensureCursor();
+}
+
+void CVSFlexGrid::SetHeaderColCount(long cols)
+{
+    m_model->setFixedCols(int(std::max(cols, 0L)));
+    ensureCursor();
+}
+
+// ---- look
+
+QString CVSFlexGrid::GetFontName() const
+{
+    return font().family();
+}
+
+void CVSFlexGrid::SetFontName(const QString& face)
+{
+    QFont f = font();
+    f.setFamily(face);
+    applyFont(f);
+}
+
+void CVSFlexGrid::SetFontSize(float points)
+{
+    if (points <= 0) {
+        qWarning("CVSFlexGrid %d: font size %g refused", m_controlId, double(points));
+        return;
+    }
+    QFont f = font();
+    f.setPointSizeF(points);
+    applyFont(f);
+}
+
+void CVSFlexGrid::applyFont(const QFont& f)
+{
+    setFont(f);
+    m_model->setFont(f);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    viewport()->update();
+}
+
+void CVSFlexGrid::applyPalette()
+{
+    QPalette p = palette();
+    m_model->setPalette(p);
+    p.setColor(QPalette::Base, controls::colorFromColorRef(m_backColor, p));
+    p.setColor(QPalette::Highlight, controls::colorFromColorRef(m_selectionBackColor, p));
+    setPalette(p);
+    m_model->setBackColor(m_backColor);
+    viewport()->update();
+}
+
+void CVSFlexGrid::SetBackColor(long color)
+{
+    m_backColor = color;
+    applyPalette();
+}
+
+long CVSFlexGrid::GetProperty20() const
+{
+    return m_readOnlyBackColor;
+}
+
+void CVSFlexGrid::SetProperty20(long color)
+{
+    m_readOnlyBackColor = color;
+}
+
+long CVSFlexGrid::GetSelectionBackColor() const
+{
+    return m_selectionBackColor;
+}
+
+void CVSFlexGrid::SetSelectionBackColor(long color)
+{
+    m_selectionBackColor = color;
+    applyPalette();
+}
+
+void CVSFlexGrid::SetBorderStyle(long style)
+{
+    setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void CVSFlexGrid::SetRedraw(long redraw)
+{
+    setUpdatesEnabled(redraw != 0);
+    if (redraw != 0 && m_mergePending)
+        applyMerges();
+}
+
+void CVSFlexGrid::Refresh()
+{
+    if (m_mergePending)
+        applyMerges();
+    viewport()->update();
+}
+
+long CVSFlexGrid::GetColWidth(long col) const
+{
+    if (!validCell(0, col) && !validCol(col))
+        return 0;
+    return pixelsToTwipsX(horizontalHeader()->sectionSize(int(col)));
+}
+
+void CVSFlexGrid::SetColWidth(long col, long twips)
+{
+    if (!validCol(col) || twips < 0) {
+        qWarning("CVSFlexGrid %d: width %ld of column %ld refused", m_controlId, twips, col);
+        return;
+    }
+    setColumnWidth(int(col), twipsToPixelsX(twips));
+}
+
+long CVSFlexGrid::GetRowHeight(long row) const
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return 0;
+    }
+    return pixelsToTwipsY(verticalHeader()->sectionSize(int(row)));
+}
+
+void CVSFlexGrid::SetRowHeight(long row, long twips)
+{
+    if (!validRow(row) || twips < 0) {
+        qWarning("CVSFlexGrid %d: height %ld of row %ld refused", m_controlId, twips, row);
+        return;
+    }
+    setRowHeight(int(row), twipsToPixelsY(twips));
+}
+
+int CVSFlexGrid::fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const
+{
+    int widest = 0;
+    const int rows = m_model->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (m_model->row(r).hidden || columnSpan(r, col) > 1)
+            continue;
+        if (m_model->isCheckBoxCell(r, col)) {
+            widest = std::max(widest, style()->pixelMetric(QStyle::PM_IndicatorWidth));
+            continue;
+        }
+        const controls::GridCell& cell = m_model->cell(r, col);
+        if (cell.text.isEmpty())
+            continue;
+        const QFontMetrics& metrics = (cell.bold || m_model->row(r).group) ? bold : normal;
+        widest = std::max(widest, metrics.horizontalAdvance(cell.text));
+    }
+    return widest + 2 * kCellPadding;
+}
+
+void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std::optional<long> equalWidths,
+                                 std::optional<long> extraSpace)
+{
+    long first = std::max(firstCol, 0L);
+    long last = std::min(lastCol.value_or(firstCol), long(m_model->columnCount()) - 1);
+    if (first > last)
+        return;
+    if (m_mergePending)
+        applyMerges();
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics normal(font());
+    const QFontMetrics bold(boldFont);
+    const int extra = twipsToPixelsX(std::max(extraSpace.value_or(0), 0L));
+    std::vector<int> widths;
+    for (long c = first; c <= last; ++c)
+        widths.push_back(fittedWidth(int(c), normal, bold) + extra);
+    if (equalWidths.value_or(0) != 0) {
+        const int widest = *std::max_element(widths.begin(), widths.end());
+        std::fill(widths.begin(), widths.end(), widest);
+    }
+    for (long c = first; c <= last; ++c)
+        setColumnWidth(int(c), widths[c - first]);
+}
+
+void CVSFlexGrid::SetCellRangeProperty(long selector, long row1, long col1, std::optional<long> row2,
+                                       std::optional<long> col2, long value)
+{
+    long r1 = row1;
+    long c1 = col1;
+    long r2 = row2.value_or(row1);
+    long c2 = col2.value_or(col1);
+    if (r1 > r2)
+        std::swap(r1, r2);
+    if (c1 > c2)
+        std::swap(c1, c2);
+    if (!validCell(r1, c1) || !validCell(r2, c2))
+        return;
+    for (long r = r1; r <= r2; ++r) {
+        for (long c = c1; c <= c2; ++c) {
+            controls::GridCell& cell = m_model->cell(int(r), int(c));
+            switch (selector) {
+            case 6:
+                cell.backColor = value;
+                break;
+            case 7:
+                cell.foreColor = value;
+                break;
+            case 12:
+                cell.centred = value != 0;
+                break;
+            case 13:
+                cell.bold = value != 0;
+                break;
+            default:
+                break; // other settings have no visible effect here
+            }
+        }
+    }
+    m_model->cellsChanged(int(r1), int(c1), int(r2), int(c2));
+}
+
+long CVSFlexGrid::GetProperty86() const
+{
+    return m_model->rowCount() - 1;
+}
+
+long CVSFlexGrid::GetProperty87() const
+{
+    return m_model->columnCount() - 1;
+}
+
+// Settings that shape nothing this grid draws differently.
+void CVSFlexGrid::SetProperty24(long) {}
+void CVSFlexGrid::SetProperty25(bool) {}
+void CVSFlexGrid::SetProperty29(long) {}
+void CVSFlexGrid::SetProperty30(long) {}
+void CVSFlexGrid::SetProperty31(long) {}
+void CVSFlexGrid::SetProperty41(long) {}
+void CVSFlexGrid::SetProperty66(long) {}
+void CVSFlexGrid::SetProperty82(long) {}
+void CVSFlexGrid::SetProperty88(bool) {}
+void CVSFlexGrid::SetProperty93(long) {}
+void CVSFlexGrid::SetProperty102(long) {}
+void CVSFlexGrid::SetProperty103(bool) {}
+void CVSFlexGrid::SetProperty108(long) {}
+void CVSFlexGrid::SetProperty176(bool) {}
+void CVSFlexGrid::SetProperty178(long) {}
+void CVSFlexGrid::SetColProperty119(long, long) {}
+void CVSFlexGrid::SetColProperty138(long, long) {}
+void CVSFlexGrid::SetColProperty155(long, long) {}
+void CVSFlexGrid::SetRowProperty145(long, long) {}
+void CVSFlexGrid::Method131(long, long) {}
+void CVSFlexGrid::Method132() {}
+void CVSFlexGrid::Method198(long, long) {}
+
+// ---- cells
+
+QString CVSFlexGrid::GetCellText(long row, long col) const
+{
+    if (!validCell(row, col))
+        return {};
+    return m_model->text(int(row), int(col));
+}
+
+void CVSFlexGrid::SetCellText(long row, long col, const QString& text)
+{
+    if (!validCell(row, col))
+        return;
+    setCellTextChecked(row, col, text);
+}
+
+void CVSFlexGrid::setCellTextChecked(long row, long col, const QString& text)
+{
+    if (!m_model->setText(int(row), int(col), text))
+        return;
+    scheduleMerge();
+    emit CellChanged(row, col);
+}
+
+double CVSFlexGrid::GetCellValue(long row, long col) const
+{
+    if (!validCell(row, col))
+        return 0.0;
+    const QString text = m_model->text(int(row), int(col)).trimmed();
+    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        return -1.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void CVSFlexGrid::SetColDataType(long col, long varType)
+{
+    if (!validCol(col)) {
+        qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
+        return;
+    }
+    m_model->column(int(col)).dataType = varType;
+    if (m_model->rowCount() > 0)
+        m_model->cellsChanged(0, int(col), m_model->rowCount() - 1, int(col));
+}
+
+// ---- rows
+
+void CVSFlexGrid::AddRow(const QString& item, std::optional<long> index)
+{
+    long at = m_model->rowCount();
+    if (index) {
+        if (*index >= 0 && *index <= m_model->rowCount())
+            at = *index;
+        else
+            qWarning("CVSFlexGrid %d: row index %ld is outside the grid; the row is appended", m_controlId,
+                     *index);
+    }
+    m_model->insertRowAt(int(at), item.split(QLatin1Char('\t')));
+    ensureCursor();
+    scheduleMerge();
+}
+
+void CVSFlexGrid::RemoveRow(long row)
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return;
+    }
+    if (isEditing() && m_editRow == row)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+    m_model->removeRowAt(int(row));
+    ensureCursor();
+    scheduleMerge();
+}
+
+long CVSFlexGrid::FindRow(const QString& text, std::optional<long> startRow, std::optional<long> col,
+                          std::optional<bool> caseSensitive, std::optional<bool> fullMatch) const
+{
+    const long column = col.value_or(0);
+    if (!validCol(column))
+        return -1;
+    const Qt::CaseSensitivity cs = caseSensitive.value_or(false) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool whole = fullMatch.value_or(true);
+    for (long r = std::max(startRow.value_or(m_model->fixedRows()), 0L); r < m_model->rowCount(); ++r) {
+        const QString& cell = m_model->text(int(r), int(column));
+        if (whole ? cell.compare(text, cs) == 0 : cell.startsWith(text, cs))
+            return r;
+    }
+    return -1;
+}
+
+bool CVSFlexGrid::GetRowHidden(long row) const
+{
+    return validCell(row, 0) || validRow(row) ? m_model->row(int(row)).hidden : false;
+}
+
+void CVSFlexGrid::SetRowHidden(long row, bool hidden)
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return;
+    }
+    m_model->row(int(row)).hidden = hidden;
+    setRowHidden(int(row), hidden);
+}
+
+void CVSFlexGrid::syncHiddenRows()
+{
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (isRowHidden(r) != m_model->row(r).hidden)
+            setRowHidden(r, m_model->row(r).hidden);
+    }
+}
+
+void CVSFlexGrid::SetColHidden(long col, bool hidden)
+{
+    if (col == -1) {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            setColumnHidden(c, hidden);
+        return;
+    }
+    if (!validCol(col)) {
+        qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
+        return;
+    }
+    setColumnHidden(int(col), hidden);
+}
+
+bool CVSFlexGrid::GetRowIsGroup(long row) const
+{
+    return validRow(row) ? m_model->row(int(row)).group : false;
+}
+
+void CVSFlexGrid::SetRowIsGroup(long row, bool group)
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return;
+    }
+    m_model->row(int(row)).group = group;
+    if (m_model->columnCount() > 0)
+        m_model->cellsChanged(int(row), 0, int(row), m_model->columnCount() - 1);
+}
+
+void CVSFlexGrid::SetMergeMode(long mode)
+{
+    m_mergeMode = mode;
+    scheduleMerge(true);
+}
+
+void CVSFlexGrid::SetRowMerge(long row, bool merge)
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return;
+    }
+    m_model->row(int(row)).merge = merge;
+    scheduleMerge();
+}
+
+void CVSFlexGrid::SetColMerge(long col, bool merge)
+{
+    if (!validCol(col)) {
+        qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
+        return;
+    }
+    m_model->column(int(col)).merge = merge;
+    scheduleMerge();
+}
+
+void CVSFlexGrid::scheduleMerge(bool evenWhenOff)
+{
+    if ((m_mergeMode == 0 && !evenWhenOff) || m_mergePending)
+        return;
+    m_mergePending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { applyMerges(); }, Qt::QueuedConnection);
+}
+
+void CVSFlexGrid::applyMerges()
+{
+    m_mergePending = false;
+    clearSpans();
+    if (m_mergeMode == 0)
+        return;
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    std::vector<char> covered(size_t(rows) * size_t(cols), 0);
+    for (int r = 0; r < rows; ++r) {
+        if (!m_model->row(r).merge)
+            continue;
+        for (int c = 0; c < cols;) {
+            int end = c + 1;
+            const QString& text = m_model->text(r, c);
+            while (end < cols && !text.isEmpty() && m_model->text(r, end) == text)
+                ++end;
+            if (end - c > 1) {
+                setSpan(r, c, 1, end - c);
+                std::fill(covered.begin() + r * cols + c, covered.begin() + r * cols + end, 1);
+            }
+            c = end;
+        }
+    }
+    for (int c = 0; c < cols; ++c) {
+        if (!m_model->column(c).merge)
+            continue;
+        for (int r = 0; r < rows;) {
+            int end = r + 1;
+            const QString& text = m_model->text(r, c);
+            while (!covered[r * cols + c] && end < rows && !covered[end * cols + c] && !text.isEmpty() &&
+                   m_model->text(end, c) == text)
+                ++end;
+            if (end - r > 1)
+                setSpan(r, c, end - r, 1);
+            r = end;
+        }
+    }
+}
+
+// ---- cursor and selection
+
+long CVSFlexGrid::GetCurrentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+long CVSFlexGrid::GetCurrentCol() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void CVSFlexGrid::SetCurrentRow(long row)
+{
+    if (!isDataCell(row, m_model->fixedCols())) {
+        qWarning("CVSFlexGrid %d: row %ld cannot be current", m_controlId, row);
+        return;
+    }
+    const long col = GetCurrentCol() >= m_model->fixedCols() ? GetCurrentCol() : m_model->fixedCols();
+    if (row == GetCurrentRow()) {
+        commitPendingEdit();
+        return;
+    }
+    if (requestCursorMove(row, col))
+        applyCursor(row, col);
+}
+
+void CVSFlexGrid::SetCurrentCol(long col)
+{
+    if (!isDataCell(m_model->fixedRows(), col)) {
+        qWarning("CVSFlexGrid %d: column %ld cannot be current", m_controlId, col);
+        return;
+    }
+    const long row = GetCurrentRow() >= m_model->fixedRows() ? GetCurrentRow() : m_model->fixedRows();
+    if (col == GetCurrentCol()) {
+        commitPendingEdit();
+        return;
+    }
+    if (requestCursorMove(row, col))
+        applyCursor(row, col);
+}
+
+void CVSFlexGrid::SetTopRow(long row)
+{
+    if (!validRow(row)) {
+        qWarning("CVSFlexGrid %d: row %ld is outside the grid", m_controlId, row);
+        return;
+    }
+    const int col = std::max(0, std::min(m_model->fixedCols(), m_model->columnCount() - 1));
+    if (m_model->columnCount() > 0)
+        scrollTo(cellIndex(row, col), QAbstractItemView::PositionAtTop);
+}
+
+long CVSFlexGrid::GetMouseRow() const
+{
+    return m_mouseRow;
+}
+
+long CVSFlexGrid::GetMouseCol() const
+{
+    return m_mouseCol;
+}
+
+bool CVSFlexGrid::requestCursorMove(long row, long col)
+{
+    if (isEditing() && !commitPendingEdit())
+        return false;
+    const long oldRow = GetCurrentRow();
+    const long oldCol = GetCurrentCol();
+    if (row == oldRow && col == oldCol)
+        return true;
+    bool cancel = false;
+    emit BeforeCursorMove(oldRow, oldCol, row, col, &cancel);
+    return !cancel;
+}
+
+void CVSFlexGrid::applyCursor(long row, long col)
+{
+    m_programmaticSelection = true;
+    selectionModel()->setCurrentIndex(cellIndex(row, col), QItemSelectionModel::ClearAndSelect);
+    m_programmaticSelection = false;
+    m_selEndRow = row;
+    m_selEndCol = col;
+}
+
+void CVSFlexGrid::ensureCursor()
+{
+    const int fixedRows = m_model->fixedRows();
+    const int fixedCols = m_model->fixedCols();
+    const bool hasData = m_model->rowCount() > fixedRows && m_model->columnCount() > fixedCols;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !m_model->isHeaderCell(current.row(), current.column()))
+        return;
+    if (!hasData)
+        return;
+    const QSignalBlocker blocker(this);
+    m_silentCursor = true;
+    applyCursor(fixedRows, fixedCols);
+    m_silentCursor = false;
+}
+
+void CVSFlexGrid::SelectRange(long row, long col, std::optional<long> rowEnd, std::optional<long> colEnd)
+{
+    const long endRow = rowEnd.value_or(row);
+    const long endCol = colEnd.value_or(col);
+    if (!validCell(row, col) || !validCell(endRow, endCol))
+        return;
+    if (row != GetCurrentRow() || col != GetCurrentCol()) {
+        if (!requestCursorMove(row, col))
+            return;
+    } else if (!commitPendingEdit()) {
+        return;
+    }
+    m_programmaticSelection = true;
+    selectionModel()->setCurrentIndex(cellIndex(row, col), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(cellIndex(std::min(row, endRow), std::min(col, endCol)),
+                                            cellIndex(std::max(row, endRow), std::max(col, endCol))),
+                             QItemSelectionModel::ClearAndSelect);
+    m_programmaticSelection = false;
+    m_selEndRow = endRow;
+    m_selEndCol = endCol;
+}
+
+void CVSFlexGrid::syncSelection()
+{
+    if (m_programmaticSelection)
+        return;
+    const QItemSelection selection = selectionModel()->selection();
+    const long row = GetCurrentRow();
+    const long col = GetCurrentCol();
+    if (selection.isEmpty()) {
+        m_selEndRow = row;
+        m_selEndCol = col;
+        return;
+    }
+    int top = selection.first().top();
+    int bottom = selection.first().bottom();
+    int left = selection.first().left();
+    int right = selection.first().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    m_selEndRow = row == top ? bottom : top;
+    m_selEndCol = col == left ? right : left;
+}
+
+void CVSFlexGrid::GetSelection(long* row1, long* col1, long* row2, long* col2) const
+{
+    const long row = GetCurrentRow();
+    const long col = GetCurrentCol();
+    const long endRow = m_selEndRow < 0 ? row : m_selEndRow;
+    const long endCol = m_selEndCol < 0 ? col : m_selEndCol;
+    if (row1)
+        *row1 = std::min(row, endRow);
+    if (row2)
+        *row2 = std::max(row, endRow);
+    if (col1)
+        *col1 = std::min(col, endCol);
+    if (col2)
+        *col2 = std::max(col, endCol);
+}
+
+long CVSFlexGrid::GetSelectionEndRow() const
+{
+    return m_selEndRow < 0 ? GetCurrentRow() : m_selEndRow;
+}
+
+void CVSFlexGrid::SortSelectedRows(long order)
+{
+    if (order != 1 && order != 2)
+        return;
+    long row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    GetSelection(&row1, &col1, &row2, &col2);
+    if (row1 < 0 || col1 < 0 || !commitPendingEdit())
+        return;
+    row1 = std::max(row1, long(m_model->fixedRows()));
+    const long row = GetCurrentRow();
+    const long col = GetCurrentCol();
+    const long endRow = m_selEndRow;
+    const long endCol = m_selEndCol;
+    m_model->sortRows(int(row1), int(row2), int(col1), int(col2), order == 2);
+    syncHiddenRows();
+    // The cursor and the block stay where they were; the rows moved under them.
+    m_silentCursor = true;
+    m_programmaticSelection = true;
+    selectionModel()->setCurrentIndex(cellIndex(row, col), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(cellIndex(std::min(row, endRow), std::min(col, endCol)),
+                                            cellIndex(std::max(row, endRow), std::max(col, endCol))),
+                             QItemSelectionModel::ClearAndSelect);
+    m_programmaticSelection = false;
+    m_silentCursor = false;
+    m_selEndRow = endRow;
+    m_selEndCol = endCol;
+    scheduleMerge();
+}
+
+// ---- editing
+
+void CVSFlexGrid::SetEditMode(long mode)
+{
+    m_editMode = mode;
+}
+
+void CVSFlexGrid::SetTabKeyMode(long mode)
+{
+    m_tabKeyMode = mode;
+    setTabKeyNavigation(mode != 0);
+}
+
+void CVSFlexGrid::SetEditComboList(const QString& list)
+{
+    m_editComboList = list;
+}
+
+void CVSFlexGrid::SetColComboList(long col, const QString& list)
+{
+    if (!validCol(col)) {
+        qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
+        return;
+    }
+    m_model->column(int(col)).comboList = list;
+    if (m_model->rowCount() > 0)
+        m_model->cellsChanged(0, int(col), m_model->rowCount() - 1, int(col));
+}
+
+QString CVSFlexGrid::effectiveComboList(long col) const
+{
+    if (!m_editComboList.isEmpty())
+        return m_editComboList;
+    return m_model->column(int(col)).comboList;
+}
+
+long CVSFlexGrid::GetEditComboIndex() const
+{
+    return m_editComboIndex;
+}
+
+void CVSFlexGrid::SetEditComboIndex(long index)
+{
+    m_editComboIndex = index;
+}
+
+QString CVSFlexGrid::GetEditComboItem(long index) const
+{
+    return GridChoiceList(m_lastComboList).valueAt(int(index));
+}
+
+QString CVSFlexGrid::GetEditText() const
+{
+    if (isEditing() && !m_validating)
+        return GridDelegate::editorText(m_editor);
+    return m_editText;
+}
+
+void CVSFlexGrid::SetEditText(const QString& text)
+{
+    m_editText = text;
+    if (isEditing())
+        GridDelegate::setEditorText(m_editor, text);
+}
+
+bool CVSFlexGrid::opensEditor(EditTrigger trigger) const
+{
+    switch (trigger) {
+    case QAbstractItemView::AllEditTriggers: // asked for by the program
+    case QAbstractItemView::EditKeyPressed:
+    case QAbstractItemView::AnyKeyPressed:
+        return m_editMode != 0;
+    case QAbstractItemView::DoubleClicked:
+        return m_editMode >= 2;
+    default:
+        return false;
+    }
+}
+
+bool CVSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid())
+        return false;
+    if (isEditing() || !opensEditor(trigger))
+        return QTableView::edit(index, trigger, event); // cell buttons, check boxes, open editors
+    if (m_model->isCheckBoxCell(index.row(), index.column())) {
+        const auto* key =
+            event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (key && key->key() == Qt::Key_Space) {
+            toggleCheckCell(index.row(), index.column());
+            return true;
+        }
+        return false;
+    }
+    if (!beginEdit(index.row(), index.column()))
+        return false;
+    if (!QTableView::edit(index, QAbstractItemView::AllEditTriggers, nullptr)) {
+        m_editRow = m_editCol = -1;
+        return false;
+    }
+    m_editor = indexWidget(index);
+    if (m_editor && trigger == QAbstractItemView::AnyKeyPressed && event &&
+        event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint())
+            GridDelegate::setEditorText(m_editor, typed); // typing replaces the cell's text
+    }
+    return true;
+}
+
+bool CVSFlexGrid::beginEdit(long row, long col)
+{
+    if (m_editMode == 0 || !isDataCell(row, col) || m_model->row(int(row)).hidden)
+        return false;
+    bool cancel = false;
+    emit BeforeEdit(row, col, &cancel);
+    if (cancel || m_editMode == 0)
+        return false;
+    emit StartEdit(row, col, &cancel);
+    if (cancel || m_editMode == 0)
+        return false;
+    m_lastComboList = effectiveComboList(col);
+    const GridChoiceList choices(m_lastComboList);
+    m_delegate->setPendingList(choices.isCellButton() ? QString() : m_lastComboList);
+    m_editRow = row;
+    m_editCol = col;
+    m_editText = m_model->text(int(row), int(col));
+    m_editComboIndex = choices.indexOfText(m_editText);
+    return true;
+}
+
+bool CVSFlexGrid::validateAndStore(QWidget* editor)
+{
+    m_editText = GridDelegate::editorText(editor);
+    const int chosen = GridDelegate::editorChoiceIndex(editor);
+    bool cancel = false;
+    m_validating = true;
+    emit ValidateEdit(m_editRow, m_editCol, &cancel);
+    m_validating = false;
+    if (cancel)
+        return false; // the editor stays open with the user's text
+    const GridChoiceList choices(m_lastComboList);
+    if (!choices.isEmpty()) {
+        const bool unchanged = chosen >= 0 && choices.at(chosen).text == m_editText;
+        m_editComboIndex = unchanged ? chosen : choices.indexOfText(m_editText);
+    }
+    setCellTextChecked(m_editRow, m_editCol, m_editText);
+    return true;
+}
+
+void CVSFlexGrid::finishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const long row = m_editRow;
+    const long col = m_editCol;
+    m_editor = nullptr;
+    m_editRow = m_editCol = -1;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit AfterEdit(row, col);
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+        if (m_tabKeyMode == 0) {
+            focusNextPrevChild(forward);
+            return;
+        }
+        const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid() && next != currentIndex())
+            applyCursor(next.row(), next.column());
+    }
+}
+
+bool CVSFlexGrid::commitPendingEdit()
+{
+    if (!isEditing())
+        return true;
+    if (m_validating)
+        return false;
+    QWidget* editor = m_editor;
+    if (!validateAndStore(editor)) {
+        editor->setFocus();
+        return false;
+    }
+    finishEdit(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void CVSFlexGrid::commitData(QWidget* editor)
+{
+    // Stale editors were committed already; a message box shown while validating takes the focus
+    // and makes the editor commit again, which is ignored.
+    if (editor != m_editor || m_validating)
+        return;
+    m_commitRefused = !validateAndStore(editor);
+    m_refusedByFocusLoss = m_commitRefused && !editor->hasFocus();
+    m_committed = !m_commitRefused;
+}
+
+void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor != m_editor) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    if (m_validating)
+        return;
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        m_editor = nullptr;
+        m_editRow = m_editCol = -1;
+        m_commitRefused = m_committed = false;
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    if (m_commitRefused) {
+        m_commitRefused = false;
+        editor->setFocus();
+        return;
+    }
+    if (!m_committed && !validateAndStore(editor)) {
+        editor->setFocus();
+        return;
+    }
+    m_committed = false;
+    finishEdit(editor, hint);
+}
+
+void CVSFlexGrid::toggleCheckCell(long row, long col)
+{
+    if (m_editMode == 0 || isEditing() || !isDataCell(row, col) ||
+        !m_model->isCheckBoxCell(int(row), int(col)))
+        return;
+    bool cancel = false;
+    emit BeforeEdit(row, col, &cancel);
+    if (cancel || m_editMode == 0)
+        return;
+    emit StartEdit(row, col, &cancel);
+    if (cancel || m_editMode == 0)
+        return;
+    const bool checked = GetCellValue(row, col) != 0.0;
+    m_lastComboList.clear();
+    m_editRow = row;
+    m_editCol = col;
+    m_editText = checked ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+    m_validating = true;
+    emit ValidateEdit(row, col, &cancel);
+    m_validating = false;
+    m_editRow = m_editCol = -1;
+    if (cancel)
+        return;
+    setCellTextChecked(row, col, m_editText);
+    emit AfterEdit(row, col);
+}
+
+// ---- events
+
+void CVSFlexGrid::emitCellButtonClick(long row, long col)
+{
+    emit CellButtonClick(row, col);
+}
+
+void CVSFlexGrid::emitEditKeyPress(short* key)
+{
+    emit EditKeyPress(m_editRow, m_editCol, key);
+}
+
+void CVSFlexGrid::emitEditKeyDown(short* key, short shift)
+{
+    emit EditKeyDown(m_editRow, m_editCol, key, shift);
+}
+
+void CVSFlexGrid::emitChangeEdit()
+{
+    emit ChangeEdit();
+}
+
+bool CVSFlexGrid::emitDrawCell(QPainter* painter, long row, long col, const QRect& rect)
+{
+    const QMetaMethod drawCell = QMetaMethod::fromSignal(&CVSFlexGrid::DrawCell);
+    if (!isSignalConnected(drawCell))
+        return false;
+    bool done = false;
+    emit DrawCell(painter, row, col, rect.left(), rect.top(), rect.right(), rect.bottom(), &done);
+    return done;
+}
+
+QModelIndex CVSFlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (!next.isValid() || m_model->isHeaderCell(next.row(), next.column()))
+        return current;
+    if (next != current && !requestCursorMove(next.row(), next.column()))
+        return current;
+    return next;
+}
+
+void CVSFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_silentCursor || current == previous)
+        return;
+    emit AfterCursorMove(previous.isValid() ? previous.row() : -1,
+                         previous.isValid() ? previous.column() : -1, current.isValid() ? current.row() : -1,
+                         current.isValid() ? current.column() : -1);
+    emit EnterCell();
+}
+
+void CVSFlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    short code = controls::keyCodeOf(*event);
+    const short original = code;
+    if (code != 0)
+        emit KeyDown(&code, controls::shiftStateOf(event->modifiers()));
+    if (code == original) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int replacement = controls::qtKeyOf(code);
+    if (replacement == 0)
+        return; // the handler took the key
+    QKeyEvent changed(QEvent::KeyPress, replacement, event->modifiers());
+    QTableView::keyPressEvent(&changed);
+}
+
+void CVSFlexGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    short code = controls::keyCodeOf(*event);
+    if (code != 0)
+        emit KeyUp(&code, controls::shiftStateOf(event->modifiers()));
+    QTableView::keyReleaseEvent(event);
+}
+
+void CVSFlexGrid::trackMouse(const QPoint& pos)
+{
+    m_mouseRow = rowAt(pos.y());
+    m_mouseCol = columnAt(pos.x());
+}
+
+void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    const short button = controls::buttonCodeOf(event->button());
+    const short shift = controls::shiftStateOf(event->modifiers());
+    bool cancel = false;
+    emit BeforeMouseDown(button, shift, twipsX(pos.x()), twipsY(pos.y()), &cancel);
+    if (cancel)
+        return;
+    emit MouseDown(button, shift, twipsX(pos.x()), twipsY(pos.y()));
+    m_pressedInGrid = true;
+    if (isEditing() && m_refusedByFocusLoss) {
+        m_refusedByFocusLoss = false; // the press that took the focus from a refused edit goes no further
+        return;
+    }
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || m_model->isHeaderCell(index.row(), index.column())) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    if (index != currentIndex() && !(event->modifiers() & Qt::ShiftModifier) &&
+        !requestCursorMove(index.row(), index.column()))
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    emit MouseMove(controls::buttonCodeOf(event->buttons()), controls::shiftStateOf(event->modifiers()),
+                   twipsX(pos.x()), twipsY(pos.y()));
+    if (event->buttons() != Qt::NoButton) {
+        const QModelIndex index = indexAt(pos);
+        if (index.isValid() && m_model->isHeaderCell(index.row(), index.column()))
+            return; // a drag does not select header cells
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    QTableView::mouseReleaseEvent(event);
+    emit MouseUp(controls::buttonCodeOf(event->button()), controls::shiftStateOf(event->modifiers()),
+                 twipsX(pos.x()), twipsY(pos.y()));
+    if (m_pressedInGrid) {
+        m_pressedInGrid = false;
+        emit Click();
+    }
+}
+
+void CVSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    trackMouse(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
