@@ -182,6 +182,8 @@ public:
     // Renders to a printer the caller has set up; false (and nothing printed) when it cannot start.
     bool PrintGridTo(QPrinter& printer, const QString& title, long marginLeft = 1440, long marginTop = 1440);
 
+    using QTableView::edit; // edit(index): opens the cell editor as a key press would
+
     // Helpers for the grid's own delegate.
     controls::GridModel& gridModel() const { return *m_model; }
     bool isEditing() const { return !m_editor.isNull(); }
