@@ -516,7 +516,7 @@ long CVSFlexGrid::FindRow(const QString& text, std::optional<long> startRow, std
 
 bool CVSFlexGrid::GetRowHidden(long row) const
 {
-    return validCell(row, 0) || validRow(row) ? m_model->row(int(row)).hidden : false;
+    return validRow(row) && m_model->row(int(row)).hidden;
 }
 
 void CVSFlexGrid::SetRowHidden(long row, bool hidden)
@@ -924,8 +924,11 @@ bool CVSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
 {
     if (!index.isValid())
         return false;
-    if (isEditing() || !opensEditor(trigger))
+    if (isEditing() || !opensEditor(trigger)) {
+        if (trigger == QAbstractItemView::AllEditTriggers)
+            return false;                               // the base view would force an editor open
         return QTableView::edit(index, trigger, event); // cell buttons, check boxes, open editors
+    }
     if (m_model->isCheckBoxCell(index.row(), index.column())) {
         const auto* key =
             event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
