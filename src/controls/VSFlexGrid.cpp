@@ -2,9 +2,11 @@
 
 #include "controls/GridColors.h"
 #include "controls/GridDelegate.h"
+#include "controls/GridFrozenPanes.h"
 #include "controls/GridModel.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -38,6 +40,9 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers); // the grid opens its editors itself
     setWordWrap(false);
     setMouseTracking(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen = new controls::GridFrozenPanes(this, new GridDelegate(this));
     m_model->setFont(font());
     applyPalette();
     SetCols(kDefaultCols);
@@ -166,12 +171,14 @@ void CVSFlexGrid::SetHeaderRowCount(long rows)
 {
     m_model->setFixedRows(int(std::max(rows, 0L)));
     ensureCursor();
+    updateFrozenPanes();
 }
 
 void CVSFlexGrid::SetHeaderColCount(long cols)
 {
     m_model->setFixedCols(int(std::max(cols, 0L)));
     ensureCursor();
+    updateFrozenPanes();
 }
 
 // ---- look
@@ -204,6 +211,7 @@ void CVSFlexGrid::applyFont(const QFont& f)
     setFont(f);
     m_model->setFont(f);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    m_frozen->syncAll();
     viewport()->update();
 }
 
@@ -215,6 +223,8 @@ void CVSFlexGrid::applyPalette()
     p.setColor(QPalette::Highlight, controls::colorFromColorRef(m_selectionBackColor, p));
     setPalette(p);
     m_model->setBackColor(m_backColor);
+    if (m_frozen)
+        m_frozen->syncAll();
     viewport()->update();
 }
 
@@ -520,6 +530,7 @@ void CVSFlexGrid::SetRowHidden(long row, bool hidden)
     }
     m_model->row(int(row)).hidden = hidden;
     setRowHidden(int(row), hidden);
+    m_frozen->setRowHidden(int(row), hidden);
 }
 
 void CVSFlexGrid::syncHiddenRows()
@@ -528,13 +539,16 @@ void CVSFlexGrid::syncHiddenRows()
         if (isRowHidden(r) != m_model->row(r).hidden)
             setRowHidden(r, m_model->row(r).hidden);
     }
+    m_frozen->syncAll();
 }
 
 void CVSFlexGrid::SetColHidden(long col, bool hidden)
 {
     if (col == -1) {
-        for (int c = 0; c < m_model->columnCount(); ++c)
+        for (int c = 0; c < m_model->columnCount(); ++c) {
             setColumnHidden(c, hidden);
+            m_frozen->setColumnHidden(c, hidden);
+        }
         return;
     }
     if (!validCol(col)) {
@@ -542,6 +556,7 @@ void CVSFlexGrid::SetColHidden(long col, bool hidden)
         return;
     }
     setColumnHidden(int(col), hidden);
+    m_frozen->setColumnHidden(int(col), hidden);
 }
 
 bool CVSFlexGrid::GetRowIsGroup(long row) const
@@ -598,9 +613,18 @@ void CVSFlexGrid::scheduleMerge(bool evenWhenOff)
 void CVSFlexGrid::applyMerges()
 {
     m_mergePending = false;
+    std::vector<controls::GridSpan> spans;
+    if (m_mergeMode != 0)
+        spans = mergedBlocks();
     clearSpans();
-    if (m_mergeMode == 0)
-        return;
+    for (const controls::GridSpan& span : spans)
+        setSpan(span.row, span.col, span.rowSpan, span.colSpan);
+    m_frozen->setSpans(spans);
+}
+
+std::vector<controls::GridSpan> CVSFlexGrid::mergedBlocks() const
+{
+    std::vector<controls::GridSpan> spans;
     const int rows = m_model->rowCount();
     const int cols = m_model->columnCount();
     std::vector<char> covered(size_t(rows) * size_t(cols), 0);
@@ -613,7 +637,7 @@ void CVSFlexGrid::applyMerges()
             while (end < cols && !text.isEmpty() && m_model->text(r, end) == text)
                 ++end;
             if (end - c > 1) {
-                setSpan(r, c, 1, end - c);
+                spans.push_back({r, c, 1, end - c});
                 std::fill(covered.begin() + r * cols + c, covered.begin() + r * cols + end, 1);
             }
             c = end;
@@ -629,8 +653,36 @@ void CVSFlexGrid::applyMerges()
                    m_model->text(end, c) == text)
                 ++end;
             if (end - r > 1)
-                setSpan(r, c, end - r, 1);
+                spans.push_back({r, c, end - r, 1});
             r = end;
         }
     }
+    return spans;
+}
+
+// ---- header rows and columns that stay in place
+
+void CVSFlexGrid::updateFrozenPanes()
+{
+    m_frozen->update(m_model->fixedRows(), m_model->fixedCols());
+}
+
+void CVSFlexGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_frozen)
+        updateFrozenPanes();
+}
+
+void CVSFlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    if (index.row() >= m_model->fixedRows() && rect.top() < m_frozen->frozenHeight())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (m_frozen->frozenHeight() - rect.top()));
+    if (index.column() >= m_model->fixedCols() && rect.left() < m_frozen->frozenWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                        (m_frozen->frozenWidth() - rect.left()));
 }

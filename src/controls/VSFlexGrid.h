@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <vector>
 
 class QFontMetrics;
 class QPainter;
@@ -12,6 +13,8 @@ class QPrinter;
 namespace controls {
 class GridModel;
 class GridDelegate;
+class GridFrozenPanes;
+struct GridSpan;
 } // namespace controls
 
 // Numbers of the grid's events; each event is the signal of the same name below.
@@ -183,6 +186,8 @@ public:
     bool PrintGridTo(QPrinter& printer, const QString& title, long marginLeft = 1440, long marginTop = 1440);
 
     using QTableView::edit; // edit(index): opens the cell editor as a key press would
+    // Keeps the cell clear of the header rows and columns, which stay in place.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Helpers for the grid's own delegate.
     controls::GridModel& gridModel() const { return *m_model; }
@@ -234,6 +239,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
 
 private:
     bool validCell(long row, long col) const;
@@ -254,6 +260,7 @@ private:
     void syncHiddenRows();
     void scheduleMerge(bool evenWhenOff = false);
     void applyMerges();
+    std::vector<controls::GridSpan> mergedBlocks() const;
     void setCellTextChecked(long row, long col, const QString& text);
 
     bool requestCursorMove(long row, long col);
@@ -261,6 +268,8 @@ private:
     void ensureCursor();
     void syncSelection();
     void trackMouse(const QPoint& pos);
+    QModelIndex cellAt(const QPoint& viewportPos) const;
+    void updateFrozenPanes();
 
     bool opensEditor(EditTrigger trigger) const;
     QString effectiveComboList(long col) const;
@@ -269,8 +278,9 @@ private:
     void finishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     bool commitPendingEdit();
 
-    controls::GridModel* m_model = nullptr;       // owned through the Qt parent
-    controls::GridDelegate* m_delegate = nullptr; // owned through the Qt parent
+    controls::GridModel* m_model = nullptr;        // owned through the Qt parent
+    controls::GridDelegate* m_delegate = nullptr;  // owned through the Qt parent
+    controls::GridFrozenPanes* m_frozen = nullptr; // owned through the Qt parent
     int m_controlId = 0;
     long m_editMode = 0;
     long m_tabKeyMode = 1;
@@ -287,6 +297,7 @@ private:
     long m_mouseRow = -1;
     long m_mouseCol = -1;
     bool m_pressedInGrid = false;
+    bool m_pressedOnCells = false; // the press went to the cells, so does the release
 
     QString m_editComboList;
     QString m_lastComboList; // list of the last edit, read by GetEditComboItem

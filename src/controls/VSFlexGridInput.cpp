@@ -1,5 +1,6 @@
 #include "controls/VSFlexGrid.h"
 
+#include "controls/GridFrozenPanes.h"
 #include "controls/GridKeys.h"
 #include "controls/GridModel.h"
 
@@ -288,10 +289,18 @@ void CVSFlexGrid::keyReleaseEvent(QKeyEvent* event)
     QTableView::keyReleaseEvent(event);
 }
 
+QModelIndex CVSFlexGrid::cellAt(const QPoint& viewportPos) const
+{
+    if (m_frozen->contains(viewportPos))
+        return m_frozen->indexAt(viewportPos);
+    return indexAt(viewportPos);
+}
+
 void CVSFlexGrid::trackMouse(const QPoint& pos)
 {
-    m_mouseRow = rowAt(pos.y());
-    m_mouseCol = columnAt(pos.x());
+    const QModelIndex cell = cellAt(pos);
+    m_mouseRow = cell.isValid() ? cell.row() : -1;
+    m_mouseCol = cell.isValid() ? cell.column() : -1;
 }
 
 void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
@@ -300,6 +309,7 @@ void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
     trackMouse(pos);
     const short button = controls::buttonCodeOf(event->button());
     const short shift = controls::shiftStateOf(event->modifiers());
+    m_pressedOnCells = false;
     bool cancel = false;
     emit BeforeMouseDown(button, shift, twipsX(pos.x()), twipsY(pos.y()), &cancel);
     if (cancel)
@@ -310,7 +320,7 @@ void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
         m_refusedByFocusLoss = false; // the press that took the focus from a refused edit goes no further
         return;
     }
-    const QModelIndex index = indexAt(pos);
+    const QModelIndex index = cellAt(pos);
     if (!index.isValid() || m_model->isHeaderCell(index.row(), index.column())) {
         setFocus(Qt::MouseFocusReason);
         return;
@@ -318,6 +328,7 @@ void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
     if (index != currentIndex() && !(event->modifiers() & Qt::ShiftModifier) &&
         !requestCursorMove(index.row(), index.column()))
         return;
+    m_pressedOnCells = true;
     QTableView::mousePressEvent(event);
 }
 
@@ -328,7 +339,7 @@ void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event)
     emit MouseMove(controls::buttonCodeOf(event->buttons()), controls::shiftStateOf(event->modifiers()),
                    twipsX(pos.x()), twipsY(pos.y()));
     if (event->buttons() != Qt::NoButton) {
-        const QModelIndex index = indexAt(pos);
+        const QModelIndex index = cellAt(pos);
         if (index.isValid() && m_model->isHeaderCell(index.row(), index.column()))
             return; // a drag does not select header cells
     }
@@ -339,7 +350,10 @@ void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
-    QTableView::mouseReleaseEvent(event);
+    if (m_pressedOnCells) {
+        m_pressedOnCells = false;
+        QTableView::mouseReleaseEvent(event);
+    }
     emit MouseUp(controls::buttonCodeOf(event->button()), controls::shiftStateOf(event->modifiers()),
                  twipsX(pos.x()), twipsY(pos.y()));
     if (m_pressedInGrid) {
@@ -350,7 +364,10 @@ void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void CVSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    trackMouse(event->position().toPoint());
-    QTableView::mouseDoubleClickEvent(event);
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    const QModelIndex index = cellAt(pos);
+    if (index.isValid() && !m_model->isHeaderCell(index.row(), index.column()))
+        QTableView::mouseDoubleClickEvent(event);
     emit DblClick();
 }

@@ -2,8 +2,10 @@
 
 #include "controls/GridColors.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
 
 // ---- shape and rows
 
@@ -223,6 +225,34 @@ TEST_F(GridTest, MergingJoinsEqualNeighboursOfFlaggedRowsAndColumns)
     grid->SetCellText(3, 0, "X");
     grid->Refresh();
     EXPECT_EQ(grid->rowSpan(2, 0), 1);
+}
+
+TEST_F(GridTest, HeaderRowsAndColumnsStayInPlaceWhenScrolled)
+{
+    grid->SetRows(200);
+    grid->SetCellText(100, 1, "far down");
+    grid->resize(300, 200);
+    QApplication::processEvents();
+    grid->SetTopRow(100);
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    const int headerHeight = grid->rowHeight(0);
+    const QRect far = grid->visualRect(index(100, 1));
+    EXPECT_EQ(far.top(), headerHeight) << "the top row shows right below the header row";
+
+    const QImage shot = grid->grab().toImage();
+    const QPoint inTitle = grid->viewport()->pos() + QPoint(far.right() - 2, headerHeight / 2);
+    EXPECT_EQ(QColor(shot.pixel(inTitle)), grid->palette().color(QPalette::Button));
+
+    click(100, 1); // moves the cursor to the row shown below the header
+    EXPECT_EQ(grid->GetCurrentRow(), 100);
+    const QPoint titleCell(far.center().x(), headerHeight / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, titleCell, grid->viewport()->mapToGlobal(titleCell),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    EXPECT_EQ(grid->GetMouseRow(), 0) << "the header row is under the pointer, not the row scrolled below it";
+    EXPECT_EQ(grid->GetMouseCol(), 1);
+    EXPECT_EQ(grid->GetCurrentRow(), 100);
 }
 
 // ---- look
