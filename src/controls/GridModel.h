@@ -31,6 +31,7 @@ struct GridColumn
 {
     bool merge = false;
     long dataType = 0;
+    int hiddenWidth = 0; // pixels, while the column is hidden
     QString comboList;
 };
 

@@ -276,9 +276,13 @@ void CVSFlexGrid::Refresh()
 
 long CVSFlexGrid::GetColWidth(long col) const
 {
-    if (!validCell(0, col) && !validCol(col))
+    if (!validCol(col)) {
+        qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
         return 0;
-    return pixelsToTwipsX(horizontalHeader()->sectionSize(int(col)));
+    }
+    const int pixels =
+        isColumnHidden(int(col)) ? m_model->column(int(col)).hiddenWidth : columnWidth(int(col));
+    return pixelsToTwipsX(pixels);
 }
 
 void CVSFlexGrid::SetColWidth(long col, long twips)
@@ -287,7 +291,10 @@ void CVSFlexGrid::SetColWidth(long col, long twips)
         qWarning("CVSFlexGrid %d: width %ld of column %ld refused", m_controlId, twips, col);
         return;
     }
-    setColumnWidth(int(col), twipsToPixelsX(twips));
+    if (isColumnHidden(int(col)))
+        m_model->column(int(col)).hiddenWidth = twipsToPixelsX(twips); // shown again at this width
+    else
+        setColumnWidth(int(col), twipsToPixelsX(twips));
 }
 
 long CVSFlexGrid::GetRowHeight(long row) const
@@ -349,8 +356,12 @@ void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std
         const int widest = *std::max_element(widths.begin(), widths.end());
         std::fill(widths.begin(), widths.end(), widest);
     }
-    for (long c = first; c <= last; ++c)
-        setColumnWidth(int(c), widths[c - first]);
+    for (long c = first; c <= last; ++c) {
+        if (isColumnHidden(int(c)))
+            m_model->column(int(c)).hiddenWidth = widths[c - first];
+        else
+            setColumnWidth(int(c), widths[c - first]);
+    }
 }
 
 void CVSFlexGrid::SetCellRangeProperty(long selector, long row1, long col1, std::optional<long> row2,
@@ -483,7 +494,11 @@ void CVSFlexGrid::AddRow(const QString& item, std::optional<long> index)
             qWarning("CVSFlexGrid %d: row index %ld is outside the grid; the row is appended", m_controlId,
                      *index);
     }
-    m_model->insertRowAt(int(at), item.split(QLatin1Char('\t')));
+    const QStringList texts = item.split(QLatin1Char('\t'));
+    if (texts.size() > m_model->columnCount())
+        qWarning("CVSFlexGrid %d: row of %lld texts added to a grid of %d columns; the rest is not shown",
+                 m_controlId, qlonglong(texts.size()), m_model->columnCount());
+    m_model->insertRowAt(int(at), texts);
     ensureCursor();
     scheduleMerge();
 }
@@ -545,18 +560,28 @@ void CVSFlexGrid::syncHiddenRows()
 void CVSFlexGrid::SetColHidden(long col, bool hidden)
 {
     if (col == -1) {
-        for (int c = 0; c < m_model->columnCount(); ++c) {
-            setColumnHidden(c, hidden);
-            m_frozen->setColumnHidden(c, hidden);
-        }
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            hideColumn(c, hidden);
         return;
     }
     if (!validCol(col)) {
         qWarning("CVSFlexGrid %d: column %ld is outside the grid", m_controlId, col);
         return;
     }
-    setColumnHidden(int(col), hidden);
-    m_frozen->setColumnHidden(int(col), hidden);
+    hideColumn(int(col), hidden);
+}
+
+void CVSFlexGrid::hideColumn(int col, bool hidden)
+{
+    if (hidden == isColumnHidden(col))
+        return;
+    controls::GridColumn& column = m_model->column(col);
+    if (hidden)
+        column.hiddenWidth = columnWidth(col);
+    setColumnHidden(col, hidden);
+    if (!hidden && column.hiddenWidth > 0)
+        setColumnWidth(col, column.hiddenWidth);
+    m_frozen->setColumnHidden(col, hidden);
 }
 
 bool CVSFlexGrid::GetRowIsGroup(long row) const

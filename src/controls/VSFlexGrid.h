@@ -204,6 +204,7 @@ signals:
     void DblClick();
     void KeyDown(short* keyCode, short shift);
     void KeyUp(short* keyCode, short shift);
+    // Mouse positions are in twips from the top left of the cells.
     void MouseDown(short button, short shift, float x, float y);
     void MouseMove(short button, short shift, float x, float y);
     void MouseUp(short button, short shift, float x, float y);
@@ -258,6 +259,7 @@ private:
     void applyPalette();
     int fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const;
     void syncHiddenRows();
+    void hideColumn(int col, bool hidden);
     void scheduleMerge(bool evenWhenOff = false);
     void applyMerges();
     std::vector<controls::GridSpan> mergedBlocks() const;

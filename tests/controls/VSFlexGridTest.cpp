@@ -201,6 +201,12 @@ TEST_F(GridTest, HiddenColumnsKeepTheirData)
     EXPECT_TRUE(grid->isColumnHidden(3));
     EXPECT_FALSE(grid->isColumnHidden(2));
     EXPECT_EQ(grid->GetCellText(2, 3), "k-alpha");
+
+    grid->SetColWidth(3, 1440); // a hidden column keeps its width for when it is shown
+    EXPECT_NEAR(grid->GetColWidth(3), 1440, 1440.0 / grid->logicalDpiX());
+    EXPECT_EQ(grid->columnWidth(3), 0);
+    grid->SetColHidden(3, false);
+    EXPECT_EQ(grid->columnWidth(3), grid->logicalDpiX());
 }
 
 TEST_F(GridTest, MergingJoinsEqualNeighboursOfFlaggedRowsAndColumns)
