@@ -140,6 +140,7 @@ bool CVSFlexGrid::beginEdit(long row, long col)
     m_editCol = col;
     m_editText = m_model->text(int(row), int(col));
     m_editComboIndex = choices.indexOfText(m_editText);
+    m_commitRefused = m_refusedByFocusLoss = m_committed = false;
     return true;
 }
 
@@ -210,12 +211,8 @@ void CVSFlexGrid::commitData(QWidget* editor)
 
 void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (editor != m_editor) {
-        QTableView::closeEditor(editor, hint);
-        return;
-    }
-    if (m_validating)
-        return;
+    if (editor != m_editor || m_validating)
+        return; // already closed, or focus taken by a message box while validating
     if (hint == QAbstractItemDelegate::RevertModelCache) {
         m_editor = nullptr;
         m_editRow = m_editCol = -1;

@@ -28,7 +28,7 @@ void CVSFlexGrid::SetCurrentRow(long row)
         qWarning("CVSFlexGrid %d: row %ld cannot be current", m_controlId, row);
         return;
     }
-    const long col = GetCurrentCol() >= m_model->fixedCols() ? GetCurrentCol() : m_model->fixedCols();
+    const long col = GetCurrentCol() >= 0 ? GetCurrentCol() : m_model->fixedCols();
     if (row == GetCurrentRow()) {
         commitPendingEdit();
         return;
@@ -101,10 +101,8 @@ void CVSFlexGrid::ensureCursor()
     const int fixedCols = m_model->fixedCols();
     const bool hasData = m_model->rowCount() > fixedRows && m_model->columnCount() > fixedCols;
     const QModelIndex current = currentIndex();
-    if (current.isValid() && !m_model->isHeaderCell(current.row(), current.column()))
-        return;
-    if (!hasData)
-        return;
+    if ((current.isValid() && current.row() >= fixedRows) || !hasData)
+        return; // a header column may hold the cursor after SelectRange, a header row may not
     const QSignalBlocker blocker(this);
     m_silentCursor = true;
     applyCursor(fixedRows, fixedCols);
@@ -163,8 +161,8 @@ void CVSFlexGrid::GetSelection(long* row1, long* col1, long* row2, long* col2) c
 {
     const long row = GetCurrentRow();
     const long col = GetCurrentCol();
-    const long endRow = m_selEndRow < 0 ? row : m_selEndRow;
-    const long endCol = m_selEndCol < 0 ? col : m_selEndCol;
+    const long endRow = m_selEndRow < 0 ? row : std::min(m_selEndRow, GetRows() - 1);
+    const long endCol = m_selEndCol < 0 ? col : std::min(m_selEndCol, GetCols() - 1);
     if (row1)
         *row1 = std::min(row, endRow);
     if (row2)
@@ -177,7 +175,7 @@ void CVSFlexGrid::GetSelection(long* row1, long* col1, long* row2, long* col2) c
 
 long CVSFlexGrid::GetSelectionEndRow() const
 {
-    return m_selEndRow < 0 ? GetCurrentRow() : m_selEndRow;
+    return m_selEndRow < 0 ? GetCurrentRow() : std::min(m_selEndRow, GetRows() - 1);
 }
 
 void CVSFlexGrid::SortSelectedRows(long order)

@@ -156,6 +156,15 @@ TEST_F(GridTest, SelectionReportsItsBlockFromEitherEnd)
     grid->GetSelection(&r1, &c1, &r2, &c2);
     EXPECT_EQ(std::vector<long>({r1, c1, r2, c2}), std::vector<long>({2, 1, 2, 1}));
     EXPECT_EQ(grid->GetSelectionEndRow(), 2);
+    grid->SelectRange(2, 0); // a line selected by its number in the header column
+    grid->AddRow("4\tEcho");
+    EXPECT_EQ(grid->GetCurrentRow(), 2);
+    EXPECT_EQ(grid->GetCurrentCol(), 0);
+
+    grid->SelectRange(1, 1, 4, 2);
+    grid->SetRows(3); // the block is cut with the rows
+    grid->GetSelection(&r1, &c1, &r2, &c2);
+    EXPECT_EQ(std::vector<long>({r1, c1, r2, c2}), std::vector<long>({1, 1, 2, 2}));
 }
 
 // ---- hidden rows, groups, merging
