@@ -326,3 +326,17 @@ TEST_F(GridEditTest, OwnerDrawingPaintsOnTheBackgroundItSets)
     const QRect other = grid->visualRect(index(1, 2));
     EXPECT_NE(QColor(image.pixel(other.right() - 2, other.center().y())), QColor(0xFF, 0, 0));
 }
+
+TEST_F(GridEditTest, TabInTheEditorCommitsAndMovesToTheNextCell)
+{
+    QWidget* editor = openEditor(1, 1);
+    type(editor, "Delta 2");
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor, &tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->GetCellText(1, 1), "Delta 2");
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+    EXPECT_EQ(grid->GetCurrentCol(), 2);
+    EXPECT_TRUE(log.events.contains("after 1,1"));
+}
