@@ -28,7 +28,7 @@ QRect GridDelegate::cellButtonRect(const QRect& cell)
 bool GridDelegate::hasCellButton(const QModelIndex& index) const
 {
     const GridModel& model = m_grid->gridModel();
-    return !model.isHeaderCell(index.row(), index.column()) &&
+    return !model.isHeaderCell(index.row(), index.column()) && !model.row(index.row()).group &&
            GridChoiceList(model.column(index.column()).comboList).isCellButton();
 }
 

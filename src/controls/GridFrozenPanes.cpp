@@ -52,6 +52,8 @@ void GridFrozenPanes::syncSizes(QTableView* pane) const
     pane->setFont(m_grid->font());
     pane->setPalette(m_grid->palette());
     pane->setShowGrid(m_grid->showGrid());
+    pane->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    pane->horizontalHeader()->setDefaultSectionSize(m_grid->horizontalHeader()->defaultSectionSize());
     const int rows = m_grid->model()->rowCount();
     const int cols = m_grid->model()->columnCount();
     for (int r = 0; r < rows; ++r) {
@@ -66,10 +68,8 @@ void GridFrozenPanes::syncSizes(QTableView* pane) const
 
 void GridFrozenPanes::syncAll()
 {
-    for (QTableView* pane : m_panes) {
-        if (pane->isVisibleTo(m_grid))
-            syncSizes(pane);
-    }
+    for (QTableView* pane : m_panes)
+        syncSizes(pane);
 }
 
 void GridFrozenPanes::update(int fixedRows, int fixedCols)

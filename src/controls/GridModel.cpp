@@ -47,7 +47,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 bool GridModel::isCheckBoxCell(int row, int col) const
 {
-    return !isHeaderCell(row, col) && m_columns[col].dataType == kCheckBoxType;
+    return !isHeaderCell(row, col) && !m_rows[row].group && m_columns[col].dataType == kCheckBoxType;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const

@@ -43,7 +43,7 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_frozen = new controls::GridFrozenPanes(this, new GridDelegate(this));
-    m_model->setFont(font());
+    applyFont(font());
     applyPalette();
     SetCols(kDefaultCols);
     SetRows(kDefaultRows);

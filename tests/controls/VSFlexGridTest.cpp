@@ -268,6 +268,13 @@ TEST_F(GridTest, HeaderRowsAndColumnsStayInPlaceWhenScrolled)
     EXPECT_EQ(grid->GetMouseRow(), 0) << "the header row is under the pointer, not the row scrolled below it";
     EXPECT_EQ(grid->GetMouseCol(), 1);
     EXPECT_EQ(grid->GetCurrentRow(), 100);
+
+    const QPoint rowTitle(grid->columnWidth(0) / 2, far.center().y()); // the header column, scrolled along
+    QMouseEvent move(QEvent::MouseMove, rowTitle, grid->viewport()->mapToGlobal(rowTitle), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(grid->GetMouseRow(), 100);
+    EXPECT_EQ(grid->GetMouseCol(), 0);
 }
 
 // ---- look
