@@ -1,10 +1,13 @@
 #include "fw/Translation.h"
 
+#include "fw/Application.h"
+
 namespace fw {
 
 QString TranslateText(const QString& text)
 {
-    return text;
+    const Application* application = app();
+    return application ? application->TranslateText(text) : text;
 }
 
 } // namespace fw

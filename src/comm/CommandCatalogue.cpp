@@ -1,0 +1,188 @@
+#include "comm/CommandCatalogue.h"
+
+#include "platform/Database.h"
+#include "platform/DatabaseErrors.h"
+
+#include <climits>
+#include <cstdint>
+
+using platform::DaoException;
+using platform::Database;
+using platform::Recordset;
+
+namespace comm {
+
+namespace {
+
+const QString kCommandsQuery = QStringLiteral(
+    "Select Commands.Name, Commands.[Op-Code], Commands.[Group], Commands.Description, Commands.ArgNumber, "
+    "Commands.Immediate, Commands.Program, Commands.Sequential, Commands.Arg1, Commands.Arg2, Commands.Arg3, "
+    "Commands.Arg4, Commands.Arg5,Commands.Arg6,Commands.Color From [Commands]ORDER BY Commands.Name;");
+
+const QString kArgumentQuery = QStringLiteral("Select * From [Command Arguments] WHERE ArgName=?");
+
+const QString kListType = QStringLiteral("List");
+
+QString textField(const Recordset& rs, const QString& name)
+{
+    return rs.GetFieldValue(name).toString();
+}
+
+int intField(const Recordset& rs, const QString& name)
+{
+    return rs.GetFieldValue(name).toInt();
+}
+
+// Yes/no columns are kept sign-extended: true is -1.
+int yesNoField(const Recordset& rs, const QString& name)
+{
+    return rs.GetFieldValue(name).toBool() ? -1 : 0;
+}
+
+QString argumentColumn(int number)
+{
+    return QStringLiteral("Arg") + QString::number(number);
+}
+
+// The C library's atoi, except that a value out of range saturates instead of
+// being undefined.
+int leadingInteger(QStringView text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || (text[pos] >= u'\t' && text[pos] <= u'\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
+        negative = text[pos++] == u'-';
+    std::int64_t magnitude = 0;
+    constexpr std::int64_t limit = std::int64_t(INT_MAX) + 1;
+    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; ++pos) {
+        magnitude = magnitude * 10 + (text[pos].unicode() - u'0');
+        if (magnitude > limit)
+            magnitude = limit;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+QStringView withoutLeadingBlanks(QStringView text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && text[pos].isSpace())
+        ++pos;
+    return text.mid(pos);
+}
+
+void readArgumentRow(const Recordset& rs, CommandListRecord& out)
+{
+    out.argumentName = textField(rs, QStringLiteral("ArgName"));
+    out.physicalType = textField(rs, QStringLiteral("Physical Type"));
+    out.logicalType = textField(rs, QStringLiteral("Logical Type"));
+    out.description = textField(rs, QStringLiteral("Description"));
+    out.units = textField(rs, QStringLiteral("Units"));
+    out.required = yesNoField(rs, QStringLiteral("Required"));
+    out.list = textField(rs, QStringLiteral("List"));
+    out.minimum = intField(rs, QStringLiteral("Min"));
+    out.maximum = intField(rs, QStringLiteral("Max"));
+    if (out.logicalType == kListType)
+        ParseArgumentList(out);
+}
+
+CommandDefinition readCommandRow(Database& db, const Recordset& rs)
+{
+    CommandDefinition command;
+    command.name = textField(rs, QStringLiteral("Name"));
+    command.opCode = intField(rs, QStringLiteral("Op-Code"));
+    command.group = textField(rs, QStringLiteral("Group"));
+    command.description = textField(rs, QStringLiteral("Description"));
+    command.argumentCount = intField(rs, QStringLiteral("ArgNumber"));
+    command.immediate = yesNoField(rs, QStringLiteral("Immediate"));
+    command.program = yesNoField(rs, QStringLiteral("Program"));
+    command.sequential = yesNoField(rs, QStringLiteral("Sequential"));
+    for (int i = 0; i < kMaxArguments; ++i)
+        command.argumentNames[i] = textField(rs, argumentColumn(i + 1));
+    command.color = intField(rs, QStringLiteral("Color"));
+    // A count above six fails on the missing "Arg7" column before any slot past 6 is touched.
+    for (int i = 1; i <= command.argumentCount; ++i) {
+        const QString argName = textField(rs, argumentColumn(i));
+        LoadCommandArgument(db, argName, command.arguments[i]);
+    }
+    return command;
+}
+
+} // namespace
+
+void LoadCommands(Database& db, QList<CommandDefinition>& catalogue)
+{
+    catalogue.clear();
+    try {
+        const std::unique_ptr<Recordset> rs = db.OpenRecordset(kCommandsQuery);
+        for (int seen = 0; !rs->IsEOF() && seen < kCommandRowCap; ++seen) {
+            catalogue.append(readCommandRow(db, *rs));
+            rs->MoveNext();
+        }
+    } catch (const DaoException& exception) {
+        ReportDaoException(exception);
+    }
+}
+
+void LoadCommandArgument(Database& db, const QString& argName, CommandListRecord& out)
+{
+    try {
+        const std::unique_ptr<Recordset> rs = db.OpenRecordset(kArgumentQuery, {argName});
+        for (int seen = 0; !rs->IsEOF() && seen < kCommandRowCap; ++seen) {
+            readArgumentRow(*rs, out);
+            rs->MoveNext();
+        }
+    } catch (const DaoException& exception) {
+        ReportDaoException(exception);
+    }
+}
+
+void ParseArgumentList(CommandListRecord& record)
+{
+    if (record.logicalType != kListType)
+        return;
+    const QString source = record.list;
+    QStringView rest = withoutLeadingBlanks(source);
+    if (rest.startsWith(u'|'))
+        rest = rest.mid(1);
+    record.list.clear();
+    // Items of an earlier parse must not outlive it.
+    record.items.fill(CommandListItem{});
+
+    for (int i = 0; i < kListItemCapacity; ++i) {
+        qsizetype equal = rest.indexOf(u'=');
+        if (equal < 0)
+            break;
+        while (equal + 1 < rest.size() && rest[equal + 1] == u'=')
+            ++equal;
+        CommandListItem& item = record.items[i];
+        item.text = rest.left(equal).toString();
+        record.list += item.text;
+        const qsizetype bar = rest.indexOf(u'|', equal + 1);
+        if (bar < 0) {
+            item.value = leadingInteger(rest.mid(equal + 1));
+            break;
+        }
+        record.list += u'|';
+        item.value = leadingInteger(rest.mid(equal + 1, bar - equal - 1));
+        rest = rest.mid(bar + 1);
+    }
+}
+
+int FindCommand(const QList<CommandDefinition>& catalogue, CommandDefinition& out, int opCode)
+{
+    for (const CommandDefinition& command : catalogue) {
+        if (command.opCode == opCode) {
+            out = command;
+            return 1;
+        }
+    }
+    out = CommandDefinition{};
+    return 0;
+}
+
+} // namespace comm

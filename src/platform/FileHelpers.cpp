@@ -1,0 +1,87 @@
+#include "platform/FileHelpers.h"
+
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Why the file cannot be taken for exclusive reading: 0 when it can, EWOULDBLOCK
+// when someone holds a lock on it, else the system's error number.
+int exclusiveOpenError(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+// The template is translated before the path goes in, so that a dictionary can know it.
+QString inUseMessage(const QString& path, int error)
+{
+    if (error == EWOULDBLOCK)
+        return fw::TranslateText(QStringLiteral("Can't open file %s.\nIt is already open by another program"))
+            .replace(QStringLiteral("%s"), path);
+    return fw::TranslateText(QStringLiteral("Can't open file %s.(Error = %u)"))
+        .replace(QStringLiteral("%u"), QString::number(error))
+        .replace(QStringLiteral("%s"), path);
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool IsFileInUse(const QString& path, bool showMessage)
+{
+    const int error = exclusiveOpenError(path);
+    if (error == 0)
+        return false;
+    if (showMessage)
+        fw::MessageBox(inUseMessage(path, error), QString(), fw::MB_ICONSTOP);
+    return true;
+}
+
+namespace platform {
+
+bool CopyReplace(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 ChunkSize = 64 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(ChunkSize);
+        if (source.error() != QFileDevice::NoError || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
+} // namespace platform

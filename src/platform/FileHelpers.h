@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ExclusiveFileLock.h"
+
+#include <QString>
+
+// True when the path names an existing file (not a folder); no access rights needed.
+bool FileExists(const QString& path);
+
+// True when the file cannot be opened for reading or another holder has it locked
+// (see platform::ExclusiveFileLock). With showMessage set the reason is shown with a
+// stop icon: "Can't open file %s.\nIt is already open by another program" for a
+// locked file, "Can't open file %s.(Error = %u)" with the system's error number
+// otherwise. False when the file is free.
+bool IsFileInUse(const QString& path, bool showMessage);
+
+namespace platform {
+
+// Copies a file over another one safely: the copy is written to a temporary file
+// beside the target and renamed over it, so the target is either the old file or
+// the complete copy. False when the source cannot be read or the target written.
+bool CopyReplace(const QString& from, const QString& to);
+
+} // namespace platform
