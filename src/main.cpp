@@ -1,12 +1,15 @@
+#include "app/KPXApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Quintaver");
-    window.resize(1024, 768);
-    window.show();
-    return application.exec();
+    CKPXApp program;
+    if (!program.InitInstance()) {
+        program.ExitInstance();
+        return 1;
+    }
+    QApplication::exec();
+    return program.ExitInstance();
 }
