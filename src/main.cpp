@@ -6,10 +6,5 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     CKPXApp program;
-    if (!program.InitInstance()) {
-        program.ExitInstance();
-        return 1;
-    }
-    QApplication::exec();
-    return program.ExitInstance();
+    return program.Run();
 }

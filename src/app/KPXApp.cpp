@@ -43,6 +43,7 @@ const QString kProfileKey = QStringLiteral("Vox");
 const QString kDefaultDatabase = QStringLiteral("Quintaver.mdb");
 constexpr int kRecentFileCount = 4;
 constexpr int kLanguageBufferSize = 4;
+constexpr int kStartUpFailed = 1;
 
 template <class Doc, class Frame, class View>
 std::unique_ptr<fw::DocTemplate> makeTemplate(int resourceId, const QString& resourceString)
@@ -116,6 +117,7 @@ bool CKPXApp::InitInstance()
     loadTables();
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pVariablesDlg)
         frame->m_pVariablesDlg->ReloadVariableList();
+    m_bStarted = true;
     return true;
 }
 
@@ -133,7 +135,8 @@ int CKPXApp::ExitInstance()
     m_pDB.reset();
     QSettings profile(kProfileKey, kProductName);
     m_recentFiles.WriteList(profile);
-    return fw::Application::ExitInstance();
+    const int exitCode = fw::Application::ExitInstance();
+    return m_bStarted ? exitCode : kStartUpFailed;
 }
 
 void CKPXApp::WinHelp(quintptr /*data*/, unsigned /*command*/)

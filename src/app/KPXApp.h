@@ -36,6 +36,7 @@ public:
     ~CKPXApp() override;
 
     bool InitInstance() override;
+    // Releases what start-up made; the exit code is 1 when start-up did not complete.
     int ExitInstance() override;
     // Always opens the help index, whatever is asked.
     virtual void WinHelp(quintptr data, unsigned command);
@@ -86,6 +87,7 @@ private:
     void loadTables();
 
     QString m_strHelpFilePath;
+    bool m_bStarted = false;
     RecentFileList m_recentFiles;
     HelpOpener m_helpOpener;
 };
