@@ -154,34 +154,42 @@ TEST_F(StartupTest, AnEmptyVersionsTableLeavesTheVersionStringsEmpty)
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }
 
-TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsReportedAndEndsTheProgram)
+TEST_F(StartupTest, AStartUpThatCannotCompleteEndsTheProgramWithAFailureStatus)
 {
+    enum class Fault { WrongKey, MissingDatabase, MissingApplicationFolder };
     const struct
     {
         const char* name;
-        bool wrongKey; // otherwise the file is missing
-        QString report;
+        Fault fault;
+        QString report; // empty: no message
     } cases[] = {
-        {"wrong password", true, "Not a valid password.   (3031)\n\nWould you like to see help?"},
-        {"missing file", false, "Could not find file"},
+        {"wrong password", Fault::WrongKey, "Not a valid password.   (3031)\n\nWould you like to see help?"},
+        {"missing database", Fault::MissingDatabase, "Could not find file"},
+        {"missing application folder", Fault::MissingApplicationFolder, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freshFolder();
-        if (c.wrongKey)
+        if (c.fault == Fault::WrongKey)
             buildDatabase("Quintaver.mdb", errorRows(1), "NotTheKey");
-        else
+        else if (c.fault == Fault::MissingDatabase)
             QFile::remove(folder->filePath("Quintaver.mdb"));
+        else
+            qputenv("QUINTAVER_HOME", QFile::encodeName(folder->filePath("no such folder")));
         fw::interaction().reset();
         fw::interaction().answerNextMessageBox(fw::IDNO);
         fw::interaction().answerNextModal([](QDialog&) {}); // Escape: the default database
         app = std::make_unique<CKPXApp>();
 
         EXPECT_NE(app->Run(), 0);
-        ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
-        EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith(c.report))
-            << fw::interaction().shownTexts().front().toStdString();
-        EXPECT_EQ(fw::interaction().shownMessages().front().style & fw::MB_TYPEMASK, fw::MB_YESNO);
+        if (c.report.isEmpty()) {
+            EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+        } else {
+            ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
+            EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith(c.report))
+                << fw::interaction().shownTexts().front().toStdString();
+            EXPECT_EQ(fw::interaction().shownMessages().front().style & fw::MB_TYPEMASK, fw::MB_YESNO);
+        }
         EXPECT_EQ(app->m_pDB, nullptr);
         EXPECT_EQ(app->GetMainWnd(), nullptr);
         app.reset();
