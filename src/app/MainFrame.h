@@ -3,10 +3,17 @@
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/View.h"
+#include "parameters/ParameterMap.h"
 
 #include <QPointer>
 
 class CVariablesDlg;
+namespace fw {
+class Dialog;
+}
+namespace parameters {
+class ParametersHost;
+}
 class QMenu;
 
 // The one main window. Its creation reads the language setting, loads the translator's
@@ -32,6 +39,14 @@ public:
 
     // The variables window, owned by the frame (Qt parent) for the whole run.
     CVariablesDlg* m_pVariablesDlg = nullptr;
+
+    // Parameters window: the wizard's values by key (for the whole run, never saved), the group
+    // the parameters view shows, the open parameter edit dialog (null when none) and the drive
+    // state the parameters view reads (null: off-line).
+    parameters::ParameterMap m_parameterMap;
+    QString m_strParameterGroup = QStringLiteral("ALL");
+    QPointer<fw::Dialog> m_pParamEditDlg;
+    parameters::ParametersHost* m_pParametersHost = nullptr;
 
 private:
     void buildMenus();

@@ -1,5 +1,73 @@
 #include "parameters/ParametersDoc.h"
 
+#include "app/KPXApp.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "parameters/ParDescription.h"
+#include "parameters/ParGroup.h"
+#include "platform/PrivateProfile.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Parameters");
+
+} // namespace
+
 CParametersDoc::CParametersDoc(QObject* parent)
     : fw::Document(parent)
-{}
+{
+    if (CKPXApp* app = GetKPXApp())
+        m_pDB = app->m_pDB.get();
+}
+
+int CParametersDoc::findColumn(const QString& header) const
+{
+    if (!m_pGrid || m_pGrid->GetRows() < 1)
+        return -1;
+    for (long col = 0; col < m_pGrid->GetCols(); ++col) {
+        if (m_pGrid->GetCellText(0, col) == header)
+            return int(col);
+    }
+    return -1;
+}
+
+QStringList CParametersDoc::ParameterSectionLines() const
+{
+    const int idCol = findColumn(QStringLiteral("ID"));
+    const int valueCol = findColumn(QStringLiteral("Value"));
+    QStringList lines;
+    if (idCol < 0 || valueCol < 0)
+        return lines;
+    for (long row = 1; row < m_pGrid->GetRows(); ++row)
+        lines << m_pGrid->GetCellText(row, idCol) + QLatin1Char('=') + m_pGrid->GetCellText(row, valueCol);
+    return lines;
+}
+
+bool CParametersDoc::OnSaveDocument(const QString& path)
+{
+    if (findColumn(QStringLiteral("ID")) < 0 || findColumn(QStringLiteral("Value")) < 0)
+        return false;
+    if (!WritePrivateProfileSection(kSection, ParameterSectionLines(), path)) {
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Error - Cannot save Program")));
+        return false;
+    }
+    return true;
+}
+
+bool CParametersDoc::OnOpenDocument(const QString& path)
+{
+    if (!fw::Document::OnOpenDocument(path))
+        return false;
+    const int idCol = findColumn(QStringLiteral("ID"));
+    const int valueCol = findColumn(QStringLiteral("Value"));
+    const int defaultCol = findColumn(QStringLiteral("Default"));
+    if (idCol < 0 || valueCol < 0 || defaultCol < 0)
+        return false;
+    for (long row = 1; row < m_pGrid->GetRows(); ++row) {
+        const QString value =
+            GetPrivateProfileString(kSection, m_pGrid->GetCellText(row, idCol), {}, 512, path);
+        m_pGrid->SetCellText(row, valueCol, value.isEmpty() ? m_pGrid->GetCellText(row, defaultCol) : value);
+    }
+    return true;
+}

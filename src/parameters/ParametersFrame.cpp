@@ -1,11 +1,20 @@
 #include "parameters/ParametersFrame.h"
 
 #include "app/MainFrame.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/CmdUI.h"
+#include "fw/Splitter.h"
+#include "parameters/ParDescription.h"
+#include "parameters/ParGroup.h"
+#include "parameters/ParametersView.h"
+#include "res/ResourceIds.h"
 
 CParametersFrame::CParametersFrame(QWidget* parent)
     : fw::ChildFrame(parent)
 {
     SetHideOnClose(true);
+    RegisterCommand(res::ID_FILE_PRINT_PARAMETERS, [this] { OnFilePrintParameters(); });
+    RegisterUpdate(res::ID_FILE_PRINT_PARAMETERS, [](fw::CmdUI& ui) { ui.Enable(true); });
 }
 
 bool CParametersFrame::OnCreate(fw::CreateContext& context)
@@ -16,4 +25,58 @@ bool CParametersFrame::OnCreate(fw::CreateContext& context)
         mainFrame->m_pParametersFrame = this;
     SetWindowTag(QStringLiteral("PAR"));
     return true;
+}
+
+int CParametersFrame::GridPaneHeight(int cy)
+{
+    const int h = cy - 70 < 21 ? 20 : cy - 70;
+    return h * 6 / 10;
+}
+
+bool CParametersFrame::OnCreateClient(fw::CreateContext& context)
+{
+    const int cy = height();
+    auto* outer = new fw::Splitter(1, 2);
+    setWidget(outer);
+
+    auto* group = static_cast<CParGroup*>(CreateView(std::make_unique<CParGroup>(), context));
+    if (!group || !outer->SetPane(0, 0, group))
+        return false;
+    group->OnCreate();
+    outer->SetColumnWidth(0, 100);
+
+    auto* inner = new fw::Splitter(2, 1);
+    if (!outer->SetPane(0, 1, inner))
+        return false;
+    auto* view = static_cast<CParametersView*>(CreateView(std::make_unique<CParametersView>(), context));
+    if (!view || !inner->SetPane(0, 0, view))
+        return false;
+    inner->SetRowHeight(0, GridPaneHeight(cy));
+    auto* description =
+        static_cast<CParDescription*>(CreateView(std::make_unique<CParDescription>(), context));
+    if (!description || !inner->SetPane(1, 0, description))
+        return false;
+    inner->SetRowHeight(1, 100);
+    description->OnCreate();
+    if (!view->OnCreate())
+        return false;
+    SetActiveView(view);
+
+    m_pInnerSplitter = inner;
+    m_pParametersView = view;
+    m_pParGroup = group;
+    m_pDescription = description;
+    return true;
+}
+
+void CParametersFrame::OnFilePrintParameters()
+{
+    auto* view = m_pInnerSplitter ? qobject_cast<CParametersView*>(m_pInnerSplitter->GetPane(0, 0)) : nullptr;
+    CVSFlexGrid* grid = view ? view->GetGrid() : nullptr;
+    if (!grid)
+        return;
+    const long width = grid->GetColWidth(CParametersView::ColDescription);
+    grid->SetColWidth(CParametersView::ColDescription, width / 4);
+    grid->PrintGrid(windowTitle(), 1, 1, 1440, 1440);
+    grid->SetColWidth(CParametersView::ColDescription, width);
 }

@@ -1,11 +1,104 @@
 #pragma once
 
+#include "controls/VSFlexGrid.h"
 #include "fw/View.h"
+#include "parameters/ParameterValueText.h"
 
-// The parameters view; it shows nothing yet.
+#include <QPointer>
+
+class CParametersDoc;
+namespace fw {
+class Dialog;
+}
+namespace parameters {
+class ParametersHost;
+}
+namespace platform {
+class Database;
+}
+
+// The parameters grid: one row per catalogue parameter from row 1 with its mark, key, value,
+// limits, units, default and description (hidden columns hold the flags and the group). Values
+// are edited in place within the catalogue limits; on-line a right click reads the value from
+// the drive into the parameter edit dialog.
 class CParametersView : public fw::View
 {
     Q_OBJECT
 public:
+    // Grid columns the transfers and the document rely on.
+    enum Column {
+        ColMark = 0,
+        ColId = 1,
+        ColNeedRestart = 2,
+        ColValue = 3,
+        ColMin = 4,
+        ColMax = 5,
+        ColUnits = 6,
+        ColDefault = 7,
+        ColDescription = 8,
+        ColHex = 9,
+        ColGroup = 10,
+        ColAutoTuning = 11,
+        ColNeedPassword = 12,
+    };
+
+    // The database defaults to the application's.
     explicit CParametersView(QWidget* parent = nullptr);
+    CParametersView(platform::Database* db, QWidget* parent = nullptr);
+    ~CParametersView() override;
+
+    // Builds the grid and fills it: catalogue, password rows, the wizard's file and map. Call
+    // once the view is attached to its document; false when the grid cannot be made.
+    bool OnCreate();
+
+    CVSFlexGrid* GetGrid() const { return m_pGrid; }
+    // Column of a header text in row 0, or -1.
+    int FindColumn(const QString& header) const;
+
+    void LoadParametersTable(const QString& table);
+    void SetColumnHeaders();
+    void MarkPasswordParameters();
+    // Shows the rows of the group (every row for "ALL") and remembers the group in the main frame.
+    void SelectGroup(const QString& group);
+    void ShowAutoTuningParameters();
+    // Values of the wizard's results file (only while a motor file is pending).
+    void ImportWizardFile();
+    // Values of the main frame's parameter map; clears the motor-file-pending flag.
+    void ImportParameterMap();
+    // Value text of the key's row; for a hexadecimal row its four digits without "0x". Empty
+    // when no row has the key.
+    QString GetParameterValue(const QString& key) const;
+
+    void OnUpdate(fw::View* sender, qintptr hint, QObject* hintObject) override;
+
+    // Grid event handlers.
+    void OnClick();
+    void OnDblClick();
+    void OnKeyDown(short* keyCode, short shift);
+    void OnMouseDown(short button, short shift, float x, float y);
+    void OnMouseUp(short button, short shift, float x, float y);
+    void OnBeforeEdit(long row, long col, bool* cancel);
+    void OnValidateEdit(long row, long col, bool* cancel);
+
+    static QString TrueText();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CParametersDoc* parametersDocument() const;
+    parameters::ParametersHost* host() const;
+    fw::Dialog* editDialog() const;
+    bool isFlagSet(long row, int col) const;
+    bool isLocked(long row) const;
+    parameters::ValueFormat rowFormat(long row) const;
+    void openEditDialog();
+    void hideEditDialog();
+    void colourEditedRow(long row, bool differsFromDefault);
+    void repaintDescription();
+    void showStatus(const QString& text);
+
+    platform::Database* m_pDB = nullptr;
+    QPointer<CVSFlexGrid> m_pGrid;
+    int m_nFields = 0;
 };

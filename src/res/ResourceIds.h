@@ -34,6 +34,7 @@ constexpr int IDB_PLOT_GRID_PRINT = 239;    // resource type "BMP"
 // ---- drive communication
 
 // ---- parameters and wizard
+constexpr int ID_FILE_PRINT_PARAMETERS = 32826;
 
 // ---- program and cam
 constexpr int IDD_VARIABLES = 205;

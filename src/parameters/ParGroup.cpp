@@ -1,0 +1,121 @@
+#include "parameters/ParGroup.h"
+
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+#include "fw/Dialog.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "parameters/ParametersDoc.h"
+#include "parameters/ParametersView.h"
+#include "platform/Database.h"
+#include "platform/DatabaseErrors.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+platform::Database* applicationDatabase()
+{
+    CKPXApp* app = GetKPXApp();
+    return app ? app->m_pDB.get() : nullptr;
+}
+
+QString fillNumbers(QString text, int first, int second)
+{
+    for (const int number : {first, second}) {
+        const qsizetype place = text.indexOf(QLatin1String("%d"));
+        if (place >= 0)
+            text.replace(place, 2, QString::number(number));
+    }
+    return text;
+}
+
+} // namespace
+
+CParGroup::CParGroup(QWidget* parent)
+    : CParGroup(applicationDatabase(), parent)
+{}
+
+CParGroup::CParGroup(platform::Database* db, QWidget* parent)
+    : fw::View(parent)
+    , m_pDB(db)
+    , m_pList(new QTreeWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pList);
+    m_pList->setRootIsDecorated(false);
+    m_pList->setColumnCount(1);
+    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click applies the clicked item, also when it is already selected; the keyboard applies
+    // the item it moves to.
+    connect(m_pList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ApplyGroup(item ? item->text(0) : QString()); });
+    connect(m_pList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && m_bFilled)
+            ApplyGroup(item->text(0));
+    });
+}
+
+void CParGroup::OnCreate()
+{
+    if (auto* doc = qobject_cast<CParametersDoc*>(GetDocument()))
+        doc->m_pParGroup = this;
+}
+
+void CParGroup::OnInitialUpdate()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pList->setUpdatesEnabled(false);
+    m_bFilled = false;
+    m_pList->clear();
+    m_pList->setHeaderLabels({fw::TranslateText(QStringLiteral("Group"))});
+    FillFromTable(QStringLiteral("Parameters Group"));
+    m_pList->resizeColumnToContents(0);
+    m_pList->setUpdatesEnabled(true);
+    if (m_pList->topLevelItemCount() > 0)
+        m_pList->setCurrentItem(m_pList->topLevelItem(0));
+    m_bFilled = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void CParGroup::FillFromTable(const QString& table)
+{
+    m_pList->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("ALL")}));
+    CKPXApp* app = GetKPXApp();
+    const int cap = app ? app->m_nListCap : 200;
+    int counter = 1;
+    int loaded = 0;
+    if (!m_pDB)
+        return;
+    try {
+        const auto rs = m_pDB->OpenRecordset(QStringLiteral("Select * From [") + table + QStringLiteral("]"));
+        for (; !rs->IsEOF(); rs->MoveNext(), ++counter) {
+            if (counter >= cap)
+                continue;
+            ++loaded;
+            for (int i = 0; i < rs->GetFieldCount(); ++i) {
+                const QString text = VariantToText(rs->GetFieldValue(i));
+                m_pList->insertTopLevelItem(m_pList->topLevelItemCount(),
+                                            new QTreeWidgetItem(QStringList{text}));
+            }
+        }
+    } catch (const platform::DaoException& exception) {
+        ReportDaoException(exception);
+    }
+    if (counter >= cap) // the counter started at 1, for "ALL"
+        fw::interaction().messageBox(fillNumbers(
+            fw::TranslateText(QStringLiteral("Loaded %d of %d total records")), loaded, counter - 1));
+}
+
+void CParGroup::ApplyGroup(const QString& group)
+{
+    if (group.isEmpty())
+        return;
+    if (m_pParametersView)
+        m_pParametersView->SelectGroup(group);
+    if (CMainFrame* mainFrame = GetMainFrame(); mainFrame && mainFrame->m_pParamEditDlg)
+        mainFrame->m_pParamEditDlg->hide();
+}
