@@ -6,6 +6,7 @@
 #include "fw/Translation.h"
 #include "parameters/ParDescription.h"
 #include "parameters/ParGroup.h"
+#include "parameters/ParametersView.h"
 #include "platform/PrivateProfile.h"
 
 namespace {
@@ -64,10 +65,18 @@ bool CParametersDoc::OnOpenDocument(const QString& path)
     const int defaultCol = findColumn(QStringLiteral("Default"));
     if (idCol < 0 || valueCol < 0 || defaultCol < 0)
         return false;
+    QStringList invalid;
     for (long row = 1; row < m_pGrid->GetRows(); ++row) {
-        const QString value =
-            GetPrivateProfileString(kSection, m_pGrid->GetCellText(row, idCol), {}, 512, path);
-        m_pGrid->SetCellText(row, valueCol, value.isEmpty() ? m_pGrid->GetCellText(row, defaultCol) : value);
+        const QString key = m_pGrid->GetCellText(row, idCol);
+        const QString value = GetPrivateProfileString(kSection, key, {}, 512, path);
+        std::optional<QString> stored;
+        if (!value.isEmpty()) {
+            stored = CParametersView::StoredValueText(*m_pGrid, row, value);
+            if (!stored)
+                invalid << key;
+        }
+        m_pGrid->SetCellText(row, valueCol, stored.value_or(m_pGrid->GetCellText(row, defaultCol)));
     }
+    CParametersView::ReportInvalidValues(invalid);
     return true;
 }

@@ -20,7 +20,8 @@ public:
     // The database defaults to the application's.
     explicit CParametersDoc(QObject* parent = nullptr);
 
-    // Reads the section into the grid; a key the file lacks gives its row the default value.
+    // Reads the section into the grid; a key the file lacks gives its row the default value, and
+    // so does a value the row cannot hold (after one message naming the keys).
     // False when the file cannot be read or the grid lacks its "ID", "Value" or "Default" column.
     bool OnOpenDocument(const QString& path) override;
     // Replaces the section with the grid's rows. False when the grid lacks its "ID" or "Value"

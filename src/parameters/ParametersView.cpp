@@ -2,6 +2,7 @@
 
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
+#include "controls/GridKeys.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
 #include "fw/Dialog.h"
@@ -40,9 +41,6 @@ constexpr long kInfoBackground = 0x80000018;
 constexpr long kValueAfterUpdate = 0x8000000E;
 constexpr int kGridId = 1;
 constexpr short kRightButton = 2;
-constexpr short kKeyReturn = 13;
-constexpr short kKeyUp = 38;
-constexpr short kKeyDown = 40;
 
 // Record fields that hold numbers shown as "0x" and four digits on hexadecimal rows.
 bool isHexField(int field)
@@ -270,12 +268,18 @@ void CParametersView::ImportWizardFile()
     if (idCol < 0 || valueCol < 0)
         return;
     const QString file = app->m_szAppFolder + kWizardFile;
+    QStringList invalid;
     for (long row = 1; row < m_pGrid->GetRows(); ++row) {
-        const QString value = GetPrivateProfileString(QStringLiteral("Parameters"),
-                                                      m_pGrid->GetCellText(row, idCol), {}, 512, file);
-        if (!value.isEmpty())
-            m_pGrid->SetCellText(row, valueCol, value);
+        const QString key = m_pGrid->GetCellText(row, idCol);
+        const QString value = GetPrivateProfileString(QStringLiteral("Parameters"), key, {}, 512, file);
+        if (value.isEmpty())
+            continue;
+        if (const std::optional<QString> stored = StoredValueText(*m_pGrid, row, value))
+            m_pGrid->SetCellText(row, valueCol, *stored);
+        else
+            invalid << key;
     }
+    ReportInvalidValues(invalid, this);
 }
 
 void CParametersView::ImportParameterMap()
@@ -344,10 +348,10 @@ void CParametersView::OnKeyDown(short* keyCode, short)
 {
     if (!keyCode)
         return;
-    if (*keyCode == kKeyReturn) {
+    if (*keyCode == controls::KEY_RETURN) {
         OnClick();
         OnDblClick();
-    } else if (*keyCode == kKeyUp || *keyCode == kKeyDown) {
+    } else if (*keyCode == controls::KEY_UP || *keyCode == controls::KEY_DOWN) {
         OnClick();
     }
 }
@@ -380,7 +384,7 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
         *cancel = true;
         return;
     }
-    const parameters::ValueFormat format = rowFormat(row);
+    const parameters::ValueFormat format = RowFormat(*m_pGrid, row);
     const QString previous = m_pGrid->GetCellText(row, col);
     QString text = m_pGrid->GetEditText();
     if (format == parameters::ValueFormat::Hexadecimal) {
@@ -454,11 +458,30 @@ bool CParametersView::isLocked(long row) const
     return isFlagSet(row, ColNeedPassword) && !(drive && drive->IsWritingUnlocked());
 }
 
-parameters::ValueFormat CParametersView::rowFormat(long row) const
+parameters::ValueFormat CParametersView::RowFormat(const CVSFlexGrid& grid, long row)
 {
-    const bool hex = isFlagSet(row, ColHex);
-    const int minimum = hex ? 0 : m_pGrid->GetCellText(row, ColMin).trimmed().toInt();
+    const bool hex = grid.GetCellText(row, ColHex) == TrueText();
+    const int minimum = hex ? 0 : grid.GetCellText(row, ColMin).trimmed().toInt();
     return parameters::ValueFormatOf(hex, minimum);
+}
+
+std::optional<QString> CParametersView::StoredValueText(const CVSFlexGrid& grid, long row,
+                                                        const QString& text)
+{
+    const parameters::ValueFormat format = RowFormat(grid, row);
+    if (!parameters::RegisterDataOfValueText(text, format))
+        return std::nullopt;
+    return parameters::NormalisedValueText(text, format);
+}
+
+void CParametersView::ReportInvalidValues(const QStringList& keys, QWidget* owner)
+{
+    if (keys.isEmpty())
+        return;
+    const QString text =
+        fw::TranslateText(QStringLiteral("These parameter values are not valid and were not taken:"));
+    fw::interaction().messageBox(text + QLatin1Char(' ') + keys.join(QStringLiteral(", ")), {},
+                                 fw::MB_OK | fw::MB_ICONEXCLAMATION, owner);
 }
 
 void CParametersView::openEditDialog()

@@ -81,6 +81,13 @@ public:
     void OnValidateEdit(long row, long col, bool* cancel);
 
     static QString TrueText();
+    // Value format of a grid row, from its "Hex" cell and its minimum.
+    static parameters::ValueFormat RowFormat(const CVSFlexGrid& grid, long row);
+    // The text in the stored form of the row's format, or nothing when it is not a value the
+    // drive can hold (16 bits) in that format.
+    static std::optional<QString> StoredValueText(const CVSFlexGrid& grid, long row, const QString& text);
+    // Tells the user which keys had values that could not be taken.
+    static void ReportInvalidValues(const QStringList& keys, QWidget* owner = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,7 +98,6 @@ private:
     fw::Dialog* editDialog() const;
     bool isFlagSet(long row, int col) const;
     bool isLocked(long row) const;
-    parameters::ValueFormat rowFormat(long row) const;
     void openEditDialog();
     void hideEditDialog();
     void colourEditedRow(long row, bool differsFromDefault);

@@ -155,7 +155,7 @@ TEST_F(ParametersWindowTest, GroupsFilterTheRowsAndAreRemembered)
 TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
 {
     openProject();
-    folder->writeFile("Wizard.zbw", "[Parameters]\r\nPn201=4096\r\nPn202=\r\n");
+    folder->writeFile("Wizard.zbw", "[Parameters]\r\nPn201=4096\r\nPn202=\r\nPn203=zz\r\n");
     mainFrame->m_parameterMap.SetAt("pn000", "0x00C0");
     mainFrame->m_parameterMap.SetAt("Pn999", "1"); // no such row
 
@@ -170,6 +170,9 @@ TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
     EXPECT_EQ(app->m_bMotorFilePending, 0);
     EXPECT_EQ(value("Pn201"), "4096");
     EXPECT_EQ(value("Pn202"), "4");
+    EXPECT_EQ(value("Pn203"), "1"); // not a value: named, not taken
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"These parameter values are not valid and were not taken: Pn203"});
     EXPECT_EQ(value("Pn000"), "0x00C0");
 
     EXPECT_EQ(view->GetParameterValue("Pn000"), "00C0");
