@@ -22,16 +22,6 @@ platform::Database* applicationDatabase()
     return app ? app->m_pDB.get() : nullptr;
 }
 
-QString fillNumbers(QString text, int first, int second)
-{
-    for (const int number : {first, second}) {
-        const qsizetype place = text.indexOf(QLatin1String("%d"));
-        if (place >= 0)
-            text.replace(place, 2, QString::number(number));
-    }
-    return text;
-}
-
 } // namespace
 
 CParGroup::CParGroup(QWidget* parent)
@@ -106,8 +96,7 @@ void CParGroup::FillFromTable(const QString& table)
         ReportDaoException(exception);
     }
     if (counter >= cap) // the counter started at 1, for "ALL"
-        fw::interaction().messageBox(fillNumbers(
-            fw::TranslateText(QStringLiteral("Loaded %d of %d total records")), loaded, counter - 1));
+        fw::interaction().messageBox(CParametersView::LoadedRecordsText(loaded, counter - 1));
 }
 
 void CParGroup::ApplyGroup(const QString& group)

@@ -24,13 +24,7 @@ CParametersDoc::CParametersDoc(QObject* parent)
 
 int CParametersDoc::findColumn(const QString& header) const
 {
-    if (!m_pGrid || m_pGrid->GetRows() < 1)
-        return -1;
-    for (long col = 0; col < m_pGrid->GetCols(); ++col) {
-        if (m_pGrid->GetCellText(0, col) == header)
-            return int(col);
-    }
-    return -1;
+    return m_pGrid ? CParametersView::FindColumn(*m_pGrid, header) : -1;
 }
 
 QStringList CParametersDoc::ParameterSectionLines() const

@@ -20,6 +20,8 @@
 
 #include <QStatusBar>
 
+#include <memory>
+
 #include <vector>
 
 namespace {
@@ -48,16 +50,6 @@ bool isHexField(int field)
     return field == 2 || field == 3 || field == 4 || field == 6;
 }
 
-QString fillNumbers(QString text, int first, int second)
-{
-    for (const int number : {first, second}) {
-        const qsizetype place = text.indexOf(QLatin1String("%d"));
-        if (place >= 0)
-            text.replace(place, 2, QString::number(number));
-    }
-    return text;
-}
-
 platform::Database* applicationDatabase()
 {
     CKPXApp* app = GetKPXApp();
@@ -77,12 +69,15 @@ CParametersView::CParametersView(platform::Database* db, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CParametersView::~CParametersView()
+QString CParametersView::LoadedRecordsText(int loaded, int total)
 {
-    if (CMainFrame* mainFrame = GetMainFrame(); mainFrame && mainFrame->m_pParamEditDlg) {
-        if (mainFrame->m_pParamEditDlg->parent() == this)
-            mainFrame->m_pParamEditDlg = nullptr;
+    QString text = fw::TranslateText(QStringLiteral("Loaded %d of %d total records"));
+    for (const int number : {loaded, total}) {
+        const qsizetype place = text.indexOf(QLatin1String("%d"));
+        if (place >= 0)
+            text.replace(place, 2, QString::number(number));
     }
+    return text;
 }
 
 QString CParametersView::TrueText()
@@ -92,13 +87,13 @@ QString CParametersView::TrueText()
 
 bool CParametersView::OnCreate()
 {
-    auto* grid = new CVSFlexGrid(this);
-    if (!grid->Create(this, kGridId, rect())) {
+    auto created = std::make_unique<CVSFlexGrid>();
+    if (!created->Create(this, kGridId, rect())) {
         fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Fail to create grid")), {},
                                      fw::MB_OK | fw::MB_ICONSTOP);
-        delete grid;
         return false;
     }
+    CVSFlexGrid* grid = created.release(); // a child of the view now
     m_pGrid = grid;
     grid->SetEditMode(1); // the handlers open the editor; the mouse alone does not
     grid->SetFontName(QStringLiteral("Arial"));
@@ -131,10 +126,15 @@ bool CParametersView::OnCreate()
 
 int CParametersView::FindColumn(const QString& header) const
 {
-    if (!m_pGrid || m_pGrid->GetRows() < 1)
+    return m_pGrid ? FindColumn(*m_pGrid, header) : -1;
+}
+
+int CParametersView::FindColumn(const CVSFlexGrid& grid, const QString& header)
+{
+    if (grid.GetRows() < 1)
         return -1;
-    for (long col = 0; col < m_pGrid->GetCols(); ++col) {
-        if (m_pGrid->GetCellText(0, col) == header)
+    for (long col = 0; col < grid.GetCols(); ++col) {
+        if (grid.GetCellText(0, col) == header)
             return int(col);
     }
     return -1;
@@ -211,8 +211,7 @@ void CParametersView::LoadParametersTable(const QString& table)
     }
     m_pGrid->AutoFitColumns(0);
 
-    const QString text = fillNumbers(fw::TranslateText(QStringLiteral("Loaded %d of %d total records")),
-                                     int(records.size()), total);
+    const QString text = LoadedRecordsText(int(records.size()), total);
     update();
     if (total >= cap)
         fw::interaction().messageBox(text, {}, fw::MB_OK, this);

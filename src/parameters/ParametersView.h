@@ -45,15 +45,15 @@ public:
     // The database defaults to the application's.
     explicit CParametersView(QWidget* parent = nullptr);
     CParametersView(platform::Database* db, QWidget* parent = nullptr);
-    ~CParametersView() override;
 
     // Builds the grid and fills it: catalogue, password rows, the wizard's file and map. Call
     // once the view is attached to its document; false when the grid cannot be made.
     bool OnCreate();
 
     CVSFlexGrid* GetGrid() const { return m_pGrid; }
-    // Column of a header text in row 0, or -1.
+    // Column of a header text in row 0 (the first match), or -1.
     int FindColumn(const QString& header) const;
+    static int FindColumn(const CVSFlexGrid& grid, const QString& header);
 
     void LoadParametersTable(const QString& table);
     void SetColumnHeaders();
@@ -81,6 +81,8 @@ public:
     void OnValidateEdit(long row, long col, bool* cancel);
 
     static QString TrueText();
+    // "Loaded %d of %d total records", translated and filled in.
+    static QString LoadedRecordsText(int loaded, int total);
     // Value format of a grid row, from its "Hex" cell and its minimum.
     static parameters::ValueFormat RowFormat(const CVSFlexGrid& grid, long row);
     // The text in the stored form of the row's format, or nothing when it is not a value the
