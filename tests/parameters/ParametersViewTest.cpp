@@ -1,5 +1,6 @@
 #include "ParametersWindowFixture.h"
 
+#include "fw/Dialog.h"
 #include "platform/Database.h"
 #include "res/DatabaseKey.h"
 
@@ -195,14 +196,25 @@ TEST_F(ParametersWindowTest, ARightClickReadsTheRowFromTheDriveOnlyOnLine)
     };
     frame->resize(900, 700);
     view->SelectGroup("ALL");
+    fw::Dialog editDialog(mainFrame); // stands in for the parameter edit dialog
+    mainFrame->m_pParamEditDlg = &editDialog;
 
     rightClick("Pn50A");
     EXPECT_EQ(fw::interaction().beepCount(), 1);
     EXPECT_TRUE(drive.reads.isEmpty());
+    EXPECT_FALSE(editDialog.isVisible());
 
     drive.onLine = true;
     rightClick("Pn50A");
     EXPECT_EQ(grid->GetCurrentRow(), rowOf("Pn50A"));
+    EXPECT_TRUE(editDialog.isVisible());
     rightClick("Pn192"); // needs the password, writing locked
     EXPECT_EQ(drive.reads, QStringList{"050A"});
+    EXPECT_FALSE(editDialog.isVisible());
+
+    drive.unlocked = true;
+    rightClick("Pn192");
+    EXPECT_EQ(drive.reads, (QStringList{"050A", "0192"}));
+    EXPECT_EQ(fw::interaction().beepCount(), 1);
+    mainFrame->m_pParamEditDlg = nullptr;
 }
