@@ -17,9 +17,9 @@ public:
     static constexpr int kRowCount = kDefaultHistorySize + 101;
     static constexpr int kColumnCount = 5;
     enum Column { COL_ID = 0, COL_COMMAND = 1, COL_MODE = 2, COL_OPCODE = 3, COL_PARSE = 4 };
-    static constexpr long kRefusedColor = 0x0000FF;       // RGB 255, 0, 0
-    static constexpr long kWindowColor = 0x80000005;      // system window colour
-    static constexpr long kInfoTipColor = 0x80000018;     // system info-tip background
+    static constexpr long kRefusedColor = 0x0000FF;   // RGB 255, 0, 0
+    static constexpr long kWindowColor = 0x80000005;  // system window colour
+    static constexpr long kInfoTipColor = 0x80000018; // system info-tip background
 
     // translator: texts stay English without one.
     explicit CHistoryDlg(QWidget* parent = nullptr, CZBTranslator* translator = nullptr);

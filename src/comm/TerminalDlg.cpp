@@ -103,8 +103,7 @@ void CTerminalDlg::OnTimer(int /*timerId*/)
 
 void CTerminalDlg::CountTimeout()
 {
-    const bool timedOut =
-        (m_nRequestTag == 0 && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
+    const bool timedOut = (m_nRequestTag == 0 && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
     if (!timedOut)
         return;
     ++m_nRetries;

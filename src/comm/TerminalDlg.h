@@ -79,8 +79,8 @@ public:
     const std::deque<TerminalRequest>& Queue() const { return m_queue; }
 
     // Hand-off to the reply dispatcher and the completion handlers.
-    QString m_strRequest;    // the request in flight
-    QString m_strReply;      // the reply just dispatched, until a handler empties it or the next send
+    QString m_strRequest; // the request in flight
+    QString m_strReply;   // the reply just dispatched, until a handler empties it or the next send
     bool m_bReplyError = false;
     int m_nLastError = 0;
     QString m_strErrorText;
@@ -100,9 +100,9 @@ private:
     CCommCtrl* m_pComm = nullptr; // child of the window
     QTimer m_tickTimer;
     std::deque<TerminalRequest> m_queue;
-    QString m_strReceived;       // bytes since the last CR
-    bool m_bLineIdle = true;     // no reply is awaited
-    bool m_bFrontInFlight = false; // the queue's front is the request in flight
+    QString m_strReceived;           // bytes since the last CR
+    bool m_bLineIdle = true;         // no reply is awaited
+    bool m_bFrontInFlight = false;   // the queue's front is the request in flight
     bool m_bDispatchPending = false; // a reply was dispatched; its posted events are not yet handled
     int m_nRetries = 0;
     int m_nRequestTag = 0;
