@@ -31,7 +31,11 @@ public:
     }
     bool IsLogOpen() const override { return logOpen; }
     void WriteLog(const QString& text) override { log += text; }
-    void AppendTerminalText(const QString& text) override { terminalText += text; }
+    void AppendTerminalText(const QString& text) override
+    {
+        terminalText += text;
+        terminalAppends << text;
+    }
     void DispatchReply(CTerminalDlg& t) override
     {
         dispatches.push_back({t.m_strRequest, t.m_strReply, t.RequestTagInFlight()});
@@ -58,6 +62,7 @@ public:
     int offLineCalls = 0;
     QString log;
     QString terminalText;
+    QStringList terminalAppends;
     std::vector<Dispatch> dispatches;
     std::function<void(CTerminalDlg&)> onDispatch;
 };
