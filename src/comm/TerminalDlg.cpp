@@ -4,6 +4,9 @@
 #include "comm/TerminalHost.h"
 #include "fw/Interaction.h"
 #include "platform/SerialLine.h"
+#include "res/ResourceIds.h"
+
+#include <QLineEdit>
 
 #include <QTime>
 
@@ -23,8 +26,10 @@ CTerminalDlg::CTerminalDlg(TerminalHost& host, QWidget* parent, std::unique_ptr<
     : fw::Dialog(parent)
     , m_host(host)
     , m_pComm(new CCommCtrl(this, std::move(line), std::move(portTables)))
+    , m_pRequestEdit(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Terminal"));
+    RegisterControl(res::IDC_TERMINAL_REQUEST, m_pRequestEdit);
     m_tickTimer.setInterval(kTickMs);
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
@@ -130,6 +135,8 @@ void CTerminalDlg::SendFront()
 
 void CTerminalDlg::SendNextRequest()
 {
+    if (m_nRequestTag != 0)
+        SetDlgItemText(res::IDC_TERMINAL_REQUEST, m_strRequest);
     if (!m_pComm->GetPortOpen())
         return;
     m_pComm->SetOutput(m_strRequest);
@@ -154,6 +161,8 @@ void CTerminalDlg::OnComm()
         m_strReceived.remove(0, end + 1);
         TakeLine(line);
     }
+    if (m_strReceived.size() > kMaxPendingInput)
+        m_strReceived.clear(); // noise without an end
     m_host.AppendTerminalText(chunk);
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 
+class QLineEdit;
 class TerminalHost;
 
 namespace platform {
@@ -32,9 +33,10 @@ class CTerminalDlg : public fw::Dialog
 public:
     static constexpr int kTimerId = 21;
     static constexpr int kTickMs = 10;
-    static constexpr int kIdleTimeoutTicks = 100; // tag 0
-    static constexpr int kTimeoutTicks = 400;     // any other tag
-    static constexpr int kMaxRetries = 2;         // off-line once more time-outs than this
+    static constexpr int kIdleTimeoutTicks = 100;    // tag 0
+    static constexpr int kTimeoutTicks = 400;        // any other tag
+    static constexpr int kMaxRetries = 2;            // off-line once more time-outs than this
+    static constexpr int kMaxPendingInput = 1 << 16; // characters without a CR kept at most
 
     // line: the serial line of the control (a QSerialPort line when null); portTables: see CCommCtrl.
     explicit CTerminalDlg(TerminalHost& host, QWidget* parent = nullptr,
@@ -76,6 +78,7 @@ public:
     int Retries() const { return m_nRetries; }
     int Ticks() const { return m_nTicks; }
     int RequestTagInFlight() const { return m_nRequestTag; }
+    int PendingInputSize() const { return int(m_strReceived.size()); }
     const std::deque<TerminalRequest>& Queue() const { return m_queue; }
 
     // Hand-off to the reply dispatcher and the completion handlers.
@@ -97,7 +100,8 @@ private:
     void LogReply(const QString& reply);
 
     TerminalHost& m_host;
-    CCommCtrl* m_pComm = nullptr; // child of the window
+    CCommCtrl* m_pComm = nullptr;        // child of the window
+    QLineEdit* m_pRequestEdit = nullptr; // child of the window
     QTimer m_tickTimer;
     std::deque<TerminalRequest> m_queue;
     QString m_strReceived;           // bytes since the last CR

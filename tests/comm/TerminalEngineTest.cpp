@@ -4,6 +4,7 @@
 #include "fw/Interaction.h"
 #include "platform/PortTable.h"
 #include "platform/SerialLineFake.h"
+#include "res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -95,6 +96,19 @@ TEST_F(TerminalEngine, QueuesRequestsWithTheirTagsAndSendsOneAtATime)
     receive(kStatusReply);
     EXPECT_TRUE(terminal().Queue().empty());
     EXPECT_EQ(m_host.terminalText, kReadRequest + "->" + kReadReply + kStatusRequest + "->" + kStatusReply);
+}
+
+TEST_F(TerminalEngine, ShowsRequestsOfOtherSequencesInTheRequestField)
+{
+    readRegister(QStringLiteral("02C6"));
+    m_host.requestTag = 3;
+    terminal().SendCommandRequest(0, {});
+    tick();
+    EXPECT_TRUE(terminal().GetDlgItemText(res::IDC_TERMINAL_REQUEST).isEmpty())
+        << "idle polling is not shown";
+    receive(kReadReply);
+    tick();
+    EXPECT_EQ(terminal().GetDlgItemText(res::IDC_TERMINAL_REQUEST), kStatusRequest);
 }
 
 TEST_F(TerminalEngine, RefusesARegisterRequestOfTheWrongLength)
