@@ -42,7 +42,7 @@ void CTerminalDlg::SendDriveRequest(const QString& address, const QString& data,
 {
     const auto request = comm::BuildDriveRequest(m_host.AxisAddress(), address, data, mode);
     if (!request) {
-        fw::MessageBox(QStringLiteral("Data must be 8 byte"));
+        fw::interaction().messageBox(QStringLiteral("Data must be 8 byte"), {}, fw::MB_OK, this);
         return;
     }
     Enqueue(*request);
