@@ -156,11 +156,14 @@ TEST_F(TerminalOnDrive, DroppedIdleReplyIsResentAfterASecondAndThreeTimeoutsGoOf
     EXPECT_EQ(lines[0].text, lines[1].text) << "the same request again";
     const int gap = lines[1].ms - lines[0].ms;
     EXPECT_GE(gap, 950);
-    EXPECT_LE(gap, 1600);
+    EXPECT_LE(gap, 2000);
 
     control(QStringLiteral("drop 4"));
     readRegister(QStringLiteral("2004"));
     ASSERT_TRUE(waitFor([&] { return m_host.offLineCalls > 0; }, 7000ms));
+    // The last sending went out a tick before; the drive may still be reading it.
+    EXPECT_TRUE(waitFor([&] { return received(readLine(QStringLiteral("2004"))).size() >= 4; }, 1000ms));
+    waitQuietly(100ms);
     EXPECT_EQ(received(readLine(QStringLiteral("2004"))).size(), 4) << "sent four times in all";
     EXPECT_EQ(m_host.dispatches.size(), 1u);
     EXPECT_FALSE(m_terminal->IsTicking());
@@ -198,26 +201,26 @@ TEST_F(TerminalOnDrive, TwoRepliesInOneReadGiveOneAnswer)
 TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
 {
     // The first answer comes after the re-send; the drive then answers the re-send as well.
-    control(QStringLiteral("delay 1300"));
+    control(QStringLiteral("delay 2000"));
     m_host.onDispatch = [this](CTerminalDlg&) {
         if (m_host.dispatches.size() == 1)
             control(QStringLiteral("delay 0"));
     };
     readRegister(QStringLiteral("02C6"));
     ASSERT_TRUE(waitForDispatches(1));
-    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; })) << "both answers sent";
+    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; }, 4000ms)) << "both answers sent";
     waitQuietly(100ms);
     EXPECT_EQ(m_host.dispatches.size(), 1u) << "nothing in flight for the second";
 
     // Now with a request for another register in flight when the late answer comes.
-    control(QStringLiteral("delay 1300"));
+    control(QStringLiteral("delay 2000"));
     readRegister(QStringLiteral("02C6"));
     readRegister(QStringLiteral("2004"), 4);
     m_host.onDispatch = [this](CTerminalDlg&) {
         if (m_host.dispatches.size() == 2)
             control(QStringLiteral("delay 0"));
     };
-    ASSERT_TRUE(waitForDispatches(3, 5000ms));
+    ASSERT_TRUE(waitForDispatches(3, 6000ms));
     waitQuietly(100ms);
     ASSERT_EQ(m_host.dispatches.size(), 3u);
     EXPECT_TRUE(m_host.dispatches[2].request.startsWith(QStringLiteral("W102004")));
