@@ -2,39 +2,12 @@
 
 #include "controls/ChartLayout.h"
 #include "controls/ChartRenderer.h"
+#include "controls/InputCodes.h"
 
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-
-namespace {
-
-short buttonCode(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
-} // namespace
 
 CChart2D::CChart2D(QWidget* parent)
     : QWidget(parent)
@@ -193,13 +166,15 @@ void CChart2D::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;
     const QPoint p = event->position().toPoint();
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseDown(controls::buttonCodeOf(event->button()), controls::shiftStateOf(event->modifiers()), p.x(),
+                   p.y());
 }
 
 void CChart2D::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseMove(controls::buttonCodeOf(event->buttons()), controls::shiftStateOf(event->modifiers()),
+                   p.x(), p.y());
 }
 
 void CChart2D::mouseReleaseEvent(QMouseEvent* event)
@@ -208,7 +183,8 @@ void CChart2D::mouseReleaseEvent(QMouseEvent* event)
     const bool click = m_pressed && !m_afterDoubleClick && rect().contains(p);
     m_pressed = false;
     m_afterDoubleClick = false;
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseUp(controls::buttonCodeOf(event->button()), controls::shiftStateOf(event->modifiers()), p.x(),
+                 p.y());
     if (click)
         emit Click();
 }

@@ -21,18 +21,6 @@ constexpr std::array<std::pair<int, short>, 21> kKeys{{
 
 } // namespace
 
-short shiftStateOf(Qt::KeyboardModifiers modifiers)
-{
-    short shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    return shift;
-}
-
 short keyCodeOf(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -58,18 +46,6 @@ int qtKeyOf(short keyCode)
             return qtKey;
     }
     return 0;
-}
-
-short buttonCodeOf(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
 }
 
 } // namespace controls

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/InputCodes.h"
+
 #include <Qt>
 
 class QKeyEvent;
@@ -29,13 +31,9 @@ enum GridKeyCode : short {
     KEY_F1 = 0x70,
 };
 
-// Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
-short shiftStateOf(Qt::KeyboardModifiers modifiers);
 // The key code of a key event; 0 when the key has none.
 short keyCodeOf(const QKeyEvent& event);
 // The Qt key of a key code; 0 when unknown.
 int qtKeyOf(short keyCode);
-// Mouse button argument: 1 left, 2 right, 4 middle.
-short buttonCodeOf(Qt::MouseButtons buttons);
 
 } // namespace controls

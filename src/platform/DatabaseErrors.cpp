@@ -127,9 +127,11 @@ void ReportDaoException(const platform::DaoException& exception)
 {
     if (exception.hasErrorInfo()) {
         const platform::DaoErrorInfo& info = exception.errorInfo();
-        const QString text = QStringLiteral("%1   (%2)\n\nWould you like to see help?")
-                                 .arg(info.description, QString::number(info.code));
-        const int answer = fw::interaction().messageBox(fw::TranslateText(text), {}, fw::MB_YESNO);
+        // Translated in parts: the description and the question each have their own entry.
+        const QString text = QStringLiteral("%1   (%2)\n\n%3")
+                                 .arg(fw::TranslateText(info.description), QString::number(info.code),
+                                      fw::TranslateText(QStringLiteral("Would you like to see help?")));
+        const int answer = fw::interaction().messageBox(text, {}, fw::MB_YESNO);
         if (answer == fw::IDYES && !info.helpFile.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(info.helpFile));
         return;

@@ -17,6 +17,14 @@ constexpr int IDR_CAMTYPE = 151;
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_DRIVE_VERSION = 313;
 constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_HELP_HELP = 32840;
+constexpr int IDC_ABOUT_VERSION = 1160;
+constexpr int IDC_ABOUT_PICTURE = 1300;
+constexpr int IDC_ABOUT_NAME = 1301;
+constexpr int IDC_ABOUT_TRADEMARK = 1314;
+constexpr int IDC_DRIVE_VERSION_LIST = 1302;
+constexpr int IDC_DRIVE_VERSION_TEXT = 1304;
 
 // ---- controls
 constexpr int IDR_GIF_TUNING_RUNNING = 191; // resource type "GIF"
@@ -34,6 +42,8 @@ constexpr int IDI_HISTORY = 163;
 // ---- parameters and wizard
 
 // ---- program and cam
+constexpr int IDD_VARIABLES = 205;
+constexpr int IDC_VARIABLES_LIST = 1109;
 
 // ---- trace and tuning
 

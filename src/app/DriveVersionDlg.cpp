@@ -1,0 +1,103 @@
+#include "app/DriveVersionDlg.h"
+
+#include "app/KPXApp.h"
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/AppFolder.h"
+#include "platform/FileHelpers.h"
+#include "platform/PrivateProfile.h"
+#include "res/ResourceIds.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+struct DriveGeneration
+{
+    const char* text;
+    int build;
+    const char* databaseBaseName;
+};
+
+constexpr DriveGeneration kGenerations[] = {
+    {"Drive Version 2.91", 291, "Quintaver_291"},
+    {"Drive Versions from 3.0 and less than 3.2", 300, "Quintaver_300"},
+    {"Drive Version 3.2 or higher", 320, "Quintaver"},
+};
+
+const QString kSection = QStringLiteral("General");
+const QString kKey = QStringLiteral("OpenBuildVer");
+constexpr int kNoChoice = -1;
+
+const char* const kExplanation =
+    "Select the drive version that you are going to work with.(See drive version sticker)\n\n"
+    "If the drive version is not known it is recommended to do the following sequence:\n"
+    "1) Select arbitrary drive version.\n"
+    "2) Try to establish communication with the drive.\n"
+    "3) See the drive version (System Information).\n"
+    "4) Close and open the software with the suitable drive version.\n";
+
+const DriveGeneration* generationOf(int build)
+{
+    for (const DriveGeneration& generation : kGenerations) {
+        if (generation.build == build)
+            return &generation;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CDriveVersionDlg::CDriveVersionDlg(QWidget* parent)
+    : fw::Dialog(parent)
+{
+    setWindowTitle(QStringLiteral("Drive Version Selection"));
+    fw::FormBuilder form(*this);
+    form.AddLabel(res::IDC_DRIVE_VERSION_TEXT, QString());
+    m_cbVersion = form.AddComboBox(res::IDC_DRIVE_VERSION_LIST);
+    form.AddButtonRow({{fw::IDOK, QStringLiteral("OK")}});
+}
+
+bool CDriveVersionDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    SetDlgItemText(res::IDC_DRIVE_VERSION_TEXT, fw::TranslateText(QString::fromLatin1(kExplanation)));
+
+    m_cbVersion->clear();
+    for (const DriveGeneration& generation : kGenerations)
+        m_cbVersion->addItem(fw::TranslateText(QString::fromLatin1(generation.text)), generation.build);
+
+    const int stored = GetPrivateProfileInt(kSection, kKey, kNoChoice, platform::IniFilePath());
+    if (stored == kNoChoice && m_cbVersion->count() > 0)
+        m_cbVersion->setCurrentIndex(m_cbVersion->count() - 1);
+    else
+        m_cbVersion->setCurrentIndex(m_cbVersion->findData(stored));
+
+    if (CKPXApp* application = GetKPXApp())
+        application->m_translator.TranslateWindow(this);
+    return true;
+}
+
+void CDriveVersionDlg::OnOK()
+{
+    const int index = m_cbVersion->currentIndex();
+    const int build = index >= 0 ? m_cbVersion->itemData(index).toInt() : kNoChoice;
+
+    if (CKPXApp* application = GetKPXApp()) {
+        QString baseName = application->m_strDBName;
+        if (const DriveGeneration* generation = generationOf(build)) {
+            baseName = QString::fromLatin1(generation->databaseBaseName);
+            application->m_strDBName = baseName;
+        }
+        if (!application->m_szLanguage.isEmpty()) {
+            const QString languageName = baseName + application->m_szLanguage + QStringLiteral(".mdb");
+            if (FileExists(application->m_szAppFolder + languageName))
+                application->m_strDBName = languageName;
+        }
+    }
+
+    WritePrivateProfileString(kSection, kKey, QString::number(build), platform::IniFilePath());
+    EndDialog(fw::IDOK);
+}

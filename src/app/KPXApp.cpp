@@ -1,0 +1,282 @@
+#include "app/KPXApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/DriveVersionDlg.h"
+#include "app/MainFrame.h"
+#include "cam/CamDoc.h"
+#include "cam/CamFrame.h"
+#include "cam/CamView.h"
+#include "comm/CommandCatalogue.h"
+#include "fw/CmdUI.h"
+#include "fw/DocTemplate.h"
+#include "fw/Document.h"
+#include "fw/Interaction.h"
+#include "fw/ShowWindow.h"
+#include "parameters/ParametersDoc.h"
+#include "parameters/ParametersFrame.h"
+#include "parameters/ParametersView.h"
+#include "platform/AppFolder.h"
+#include "platform/Database.h"
+#include "platform/DatabaseErrors.h"
+#include "platform/FileHelpers.h"
+#include "platform/PrivateProfile.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramFrame.h"
+#include "program/ProgramView.h"
+#include "program/VariablesDlg.h"
+#include "res/DatabaseKey.h"
+#include "res/ResourceIds.h"
+#include "trace/ChartsDoc.h"
+#include "trace/ChartsFrame.h"
+#include "trace/ChartsView.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kProductName = QStringLiteral("Quintaver");
+const QString kProfileKey = QStringLiteral("Vox");
+const QString kDefaultDatabase = QStringLiteral("Quintaver.mdb");
+constexpr int kRecentFileCount = 4;
+constexpr int kLanguageBufferSize = 4;
+constexpr int kStartUpFailed = 1;
+
+template <class Doc, class Frame, class View>
+std::unique_ptr<fw::DocTemplate> makeTemplate(int resourceId, const QString& resourceString)
+{
+    return std::make_unique<fw::DocTemplate>(
+        resourceId, resourceString, [] { return std::make_unique<Doc>(); },
+        [] { return std::make_unique<Frame>(); }, [] { return std::make_unique<View>(); });
+}
+
+} // namespace
+
+CKPXApp* GetKPXApp()
+{
+    return qobject_cast<CKPXApp*>(fw::app());
+}
+
+CKPXApp::CKPXApp()
+    : m_recentFiles(kRecentFileCount)
+    , m_helpOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    RegisterCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The menu text is set through the translator so that a translated menu stays translated.
+    RegisterUpdate(res::ID_APP_ABOUT, [this](fw::CmdUI& ui) {
+        ui.SetText(TranslateText(QStringLiteral("&About Quintaver...")));
+    });
+}
+
+CKPXApp::~CKPXApp()
+{
+    // The main window and the documents go before the database they may still read.
+    DestroyMainWnd();
+}
+
+bool CKPXApp::InitInstance()
+{
+    {
+        QSettings profile(kProfileKey, kProductName);
+        m_recentFiles.ReadList(profile);
+    }
+
+    const QString folder = platform::AppFolder();
+    if (!QFileInfo(folder).isDir()) {
+        qCritical().noquote() << "The application folder" << folder << "does not exist.";
+        return false;
+    }
+    m_szAppFolder = folder;
+
+    m_pCommandList = std::make_unique<QList<comm::CommandDefinition>>();
+    m_pProgramClipboard = std::make_unique<QList<CProgramLine>>();
+
+    addDocTemplates();
+    if (!createMainFrame())
+        return false;
+    // The command line is not acted on: a file named there is not opened.
+    fw::ShowWindow(GetMainWnd(), fw::SW_SHOWMAXIMIZED);
+
+    m_szProductName = kProductName;
+    // Dropped files are left to the framework, which opens none.
+    m_pDB = std::make_unique<platform::Database>();
+    QCoreApplication::setApplicationName(kProductName);
+    fw::interaction().setDefaultCaption(kProductName);
+    m_strHelpFilePath = m_szAppFolder + m_szProductName + QStringLiteral(".HLP");
+
+    m_strDBName = kDefaultDatabase;
+    CDriveVersionDlg driveVersion;
+    driveVersion.DoModal();
+
+    if (!openDatabase())
+        return false;
+    openChartWindow();
+    loadTables();
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pVariablesDlg)
+        frame->m_pVariablesDlg->ReloadVariableList();
+    m_bStarted = true;
+    return true;
+}
+
+int CKPXApp::ExitInstance()
+{
+    if (m_pCommandList) {
+        m_pCommandList->clear();
+        m_pCommandList.reset();
+    }
+    if (m_pProgramClipboard) {
+        m_pProgramClipboard->clear();
+        m_pProgramClipboard.reset();
+    }
+    DestroyMainWnd();
+    m_pDB.reset();
+    QSettings profile(kProfileKey, kProductName);
+    m_recentFiles.WriteList(profile);
+    const int exitCode = fw::Application::ExitInstance();
+    return m_bStarted ? exitCode : kStartUpFailed;
+}
+
+void CKPXApp::WinHelp(quintptr /*data*/, unsigned /*command*/)
+{
+    if (!FileExists(m_strHelpFilePath)) {
+        fw::interaction().messageBox(TranslateText(QStringLiteral("Cannot find the help file")) +
+                                         QStringLiteral(" ") + m_strHelpFilePath,
+                                     {}, fw::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_helpOpener || !m_helpOpener(QUrl::fromLocalFile(m_strHelpFilePath)))
+        fw::interaction().messageBox(TranslateText(QStringLiteral("Cannot open the help file")) +
+                                         QStringLiteral(" ") + m_strHelpFilePath,
+                                     {}, fw::MB_ICONEXCLAMATION);
+}
+
+QString CKPXApp::TranslateText(const QString& text) const
+{
+    return m_translator.TranslateText(text);
+}
+
+void CKPXApp::ReadLanguageSetting()
+{
+    m_szLanguage.clear();
+    const QString ini = platform::IniFilePath();
+    m_szLanguage = GetPrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"),
+                                           QStringLiteral("ENG"), kLanguageBufferSize, ini);
+    WritePrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"), m_szLanguage, ini);
+}
+
+void CKPXApp::LoadErrorMessages()
+{
+    if (m_pDB)
+        comm::LoadErrorMessages(*m_pDB, m_errorTable);
+}
+
+void CKPXApp::LoadAlarms()
+{
+    if (m_pDB)
+        comm::LoadAlarms(*m_pDB, m_alarmTable);
+}
+
+void CKPXApp::ReadVersions()
+{
+    if (m_pDB)
+        comm::ReadVersions(*m_pDB, m_strDBVersion, m_strBuild, m_strProductVersion);
+}
+
+fw::DocTemplate* CKPXApp::GetProgramTemplate()
+{
+    return findTemplate(QStringLiteral("Program"));
+}
+
+fw::DocTemplate* CKPXApp::GetParametersTemplate()
+{
+    return findTemplate(QStringLiteral("Par"));
+}
+
+fw::DocTemplate* CKPXApp::GetChartTemplate()
+{
+    return findTemplate(QStringLiteral("Chart"));
+}
+
+fw::DocTemplate* CKPXApp::GetCamTemplate()
+{
+    return findTemplate(QStringLiteral("Cam"));
+}
+
+CMainFrame* CKPXApp::GetMainFrame() const
+{
+    return qobject_cast<CMainFrame*>(GetMainWnd());
+}
+
+void CKPXApp::OnAppAbout()
+{
+    CAboutDlg about(GetMainWnd());
+    about.DoModal();
+}
+
+fw::DocTemplate* CKPXApp::findTemplate(const QString& docName)
+{
+    for (fw::DocTemplate* docTemplate : GetDocTemplates()) {
+        if (docTemplate->GetDocString(fw::DocTemplate::docName) == docName)
+            return docTemplate;
+    }
+    return nullptr;
+}
+
+void CKPXApp::addDocTemplates()
+{
+    AddDocTemplate(makeTemplate<CProgramDoc, CProgramFrame, CProgramView>(
+        res::IDR_PROGRAMTYPE, QStringLiteral("\nProgram\nProgram")));
+    AddDocTemplate(makeTemplate<CParametersDoc, CParametersFrame, CParametersView>(
+        res::IDR_PARTYPE, QStringLiteral("\nPar\nPar")));
+    AddDocTemplate(makeTemplate<CChartsDoc, CChartsFrame, CChartsView>(res::IDR_CHARTTYPE,
+                                                                       QStringLiteral("\nChart\nChart")));
+    AddDocTemplate(
+        makeTemplate<CCamDoc, CCamFrame, CCamView>(res::IDR_CAMTYPE, QStringLiteral("\nCam\nCam")));
+}
+
+bool CKPXApp::createMainFrame()
+{
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->LoadFrame(res::IDR_MAINFRAME))
+        return false;
+    SetMainWnd(std::move(frame));
+    return true;
+}
+
+bool CKPXApp::openDatabase()
+{
+    try {
+        m_pDB->Open(m_szAppFolder + m_strDBName, false, false, QString::fromLatin1(res::kDatabaseConnect));
+    } catch (const platform::DaoException& exception) {
+        ReportDaoException(exception);
+        m_pDB.reset();
+        return false;
+    }
+    return true;
+}
+
+void CKPXApp::openChartWindow()
+{
+    fw::DocTemplate* chartTemplate = GetChartTemplate();
+    if (!chartTemplate)
+        return;
+    chartTemplate->OpenDocumentFile(QString(), true);
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_pChartFrame)
+        return;
+    if (fw::Document* document = frame->m_pChartFrame->GetActiveDocument())
+        document->SetTitle(TranslateText(QStringLiteral("Chart")));
+    fw::ShowWindow(frame->m_pChartFrame, fw::SW_SHOWNORMAL);
+    frame->m_pChartFrame->ActivateFrame(fw::SW_HIDE);
+}
+
+void CKPXApp::loadTables()
+{
+    comm::LoadCommands(*m_pDB, *m_pCommandList);
+    LoadErrorMessages();
+    LoadAlarms();
+    ReadVersions();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/RecentFileList.h"
+#include "comm/CodeTables.h"
+#include "comm/CommandDefinition.h"
+#include "comm/ProgramLine.h"
+#include "controls/ZBTranslator.h"
+#include "fw/Application.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace fw {
+class DocTemplate;
+}
+namespace platform {
+class Database;
+}
+class CMainFrame;
+
+// The application object: starts the program (templates, main frame, drive-version choice,
+// parameter database, Chart window, database tables), holds what every window reads through
+// it and releases it at exit.
+class CKPXApp : public fw::Application
+{
+    Q_OBJECT
+public:
+    // Opens a help file with the desktop's handler; false when it could not.
+    using HelpOpener = std::function<bool(const QUrl&)>;
+
+    CKPXApp();
+    ~CKPXApp() override;
+
+    bool InitInstance() override;
+    // Releases what start-up made; the exit code is 1 when start-up did not complete.
+    int ExitInstance() override;
+    // Always opens the help index, whatever is asked.
+    virtual void WinHelp(quintptr data, unsigned command);
+
+    QString TranslateText(const QString& text) const override;
+
+    // Reads [General] Language (default "ENG", at most three characters) and writes it back.
+    void ReadLanguageSetting();
+    void LoadErrorMessages();
+    void LoadAlarms();
+    void ReadVersions();
+
+    fw::DocTemplate* GetProgramTemplate();
+    fw::DocTemplate* GetParametersTemplate();
+    fw::DocTemplate* GetChartTemplate();
+    fw::DocTemplate* GetCamTemplate();
+
+    CMainFrame* GetMainFrame() const;
+    QString GetHelpFilePath() const { return m_strHelpFilePath; }
+    const RecentFileList& GetRecentFileList() const { return m_recentFiles; }
+    void SetHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
+
+    void OnAppAbout();
+
+    CZBTranslator m_translator;
+    QString m_szLanguage;
+    int m_nProjectState = 0;
+    std::unique_ptr<platform::Database> m_pDB;
+    int m_nListCap = 200;
+    std::unique_ptr<QList<comm::CommandDefinition>> m_pCommandList;
+    std::unique_ptr<QList<CProgramLine>> m_pProgramClipboard;
+    comm::ErrorTable m_errorTable{};
+    comm::ErrorTable m_alarmTable{};
+    QString m_szAppFolder; // ends with "/"
+    QString m_szProductName;
+    QString m_strDBVersion;
+    QString m_strProductVersion;
+    QString m_strBuild;
+    int m_bMotorFilePending = 0;
+    QString m_strDBName;
+
+private:
+    fw::DocTemplate* findTemplate(const QString& docName);
+    void addDocTemplates();
+    bool createMainFrame();
+    bool openDatabase();
+    void openChartWindow();
+    void loadTables();
+
+    QString m_strHelpFilePath;
+    bool m_bStarted = false;
+    RecentFileList m_recentFiles;
+    HelpOpener m_helpOpener;
+};
+
+// The live application object, or nullptr.
+CKPXApp* GetKPXApp();

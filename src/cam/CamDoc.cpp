@@ -1,0 +1,5 @@
+#include "cam/CamDoc.h"
+
+CCamDoc::CCamDoc(QObject* parent)
+    : fw::Document(parent)
+{}

@@ -1,0 +1,5 @@
+#include "cam/CamView.h"
+
+CCamView::CCamView(QWidget* parent)
+    : fw::View(parent)
+{}

@@ -1,0 +1,5 @@
+#include "parameters/ParametersDoc.h"
+
+CParametersDoc::CParametersDoc(QObject* parent)
+    : fw::Document(parent)
+{}

@@ -1,0 +1,5 @@
+#include "parameters/ParametersView.h"
+
+CParametersView::CParametersView(QWidget* parent)
+    : fw::View(parent)
+{}

@@ -1,0 +1,5 @@
+#include "program/ProgramDoc.h"
+
+CProgramDoc::CProgramDoc(QObject* parent)
+    : fw::Document(parent)
+{}

@@ -1,0 +1,5 @@
+#include "program/ProgramView.h"
+
+CProgramView::CProgramView(QWidget* parent)
+    : fw::View(parent)
+{}

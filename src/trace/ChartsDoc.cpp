@@ -1,0 +1,5 @@
+#include "trace/ChartsDoc.h"
+
+CChartsDoc::CChartsDoc(QObject* parent)
+    : fw::Document(parent)
+{}
