@@ -2,15 +2,11 @@
 
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
-#include "controls/GridKeys.h"
 #include "controls/VSFlexGrid.h"
-#include "fw/ChildFrame.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
-#include "fw/Splitter.h"
 #include "fw/Translation.h"
 #include "parameters/ParGroup.h"
-#include "parameters/ParameterKey.h"
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersHost.h"
 #include "platform/Database.h"
@@ -21,7 +17,6 @@
 #include <QStatusBar>
 
 #include <memory>
-
 #include <vector>
 
 namespace {
@@ -36,13 +31,7 @@ const QString kFields = QStringLiteral(
 const QString kWizardFile = QStringLiteral("Wizard.zbw");
 const QString kAll = QStringLiteral("ALL");
 
-constexpr long kRed = 0x0000FF;
-constexpr long kWindow = 0x80000005;
-constexpr long kButtonFace = 0x8000000F;
-constexpr long kInfoBackground = 0x80000018;
-constexpr long kValueAfterUpdate = 0x8000000E;
 constexpr int kGridId = 1;
-constexpr short kRightButton = 2;
 
 // Record fields that hold numbers shown as "0x" and four digits on hexadecimal rows.
 bool isHexField(int field)
@@ -327,106 +316,6 @@ void CParametersView::resizeEvent(QResizeEvent* event)
         m_pGrid->setGeometry(rect());
 }
 
-// ---- grid events
-
-void CParametersView::OnClick()
-{
-    m_pGrid->SetCurrentCol(ColValue);
-    repaintDescription();
-}
-
-void CParametersView::OnDblClick()
-{
-    const long row = m_pGrid->GetCurrentRow();
-    const long col = m_pGrid->GetCurrentCol();
-    if (row >= 1 && col >= 0)
-        m_pGrid->edit(m_pGrid->model()->index(int(row), int(col)));
-}
-
-void CParametersView::OnKeyDown(short* keyCode, short)
-{
-    if (!keyCode)
-        return;
-    if (*keyCode == controls::KEY_RETURN) {
-        OnClick();
-        OnDblClick();
-    } else if (*keyCode == controls::KEY_UP || *keyCode == controls::KEY_DOWN) {
-        OnClick();
-    }
-}
-
-void CParametersView::OnMouseDown(short button, short, float, float)
-{
-    const long row = m_pGrid->GetMouseRow();
-    if (button == kRightButton && row >= 1 && row < m_pGrid->GetRows())
-        m_pGrid->SetCurrentRow(row);
-    else
-        hideEditDialog();
-}
-
-void CParametersView::OnMouseUp(short button, short, float, float)
-{
-    if (button == kRightButton)
-        openEditDialog();
-}
-
-void CParametersView::OnBeforeEdit(long row, long col, bool* cancel)
-{
-    // Only the value is the user's; the other cells come from the catalogue.
-    if (col != ColValue || isLocked(row))
-        *cancel = true;
-}
-
-void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
-{
-    if (col != ColValue) {
-        *cancel = true;
-        return;
-    }
-    const parameters::ValueFormat format = RowFormat(*m_pGrid, row);
-    const QString previous = m_pGrid->GetCellText(row, col);
-    QString text = m_pGrid->GetEditText();
-    if (format == parameters::ValueFormat::Hexadecimal) {
-        const std::optional<QString> normalised = parameters::NormalisedValueText(text, format);
-        if (!normalised) {
-            fw::MessageBeep();
-            *cancel = true;
-            return;
-        }
-        text = *normalised;
-        m_pGrid->SetEditText(text);
-    } else if (!parameters::ValueOfText(text, format)) {
-        fw::MessageBeep();
-        *cancel = true;
-        return;
-    }
-    if (!parameters::IsValueTextInRange(text, m_pGrid->GetCellText(row, ColMin),
-                                        m_pGrid->GetCellText(row, ColMax), format)) {
-        fw::MessageBeep();
-        *cancel = true;
-        return;
-    }
-    if (!parameters::IsSameValue(text, previous, format)) {
-        m_pGrid->SetCellText(row, ColMark, QStringLiteral("*"));
-        if (isFlagSet(row, ColNeedRestart))
-            fw::interaction().messageBox(
-                fw::TranslateText(
-                    QStringLiteral("This parameter becomes active only after it has been downloaded "
-                                   "and the drive has been reset")),
-                {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
-    }
-    const bool differs = !parameters::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
-    colourEditedRow(row, differs);
-    if (differs) {
-        if (parameters::ParametersHost* drive = host())
-            drive->SetModified(true);
-        else if (fw::Document* doc = GetDocument())
-            doc->SetModifiedFlag(true);
-    }
-    if (isFlagSet(row, ColNeedPassword))
-        m_pGrid->SetCellRangeProperty(6, row, 1, row, 2, kRed);
-}
-
 // ---- helpers
 
 CParametersDoc* CParametersView::parametersDocument() const
@@ -481,52 +370,6 @@ void CParametersView::ReportInvalidValues(const QStringList& keys, QWidget* owne
         fw::TranslateText(QStringLiteral("These parameter values are not valid and were not taken:"));
     fw::interaction().messageBox(text + QLatin1Char(' ') + keys.join(QStringLiteral(", ")), {},
                                  fw::MB_OK | fw::MB_ICONEXCLAMATION, owner);
-}
-
-void CParametersView::openEditDialog()
-{
-    parameters::ParametersHost* drive = host();
-    const long mouseRow = m_pGrid->GetMouseRow();
-    if (!drive || !drive->IsOnLine() || mouseRow < 1 || mouseRow >= m_pGrid->GetRows()) {
-        fw::MessageBeep();
-        return;
-    }
-    const long row = m_pGrid->GetCurrentRow();
-    if (isLocked(row)) {
-        hideEditDialog();
-        return;
-    }
-    if (fw::Dialog* dialog = editDialog()) {
-        if (!dialog->isVisible()) {
-            if (fw::ChildFrame* frame = GetParentFrame()) {
-                const QRect area = frame->frameGeometry();
-                dialog->move(area.width() / 2, area.top());
-            }
-            dialog->show();
-        }
-        dialog->raise();
-        dialog->activateWindow();
-    }
-    if (const std::optional<QString> address =
-            parameters::RegisterAddressOfKey(m_pGrid->GetCellText(row, ColId)))
-        drive->RequestParameterRead(*address);
-}
-
-void CParametersView::hideEditDialog()
-{
-    if (fw::Dialog* dialog = editDialog())
-        dialog->hide();
-}
-
-void CParametersView::colourEditedRow(long row, bool differsFromDefault)
-{
-    const long lastCol = m_pGrid->GetCols() - 1;
-    if (differsFromDefault) {
-        m_pGrid->SetCellRangeProperty(6, row, 1, row, lastCol, kInfoBackground);
-    } else {
-        m_pGrid->SetCellRangeProperty(6, row, 1, row, lastCol, kButtonFace);
-        m_pGrid->SetCellRangeProperty(6, row, ColValue, {}, {}, kWindow);
-    }
 }
 
 void CParametersView::repaintDescription()

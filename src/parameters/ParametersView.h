@@ -95,6 +95,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr long kRed = 0x0000FF;
+    static constexpr long kWindow = 0x80000005;
+    static constexpr long kButtonFace = 0x8000000F;
+    static constexpr long kInfoBackground = 0x80000018;
+    static constexpr long kValueAfterUpdate = 0x8000000E;
+
     CParametersDoc* parametersDocument() const;
     parameters::ParametersHost* host() const;
     fw::Dialog* editDialog() const;

@@ -1,0 +1,163 @@
+#include "parameters/ParametersView.h"
+
+#include "controls/GridKeys.h"
+#include "fw/ChildFrame.h"
+#include "fw/Dialog.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "parameters/ParameterKey.h"
+#include "parameters/ParametersHost.h"
+
+// The grid's events: navigation, in-place edits and the drive read of a right click.
+
+namespace {
+
+constexpr short kRightButton = 2;
+
+} // namespace
+
+// ---- grid events
+
+void CParametersView::OnClick()
+{
+    m_pGrid->SetCurrentCol(ColValue);
+    repaintDescription();
+}
+
+void CParametersView::OnDblClick()
+{
+    const long row = m_pGrid->GetCurrentRow();
+    const long col = m_pGrid->GetCurrentCol();
+    if (row >= 1 && col >= 0)
+        m_pGrid->edit(m_pGrid->model()->index(int(row), int(col)));
+}
+
+void CParametersView::OnKeyDown(short* keyCode, short)
+{
+    if (!keyCode)
+        return;
+    if (*keyCode == controls::KEY_RETURN) {
+        OnClick();
+        OnDblClick();
+    } else if (*keyCode == controls::KEY_UP || *keyCode == controls::KEY_DOWN) {
+        OnClick();
+    }
+}
+
+void CParametersView::OnMouseDown(short button, short, float, float)
+{
+    const long row = m_pGrid->GetMouseRow();
+    if (button == kRightButton && row >= 1 && row < m_pGrid->GetRows())
+        m_pGrid->SetCurrentRow(row);
+    else
+        hideEditDialog();
+}
+
+void CParametersView::OnMouseUp(short button, short, float, float)
+{
+    if (button == kRightButton)
+        openEditDialog();
+}
+
+void CParametersView::OnBeforeEdit(long row, long col, bool* cancel)
+{
+    // Only the value is the user's; the other cells come from the catalogue.
+    if (col != ColValue || isLocked(row))
+        *cancel = true;
+}
+
+void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
+{
+    if (col != ColValue) {
+        *cancel = true;
+        return;
+    }
+    const parameters::ValueFormat format = RowFormat(*m_pGrid, row);
+    const QString previous = m_pGrid->GetCellText(row, col);
+    QString text = m_pGrid->GetEditText();
+    if (format == parameters::ValueFormat::Hexadecimal) {
+        const std::optional<QString> normalised = parameters::NormalisedValueText(text, format);
+        if (!normalised) {
+            fw::MessageBeep();
+            *cancel = true;
+            return;
+        }
+        text = *normalised;
+        m_pGrid->SetEditText(text);
+    } else if (!parameters::ValueOfText(text, format)) {
+        fw::MessageBeep();
+        *cancel = true;
+        return;
+    }
+    if (!parameters::IsValueTextInRange(text, m_pGrid->GetCellText(row, ColMin),
+                                        m_pGrid->GetCellText(row, ColMax), format)) {
+        fw::MessageBeep();
+        *cancel = true;
+        return;
+    }
+    if (!parameters::IsSameValue(text, previous, format)) {
+        m_pGrid->SetCellText(row, ColMark, QStringLiteral("*"));
+        if (isFlagSet(row, ColNeedRestart))
+            fw::interaction().messageBox(
+                fw::TranslateText(
+                    QStringLiteral("This parameter becomes active only after it has been downloaded "
+                                   "and the drive has been reset")),
+                {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
+    }
+    const bool differs = !parameters::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
+    colourEditedRow(row, differs);
+    if (differs) {
+        if (parameters::ParametersHost* drive = host())
+            drive->SetModified(true);
+        else if (fw::Document* doc = GetDocument())
+            doc->SetModifiedFlag(true);
+    }
+    if (isFlagSet(row, ColNeedPassword))
+        m_pGrid->SetCellRangeProperty(6, row, 1, row, 2, kRed);
+}
+
+void CParametersView::openEditDialog()
+{
+    parameters::ParametersHost* drive = host();
+    const long mouseRow = m_pGrid->GetMouseRow();
+    if (!drive || !drive->IsOnLine() || mouseRow < 1 || mouseRow >= m_pGrid->GetRows()) {
+        fw::MessageBeep();
+        return;
+    }
+    const long row = m_pGrid->GetCurrentRow();
+    if (isLocked(row)) {
+        hideEditDialog();
+        return;
+    }
+    if (fw::Dialog* dialog = editDialog()) {
+        if (!dialog->isVisible()) {
+            if (fw::ChildFrame* frame = GetParentFrame()) {
+                const QRect area = frame->frameGeometry();
+                dialog->move(area.width() / 2, area.top());
+            }
+            dialog->show();
+        }
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    if (const std::optional<QString> address =
+            parameters::RegisterAddressOfKey(m_pGrid->GetCellText(row, ColId)))
+        drive->RequestParameterRead(*address);
+}
+
+void CParametersView::hideEditDialog()
+{
+    if (fw::Dialog* dialog = editDialog())
+        dialog->hide();
+}
+
+void CParametersView::colourEditedRow(long row, bool differsFromDefault)
+{
+    const long lastCol = m_pGrid->GetCols() - 1;
+    if (differsFromDefault) {
+        m_pGrid->SetCellRangeProperty(6, row, 1, row, lastCol, kInfoBackground);
+    } else {
+        m_pGrid->SetCellRangeProperty(6, row, 1, row, lastCol, kButtonFace);
+        m_pGrid->SetCellRangeProperty(6, row, ColValue, {}, {}, kWindow);
+    }
+}
