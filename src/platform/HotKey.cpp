@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include "platform/HotKeyX11.h"
 
@@ -66,13 +67,13 @@ void GlobalHotKey::installKeyFilter()
 
 bool GlobalHotKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // Key events reach the window first, then the focus widget and its parents: the widgets'
+    // share one event object, which counts once.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && event != m_lastKeyEvent) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // A key event travels up the parents of the focus widget: it counts once.
-        const bool seen = event == m_lastKeyEvent && key->timestamp() == m_lastKeyTime;
-        if (key->key() == Qt::Key_F9 && !key->isAutoRepeat() && !seen) {
+        if (key->key() == Qt::Key_F9 && !key->isAutoRepeat()) {
             m_lastKeyEvent = event;
-            m_lastKeyTime = key->timestamp();
+            QTimer::singleShot(0, this, [this] { m_lastKeyEvent = nullptr; });
             emit pressed();
         }
     }

@@ -42,8 +42,7 @@ private:
 
     Mode m_mode = Mode::None;
     unsigned m_keyCode = 0;
-    const QEvent* m_lastKeyEvent = nullptr;
-    quint64 m_lastKeyTime = 0;
+    const QEvent* m_lastKeyEvent = nullptr; // the F9 press being delivered, until the next loop turn
 };
 
 // Caps Lock, Num Lock and Scroll Lock as the platform reports them.
