@@ -23,17 +23,47 @@ SIM_PID=""
 cleanup() {
     if [ -n "$SIM_PID" ]; then
         kill "$SIM_PID" 2>/dev/null || true
+        wait "$SIM_PID" 2>/dev/null || true
     fi
 }
 trap cleanup EXIT
 
+# The simulated drive answers on a pseudo-terminal linked into the application folder. The port the
+# program is set to ([LineSetting] Port of VUZ.INI, COM1 when unset) is mapped to that link.
+configured_port() {
+    local ini="$APP_HOME/VUZ.INI" port=""
+    if [ -f "$ini" ]; then
+        port=$(tr -d '\r' <"$ini" | awk -F= '
+            /^[ \t]*\[/ { section = tolower($0); gsub(/[][ \t]/, "", section); next }
+            section == "linesetting" && tolower($1) ~ /^[ \t]*port[ \t]*$/ { gsub(/[ \t]/, "", $2); print $2; exit }')
+    fi
+    case "$port" in
+        '' | *[!0-9]* | 0) echo 1 ;;
+        *) echo "$port" ;;
+    esac
+}
+
 if [ -x "$BUILD_DIR/bin/drivesim" ]; then
     LINK="$APP_HOME/drivesim.tty"
+    PORT=$(configured_port)
+    rm -f "$LINK"
     "$BUILD_DIR/bin/drivesim" --link "$LINK" --database "$APP_HOME/Quintaver.mdb" \
-        --transcript "$APP_HOME/drivesim-transcript.log" &
+        --transcript "$APP_HOME/drivesim-transcript.log" >/dev/null &
     SIM_PID=$!
-    # Port 1 of the program is the simulated drive.
-    "$BUILD_DIR/bin/drivesim" --write-portmap "$APP_HOME/VUZ.INI" --port 1 --link "$LINK" || true
+    for _ in $(seq 50); do
+        [ -e "$LINK" ] && break
+        if ! kill -0 "$SIM_PID" 2>/dev/null; then
+            echo "run.sh: the simulated drive did not start" >&2
+            SIM_PID=""
+            break
+        fi
+        sleep 0.1
+    done
+    if [ -n "$SIM_PID" ]; then
+        "$BUILD_DIR/bin/drivesim" --write-portmap "$APP_HOME/VUZ.INI" --port "$PORT" --link "$LINK" ||
+            echo "run.sh: could not map COM$PORT to the simulated drive in VUZ.INI" >&2
+        echo "run.sh: simulated drive on COM$PORT ($LINK), transcript $APP_HOME/drivesim-transcript.log"
+    fi
 fi
 
 export QUINTAVER_HOME="$APP_HOME"

@@ -101,7 +101,7 @@ bool CKPXApp::InitInstance()
     fw::ShowWindow(GetMainWnd(), fw::SW_SHOWMAXIMIZED);
 
     m_szProductName = kProductName;
-    GetMainWnd()->setAcceptDrops(true);
+    // Dropped files are left to the framework, which opens none.
     m_pDB = std::make_unique<platform::Database>();
     QCoreApplication::setApplicationName(kProductName);
     fw::interaction().setDefaultCaption(kProductName);

@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 
 #include "platform/DaoException.h"
+#include "res/DatabaseKey.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -149,7 +150,10 @@ void Database::Open(const QString& path, bool /*exclusive*/, bool /*readOnly*/, 
     checkFile(path, fileName);
     std::shared_ptr<sqlite3> connection = openConnection(fileName);
     if (const QByteArray password = passwordOf(connect); !password.isEmpty())
+    {
         sqlite3_key(connection.get(), password.constData(), int(password.size()));
+        sqlite3_exec(connection.get(), res::kDatabaseKdfPragma, nullptr, nullptr, nullptr);
+    }
     probe(connection.get(), fileName);
     m_connection = std::move(connection);
     m_name = fileName;

@@ -98,6 +98,12 @@ constexpr int IDB_PLOT_GRID_SCREEN = 238;   // resource type "BMP"
 constexpr int IDB_PLOT_GRID_PRINT = 239;    // resource type "BMP"
 
 // ---- drive communication
+constexpr int IDD_TERMINAL = 155;
+constexpr int IDC_TERMINAL_COMM = 1017;
+constexpr int IDC_TERMINAL_REQUEST = 1003;
+constexpr int IDD_HISTORY = 159;
+constexpr int IDC_HISTORY_GRID = 1002;
+constexpr int IDI_HISTORY = 163;
 
 // ---- parameters and wizard
 

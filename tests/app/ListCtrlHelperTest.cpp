@@ -1,13 +1,9 @@
 #include "app/ListCtrlHelper.h"
+#include "support/QStringPrinter.h"
 
 #include <QFontMetrics>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

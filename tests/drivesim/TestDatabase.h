@@ -17,6 +17,7 @@ inline void createDatabase(const QString& path, const QStringList& statements, c
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               SQLITE_OK);
     sqlite3_key(db, key.constData(), int(key.size()));
+    sqlite3_exec(db, res::kDatabaseKdfPragma, nullptr, nullptr, nullptr);
     const QStringList schema = {
         QStringLiteral("CREATE TABLE Versions (Database TEXT, Build INTEGER NOT NULL, Pelnorix TEXT)"),
         QStringLiteral(

@@ -5,6 +5,8 @@
 #define SQLITE_HAS_CODEC
 #include <sqlcipher/sqlite3.h>
 
+#include "res/DatabaseKey.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -35,6 +37,7 @@ public:
         if (!key.isEmpty()) {
             const QByteArray bytes = key.toUtf8();
             sqlite3_key(db, bytes.constData(), int(bytes.size()));
+            sqlite3_exec(db, res::kDatabaseKdfPragma, nullptr, nullptr, nullptr);
         }
         for (const QString& statement : statements) {
             char* error = nullptr;

@@ -1,5 +1,7 @@
 #include "DatabaseBuilder.h"
 
+#include "res/DatabaseKey.h"
+
 #define SQLITE_HAS_CODEC
 #include <sqlcipher/sqlite3.h>
 
@@ -63,6 +65,8 @@ bool DatabaseBuilder::begin()
         return fail(m_tempPath + ": " + (m_db ? sqlite3_errmsg(m_db) : "cannot create the file"));
     if (sqlite3_key(m_db, m_key.data(), static_cast<int>(m_key.size())) != SQLITE_OK)
         return fail(m_tempPath + ": cannot set the key: " + sqlite3_errmsg(m_db));
+    if (!execute(res::kDatabaseKdfPragma))
+        return false;
     return execute("BEGIN");
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "fw/Dialog.h"
+
+class CVSFlexGrid;
+class CZBTranslator;
+
+// The History window: one grid row per command sent to the drive since going on-line. Rows 1 to the
+// history size take the program lines; the rows above them the other commands. The entry index is the
+// row of the current entry, and its low byte the ID of the "N" requests.
+class CHistoryDlg : public fw::Dialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultHistorySize = 1024;
+    static constexpr int kFirstEntryIndex = 100;
+    static constexpr int kRowCount = kDefaultHistorySize + 101;
+    static constexpr int kColumnCount = 5;
+    enum Column { COL_ID = 0, COL_COMMAND = 1, COL_MODE = 2, COL_OPCODE = 3, COL_PARSE = 4 };
+    static constexpr long kRefusedColor = 0x0000FF;   // RGB 255, 0, 0
+    static constexpr long kWindowColor = 0x80000005;  // system window colour
+    static constexpr long kInfoTipColor = 0x80000018; // system info-tip background
+
+    // translator: texts stay English without one.
+    explicit CHistoryDlg(QWidget* parent = nullptr, CZBTranslator* translator = nullptr);
+
+    bool OnInitDialog() override;
+
+    // Advances the entry index and returns it: by one below 255, otherwise to the history size plus one.
+    int NextIndex();
+    // Shows the entry index's row, makes it the current and the top row.
+    void RevealCurrentRow();
+    // Hides every row from 1 on and colours them afresh.
+    void ClearRows();
+    // The whole row red: a command the drive refused.
+    void MarkRow(int row);
+    void ColorHeader();
+    // The grid's double-click: sets the edit-request flag and asks to re-edit a visible row's command.
+    void OnDblClickGrid();
+
+    CVSFlexGrid* Grid() const { return m_pGrid; }
+
+    int m_nEntryIndex = kFirstEntryIndex;
+    int m_nEditRequest = 0; // read and cleared by the command editor
+    int m_nHistorySize = kDefaultHistorySize;
+
+signals:
+    // A command to re-edit: its op-code and 0.
+    void EditCommand(int opCode, int second);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString Translate(const QString& text) const;
+    void SetUpGrid();
+    void FitGrid();
+
+    CZBTranslator* m_pTranslator;
+    CVSFlexGrid* m_pGrid; // child of the window
+};
