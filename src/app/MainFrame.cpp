@@ -4,6 +4,8 @@
 #include "app/KPXApp.h"
 #include "app/MDIClientWnd.h"
 #include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "platform/HotKey.h"
@@ -95,10 +97,23 @@ bool CMainFrame::createWorkspace()
 
 bool CMainFrame::createToolWindows()
 {
+    CKPXApp* application = GetKPXApp();
+    m_pTerminalDlg = new CTerminalDlg(*this, this);
+    if (!m_pTerminalDlg->Create(this))
+        return false;
+    m_pTerminalDlg->hide();
+    m_pHistoryDlg = new CHistoryDlg(this, &application->m_translator);
+    if (!m_pHistoryDlg->Create(this))
+        return false;
+    m_pHistoryDlg->hide();
     m_pVariablesDlg = new CVariablesDlg(this);
     if (!m_pVariablesDlg->Create(this))
         return false;
     m_pVariablesDlg->hide();
+
+    // Every received character raises a receive event.
+    m_pCommCtrl = &m_pTerminalDlg->CommCtrl();
+    m_pCommCtrl->SetRThreshold(1);
     return true;
 }
 

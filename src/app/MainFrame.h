@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/TerminalHost.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/View.h"
@@ -14,6 +15,8 @@
 
 class CColoredDialogBar;
 class CCommCtrl;
+class CHistoryDlg;
+class CTerminalDlg;
 class CMDIClientWnd;
 class CVariablesDlg;
 class CWorkspaceFrame;
@@ -31,7 +34,7 @@ class GlobalHotKey;
 // The one main window. Its creation reads the language setting, loads the translator's
 // dictionary and makes the windows that live as long as the program: tool bar, status bar,
 // dialog bars, the MDI client's background and the hidden tool windows.
-class CMainFrame : public fw::MDIFrame
+class CMainFrame : public fw::MDIFrame, public TerminalHost
 {
     Q_OBJECT
 public:
@@ -58,8 +61,8 @@ public:
     CMDIClientWnd* m_pMDIClient = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
-    QPointer<QWidget> m_pTerminalDlg;
-    QPointer<QWidget> m_pHistoryDlg;
+    CTerminalDlg* m_pTerminalDlg = nullptr;
+    CHistoryDlg* m_pHistoryDlg = nullptr;
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
@@ -112,6 +115,20 @@ public:
     QString m_strRemoteNode;
     QList<QPointer<QWidget>> m_arrInfoDialogs; // open information windows
     QPointer<QWidget> m_pProjectInfoDlg;
+
+    bool m_bReplyChecksums = false; // register 02C6h read on going on-line was 1
+
+    // ---- shell: what the Terminal engine needs of the frame
+    int RequestTag() const override { return m_nRequestTag; }
+    int WorkMode() const override { return m_nWorkMode; }
+    quint16 AxisAddress() const override { return m_nAxis; }
+    int HistoryEntryIndex() const override;
+    bool ReplyChecksumsOn() const override { return m_bReplyChecksums; }
+    void GoOffLine() override;
+    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
+    void WriteLog(const QString& text) override;
+    void AppendTerminalText(const QString& text) override;
+    void DispatchReply(CTerminalDlg& terminal) override;
 
     // ---- shell: project hooks filled by the project code
     void SetModified(bool modified) { m_bModified = modified; }

@@ -3,6 +3,8 @@
 
 #include "app/KPXApp.h"
 #include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
 #include "fw/CmdUI.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -85,7 +87,7 @@ void CMainFrame::registerUpdateHandlers()
         {ID_TOOLS_ELECTRONIC_CAM, project, {}},
         // Maintenance.
         {ID_MAINT_SEND_COMMAND, [this] { return m_nDebug != 0; },
-         [this] { return visible(m_bUseLibrary ? m_pGatewayWnd : m_pTerminalDlg); }},
+         [this] { return visible(m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg); }},
         {ID_MAINT_OPEN_LOG, [this] { return m_strLogFileName.isEmpty(); }, {}},
         {ID_MAINT_CLOSE_LOG, [this] { return !m_strLogFileName.isEmpty(); }, {}},
         {ID_MAINT_ALARMS, onLine, {}},

@@ -2,6 +2,8 @@
 #include "app/MainFrame.h"
 
 #include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
 #include "fw/ShowWindow.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -81,5 +83,5 @@ void CMainFrame::OnViewVariables()
 
 void CMainFrame::OnSendCommand()
 {
-    toggle(m_bUseLibrary ? m_pGatewayWnd : m_pTerminalDlg);
+    toggle(m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
 }

@@ -88,8 +88,6 @@ constexpr int IDI_OFFLINE = 131;
 constexpr int IDD_COLORED_BAR = 103;
 constexpr int IDC_BAR_TEXT = 1102;
 constexpr int IDB_MDI_BACKGROUND = 316;
-constexpr int IDD_TERMINAL = 155;
-constexpr int IDD_HISTORY = 159;
 constexpr int IDD_GATEWAY = 130;
 
 // ---- controls

@@ -4,6 +4,9 @@
 #include "app/MDIClientWnd.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameStatusPane.h"
+#include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "platform/HotKey.h"
@@ -231,12 +234,29 @@ TEST_F(ShellTest, ViewTogglesShowAndHideTheToolWindows)
     EXPECT_FALSE(router().action(ID_VIEW_VARIABLES)->isEnabled());
     EXPECT_FALSE(variables->isVisible());
 
-    ASSERT_TRUE(router().Execute(ID_VIEW_WORKSPACE));
-    router().UpdateAllCommands();
-    EXPECT_TRUE(router().action(ID_VIEW_WORKSPACE)->isChecked());
-    ASSERT_TRUE(router().Execute(ID_VIEW_WORKSPACE));
-    router().UpdateAllCommands();
-    EXPECT_FALSE(router().action(ID_VIEW_WORKSPACE)->isChecked());
+    // Each toggle shows its window, checks its item, and hides the window again.
+    frame().m_nDebug = 1;
+    const struct
+    {
+        int id;
+        QWidget* window;
+    } toggles[] = {
+        {ID_VIEW_WORKSPACE, frame().m_pWorkspaceFrame},
+        {ID_VIEW_HISTORY, frame().m_pHistoryDlg},
+        {ID_MAINT_SEND_COMMAND, frame().m_pTerminalDlg},
+    };
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.id);
+        ASSERT_FALSE(t.window->isVisible());
+        ASSERT_TRUE(router().Execute(t.id));
+        router().UpdateAllCommands();
+        EXPECT_TRUE(t.window->isVisible());
+        EXPECT_TRUE(router().action(t.id)->isChecked());
+        ASSERT_TRUE(router().Execute(t.id));
+        router().UpdateAllCommands();
+        EXPECT_FALSE(t.window->isVisible());
+        EXPECT_FALSE(router().action(t.id)->isChecked());
+    }
 }
 
 TEST_F(ShellTest, CancelAtTheSavePromptOrAFailedSaveKeepsTheProgram)
