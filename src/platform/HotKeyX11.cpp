@@ -4,8 +4,6 @@
 #include <QGuiApplication>
 
 #ifdef QUINTAVER_HAVE_X11
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -106,16 +104,18 @@ bool IsKeyPress(const void* xcbEvent, unsigned keyCode)
 
 bool ReadLockKeys(bool& caps, bool& num, bool& scroll)
 {
-    QNativeInterface::QX11Application* x11 = native();
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display)
+    xcb_connection_t* link = connection();
+    if (!link)
         return false;
-    unsigned indicators = 0;
-    if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators) != Success)
+    xcb_get_keyboard_control_reply_t* reply =
+        xcb_get_keyboard_control_reply(link, xcb_get_keyboard_control(link), nullptr);
+    if (!reply)
         return false;
-    caps = indicators & 0x1;
-    num = indicators & 0x2;
-    scroll = indicators & 0x4;
+    // The keyboard's LEDs: Caps Lock, Num Lock and Scroll Lock are the first three.
+    caps = reply->led_mask & 0x1;
+    num = reply->led_mask & 0x2;
+    scroll = reply->led_mask & 0x4;
+    std::free(reply);
     return true;
 }
 
