@@ -119,7 +119,11 @@ bool CMainFrame::createToolWindows()
 
 bool CMainFrame::createGatewayWindow()
 {
-    // The gateway-PLC layer comes with the network connection; its open status is kept.
+    // An empty stand-in until the gateway-PLC layer comes with the network connection, which
+    // also sets the open status kept here.
+    m_pGatewayWnd = new QWidget(this, Qt::Tool);
+    m_pGatewayWnd->setWindowTitle(TranslateText(QStringLiteral("Gateway")));
+    m_pGatewayWnd->hide();
     m_nGatewayStatus = 0;
     if (m_nGatewayStatus != 0)
         m_bUseLibrary = 0;

@@ -245,8 +245,17 @@ TEST_F(ShellTest, ViewTogglesShowAndHideTheToolWindows)
         {ID_VIEW_HISTORY, frame().m_pHistoryDlg},
         {ID_MAINT_SEND_COMMAND, frame().m_pTerminalDlg},
     };
+    // On the library path Send Command shows the gateway window instead.
+    for (int useLibrary : {1, 0}) {
+        frame().m_bUseLibrary = useLibrary;
+        ASSERT_TRUE(router().Execute(ID_MAINT_SEND_COMMAND));
+        EXPECT_EQ(frame().m_pGatewayWnd->isVisible(), useLibrary == 1);
+        EXPECT_EQ(frame().m_pTerminalDlg->isVisible(), useLibrary == 0);
+        ASSERT_TRUE(router().Execute(ID_MAINT_SEND_COMMAND));
+    }
     for (const auto& t : toggles) {
         SCOPED_TRACE(t.id);
+        ASSERT_NE(t.window, nullptr);
         ASSERT_FALSE(t.window->isVisible());
         ASSERT_TRUE(router().Execute(t.id));
         router().UpdateAllCommands();
@@ -304,8 +313,16 @@ TEST_F(ShellTest, AnUnmodifiedProjectClosesWithoutAPromptAndWritesTheSettings)
 {
     WritePrivateProfileString("LineSetting", "FlowControl", "None", folder->filePath("VUZ.INI"));
     ASSERT_TRUE(start(pressOK));
+    auto* information = new QWidget(&frame(), Qt::Tool);
+    information->show();
+    frame().m_arrInfoDialogs << information;
+    QPointer<QWidget> projectInformation = new QWidget(&frame(), Qt::Tool);
+    frame().m_pProjectInfoDlg = projectInformation;
     EXPECT_TRUE(frame().close());
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    EXPECT_FALSE(information->isVisible());
+    EXPECT_TRUE(projectInformation.isNull());
+    EXPECT_TRUE(frame().m_pProjectInfoDlg.isNull());
     EXPECT_EQ(network("COMPOWAYF"), "0");
     EXPECT_EQ(network("REMOTE"), "0");
     const QString ini = folder->filePath("VUZ.INI");
