@@ -45,7 +45,12 @@ CMainFrame::CMainFrame(QWidget* parent)
     });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The Terminal engine calls back into the frame: it goes while the frame is whole.
+    delete m_pTerminalDlg;
+    m_pTerminalDlg = nullptr;
+}
 
 bool CMainFrame::LoadFrame(int resourceId)
 {
