@@ -1,13 +1,22 @@
 #include "app/MainFrame.h"
 
+#include "app/ColoredDialogBar.h"
 #include "app/KPXApp.h"
+#include "app/MDIClientWnd.h"
+#include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
+#include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
+#include "platform/HotKey.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Quintaver");
@@ -21,12 +30,27 @@ CMainFrame* GetMainFrame()
 
 CMainFrame::CMainFrame(QWidget* parent)
     : fw::MDIFrame(parent)
+    , m_fnClock([] { return QDateTime::currentSecsSinceEpoch(); })
+    , m_pHotKey(std::make_unique<platform::GlobalHotKey>())
 {
     RegisterCommand(res::ID_APP_EXIT, [this] { close(); });
     RegisterCommand(res::ID_HELP_HELP, [this] { OnHelp(); });
+    registerViewCommands();
+    registerUpdateHandlers();
+    connect(m_pHotKey.get(), &platform::GlobalHotKey::pressed, this, &CMainFrame::OnHotKey);
+    // Deactivating the program leaves the keyboard focus with the frame.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            setFocus();
+    });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The Terminal engine calls back into the frame: it goes while the frame is whole.
+    delete m_pTerminalDlg;
+    m_pTerminalDlg = nullptr;
+}
 
 bool CMainFrame::LoadFrame(int resourceId)
 {
@@ -44,40 +68,124 @@ int CMainFrame::OnCreate()
     application->ReadLanguageSetting();
     loadDictionary();
 
-    m_pVariablesDlg = new CVariablesDlg(this);
-    m_pVariablesDlg->Create(this);
-    m_pVariablesDlg->hide();
-
+    m_pMDIClient = new CMDIClientWnd(this);
+    if (!m_pMDIClient->SubclassWindow(mdiArea()))
+        return -1;
+    if (!createToolBar() || !createStatusBar())
+        return -1;
+    if (!createWorkspace() || !createToolWindows())
+        return -1;
+    m_bInsert = !m_bInsert;
+    if (GetHotKeyF9Setting() != 0)
+        registerHotKey();
+    else
+        m_pHotKey->UseKeyFilter();
+    if (!createDialogBars())
+        return -1;
+    loadLineSettings();
     setWindowTitle(kTitle);
+    SerializeCommMode(false);
+    if (!createGatewayWindow())
+        return -1;
+    commandRouter().RequestCommandUiRefresh();
     return 0;
 }
 
-void CMainFrame::buildMenus()
+bool CMainFrame::createWorkspace()
 {
-    fw::CommandRouter& router = commandRouter();
-
-    QMenu* file = addMenu(QStringLiteral("&File"));
-    QAction* exit = router.action(res::ID_APP_EXIT);
-    exit->setText(QStringLiteral("E&xit"));
-    file->addAction(exit);
-
-    QMenu* help = addMenu(QStringLiteral("&Help"));
-    QAction* helpIndex = router.action(res::ID_HELP_HELP);
-    helpIndex->setText(QStringLiteral("&Help"));
-    helpIndex->setShortcut(QKeySequence(Qt::Key_F1));
-    helpIndex->setShortcutContext(Qt::ApplicationShortcut);
-    help->addAction(helpIndex);
-    help->addSeparator();
-    QAction* about = router.action(res::ID_APP_ABOUT);
-    about->setText(QStringLiteral("&About Quintaver..."));
-    help->addAction(about);
+    m_pWorkspaceFrame = new CWorkspaceFrame(this);
+    if (!m_pWorkspaceFrame->Create(TranslateText(QStringLiteral("Workspace")), QRect(0, 0, 200, 300), this))
+        return false;
+    m_pWorkspaceFrame->hide();
+    return true;
 }
 
-QMenu* CMainFrame::addMenu(const QString& title)
+bool CMainFrame::createToolWindows()
 {
-    QMenu* menu = menuBar()->addMenu(title);
-    commandRouter().AttachMenu(menu);
-    return menu;
+    CKPXApp* application = GetKPXApp();
+    m_pTerminalDlg = new CTerminalDlg(*this, this);
+    if (!m_pTerminalDlg->Create(this))
+        return false;
+    m_pTerminalDlg->hide();
+    m_pHistoryDlg = new CHistoryDlg(this, &application->m_translator);
+    if (!m_pHistoryDlg->Create(this))
+        return false;
+    m_pHistoryDlg->hide();
+    m_pVariablesDlg = new CVariablesDlg(this);
+    if (!m_pVariablesDlg->Create(this))
+        return false;
+    m_pVariablesDlg->hide();
+
+    // Every received character raises a receive event.
+    m_pCommCtrl = &m_pTerminalDlg->CommCtrl();
+    m_pCommCtrl->SetRThreshold(1);
+    return true;
+}
+
+bool CMainFrame::createGatewayWindow()
+{
+    // An empty stand-in until the gateway-PLC layer comes with the network connection, which
+    // also sets the open status kept here.
+    m_pGatewayWnd = new QWidget(this, Qt::Tool);
+    m_pGatewayWnd->setWindowTitle(TranslateText(QStringLiteral("Gateway")));
+    m_pGatewayWnd->hide();
+    m_nGatewayStatus = 0;
+    if (m_nGatewayStatus != 0)
+        m_bUseLibrary = 0;
+    return true;
+}
+
+bool CMainFrame::createDialogBars()
+{
+    // A layout under the tool bar: the three bars above the MDI client, each as wide as the client.
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QMdiArea* area = mdiArea();
+    takeCentralWidget();
+    for (CColoredDialogBar** bar : {&m_wndEmergencyBar, &m_wndStoreStateBar, &m_wndAlarmBar}) {
+        *bar = new CColoredDialogBar(client);
+        if (!(*bar)->Create(client, res::IDD_COLORED_BAR, res::IDD_COLORED_BAR))
+            return false;
+        layout->addWidget(*bar);
+        (*bar)->hide();
+    }
+    layout->addWidget(area, 1);
+    setCentralWidget(client);
+    return true;
+}
+
+void CMainFrame::registerHotKey()
+{
+    m_nHotKeyId = m_pHotKey->Register();
+}
+
+void CMainFrame::OnHotKey()
+{
+    // Goes the way of the menu command: dropped while Run > Stop is disabled.
+    commandRouter().PostCommand(res::ID_RUN_STOP);
+}
+
+void CMainFrame::RecalcLayout()
+{
+    if (!m_wndEmergencyBar || !m_wndStoreStateBar || !m_wndAlarmBar)
+        return;
+    const int width = centralWidget() ? centralWidget()->width() : this->width();
+    for (CColoredDialogBar* bar : {m_wndEmergencyBar, m_wndStoreStateBar, m_wndAlarmBar})
+        bar->OnSizeParent(width);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    fw::MDIFrame::resizeEvent(event);
+    RecalcLayout();
+}
+
+QString CMainFrame::TranslateText(const QString& text) const
+{
+    CKPXApp* application = GetKPXApp();
+    return application ? application->TranslateText(text) : text;
 }
 
 void CMainFrame::loadDictionary()
@@ -96,4 +204,9 @@ void CMainFrame::OnHelp()
 {
     if (CKPXApp* application = GetKPXApp())
         application->WinHelp(0, 1);
+}
+
+void CMainFrame::PumpMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }

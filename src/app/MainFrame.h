@@ -1,24 +1,42 @@
 #pragma once
 
+#include "comm/TerminalHost.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/View.h"
 #include "parameters/ParameterMap.h"
+#include "parameters/ParametersHost.h"
 
+#include <QFile>
+#include <QList>
 #include <QPointer>
+#include <QString>
 
+#include <functional>
+#include <memory>
+
+class CColoredDialogBar;
+class CCommCtrl;
+class CHistoryDlg;
+class CTerminalDlg;
+class CMDIClientWnd;
 class CVariablesDlg;
-namespace fw {
-class Dialog;
-}
-namespace parameters {
-class ParametersHost;
-}
+class CWorkspaceFrame;
+class MainFrameStatusPane;
 class QMenu;
+class QToolBar;
+namespace fw {
+class CmdUI;
+class Dialog;
+} // namespace fw
+namespace platform {
+class GlobalHotKey;
+}
 
 // The one main window. Its creation reads the language setting, loads the translator's
-// dictionary and makes the windows that live as long as the program.
-class CMainFrame : public fw::MDIFrame
+// dictionary and makes the windows that live as long as the program: tool bar, status bar,
+// dialog bars, the MDI client's background and the hidden tool windows.
+class CMainFrame : public fw::MDIFrame, public TerminalHost, public parameters::ParametersHost
 {
     Q_OBJECT
 public:
@@ -35,24 +53,186 @@ public:
     QPointer<fw::ChildFrame> m_pProgramFrame;
     QPointer<fw::ChildFrame> m_pChartFrame;
     QPointer<fw::ChildFrame> m_pCamFrame;
+    QPointer<fw::ChildFrame> m_pCamListFrame;
     QPointer<fw::View> m_pChartView;
 
     // The variables window, owned by the frame (Qt parent) for the whole run.
     CVariablesDlg* m_pVariablesDlg = nullptr;
 
+    // ---- shell: windows owned by the frame (Qt parents)
+    CMDIClientWnd* m_pMDIClient = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
+    CTerminalDlg* m_pTerminalDlg = nullptr;
+    CHistoryDlg* m_pHistoryDlg = nullptr;
+    QPointer<QWidget> m_pGatewayWnd;
+    CColoredDialogBar* m_wndEmergencyBar = nullptr;
+    CColoredDialogBar* m_wndStoreStateBar = nullptr;
+    CColoredDialogBar* m_wndAlarmBar = nullptr;
+    // The serial control the close waits on (the Terminal window's).
+    QPointer<CCommCtrl> m_pCommCtrl;
+
+    // ---- shell: drive-session state read by the update handlers
+    bool m_bOnLine = false;
+    bool m_bConnecting = false;
+    bool m_bServoOn = false;
+    bool m_bReady = false;
+    bool m_bAlarm = false;
+    bool m_bRunning = false;
+    bool m_bNeedReset = false;
+    bool m_bModeLocked = false;
+    bool m_bTuningActive = false;
+    bool m_bLongDriveInfo = false;
+    int m_nControlMode = 13;
+    int m_nPendingControlMode = 13;
+    int m_nWorkMode = 4;
+    short m_nUserMode = 4;
+    int m_nRequestTag = 0;
+    int m_bStopPumping = 0;
+    bool m_bStoring = false;            // a program or cam download is storing
+    bool m_bTransferInProgress = false; // a parameter or program transfer runs
+    bool m_bNotProgramming = false;     // the drive refuses programming
+    int m_nCamPointLimit = 0;
+    bool m_bInsert = false;
+    QString m_strOnLineText = QStringLiteral("Off-Line");
+    QString m_strServoText;
+    int m_nDebug = 0;
+    quint16 m_nAxis = 0;
+    int m_nPollingInterval = 1000;
+    QString m_strDriveModel = QStringLiteral("Not available");
+    QString m_strDriveVersion;
+    QString m_strDriveBuild;
+    int m_nUnlocked = 0;
+    int m_nWizardParametersPending = 0;
+    int m_bLinearMotor = 0;
+    int m_nLayoutKind = 0;
+    int m_bUseLibrary = 0;
+    int m_bRemote = 0;
+    quint8 m_nGatewayStatus = 0;
+    int m_hNetTool = 0;
+    int m_nHotKeyId = 0;
+    QFile m_fileLog;
+    QString m_strLogFileName;
+    QString m_strDirectNode; // gateway layer's node texts for the axis pane
+    QString m_strRemoteNode;
+    QList<QPointer<QWidget>> m_arrInfoDialogs; // open information windows
+    QPointer<QWidget> m_pProjectInfoDlg;
+
+    bool m_bReplyChecksums = false; // register 02C6h read on going on-line was 1
+
+    // ---- shell: what the Terminal engine needs of the frame
+    int RequestTag() const override { return m_nRequestTag; }
+    int WorkMode() const override { return m_nWorkMode; }
+    quint16 AxisAddress() const override { return m_nAxis; }
+    int HistoryEntryIndex() const override;
+    bool ReplyChecksumsOn() const override { return m_bReplyChecksums; }
+    void GoOffLine() override;
+    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
+    void WriteLog(const QString& text) override;
+    void AppendTerminalText(const QString& text) override;
+    void DispatchReply(CTerminalDlg& terminal) override;
+
+    // ---- shell: project hooks filled by the project code
+    void SetModified(bool modified) override { m_bModified = modified; }
+
+    // ---- parameters window: the drive state it reads
+    bool IsOnLine() const override { return m_bOnLine; }
+    bool IsWritingUnlocked() const override { return m_nUnlocked != 0; }
+    void RequestParameterRead(const QString& address) override;
+    bool IsModified() const { return m_bModified; }
+    // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
+    // without asking otherwise. A save that fails gives IDCANCEL.
+    virtual int PromptSaveChanges();
+    // Saves the open project; false when it could not be saved.
+    std::function<bool()> m_fnSaveProject;
+    // The open project's name for the prompt.
+    std::function<QString()> m_fnProjectName;
+
+    // ---- shell: layout, panes and close
+    // Spreads the dialog bars over the client width after every layout pass.
+    void RecalcLayout();
+    MainFrameStatusPane* pane(int id) const;
+    // Whether the Caps/Num/Scroll Lock panes are shown (the platform reports the key state).
+    bool HasLockKeyPanes() const { return m_bLockKeyPanes; }
+    // The calendar clock of the close wait, in whole seconds (tests replace it).
+    std::function<qint64()> m_fnClock;
+    // Dispatches pending window messages (the close wait).
+    void PumpMessages();
+    bool IsClosing() const { return m_bClosing; }
+    platform::GlobalHotKey* hotKey() const { return m_pHotKey.get(); }
+    int GetHotKeyF9Setting() const;
+    // Reads ([NETWORK] COMPOWAYF and REMOTE) unless saveOnly, then writes both back.
+    void SerializeCommMode(bool saveOnly);
+    QString TranslateText(const QString& text) const;
+
+protected:
+    void OnClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // ---- parameters window
     // Parameters window: the wizard's values by key (for the whole run, never saved), the group
     // the parameters view shows, the open parameter edit dialog (null when none) and the drive
     // state the parameters view reads (null: off-line).
     parameters::ParameterMap m_parameterMap;
     QString m_strParameterGroup = QStringLiteral("ALL");
     QPointer<fw::Dialog> m_pParamEditDlg;
-    parameters::ParametersHost* m_pParametersHost = nullptr;
+    parameters::ParametersHost* m_pParametersHost = this;
 
 private:
+    // Creation steps.
+    bool createToolBar();
+    bool createStatusBar();
+    bool createWorkspace();
+    bool createToolWindows();
+    bool createDialogBars();
+    bool createGatewayWindow();
+    void registerHotKey();
+    void loadLineSettings();
+    void applyLineSettings();
+    void saveLineSettings();
+    QString iniPath() const;
+    void loadDictionary();
+
+    // Menus and commands.
     void buildMenus();
     QMenu* addMenu(const QString& title);
-    void loadDictionary();
+    void addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
+    void registerUpdateHandlers();
+    void registerViewCommands();
     void OnHelp();
+    void OnHotKey();
+    void OnViewWorkspace();
+    void OnViewFrame(fw::ChildFrame* frame);
+    void OnViewHistory();
+    void OnViewChart();
+    void OnViewVariables();
+    void OnSendCommand();
+    void OnUpdateOnLinePane(fw::CmdUI& ui);
+    void OnUpdateServoPane(fw::CmdUI& ui);
+    void OnUpdateAxisPane(fw::CmdUI& ui);
+    void OnUpdateLockKeys();
+    void OnUpdateViewVariables(fw::CmdUI& ui);
+    bool projectOpen() const;
+    bool onLineUnlocked() const { return m_bOnLine && !m_bModeLocked; }
+
+    // Close sequence.
+    bool waitForOutputDrain();
+    void destroyInformationWindows();
+    void CloseLogFile();
+
+    // The line settings as read from the INI file, written back at close.
+    struct LineSettings
+    {
+        QString port, baudRate, dataBits, stopBits, parity, flowControl;
+        bool echo = false;
+        bool protocol = false;
+        int axisAddress = 0;
+    };
+    LineSettings m_lineSettings;
+    bool m_bModified = false;
+    bool m_bClosing = false;
+    bool m_bLockKeyPanes = false;
+    std::unique_ptr<platform::GlobalHotKey> m_pHotKey;
 };
 
 // The application's main frame, or nullptr.

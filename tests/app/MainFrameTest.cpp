@@ -13,6 +13,11 @@ namespace {
 
 using MainFrameTest = StartupFixture;
 
+const QStringList kEnglishMenus = {"&File",  "&View",        "&Communication", "&Run",
+                                   "&Tools", "&Maintenance", "&Window",        "&Help"};
+const QStringList kGermanMenus = {"&Datei",     "&Ansicht", "&Kommunikation", "&Ausführen",
+                                  "&Werkzeuge", "&Wartung", "&Fenster",       "&Hilfe"};
+
 QStringList menuTitles(CMainFrame& frame)
 {
     QStringList titles;
@@ -31,11 +36,11 @@ TEST_F(MainFrameTest, TheLanguageSettingChoosesTheDictionary)
         QStringList menus;
         const char* chartTitle;
     } cases[] = {
-        {nullptr, "ENG", "ENG", {"&File", "&Help"}, "Chart"},
-        {"DEU", "DEU", "DEU", {"&Datei", "&Hilfe"}, "Diagramm"},
-        {"DEUTSCH", "DEU", "DEU", {"&Datei", "&Hilfe"}, "Diagramm"},
+        {nullptr, "ENG", "ENG", kEnglishMenus, "Chart"},
+        {"DEU", "DEU", "DEU", kGermanMenus, "Diagramm"},
+        {"DEUTSCH", "DEU", "DEU", kGermanMenus, "Diagramm"},
         // No dictionary for the language: English, without a message.
-        {"FRA", "FRA", "FRA", {"&File", "&Help"}, "Chart"},
+        {"FRA", "FRA", "FRA", kEnglishMenus, "Chart"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -75,7 +80,7 @@ TEST_F(MainFrameTest, WithTheGermanDictionaryTheVersionDialogAndTheMenusAreTrans
     fw::CommandRouter& router = app->GetMainFrame()->commandRouter();
     router.UpdateAllCommands();
     EXPECT_EQ(router.action(res::ID_APP_EXIT)->text(), "&Beenden");
-    EXPECT_EQ(router.action(res::ID_HELP_HELP)->text(), "&Hilfe");
+    EXPECT_EQ(router.action(res::ID_HELP_HELP)->text(), "&Hilfe\tF1");
     // The about entry's update handler keeps it translated.
     EXPECT_EQ(router.action(res::ID_APP_ABOUT)->text(), "&Info über Quintaver...");
 }

@@ -1,0 +1,105 @@
+// Closing the main frame: save prompt, the wait for the serial output, then the settings and
+// windows that live as long as the frame.
+#include "app/MainFrame.h"
+
+#include "app/KPXApp.h"
+#include "controls/CommCtrl.h"
+#include "fw/Dialog.h"
+#include "fw/Interaction.h"
+#include "platform/HotKey.h"
+
+#include <QPointer>
+#include <QThread>
+
+namespace {
+constexpr int kDrainSeconds = 10;
+constexpr int kPumpPauseMs = 10;
+} // namespace
+
+int CMainFrame::PromptSaveChanges()
+{
+    if (!m_bModified)
+        return fw::IDNO;
+    const QString name = m_fnProjectName ? m_fnProjectName() : QStringLiteral("Untitled");
+    CKPXApp* application = GetKPXApp();
+    const QString caption = application ? application->m_szProductName : QString();
+    const int answer =
+        fw::MessageBox(QStringLiteral("Save changes in %1 ?").arg(name), caption, fw::MB_YESNOCANCEL);
+    if (answer == fw::IDYES) {
+        // A project that could not be saved must not be lost by going on.
+        if (!m_fnSaveProject || !m_fnSaveProject())
+            return fw::IDCANCEL;
+    } else if (answer == fw::IDNO) {
+        m_bModified = false;
+    }
+    return answer;
+}
+
+void CMainFrame::OnClose()
+{
+    // The drain wait pumps messages: a second close request meanwhile is ignored.
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    if (PromptSaveChanges() == fw::IDCANCEL || !waitForOutputDrain()) {
+        m_bClosing = false;
+        return;
+    }
+    CloseLogFile();
+    m_pHotKey->Unregister();
+    saveLineSettings();
+    destroyInformationWindows();
+    SerializeCommMode(true);
+    fw::MDIFrame::OnClose();
+}
+
+// Waits up to 10 seconds at a time for the port's output to leave. False when the user chose
+// Abort (the program stays open); otherwise the port is closed, Ignore discarding what is left.
+bool CMainFrame::waitForOutputDrain()
+{
+    if (!m_pCommCtrl || !m_pCommCtrl->GetPortOpen())
+        return true;
+    qint64 deadline = m_fnClock() + kDrainSeconds;
+    while (m_pCommCtrl && m_pCommCtrl->GetOutBufferCount() != 0) {
+        m_bStopPumping = 0;
+        PumpMessages();
+        if (m_fnClock() <= deadline) {
+            QThread::msleep(kPumpPauseMs);
+            continue;
+        }
+        const int answer = fw::MessageBox(TranslateText(QStringLiteral("Data could not be sent!")), {},
+                                          fw::MB_ABORTRETRYIGNORE | fw::MB_ICONEXCLAMATION);
+        if (answer == fw::IDRETRY)
+            deadline = m_fnClock() + kDrainSeconds;
+        else if (answer == fw::IDIGNORE)
+            break;
+        else
+            return false;
+    }
+    if (m_pCommCtrl)
+        m_pCommCtrl->SetPortOpen(false);
+    return true;
+}
+
+void CMainFrame::CloseLogFile()
+{
+    if (m_fileLog.isOpen()) {
+        m_fileLog.flush();
+        m_fileLog.close();
+    }
+    m_strLogFileName.clear();
+}
+
+void CMainFrame::destroyInformationWindows()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_arrInfoDialogs)) {
+        if (auto* dialog = qobject_cast<fw::Dialog*>(window.data()))
+            dialog->DestroyWindow();
+        else if (window)
+            window->close();
+    }
+    if (m_pProjectInfoDlg) {
+        delete m_pProjectInfoDlg.data();
+        m_pProjectInfoDlg = nullptr;
+    }
+}

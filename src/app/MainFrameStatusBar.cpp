@@ -1,0 +1,116 @@
+// The status bar: the message pane, the indicator panes and their update handlers.
+#include "app/MainFrame.h"
+
+#include "app/MainFrameStatusPane.h"
+#include "fw/CommandRouter.h"
+#include "platform/HotKey.h"
+#include "res/ResourceIds.h"
+
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+struct PaneDefinition
+{
+    int id;
+    int width;
+    const char* text; // the string resource of the same id
+    int icon;
+};
+
+constexpr PaneDefinition kPanes[] = {
+    {res::ID_INDICATOR_AXIS, 85, "Axis", 0}, {res::ID_INDICATOR_RUN, 60, " ", 0},
+    {res::ID_INDICATOR_RESET, 100, " ", 0},  {res::ID_INDICATOR_ONLINE, 80, "Off - Line", res::IDI_OFFLINE},
+    {res::ID_INDICATOR_SERVO, 90, "Off", 0},
+};
+
+// The lock-key indicators, after the panes above.
+enum LockPane { kCapsPane = -1, kNumPane = -2, kScrollPane = -3 };
+constexpr int kLockKeyPollMs = 250;
+
+} // namespace
+
+bool CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    if (!bar)
+        return false;
+    fw::CommandRouter& router = commandRouter();
+    for (const PaneDefinition& definition : kPanes) {
+        auto* pane =
+            new MainFrameStatusPane(definition.id, definition.width, QString::fromUtf8(definition.text), bar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(definition.id));
+        pane->setIcon(definition.icon);
+        bar->addPermanentWidget(pane);
+        router.AddUpdateElement(std::make_unique<MainFrameStatusPaneUI>(*pane));
+    }
+
+    platform::LockKeyState keys;
+    m_bLockKeyPanes = platform::ReadLockKeyState(keys);
+    if (m_bLockKeyPanes) {
+        const std::pair<int, const char*> lockPanes[] = {
+            {kCapsPane, "CAP"}, {kNumPane, "NUM"}, {kScrollPane, "SCRL"}};
+        for (const auto& [id, text] : lockPanes) {
+            auto* pane = new MainFrameStatusPane(id, 40, QString::fromLatin1(text), bar);
+            pane->setObjectName(QStringLiteral("pane%1").arg(QLatin1String(text)));
+            bar->addPermanentWidget(pane);
+        }
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &CMainFrame::OnUpdateLockKeys);
+        timer->start(kLockKeyPollMs);
+        OnUpdateLockKeys();
+    }
+    return true;
+}
+
+MainFrameStatusPane* CMainFrame::pane(int id) const
+{
+    for (auto* candidate : statusBar()->findChildren<MainFrameStatusPane*>()) {
+        if (candidate->id() == id)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void CMainFrame::OnUpdateOnLinePane(fw::CmdUI& ui)
+{
+    ui.Enable(true);
+    if (auto* paneUi = dynamic_cast<MainFrameStatusPaneUI*>(&ui))
+        paneUi->pane().setIcon(m_bOnLine ? res::IDI_ONLINE : res::IDI_OFFLINE);
+    m_strOnLineText = TranslateText(m_bOnLine ? QStringLiteral("On-line") : QStringLiteral("Off-line"));
+    ui.SetText(m_strOnLineText);
+}
+
+void CMainFrame::OnUpdateServoPane(fw::CmdUI& ui)
+{
+    ui.Enable(m_bOnLine);
+    ui.SetText(m_strServoText);
+}
+
+void CMainFrame::OnUpdateAxisPane(fw::CmdUI& ui)
+{
+    if (!m_bUseLibrary) {
+        ui.SetText(TranslateText(QStringLiteral("Axis-")) + QString::number(m_nAxis));
+        return;
+    }
+    QString text = TranslateText(QStringLiteral("Node-"));
+    if (m_bRemote)
+        text += m_strRemoteNode + TranslateText(QStringLiteral(" (Remote)"));
+    else
+        text += m_strDirectNode;
+    ui.SetText(text);
+}
+
+void CMainFrame::OnUpdateLockKeys()
+{
+    platform::LockKeyState keys;
+    if (!platform::ReadLockKeyState(keys))
+        return;
+    const std::pair<int, bool> states[] = {
+        {kCapsPane, keys.caps}, {kNumPane, keys.num}, {kScrollPane, keys.scroll}};
+    for (const auto& [id, on] : states) {
+        if (MainFrameStatusPane* lockPane = pane(id))
+            lockPane->setPaneEnabled(on);
+    }
+}

@@ -1,0 +1,75 @@
+#include "app/MainFrameStatusPane.h"
+
+#include "res/ShellResources.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+constexpr int kIconSize = 16;
+}
+
+MainFrameStatusPane::MainFrameStatusPane(int id, int width, const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_nID(id)
+    , m_pIconLabel(new QLabel(this))
+    , m_pTextLabel(new QLabel(this))
+    , m_strText(text)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_pIconLabel);
+    layout->addWidget(m_pTextLabel, 1);
+    m_pIconLabel->setFixedSize(kIconSize, kIconSize);
+    m_pIconLabel->hide();
+    setFixedWidth(width);
+    refresh();
+}
+
+void MainFrameStatusPane::setText(const QString& text)
+{
+    m_strText = text;
+    refresh();
+}
+
+void MainFrameStatusPane::setIcon(int iconId)
+{
+    m_nIconId = iconId;
+    m_icon = iconId ? res::LoadIcon(iconId) : QIcon();
+    m_pIconLabel->setPixmap(m_icon.isNull() ? QPixmap() : m_icon.pixmap(kIconSize, kIconSize));
+    m_pIconLabel->setVisible(!m_icon.isNull());
+}
+
+void MainFrameStatusPane::setPaneEnabled(bool enabled)
+{
+    m_bEnabled = enabled;
+    refresh();
+}
+
+QString MainFrameStatusPane::shownText() const
+{
+    return m_bEnabled ? m_strText : QString();
+}
+
+void MainFrameStatusPane::refresh()
+{
+    m_pTextLabel->setText(shownText());
+}
+
+MainFrameStatusPaneUI::MainFrameStatusPaneUI(MainFrameStatusPane& pane)
+    : fw::CmdUI(pane.id())
+    , m_pane(pane)
+{}
+
+void MainFrameStatusPaneUI::Enable(bool on)
+{
+    fw::CmdUI::Enable(on);
+    m_pane.setPaneEnabled(on);
+}
+
+void MainFrameStatusPaneUI::SetText(const QString& text)
+{
+    fw::CmdUI::SetText(text);
+    m_pane.setText(text);
+}

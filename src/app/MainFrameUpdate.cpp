@@ -1,0 +1,124 @@
+// The update handlers of the frame's commands: what is enabled and checked in which state.
+#include "app/MainFrame.h"
+
+#include "app/KPXApp.h"
+#include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
+#include "fw/CmdUI.h"
+#include "program/VariablesDlg.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+bool visible(const QWidget* window)
+{
+    return window && window->isVisible();
+}
+
+} // namespace
+
+bool CMainFrame::projectOpen() const
+{
+    const CKPXApp* application = GetKPXApp();
+    return application && application->m_nProjectState != 0;
+}
+
+void CMainFrame::registerUpdateHandlers()
+{
+    using namespace res;
+    using Rule = std::function<bool()>;
+    struct UpdateRule
+    {
+        int id;
+        Rule enabled;
+        Rule checked; // empty: no check mark
+    };
+    const Rule always = [] { return true; };
+    const Rule project = [this] { return projectOpen(); };
+    const Rule onLine = [this] { return m_bOnLine; };
+    const Rule unlocked = [this] { return onLineUnlocked(); };
+
+    const UpdateRule rules[] = {
+        // Project (the application's project state).
+        {ID_FILE_SAVE_PROJECT, project, {}},
+        {ID_FILE_SAVE_PROJECT_AS, project, {}},
+        {ID_FILE_CLOSE_PROJECT, project, {}},
+        {ID_FILE_EDIT_WIZARD, project, {}},
+        // Transfers.
+        {ID_FILE_DOWNLOAD_PARAMETERS, [this] { return !m_bStoring && m_pParametersFrame && m_bOnLine; }, {}},
+        {ID_FILE_UPLOAD_PROJECT, [this] { return !m_bStoring && m_bOnLine; }, {}},
+        {ID_FILE_DOWNLOAD_PROGRAM,
+         [this] { return !m_bNotProgramming && !m_bStoring && m_pProgramFrame && m_bOnLine && !m_bRunning; },
+         {}},
+        {ID_FILE_DOWNLOAD_CAM,
+         [this] { return m_nCamPointLimit != 0 && !m_bStoring && m_pCamFrame && m_bOnLine && !m_bRunning; },
+         {}},
+        // View.
+        {ID_VIEW_WORKSPACE, project, [this] { return visible(m_pWorkspaceFrame); }},
+        {ID_VIEW_PROGRAM, [this] { return !m_pProgramFrame.isNull(); },
+         [this] { return visible(m_pProgramFrame); }},
+        {ID_VIEW_PARAMETERS, [this] { return !m_pParametersFrame.isNull(); },
+         [this] { return visible(m_pParametersFrame); }},
+        {ID_VIEW_HISTORY, always, [this] { return visible(m_pHistoryDlg); }},
+        {ID_VIEW_CAM_LIST, [this] { return !m_pCamListFrame.isNull(); },
+         [this] { return visible(m_pCamListFrame); }},
+        // Communication.
+        {ID_COMM_ONLINE, [this] { return !m_bConnecting; }, onLine},
+        {ID_COMM_OFFLINE, always, [this] { return !m_bOnLine; }},
+        {ID_COMM_SETTING, [this] { return !m_bOnLine; }, {}},
+        {ID_COMM_COMPOWAYF, [this] { return !m_bConnecting && !m_bOnLine && m_nGatewayStatus == 0; },
+         [this] { return m_bUseLibrary != 0; }},
+        // Run.
+        {ID_RUN_PROGRAM, [this] { return onLineUnlocked() && !m_bTransferInProgress; },
+         [this] { return m_bRunning; }},
+        {ID_RUN_STOP_PROGRAM, unlocked, {}},
+        {ID_RUN_SERVO_ON, [this] { return onLineUnlocked() && m_bReady; }, [this] { return m_bServoOn; }},
+        {ID_RUN_SERVO_OFF, [this] { return onLineUnlocked() && m_bReady; }, [this] { return !m_bServoOn; }},
+        {ID_RUN_IMMEDIATE_MODE, unlocked, [this] { return m_nUserMode == 2; }},
+        {ID_RUN_PROGRAM_MODE, project, [this] { return m_nUserMode == 4; }},
+        {ID_RUN_SEQUENTIAL_MODE, unlocked, [this] { return m_nUserMode == 3; }},
+        {ID_RUN_JOG, [this] { return m_bOnLine && !m_bAlarm; }, {}},
+        {ID_RUN_STOP, unlocked, {}},
+        {ID_RUN_HOME, [this] { return onLineUnlocked() && m_nUserMode == 3; }, {}},
+        // Tools.
+        {ID_TOOLS_AUTOTUNING, [this] { return onLineUnlocked() && !m_bAlarm; }, {}},
+        {ID_TOOLS_MECHANICAL_ANALYSIS, [this] { return !m_bUseLibrary; }, {}},
+        {ID_TOOLS_ELECTRONIC_CAM, project, {}},
+        // Maintenance.
+        {ID_MAINT_SEND_COMMAND, [this] { return m_nDebug != 0; },
+         [this] { return visible(m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg); }},
+        {ID_MAINT_OPEN_LOG, [this] { return m_strLogFileName.isEmpty(); }, {}},
+        {ID_MAINT_CLOSE_LOG, [this] { return !m_strLogFileName.isEmpty(); }, {}},
+        {ID_MAINT_ALARMS, onLine, {}},
+        {ID_MAINT_ABSOLUTE_ENCODER, onLine, {}},
+        {ID_MAINT_RESET_DRIVE, [this] { return m_bOnLine && !m_bTransferInProgress; }, {}},
+        {ID_MAINT_RESET_DEFAULTS, onLine, {}},
+        {ID_MAINT_PASSWORD, onLine, {}},
+        {ID_HELP_HELP, always, {}},
+    };
+    for (const UpdateRule& rule : rules) {
+        RegisterUpdate(rule.id, [enabled = rule.enabled, checked = rule.checked](fw::CmdUI& ui) {
+            ui.Enable(enabled());
+            if (checked)
+                ui.SetCheck(checked() ? 1 : 0);
+        });
+    }
+    RegisterUpdate(ID_VIEW_CHART, [this](fw::CmdUI& ui) {
+        if (m_pChartView)
+            ui.SetCheck(visible(m_pChartFrame) && !m_pChartFrame->isMinimized() ? 1 : 0);
+    });
+    RegisterUpdate(ID_VIEW_VARIABLES, [this](fw::CmdUI& ui) { OnUpdateViewVariables(ui); });
+    RegisterUpdate(ID_INDICATOR_ONLINE, [this](fw::CmdUI& ui) { OnUpdateOnLinePane(ui); });
+    RegisterUpdate(ID_INDICATOR_SERVO, [this](fw::CmdUI& ui) { OnUpdateServoPane(ui); });
+    RegisterUpdate(ID_INDICATOR_AXIS, [this](fw::CmdUI& ui) { OnUpdateAxisPane(ui); });
+}
+
+void CMainFrame::OnUpdateViewVariables(fw::CmdUI& ui)
+{
+    const bool allowed = m_nControlMode == 12 || m_nControlMode == 13;
+    ui.Enable(allowed);
+    if (!allowed && visible(m_pVariablesDlg))
+        m_pVariablesDlg->hide();
+    ui.SetCheck(visible(m_pVariablesDlg) ? 1 : 0);
+}
