@@ -1,6 +1,7 @@
 #include "comm/DriveErrorText.h"
 
 #include "comm/DriveMessage.h"
+#include "fw/Translation.h"
 
 namespace comm {
 
@@ -54,7 +55,7 @@ DriveErrorReport FormatDriveError(const QString& reply, const QString& request, 
         break;
     case ReplyOutcome::Malformed:
         report.check = ReplyCheck::Malformed;
-        report.text = QStringLiteral("The drive's reply cannot be read: ") + parsed.body();
+        report.text = fw::TranslateText(QStringLiteral("The drive's reply cannot be read: ")) + parsed.body();
         break;
     case ReplyOutcome::DriveError: {
         report.check = ReplyCheck::DriveError;

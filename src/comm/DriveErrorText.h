@@ -24,7 +24,8 @@ struct DriveErrorReport
     ReplyCheck check = ReplyCheck::Good;
     int code = 0;
     int id = 0;
-    // ChecksumError: the Terminal text; DriveError and Malformed: the information window's text.
+    // ChecksumError: the Terminal text; DriveError and Malformed: the information window's text
+    // (the error table's text as it stands).
     QString text;
     // A drive error found in the error table with an ID: the History row ID is marked red.
     bool markHistoryRow = false;
@@ -53,7 +54,7 @@ struct StoreBarState
 {
     bool visible = false;
     QColor textColor;
-    QString text;
+    QString text;                  // English; the caller translates
     bool clearStoringFlag = false; // and bring the tool bar up to date
 };
 

@@ -39,7 +39,8 @@ bool CLogFile::OnOpenLogFile(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave); // a save dialog asks before an existing file is replaced
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("log"));
-    dialog.setNameFilters({QStringLiteral("Log Files (*.log)"), QStringLiteral("All Files (*)")});
+    dialog.setNameFilters({fw::TranslateText(QStringLiteral("Log Files (*.log)")),
+                           fw::TranslateText(QStringLiteral("All Files (*)"))});
     if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IsOpen();
     return Open(dialog.selectedFiles().constFirst());
