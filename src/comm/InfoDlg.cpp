@@ -5,6 +5,7 @@
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QStyle>
 
@@ -67,6 +68,10 @@ CInfoMessageDlg* CInfoMessageList::Show(QWidget* parent, const QString& text, co
             window->activateWindow();
             return window;
         }
+    }
+    if (!parent) {
+        qWarning() << "An information window needs an owner; not shown:" << text;
+        return nullptr;
     }
     std::erase_if(m_windows, [](const QPointer<CInfoMessageDlg>& entry) { return entry.isNull(); });
     auto* window = new CInfoMessageDlg(parent, text, caption, translator); // owned by parent, self-deleting

@@ -43,8 +43,8 @@ public:
     CInfoMessageList(const CInfoMessageList&) = delete;
     CInfoMessageList& operator=(const CInfoMessageList&) = delete;
 
-    // Opens a window for the text (owned by parent, which must not be null), or raises the open one
-    // that shows the same text. Returns the window.
+    // Opens a window for the text, owned by parent, or raises the open one that shows the same
+    // text. Returns the window; nullptr (and a warning in the log) without a parent.
     CInfoMessageDlg* Show(QWidget* parent, const QString& text, const QString& caption,
                           CZBTranslator* translator = nullptr);
     // Destroys every open window (the main frame's close).

@@ -85,12 +85,14 @@ TEST_F(InfoWindows, ClosingOneLeavesTheOthersForTheFrameToDestroy)
     EXPECT_TRUE(third.isNull());
 }
 
-TEST_F(InfoWindows, AWindowDeletedWithItsFrameLeavesTheList)
+TEST_F(InfoWindows, WindowsLiveOnlyWithTheirOwner)
 {
     auto frame = std::make_unique<QWidget>();
     m_list.Show(frame.get(), QStringLiteral("gone with the frame"), QStringLiteral("Quintaver"));
     frame.reset();
     EXPECT_NE(show(QStringLiteral("gone with the frame")), nullptr) << "a stale entry is not reused";
+    EXPECT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.Show(nullptr, QStringLiteral("no owner"), QStringLiteral("Quintaver")), nullptr);
     EXPECT_EQ(m_list.Count(), 1);
 }
 
