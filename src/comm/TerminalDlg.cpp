@@ -3,6 +3,7 @@
 #include "comm/DriveMessage.h"
 #include "comm/TerminalHost.h"
 #include "fw/Interaction.h"
+#include "fw/Translation.h"
 #include "platform/SerialLine.h"
 #include "res/ResourceIds.h"
 
@@ -150,6 +151,10 @@ void CTerminalDlg::SendNextRequest()
 
 void CTerminalDlg::OnComm()
 {
+    if (m_pComm->GetCommEvent() == CCommCtrl::comEventDeviceLost) {
+        OnDeviceLost();
+        return;
+    }
     const QString chunk = m_pComm->GetInput();
     if (chunk.isEmpty())
         return;
@@ -164,6 +169,15 @@ void CTerminalDlg::OnComm()
     if (m_strReceived.size() > kMaxPendingInput)
         m_strReceived.clear(); // noise without an end
     m_host.AppendTerminalText(chunk);
+}
+
+void CTerminalDlg::OnDeviceLost()
+{
+    // The port is already closed: leave the session first, then say why.
+    m_host.GoOffLine();
+    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("The connection to the drive was lost.")) +
+                                     QStringLiteral("\n") + m_pComm->GetLastErrorText(),
+                                 {}, fw::MB_OK | fw::MB_ICONSTOP, this);
 }
 
 int CTerminalDlg::ReplyStart(const QString& line)

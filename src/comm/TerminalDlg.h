@@ -66,6 +66,8 @@ public:
     void SendNextRequest();
     // The serial control's receive event.
     void OnComm();
+    // The port's device went away: off-line, with the reason shown.
+    void OnDeviceLost();
 
     // Where the reply in a received line begins: the first "W" or "N" from which a reply with a right
     // checksum follows, else the first from which a well-formed one follows, else the last "W" or,

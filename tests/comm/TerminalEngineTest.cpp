@@ -325,4 +325,16 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(TerminalEngine, ALostDeviceTakesTheHostOffLineWithTheReason)
+{
+    terminal().SendCommandRequest(0, {});
+    tick();
+    m_line->loseDevice(QStringLiteral("device unplugged"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_host.offLineCalls, 1);
+    ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
+    EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The connection to the drive was lost."));
+    EXPECT_EQ(fw::interaction().shownMessages().front().style, fw::MB_OK | fw::MB_ICONSTOP);
+}
+
 } // namespace
