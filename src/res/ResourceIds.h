@@ -102,6 +102,20 @@ constexpr int IDC_TERMINAL_REQUEST = 1003;
 constexpr int IDD_HISTORY = 159;
 constexpr int IDC_HISTORY_GRID = 1002;
 constexpr int IDI_HISTORY = 163;
+constexpr int IDD_COMM_SETTINGS = 108;
+constexpr int IDC_COMM_PORT = 1000;
+constexpr int IDC_COMM_BAUD_RATE = 1001;
+constexpr int IDC_COMM_PARITY = 1002;
+constexpr int IDC_COMM_DATA_BITS = 1003;
+constexpr int IDC_COMM_STOP_BITS = 1004;
+constexpr int IDC_COMM_FLOW_CONTROL = 9439;
+constexpr int IDC_COMM_LOCAL_ECHO = 1006;
+constexpr int IDC_COMM_SEND_LF = 1007;
+constexpr int IDC_COMM_PROTOCOL = 1009;
+constexpr int IDC_COMM_AXIS_ADDRESS = 1159;
+constexpr int IDD_INFO_MESSAGE = 291;
+constexpr int IDC_INFO_ICON = 1245;
+constexpr int IDC_INFO_TEXT = 1246;
 
 // ---- parameters and wizard
 constexpr int ID_FILE_PRINT_PARAMETERS = 32826;
