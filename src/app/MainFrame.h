@@ -165,10 +165,6 @@ public:
     void SerializeCommMode(bool saveOnly);
     QString TranslateText(const QString& text) const;
 
-protected:
-    void OnClose() override;
-    void resizeEvent(QResizeEvent* event) override;
-
     // ---- parameters window
     // Parameters window: the wizard's values by key (for the whole run, never saved), the group
     // the parameters view shows, the open parameter edit dialog (null when none) and the drive
@@ -177,6 +173,10 @@ protected:
     QString m_strParameterGroup = QStringLiteral("ALL");
     QPointer<fw::Dialog> m_pParamEditDlg;
     parameters::ParametersHost* m_pParametersHost = this;
+
+protected:
+    void OnClose() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Creation steps.

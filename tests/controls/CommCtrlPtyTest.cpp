@@ -162,10 +162,8 @@ TEST_F(CommCtrlPty, DisappearingDeviceRaisesAnEvent)
     ASSERT_TRUE(waitFor([&] { return m_events.contains(CCommCtrl::comEventDeviceLost); }));
     EXPECT_FALSE(m_control->GetPortOpen());
     EXPECT_TRUE(m_control->GetLastErrorText().contains("COM7"));
-
-    // The device is gone for good: opening again is refused with a message.
-    EXPECT_FALSE(m_control->SetPortOpen(true));
-    EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
+    // Whether the vanished path can be opened again is up to the system (another
+    // pseudo-terminal may take its number at once), so it is not checked here.
 }
 
 } // namespace
