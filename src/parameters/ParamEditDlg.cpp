@@ -155,6 +155,11 @@ void CParamEditDlg::UpdateFromDrive(const QString& addressAndData)
         showRegisterData(data);
 }
 
+void CParamEditDlg::ShowReplyError()
+{
+    setWindowTitle(QStringLiteral("Pn") + ParameterNumber() + fw::TranslateText(QStringLiteral("-ERROR")));
+}
+
 void CParamEditDlg::showRegisterData(const QString& data)
 {
     // A value the user has stepped to and that is not yet written stays on show.

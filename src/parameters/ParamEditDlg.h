@@ -49,6 +49,8 @@ public:
     bool InitFromDriveValue(const QString& reply);
     // Eight characters, register address and data: shows the data when the register is the edited one.
     void UpdateFromDrive(const QString& addressAndData);
+    // The reply to the edited parameter failed: the caption says so ("Pn" + number + "-ERROR").
+    void ShowReplyError();
     // Writes the edited value to the drive and marks the row.
     void ApplyEditedValue();
     // The write timer's tick: writes a pending value.
@@ -61,6 +63,8 @@ public:
     bool IsHexMode() const { return m_bHex; }
     bool IsValuePending() const { return m_bPending; }
     QString EditedRegister() const { return m_strAddress; }
+    // The digits after "Pn" of the edited parameter.
+    QString ParameterNumber() const { return m_strAddress.right(3); }
     CVSFlexGrid* DigitGrid() const { return m_pDigits; }
     QWidget* Spin(int digit) const { return m_spins.at(digit); }
 

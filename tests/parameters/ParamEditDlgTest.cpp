@@ -225,6 +225,10 @@ TEST_F(ParamEditDialog, UnreadableRepliesChangeNothing)
         EXPECT_FALSE(dialog.InitFromDriveValue(QString::fromLatin1(reply))) << reply;
     EXPECT_EQ(dialog.EditedRegister(), QStringLiteral("0100"));
     EXPECT_EQ(dialog.DigitText(), QStringLiteral("00016"));
+
+    dialog.ShowReplyError(); // a failed reply shows in the caption only
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pn100-ERROR"));
+    EXPECT_EQ(dialog.DigitText(), QStringLiteral("00016"));
 }
 
 TEST_F(ParamEditDialog, PendingValueGoesToItsOwnParameter)
