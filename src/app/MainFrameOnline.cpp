@@ -77,12 +77,8 @@ void CMainFrame::GoOnLine()
     if (m_pCommCtrl->GetPortOpen())
         m_pCommCtrl->SetPortOpen(false);
     if (!m_pCommCtrl->SetPortOpen(true)) {
-        // The drive cannot be reached: say why and stay off-line.
-        const QString reason = m_pCommCtrl->GetLastErrorText();
+        // The control has said why; the session stays off-line.
         GoOffLine();
-        fw::interaction().messageBox(TranslateText(QStringLiteral("Failed to open the serial port.")) +
-                                         QStringLiteral("\n") + reason,
-                                     {}, fw::MB_OK | fw::MB_ICONSTOP, this);
         return;
     }
     if (IsLogOpen())
