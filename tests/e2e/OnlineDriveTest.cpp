@@ -13,6 +13,7 @@
 #include "res/ResourceIds.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -313,3 +314,43 @@ TEST_F(OnlineDrive, FailedConnectIsReportedAndLeavesTheProgramOffLine)
 }
 
 } // namespace
+
+TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    struct Case
+    {
+        const char* fault; // drive control command before the write; empty: none
+        int unlocked;
+    };
+    const Case cases[] = {{"", 1}, {"error w 3", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        frame->m_nUnlocked = 1 - c.unlocked;
+        if (*c.fault)
+            control(c.fault);
+        frame->m_nRequestTag = 9;
+        frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
+        frame->m_nRequestTag = 0;
+        ASSERT_TRUE(waitFor([&] { return frame->m_nUnlocked == c.unlocked; }));
+        waitQuietly(50ms);
+        EXPECT_EQ(frame->m_nUnlocked, c.unlocked);
+        EXPECT_EQ(frame->m_nRequestTag, 0);
+    }
+}
+
+TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    CTerminalDlg& terminal = *frame->m_pTerminalDlg;
+    terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, {});
+    terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText("02C6");
+    terminal.OnSend();
+    EXPECT_EQ(frame->m_nRequestTag, 4);
+    ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
+    EXPECT_EQ(frame->m_nRequestTag, 0);
+    EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
+    EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
+}
