@@ -354,3 +354,26 @@ TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
     EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
     EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
 }
+
+TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
+{
+    startWith({}, "0002=1234\n");
+    ASSERT_TRUE(goOnLine());
+    frame->m_nResetReconnectMs = 300;
+    const int before = int(ReceivedRequests(drive->transcript()).size());
+    frame->m_nRequestTag = 15;
+    frame->m_pTerminalDlg->SendDriveRequest("0002", {}, 0);
+    frame->m_nRequestTag = 0;
+    ASSERT_TRUE(waitFor([this] { return !frame->m_bOnLine; }));
+    EXPECT_TRUE(frame->m_bResetInProgress);
+
+    QStringList writes;
+    for (const QString& request : ReceivedRequests(drive->transcript()).mid(before))
+        if (request.startsWith("W01"))
+            writes << request.mid(3);
+    const QStringList chain = {"00021034", "20000737", "20010001", "20009670",
+                               "20010002", "20010001", "20000737", "20010001"};
+    EXPECT_EQ(writes, chain);
+    ASSERT_TRUE(waitFor([this] { return frame->m_bOnLine; }));
+    EXPECT_FALSE(frame->m_bResetInProgress);
+}
