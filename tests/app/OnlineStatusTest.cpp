@@ -4,10 +4,13 @@
 #include "app/ColoredDialogBar.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameStatusPane.h"
+#include "comm/CommSettingsDlg.h"
+#include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
 
 #include <QAction>
+#include <QComboBox>
 
 namespace {
 
@@ -104,6 +107,32 @@ TEST_F(OnlineStatus, GoingOffLineClearsPanesAndHidesBanners)
     }
     EXPECT_FALSE(frame->m_wndAlarmBar->isVisibleTo(frame));
     EXPECT_FALSE(enabled(res::ID_RUN_SERVO_OFF));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OnlineStatus, SettingsCommandChangesTheLineOnlyOffLine)
+{
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_FALSE(enabled(res::ID_COMM_SETTING));
+
+    frame->m_bOnLine = false;
+    frame->commandRouter().UpdateAllCommands();
+    ASSERT_TRUE(enabled(res::ID_COMM_SETTING));
+    fw::interaction().answerNextModal([](QDialog& dialog) {
+        auto& settings = dynamic_cast<CCommSettingsDlg&>(dialog);
+        settings.GetDlgItemAs<QComboBox>(res::IDC_COMM_BAUD_RATE)->setCurrentText("9600");
+        settings.OnOK();
+    });
+    const int modalRuns = fw::interaction().modalRunCount();
+    frame->commandRouter().action(res::ID_COMM_SETTING)->trigger();
+    EXPECT_EQ(fw::interaction().modalRunCount(), modalRuns + 1);
+    EXPECT_TRUE(frame->m_pCommCtrl->GetSettings().startsWith("9600,"))
+        << frame->m_pCommCtrl->GetSettings().toStdString();
+    EXPECT_EQ(GetPrivateProfileString("LineSetting", "BaudRate", "", 64, folder->filePath("VUZ.INI")),
+              "9600");
 }
 
 } // namespace
