@@ -38,6 +38,7 @@ function(quintaver_add_test_suite name)
     target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_LIBS})
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUINTAVER_BUILD_APP_DIR=${QUINTAVER_APP_DIR}"
                    TIMEOUT 300)

@@ -126,9 +126,22 @@ constexpr int IDC_COMM_AXIS_ADDRESS = 1159;
 constexpr int IDD_INFO_MESSAGE = 291;
 constexpr int IDC_INFO_ICON = 1245;
 constexpr int IDC_INFO_TEXT = 1246;
+constexpr int IDD_PASSWORD = 185;
+constexpr int IDC_PASSWORD_ENTRY = 1103;
+constexpr int IDC_PASSWORD_NOTICE = 1135;
+constexpr int IDD_TRANSFER_PROGRESS = 164;
+constexpr int IDC_TRANSFER_PROGRESS = 1020;
+constexpr int IDC_TRANSFER_DIRECTION = 1021;
 
 // ---- parameters and wizard
 constexpr int ID_FILE_PRINT_PARAMETERS = 32826;
+constexpr int IDD_PARAM_EDIT = 165;
+constexpr int IDC_PARAM_EDIT_DIGITS = 1126;
+constexpr int IDC_PARAM_EDIT_SPIN4 = 1127; // spins over digit cells 4, 3, 2, 1, 0
+constexpr int IDC_PARAM_EDIT_SPIN5 = 1128;
+constexpr int IDC_PARAM_EDIT_SPIN6 = 1129;
+constexpr int IDC_PARAM_EDIT_SPIN7 = 1130;
+constexpr int IDC_PARAM_EDIT_SPIN8 = 1131;
 
 // ---- program and cam
 constexpr int IDD_VARIABLES = 205;

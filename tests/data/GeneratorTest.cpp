@@ -73,6 +73,11 @@ struct BadInput
     QString location; // expected in the report
 };
 
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
 class GeneratorBadInputTest : public GeneratorTest, public ::testing::WithParamInterface<BadInput>
 {};
 

@@ -16,6 +16,11 @@ struct QueryCase
     QStringList columns; // the names the readers find their fields by
 };
 
+void PrintTo(const QueryCase& query, std::ostream* out)
+{
+    *out << query.reader;
+}
+
 const QueryCase kQueries[] = {
     {"ErrorTable",
      "Select ErrorMessages.ErrCode,ErrorMessages.ErrMessages From [ErrorMessages]",

@@ -1,3 +1,4 @@
+#include "data/DatabaseFiles.h"
 #include "parameters/ParameterCatalogue.h"
 
 #include "fw/Interaction.h"
@@ -13,26 +14,17 @@
 
 namespace {
 
-struct DatabaseFile
-{
-    const char* name;
-    int build;
-};
-
-const DatabaseFile kFiles[] = {
-    {"Quintaver.mdb", 320}, {"Quintaver_300.mdb", 300}, {"Quintaver_291.mdb", 291}};
-
 class ParameterCatalogueTest : public ::testing::TestWithParam<DatabaseFile>
 {
 protected:
     void SetUp() override
     {
         fw::interaction().reset();
-        const QString path = TestAppFolder::buildAppFolder() + "/" + GetParam().name;
+        const QString path = GetParam().path();
         ASSERT_NO_THROW(m_db.Open(path, false, true, QString::fromLatin1(res::kDatabaseConnect)));
     }
 
-    bool hasVersion320Parameters() const { return GetParam().build >= 320; }
+    bool hasVersion320Parameters() const { return GetParam().hasVersion320Parameters(); }
 
     platform::Database m_db;
 };
@@ -89,7 +81,7 @@ TEST_P(ParameterCatalogueTest, LimitsOfAMissingParameterLeaveTheOutputs)
     EXPECT_EQ(parameters::GetParameterLimits(m_db, 0x2A0, min, max), hasVersion320Parameters());
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratedDatabases, ParameterCatalogueTest, ::testing::ValuesIn(kFiles),
+INSTANTIATE_TEST_SUITE_P(GeneratedDatabases, ParameterCatalogueTest, ::testing::ValuesIn(kDatabaseFiles),
                          [](const auto& info) { return "Build" + std::to_string(info.param.build); });
 
 TEST(ParameterCatalogueFailureTest, DatabaseFailureIsReportedAndGivesNothing)

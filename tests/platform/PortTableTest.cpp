@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using platform::PortTable;
 
 namespace {
@@ -15,6 +17,12 @@ struct TableCase
     QStringList systemDevices;
     QStringList expected; // "COMn=device" in number order
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const TableCase& tableCase, std::ostream* os)
+{
+    *os << tableCase.name;
+}
 
 QStringList describe(const PortTable& table)
 {

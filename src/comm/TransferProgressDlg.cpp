@@ -1,0 +1,116 @@
+#include "comm/TransferProgressDlg.h"
+
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "res/ResourceIds.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxUpperBound = 0xFFFF; // the bar's range is 16 bits
+constexpr int kImmediateMode = 2;
+constexpr int kStopProgramCommand = 94;
+const QString kStopProgramTail = QStringLiteral("01");
+constexpr QChar kProgramModeDigit = QLatin1Char('4');
+constexpr int kModeDigitIndex = 2;
+
+} // namespace
+
+CTransferProgressDlg::CTransferProgressDlg(TransferProgressHost& host, QWidget* mainFrame,
+                                           Placement placement)
+    : fw::Dialog(mainFrame)
+    , m_host(host)
+    , m_pMainFrame(mainFrame)
+{
+    if (placement == Placement::TopMostInactive) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    fw::FormBuilder form(*this);
+    form.AddLabel(res::IDC_TRANSFER_DIRECTION, {})->setAlignment(Qt::AlignCenter);
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setTextVisible(false);
+    form.AddControl(res::IDC_TRANSFER_PROGRESS, m_pProgress);
+    form.AddButtonRow({{fw::IDCANCEL, QStringLiteral("Cancel")}});
+    SetAutoDelete(true);
+}
+
+void CTransferProgressDlg::Open()
+{
+    Create(m_pMainFrame);
+}
+
+bool CTransferProgressDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    m_pProgress->setRange(1, std::max(1, rangeUpperBound()));
+    m_pProgress->setValue(m_pProgress->minimum());
+    const QString direction =
+        m_host.IsUploading() ? QStringLiteral("Uploading..") : QStringLiteral("Downloading..");
+    SetDlgItemText(res::IDC_TRANSFER_DIRECTION, fw::TranslateText(direction));
+    SetDlgItemText(fw::IDCANCEL, fw::TranslateText(QStringLiteral("Cancel")));
+    return true;
+}
+
+int CTransferProgressDlg::rangeUpperBound() const
+{
+    // Each size needs only its own window; a missing one counts nothing.
+    int bound = 0;
+    if (m_host.IsUploading())
+        bound = m_host.ParameterRows().value_or(0) + m_host.ProgramRows().value_or(0);
+    else if (m_host.RequestTag() == kParameterTransferTag)
+        bound = m_host.ParameterRows().value_or(0);
+    else if (m_host.RequestTag() == kProgramTransferTag)
+        bound = m_host.ProgramRows().value_or(0);
+    else if (m_host.RequestTag() == kCamTransferTag)
+        bound = m_host.CamDownloadRequests().value_or(0);
+    return std::clamp(bound, 0, kMaxUpperBound);
+}
+
+void CTransferProgressDlg::StepIt()
+{
+    m_pProgress->setValue(std::min(m_pProgress->value() + 1, m_pProgress->maximum()));
+}
+
+QString CTransferProgressDlg::DirectionText() const
+{
+    return GetDlgItemText(res::IDC_TRANSFER_DIRECTION);
+}
+
+void CTransferProgressDlg::OnCancel()
+{
+    if (m_bEnded)
+        return;
+    const int tag = m_host.RequestTag();
+    m_host.SetAbort(true);
+    m_host.OnTransferCancelled();
+    if (tag == kProgramTransferTag) {
+        m_host.StopProgramTransfer();
+        const QString inFlight = m_host.RequestInFlight();
+        if (inFlight.size() > kModeDigitIndex && inFlight.at(kModeDigitIndex) == kProgramModeDigit) {
+            m_host.SetRequestTag(0);
+            m_host.SetWorkMode(kImmediateMode);
+            m_host.SendCommandRequest(kStopProgramCommand, kStopProgramTail);
+        }
+    }
+    m_host.SetStoring(false);
+    EndTransfer();
+}
+
+void CTransferProgressDlg::EndTransfer()
+{
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    m_host.SetAbort(true);
+    m_host.EnableMainWindow(true);
+    m_host.SetRequestTag(0);
+    m_host.SetUploading(false);
+    m_host.OnProgressWindowEnded();
+    DestroyWindow();
+}

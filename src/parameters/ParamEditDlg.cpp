@@ -1,0 +1,346 @@
+#include "parameters/ParamEditDlg.h"
+
+#include "controls/VSFlexGrid.h"
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "parameters/ParameterValueText.h"
+#include "parameters/ParametersView.h"
+#include "platform/TextHelpers.h"
+#include "res/ResourceIds.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr long kDigitRow = 0;
+constexpr long kRed = 0x0000FF;
+constexpr long kGreen = 0x00FF00;
+constexpr long kWindow = 0x80000005;
+constexpr long kButtonFace = 0x8000000F;
+constexpr long kInfoBackground = 0x80000018;
+constexpr int kWriteMode = 1;
+const QString kHexMark = QStringLiteral("H");
+
+bool isHexDigits(const QString& text, int count)
+{
+    if (text.size() != count)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isxdigit(c.toLatin1()) != 0; });
+}
+
+int power(int base, int exponent)
+{
+    int result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= base;
+    return result;
+}
+
+} // namespace
+
+CParamEditDlg::CParamEditDlg(ParamEditDriveLink& drive, CVSFlexGrid* parameterGrid, QWidget* parent)
+    : fw::Dialog(parent)
+    , m_drive(drive)
+    , m_pParameterGrid(parameterGrid)
+    , m_pTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Parameter"));
+    m_pTimer->setInterval(kWriteIntervalMs);
+    connect(m_pTimer, &QTimer::timeout, this, &CParamEditDlg::OnTimer);
+
+    auto* spinRow = new QWidget(this);
+    auto* spinLayout = new QHBoxLayout(spinRow);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    for (int digit = 0; digit < kDigitCount; ++digit)
+        spinLayout->addWidget(makeSpin(digit));
+
+    m_pDigits = new CVSFlexGrid(this);
+    m_pDigits->setControlId(res::IDC_PARAM_EDIT_DIGITS);
+    m_pDigits->installEventFilter(this);
+
+    fw::FormBuilder form(*this);
+    form.AddControl(0, spinRow);
+    form.AddControl(res::IDC_PARAM_EDIT_DIGITS, m_pDigits);
+}
+
+QWidget* CParamEditDlg::makeSpin(int digit)
+{
+    auto* spin = new QWidget(this);
+    auto* layout = new QVBoxLayout(spin);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const int delta : {+1, -1}) {
+        auto* button = new QToolButton(spin);
+        button->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, [this, digit, delta] { OnSpinDelta(digit, delta); });
+        layout->addWidget(button);
+    }
+    // Spin8 lies over digit 0, Spin4 over digit 4.
+    const int id = res::IDC_PARAM_EDIT_SPIN8 - digit;
+    RegisterControl(id, spin);
+    m_spins.at(digit) = spin;
+    return spin;
+}
+
+bool CParamEditDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    CVSFlexGrid& grid = *m_pDigits;
+    grid.SetRows(2);
+    grid.SetCols(kDigitCount);
+    grid.SetHeaderRowCount(1);
+    grid.SetHeaderColCount(0);
+    grid.SetEditMode(0);
+    grid.SetFontName(QStringLiteral("MS Sans Serif"));
+    grid.SetRowHidden(1, true);
+    for (int col = 0; col < kDigitCount; ++col) {
+        grid.SetColProperty138(col, 4);
+        grid.SetCellRangeProperty(12, kDigitRow, col, {}, {}, 10);
+    }
+    grid.SetProperty93(0);
+    setCurrentDigit(kDigitCount - 1);
+    return true;
+}
+
+void CParamEditDlg::OnCancel()
+{
+    // A step made just before closing is still written.
+    OnTimer();
+    m_pTimer->stop();
+    fw::Dialog::OnCancel();
+}
+
+// ---- values from the drive
+
+bool CParamEditDlg::InitFromDriveValue(const QString& reply)
+{
+    const QString address = reply.mid(3, 4);
+    const QString data = reply.mid(7, 4);
+    if (!isHexDigits(address, 4) || !isHexDigits(data, 4))
+        return false;
+    // A value still waiting for the previous parameter goes to that parameter first.
+    if (m_bPending && address.compare(m_strAddress, Qt::CaseInsensitive) != 0)
+        OnTimer();
+    if (!m_pTimer->isActive())
+        m_pTimer->start();
+    setWindowTitle(QStringLiteral("Pn") + address.right(3));
+    m_strAddress = address.toUpper();
+    m_nRow = m_pParameterGrid ? m_pParameterGrid->GetCurrentRow() : -1;
+    m_bHex = hasEditedRow() && rowCell(CParametersView::ColHex) == CParametersView::TrueText();
+    if (m_bHex && m_nCurrentDigit == 0)
+        m_nCurrentDigit = 1;
+    m_spins.at(0)->setVisible(!m_bHex);
+    showRegisterData(data);
+    setCurrentDigit(m_nCurrentDigit);
+    return true;
+}
+
+void CParamEditDlg::UpdateFromDrive(const QString& addressAndData)
+{
+    const QString address = addressAndData.left(4);
+    const QString data = addressAndData.mid(4, 4);
+    if (!isHexDigits(address, 4) || !isHexDigits(data, 4))
+        return;
+    if (address.compare(m_strAddress, Qt::CaseInsensitive) == 0)
+        showRegisterData(data);
+}
+
+void CParamEditDlg::ShowReplyError()
+{
+    setWindowTitle(QStringLiteral("Pn") + ParameterNumber() + fw::TranslateText(QStringLiteral("-ERROR")));
+}
+
+void CParamEditDlg::showRegisterData(const QString& data)
+{
+    // A value the user has stepped to and that is not yet written stays on show.
+    if (m_bPending)
+        return;
+    if (m_bHex) {
+        m_nValue = HexTextToInt(data);
+    } else {
+        const parameters::ValueFormat format = hasEditedRow()
+                                                   ? CParametersView::RowFormat(*m_pParameterGrid, m_nRow)
+                                                   : parameters::ValueFormat::Decimal;
+        const std::optional<QString> text = parameters::ValueTextOfRegisterData(data, format);
+        m_nValue = text ? text->toInt() : 0;
+    }
+    showValue();
+}
+
+void CParamEditDlg::showValue()
+{
+    QString text;
+    if (m_bHex)
+        text = kHexMark + QStringLiteral("%1").arg(m_nValue & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+    else if (m_nValue < 0)
+        text = QLatin1Char('-') + QString::number(-m_nValue).rightJustified(4, QLatin1Char('0'));
+    else
+        text = QString::number(m_nValue).rightJustified(kDigitCount, QLatin1Char('0'));
+    text = text.right(kDigitCount);
+    for (int col = 0; col < kDigitCount; ++col)
+        m_pDigits->SetCellText(kDigitRow, col, text.mid(col, 1));
+}
+
+QString CParamEditDlg::DigitText() const
+{
+    QString text;
+    for (int col = 0; col < kDigitCount; ++col)
+        text += m_pDigits->GetCellText(kDigitRow, col);
+    return text;
+}
+
+// ---- stepping
+
+void CParamEditDlg::setCurrentDigit(int digit)
+{
+    m_nCurrentDigit = digit;
+    for (int col = 0; col < kDigitCount; ++col)
+        m_pDigits->SetCellRangeProperty(7, kDigitRow, col, {}, {}, col == digit ? kRed : kGreen);
+}
+
+void CParamEditDlg::OnSpinDelta(int digit, int delta)
+{
+    if (digit < 0 || digit >= kDigitCount)
+        return;
+    setCurrentDigit(digit);
+    stepDigit(digit, delta);
+}
+
+bool CParamEditDlg::hasEditedRow() const
+{
+    return m_pParameterGrid && m_nRow >= 1 && m_nRow < m_pParameterGrid->GetRows();
+}
+
+QString CParamEditDlg::rowCell(int col) const
+{
+    return hasEditedRow() ? m_pParameterGrid->GetCellText(m_nRow, col) : QString();
+}
+
+std::optional<int> CParamEditDlg::steppedHexValue(int digit, int delta) const
+{
+    const int digitValue = HexDigitValue(m_pDigits->GetCellText(kDigitRow, digit).at(0));
+    if (digitValue + delta < 0 || digitValue + delta > 15)
+        return std::nullopt;
+    return m_nValue + delta * power(16, kDigitCount - 1 - digit);
+}
+
+void CParamEditDlg::stepDigit(int digit, int delta)
+{
+    // Nothing read from the drive yet, or the "H" cell of a hexadecimal value: nothing to step.
+    const bool hexDigit = m_bHex && digit > 0;
+    if (m_strAddress.isEmpty() || !hasEditedRow() || (m_bHex && digit == 0)) {
+        fw::MessageBeep();
+        return;
+    }
+    std::optional<int> value;
+    if (hexDigit)
+        value = steppedHexValue(digit, delta);
+    else
+        value = m_nValue + delta * power(10, kDigitCount - 1 - digit);
+    const parameters::ValueFormat format =
+        hexDigit ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
+    const std::optional<int> minimum = parameters::ValueOfText(rowCell(CParametersView::ColMin), format);
+    const std::optional<int> maximum = parameters::ValueOfText(rowCell(CParametersView::ColMax), format);
+    if (!value || !minimum || !maximum || *value < *minimum || *value > *maximum) {
+        fw::MessageBeep();
+        return;
+    }
+    m_nValue = *value;
+    m_strValue = QString::number(*value);
+    m_bPending = true;
+    showValue();
+}
+
+// ---- writing
+
+void CParamEditDlg::OnTimer()
+{
+    if (m_bPending) {
+        m_bPending = false;
+        ApplyEditedValue();
+    }
+    setEnabled(true);
+}
+
+void CParamEditDlg::ApplyEditedValue()
+{
+    const std::optional<QString> data =
+        parameters::RegisterDataOfValueText(m_strValue, parameters::ValueFormat::SignedDecimal);
+    if (!data || !hasEditedRow())
+        return;
+    markWrittenRow();
+    if (rowCell(CParametersView::ColNeedRestart) == CParametersView::TrueText()) {
+        setWindowTitle(rowCell(CParametersView::ColId));
+        m_drive.RequestStatus();
+    }
+    m_drive.SendDriveRequest(kEditRequestTag, m_strAddress, *data, kWriteMode);
+}
+
+void CParamEditDlg::markWrittenRow()
+{
+    CVSFlexGrid& grid = *m_pParameterGrid;
+    const parameters::ValueFormat format =
+        m_bHex ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
+    const std::optional<int> defaultValue =
+        parameters::ValueOfText(rowCell(CParametersView::ColDefault), format);
+    const long lastCol = grid.GetCols() - 1;
+    grid.SetCellText(m_nRow, CParametersView::ColMark, QStringLiteral("*"));
+    if (!defaultValue || *defaultValue != m_strValue.toInt()) {
+        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, lastCol, kInfoBackground);
+        m_drive.SetModified(true);
+    } else {
+        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, lastCol, kButtonFace);
+        grid.SetCellRangeProperty(6, m_nRow, CParametersView::ColValue, {}, {}, kWindow);
+    }
+    if (rowCell(CParametersView::ColNeedPassword) == CParametersView::TrueText())
+        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, 2, kRed);
+}
+
+// ---- keys
+
+bool CParamEditDlg::handleKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->type() == QEvent::KeyRelease && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        stepDigit(m_nCurrentDigit, key == Qt::Key_Up ? +1 : -1);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const int first = m_bHex ? 1 : 0;
+        const int span = kDigitCount - first;
+        const int step = key == Qt::Key_Right ? 1 : span - 1;
+        setCurrentDigit(first + (m_nCurrentDigit - first + step) % span);
+        return true;
+    }
+    // Up and Down act on release; their presses do nothing else.
+    return event->type() == QEvent::KeyPress && (key == Qt::Key_Up || key == Qt::Key_Down);
+}
+
+void CParamEditDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleKey(event))
+        fw::Dialog::keyPressEvent(event);
+}
+
+void CParamEditDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!handleKey(event))
+        fw::Dialog::keyReleaseEvent(event);
+}
+
+bool CParamEditDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pDigits && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return handleKey(static_cast<QKeyEvent*>(event));
+    return fw::Dialog::eventFilter(watched, event);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "fw/Dialog.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class CVSFlexGrid;
+class QTimer;
+
+// What the parameter edit dialog needs of the drive connection (the main frame provides it).
+class ParamEditDriveLink
+{
+public:
+    virtual ~ParamEditDriveLink() = default;
+
+    // Sets the request tag and queues a "W" request (four hexadecimal address digits, four data
+    // digits, mode 0 read or 1 write) through the Terminal engine.
+    virtual void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) = 0;
+    // Queues a drive status request.
+    virtual void RequestStatus() = 0;
+    // Marks the project modified.
+    virtual void SetModified(bool modified) = 0;
+};
+
+// Edits one parameter on the drive digit by digit: five digit cells with a spin over each (and the
+// arrow keys), range checks against the row's Min and Max, and one write per 100 ms tick that
+// carries the latest value. Modeless; the parameters view shows and hides it.
+class CParamEditDlg : public fw::Dialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDigitCount = 5;
+    static constexpr int kEditRequestTag = 5;
+    static constexpr int kWriteIntervalMs = 100;
+
+    // parameterGrid: the parameters view's grid; the dialog edits its current row.
+    CParamEditDlg(ParamEditDriveLink& drive, CVSFlexGrid* parameterGrid, QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnCancel() override;
+
+    // A register reply under the edit tag ("W" message: node, mode, four address digits, four data
+    // digits): takes the register and the row, shows the value and starts the write timer. False,
+    // and nothing changes, when the text is not such a reply.
+    bool InitFromDriveValue(const QString& reply);
+    // Eight characters, register address and data: shows the data when the register is the edited one.
+    void UpdateFromDrive(const QString& addressAndData);
+    // The reply to the edited parameter failed: the caption says so ("Pn" + number + "-ERROR").
+    void ShowReplyError();
+    // Writes the edited value to the drive and marks the row.
+    void ApplyEditedValue();
+    // The write timer's tick: writes a pending value.
+    void OnTimer();
+    // A spin over digit cell 0..4 was pressed (+1 up, -1 down).
+    void OnSpinDelta(int digit, int delta);
+
+    QString DigitText() const;
+    int CurrentDigit() const { return m_nCurrentDigit; }
+    bool IsHexMode() const { return m_bHex; }
+    bool IsValuePending() const { return m_bPending; }
+    QString EditedRegister() const { return m_strAddress; }
+    // The digits after "Pn" of the edited parameter.
+    QString ParameterNumber() const { return m_strAddress.right(3); }
+    CVSFlexGrid* DigitGrid() const { return m_pDigits; }
+    QWidget* Spin(int digit) const { return m_spins.at(digit); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeSpin(int digit);
+    bool handleKey(QKeyEvent* event);
+    bool hasEditedRow() const;
+    QString rowCell(int col) const;
+    void showRegisterData(const QString& data);
+    void showValue();
+    void setCurrentDigit(int digit);
+    void stepDigit(int digit, int delta);
+    std::optional<int> steppedHexValue(int digit, int delta) const;
+    void markWrittenRow();
+
+    ParamEditDriveLink& m_drive;
+    QPointer<CVSFlexGrid> m_pParameterGrid;
+    CVSFlexGrid* m_pDigits = nullptr;
+    std::array<QWidget*, kDigitCount> m_spins{};
+    QTimer* m_pTimer = nullptr;
+
+    bool m_bPending = false;
+    bool m_bHex = false;
+    QString m_strAddress; // four hexadecimal digits
+    QString m_strValue;   // the edited value, decimal
+    int m_nValue = 0;     // the value the digit cells show
+    long m_nRow = -1;     // the parameters grid row of the edited parameter
+    int m_nCurrentDigit = kDigitCount - 1;
+};

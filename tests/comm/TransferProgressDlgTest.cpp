@@ -1,0 +1,167 @@
+#include "comm/TransferProgressDlg.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeTransferOwner : TransferProgressHost
+{
+    int tag = 1;
+    bool uploading = false;
+    std::optional<int> parameterRows = 11, programRows = 30, camRequests = 70;
+    bool abort = false;
+    bool mainEnabled = false;
+    bool storing = true;
+    QString inFlight;
+    int workMode = 4;
+    QStringList events;
+
+    int RequestTag() const override { return tag; }
+    void SetRequestTag(int value) override { tag = value; }
+    bool IsUploading() const override { return uploading; }
+    void SetUploading(bool value) override { uploading = value; }
+    std::optional<int> ParameterRows() const override { return parameterRows; }
+    std::optional<int> ProgramRows() const override { return programRows; }
+    std::optional<int> CamDownloadRequests() const override { return camRequests; }
+    void SetAbort(bool value) override { abort = value; }
+    void OnTransferCancelled() override { events << QStringLiteral("cancelled"); }
+    void EnableMainWindow(bool enable) override { mainEnabled = enable; }
+    void SetStoring(bool value) override { storing = value; }
+    void OnProgressWindowEnded() override { events << QStringLiteral("ended"); }
+    void StopProgramTransfer() override { events << QStringLiteral("program stopped"); }
+    QString RequestInFlight() const override { return inFlight; }
+    void SetWorkMode(int mode) override { workMode = mode; }
+    void SendCommandRequest(int code, const QString& tail) override
+    {
+        events << QStringLiteral("N %1 %2 mode %3").arg(code).arg(tail).arg(workMode);
+    }
+};
+
+class TransferProgress : public ::testing::Test
+{
+protected:
+    CTransferProgressDlg* open()
+    {
+        auto* window = new CTransferProgressDlg(owner, &frame);
+        window->Open();
+        return window;
+    }
+
+    QWidget frame;
+    FakeTransferOwner owner;
+};
+
+struct RangeCase
+{
+    int tag;
+    bool uploading;
+    std::optional<int> parameterRows, programRows, camRequests;
+    int maximum;
+    const char* direction;
+};
+
+class TransferProgressRange : public TransferProgress, public ::testing::WithParamInterface<RangeCase>
+{};
+
+TEST_P(TransferProgressRange, CoversTheTransfer)
+{
+    const RangeCase& c = GetParam();
+    owner.tag = c.tag;
+    owner.uploading = c.uploading;
+    owner.parameterRows = c.parameterRows;
+    owner.programRows = c.programRows;
+    owner.camRequests = c.camRequests;
+    CTransferProgressDlg* window = open();
+    EXPECT_EQ(window->ProgressBar()->minimum(), 1);
+    EXPECT_EQ(window->ProgressBar()->maximum(), c.maximum);
+    EXPECT_EQ(window->DirectionText(), QString::fromLatin1(c.direction));
+    window->EndTransfer();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, TransferProgressRange,
+    ::testing::Values(RangeCase{1, false, 11, 30, 70, 11, "Downloading.."},
+                      RangeCase{2, false, 11, 30, 70, 30, "Downloading.."},
+                      RangeCase{13, false, 11, 30, 70, 70, "Downloading.."},
+                      RangeCase{1, true, 11, 30, 70, 41, "Uploading.."},
+                      // A window that is not open does not hide the size of the others.
+                      RangeCase{1, false, 11, std::nullopt, std::nullopt, 11, "Downloading.."},
+                      RangeCase{1, true, 11, std::nullopt, std::nullopt, 11, "Uploading.."},
+                      // Beyond 16 bits the range stops at its end.
+                      RangeCase{1, false, 70000, 0, 0, 0xFFFF, "Downloading.."}));
+
+TEST_F(TransferProgress, StepsOncePerReplyAndStopsAtTheEnd)
+{
+    owner.parameterRows = 3;
+    CTransferProgressDlg* window = open();
+    EXPECT_EQ(window->ProgressBar()->value(), 1);
+    window->StepIt();
+    EXPECT_EQ(window->ProgressBar()->value(), 2);
+    for (int i = 0; i < 5; ++i)
+        window->StepIt();
+    EXPECT_EQ(window->ProgressBar()->value(), 3);
+    window->EndTransfer();
+}
+
+TEST_F(TransferProgress, EndResetsTheOwnersTransferStateAndGoes)
+{
+    owner.uploading = true;
+    QPointer<CTransferProgressDlg> window = open();
+    window->EndTransfer();
+    window->EndTransfer(); // a second end changes nothing
+    EXPECT_TRUE(owner.abort);
+    EXPECT_TRUE(owner.mainEnabled);
+    EXPECT_EQ(owner.tag, 0);
+    EXPECT_FALSE(owner.uploading);
+    EXPECT_TRUE(owner.storing); // only Cancel touches the storing flag
+    EXPECT_EQ(owner.events, QStringList({"ended"}));
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(TransferProgress, CancelOfAParameterDownloadReportsItToTheOwner)
+{
+    CTransferProgressDlg* window = open();
+    window->reject(); // Cancel, Escape and the title bar's close come here
+    EXPECT_TRUE(owner.abort);
+    EXPECT_FALSE(owner.storing);
+    EXPECT_EQ(owner.tag, 0);
+    EXPECT_EQ(owner.events, QStringList({"cancelled", "ended"}));
+}
+
+struct ProgramCancelCase
+{
+    const char* inFlight;
+    QStringList events;
+    int workMode;
+};
+
+class TransferProgramCancel : public TransferProgress, public ::testing::WithParamInterface<ProgramCancelCase>
+{};
+
+TEST_P(TransferProgramCancel, StopsTheDrivesProgramOnlyForAProgramModeLine)
+{
+    owner.tag = 2;
+    owner.inFlight = QString::fromLatin1(GetParam().inFlight);
+    open()->OnCancel();
+    EXPECT_EQ(owner.events, GetParam().events);
+    EXPECT_EQ(owner.workMode, GetParam().workMode);
+    EXPECT_EQ(owner.tag, 0);
+    EXPECT_FALSE(owner.storing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InFlight, TransferProgramCancel,
+    ::testing::Values(ProgramCancelCase{"N1400012000000000",
+                                        {"cancelled", "program stopped", "N 94 01 mode 2", "ended"},
+                                        2},
+                      ProgramCancelCase{"N1500012000000000", {"cancelled", "program stopped", "ended"}, 4},
+                      ProgramCancelCase{"", {"cancelled", "program stopped", "ended"}, 4}));
+
+} // namespace
