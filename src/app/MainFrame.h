@@ -1,8 +1,12 @@
 #pragma once
 
+#include "comm/InfoDlg.h"
+#include "comm/LogFile.h"
+#include "comm/TerminalDlg.h"
 #include "comm/TerminalHost.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
+#include "fw/Messages.h"
 #include "fw/View.h"
 #include "parameters/ParameterMap.h"
 #include "parameters/ParametersHost.h"
@@ -11,6 +15,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -36,7 +41,11 @@ class GlobalHotKey;
 // The one main window. Its creation reads the language setting, loads the translator's
 // dictionary and makes the windows that live as long as the program: tool bar, status bar,
 // dialog bars, the MDI client's background and the hidden tool windows.
-class CMainFrame : public fw::MDIFrame, public TerminalHost, public parameters::ParametersHost
+class CMainFrame : public fw::MDIFrame,
+                   public TerminalHost,
+                   public TerminalReplyTarget,
+                   public fw::MessageTarget,
+                   public parameters::ParametersHost
 {
     Q_OBJECT
 public:
@@ -131,6 +140,71 @@ public:
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
     void DispatchReply(CTerminalDlg& terminal) override;
+
+    // ---- drive session
+    // Opens the connection: start-up requests queued, engine and polling timer started. The
+    // connection counts as on-line once the drive's version and build replies are accepted.
+    void GoOnLine();
+    void OnOnLine();
+    void OnOffLine();
+    void OnCommunicationSetting();
+    void OnOpenLogFile();
+    void OnCloseLogFile();
+    // The polling tick.
+    void OnTimer();
+    // Decodes m_strStatusWord into flags, panes, banners and the Run menu.
+    void OnDriveStatus();
+    void RequestStatus();
+    // Step 0 asks for the model text, any other step decodes the reply.
+    void IdentifyDrive(int step);
+    void CheckDriveSupported(const QString& data);
+    void DecodeDriveCapabilities(const QString& hexWord);
+    void CheckDriveVersion(const QString& data);
+    // Completion messages that reach the frame before their sequences exist.
+    void registerCompletionMessages();
+    void registerSessionCommands();
+    void SetRequestTag(int tag) override { m_nRequestTag = tag; }
+
+    // What the reply dispatcher changes in the frame.
+    void EndConnecting() override;
+    const comm::ErrorTable& DriveErrors() const override;
+    void MarkHistoryRow(int row) override;
+    void ShowDriveError(const QString& text) override;
+    void ShowStoreState(int code) override;
+    void OnStatusReply(QChar mode, const QString& statusWord, const QString& variableText) override;
+    void OnStartupReply(QString& reply) override;
+    bool OnTuningWindowReply(const QString& reply) override;
+    void PostCompletion(unsigned message) override;
+    void SendCompletion(unsigned message) override;
+    void PostToChartView(unsigned message) override;
+    void StartTraceOnDrive() override;
+    void SetTraceRunning() override { m_bTraceRunning = true; }
+    bool TraceTransferOpen() const override { return false; }
+    void InitParamEditFromDrive(const QString& reply) override;
+    void SetUnlocked(bool unlocked) override { m_nUnlocked = unlocked ? 1 : 0; }
+    bool ParameterDownloadPending() const override { return m_bDownloadPending; }
+    void ClearParameterDownloadPending() override { m_bDownloadPending = false; }
+    void DownloadParametersStep(int step) override;
+    void ShowJogSpeed(const QString& value) override;
+    void ReconnectAfterReset() override;
+    void SetAlarmSlot(int slot, const QString& value) override;
+    void ShowAlarms() override;
+
+    QTimer m_pollTimer;              // timer 100
+    CInfoMessageList m_infoMessages; // one window per drive error text
+    CLogFile m_logFile;              // the traffic log
+    QString m_strStatusWord;         // the last status word's four digits
+    QString m_arrAlarmText[11];      // registers 8500h..850Ah
+    int m_nProtocol = 0;             // register 02C6h
+    int m_nProgramLineLimit = 100;
+    bool m_bVersionAbove291 = false;
+    bool m_bPollPermit = true;
+    bool m_bTraceRunning = false;
+    bool m_bTraceArmed = false;
+    bool m_bDownloadPending = false; // a parameter download waits for the unlock echo
+    bool m_bResetInProgress = false;
+    bool m_bUploadProject = false;
+    int m_nResetReconnectMs = 3000; // the drive's restart after a reset
 
     // ---- shell: project hooks filled by the project code
     void SetModified(bool modified) override { m_bModified = modified; }

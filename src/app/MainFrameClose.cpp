@@ -87,6 +87,7 @@ void CMainFrame::CloseLogFile()
         m_fileLog.flush();
         m_fileLog.close();
     }
+    m_logFile.CloseLogFile();
     m_strLogFileName.clear();
 }
 

@@ -138,6 +138,7 @@ void CMainFrame::buildMenus()
                 addItem(menu, item.id, QString::fromUtf8(item.text), item.shortcut);
         }
     }
+    registerSessionCommands();
 }
 
 QMenu* CMainFrame::addMenu(const QString& title)

@@ -3,36 +3,26 @@
 
 #include "comm/HistoryDlg.h"
 #include "comm/TerminalDlg.h"
-#include "fw/CommandRouter.h"
 
 int CMainFrame::HistoryEntryIndex() const
 {
     return m_pHistoryDlg ? m_pHistoryDlg->m_nEntryIndex : CHistoryDlg::kFirstEntryIndex;
 }
 
-void CMainFrame::GoOffLine()
-{
-    // The full sequence comes with the on-line connection; the engine stops here.
-    if (m_pTerminalDlg)
-        m_pTerminalDlg->StopEngine();
-    m_bOnLine = false;
-    commandRouter().RequestCommandUiRefresh();
-}
-
 void CMainFrame::WriteLog(const QString& text)
 {
-    if (m_fileLog.isOpen())
-        m_fileLog.write(text.toLatin1());
+    m_logFile.Write(text);
 }
 
-void CMainFrame::AppendTerminalText(const QString&)
+void CMainFrame::AppendTerminalText(const QString& text)
 {
-    // The Terminal window shows no receive box yet.
+    if (m_pTerminalDlg)
+        m_pTerminalDlg->AppendTraffic(text);
 }
 
-void CMainFrame::DispatchReply(CTerminalDlg&)
+void CMainFrame::DispatchReply(CTerminalDlg& terminal)
 {
-    // Replies are dispatched by the drive session, which is not part of the shell.
+    terminal.ParseReply(*this);
 }
 
 void CMainFrame::RequestParameterRead(const QString& address)

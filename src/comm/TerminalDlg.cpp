@@ -27,10 +27,9 @@ CTerminalDlg::CTerminalDlg(TerminalHost& host, QWidget* parent, std::unique_ptr<
     : fw::Dialog(parent)
     , m_host(host)
     , m_pComm(new CCommCtrl(this, std::move(line), std::move(portTables)))
-    , m_pRequestEdit(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Terminal"));
-    RegisterControl(res::IDC_TERMINAL_REQUEST, m_pRequestEdit);
+    BuildWindow();
     m_tickTimer.setInterval(kTickMs);
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/CodeTables.h"
 #include "comm/TerminalRequest.h"
 #include "controls/CommCtrl.h"
 #include "fw/Dialog.h"
@@ -10,12 +11,66 @@
 #include <deque>
 #include <memory>
 
+class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
 class TerminalHost;
 
 namespace platform {
 class SerialLine;
 }
+
+// What the reply dispatcher changes and calls in the main frame and its windows. A window that does not
+// exist makes its call do nothing.
+class TerminalReplyTarget
+{
+public:
+    virtual ~TerminalReplyTarget() = default;
+
+    // Every reply ends the wait of On - Line and Off - Line.
+    virtual void EndConnecting() = 0;
+    virtual const comm::ErrorTable& DriveErrors() const = 0;
+    virtual void MarkHistoryRow(int row) = 0;
+    // Shows a drive error; one window per text.
+    virtual void ShowDriveError(const QString& text) = 0;
+    // A store-state code from B0 to BF.
+    virtual void ShowStoreState(int code) = 0;
+    // A reply that carries the status word: mode '0', '1' or '3' (with the variables' text).
+    virtual void OnStatusReply(QChar mode, const QString& statusWord, const QString& variableText) = 0;
+
+    // Tag 0: the start-up and polling replies. Empties the reply when it is done.
+    virtual void OnStartupReply(QString& reply) = 0;
+    // Tag 8: a reply for the auto-tuning windows; false when none took it.
+    virtual bool OnTuningWindowReply(const QString& reply) = 0;
+
+    // Completion messages (fw::WM_APP + n) to the main frame and the chart view.
+    virtual void PostCompletion(unsigned message) = 0;
+    virtual void SendCompletion(unsigned message) = 0;
+    virtual void PostToChartView(unsigned message) = 0;
+
+    // Trace (tag 6).
+    virtual void StartTraceOnDrive() = 0;
+    virtual void SetTraceRunning() = 0;
+    virtual bool TraceTransferOpen() const = 0;
+
+    // Parameter edit (tag 5): the edit window takes the value read.
+    virtual void InitParamEditFromDrive(const QString& reply) = 0;
+
+    // Unlock (tag 9).
+    virtual void SetUnlocked(bool unlocked) = 0;
+    virtual bool ParameterDownloadPending() const = 0;
+    virtual void ClearParameterDownloadPending() = 0;
+    virtual void DownloadParametersStep(int step) = 0;
+
+    // Jog (tag 11): the jog window shows the speed read.
+    virtual void ShowJogSpeed(const QString& value) = 0;
+    // Drive reset (tag 12): off-line now, on-line again after the drive restarted.
+    virtual void ReconnectAfterReset() = 0;
+    // Alarms (tag 14): slot 0..10 of the alarm texts; the alarms window shows them.
+    virtual void SetAlarmSlot(int slot, const QString& value) = 0;
+    virtual void ShowAlarms() = 0;
+};
 
 // The Terminal window's engine: every exchange with the drive goes through it. Requests wait in one
 // first-in first-out queue with their request tags; at most one is on the line. A 10 ms tick sends the
@@ -45,6 +100,25 @@ public:
     ~CTerminalDlg() override;
 
     CCommCtrl& CommCtrl() { return *m_pComm; }
+
+    // The reply dispatcher: checks m_strReply, reports drive errors and acts on the reply according
+    // to the request tag in flight.
+    void ParseReply(TerminalReplyTarget& target);
+    // Checks the reply and reports a drive error or a store state; true when the reply is good.
+    bool FormatDriveError(TerminalReplyTarget& target);
+
+    // The window: manual requests and the traffic text.
+    void OnSend();
+    void OnCalcHex();
+    void OnCalcDec();
+    void SetHexValue(const QString& value);
+    QString HexValue() const;
+    // Appends text to the traffic box: backspaces erase, line ends become CR LF, the box keeps at
+    // most kTrafficLimit characters.
+    void AppendTraffic(const QString& text);
+    QString TrafficText() const;
+    static constexpr int kTrafficLimit = 16384;
+    static constexpr int kTrafficTrim = 4097;
 
     // Queue a "W" request (mode 0 read, 1 write, 2 block read) or an "N" request with the host's
     // current request tag. Nothing is sent at once. A "W" request whose fields are not 4 characters,
@@ -91,6 +165,15 @@ public:
     QString m_strErrorText;
 
 private:
+    void BuildWindow();
+    void ParseTagReply(TerminalReplyTarget& target);
+    void ParseTrace(TerminalReplyTarget& target);
+    void ParseTuning(TerminalReplyTarget& target);
+    void ParseUnlock(TerminalReplyTarget& target);
+    void ParseAlarm(TerminalReplyTarget& target);
+    void ParseEncoderSetup(TerminalReplyTarget& target);
+    int AccessMode() const;
+
     void Enqueue(const QString& text);
     void EmptyQueue();
     void CountTimeout();
@@ -104,6 +187,12 @@ private:
     TerminalHost& m_host;
     CCommCtrl* m_pComm = nullptr;        // child of the window
     QLineEdit* m_pRequestEdit = nullptr; // child of the window
+    // The window's controls (children of the window).
+    QPlainTextEdit* m_pTraffic = nullptr;
+    QComboBox* m_pAddress = nullptr;
+    QLineEdit* m_pHexValue = nullptr;
+    QLineEdit* m_pDecValue = nullptr;
+    QRadioButton* m_pModeButtons[3] = {};
     QTimer m_tickTimer;
     std::deque<TerminalRequest> m_queue;
     QString m_strReceived;           // bytes since the last CR

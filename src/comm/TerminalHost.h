@@ -13,6 +13,7 @@ public:
 
     // The current request tag; stored with every request queued.
     virtual int RequestTag() const = 0;
+    virtual void SetRequestTag(int tag) = 0;
     // Work mode (1 idle polling ... 6 request outstanding), sent in "N" requests.
     virtual int WorkMode() const = 0;
     virtual quint16 AxisAddress() const = 0;

@@ -19,6 +19,7 @@ public:
     };
 
     int RequestTag() const override { return requestTag; }
+    void SetRequestTag(int tag) override { requestTag = tag; }
     int WorkMode() const override { return workMode; }
     quint16 AxisAddress() const override { return axisAddress; }
     int HistoryEntryIndex() const override { return historyIndex; }

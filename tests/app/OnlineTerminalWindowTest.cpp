@@ -1,0 +1,107 @@
+// The Terminal window's own controls: manual requests, the value converters and the traffic box.
+#include "comm/TerminalTestHost.h"
+
+#include "comm/TerminalDlg.h"
+#include "fw/Interaction.h"
+#include "res/ResourceIds.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TerminalWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fw::interaction().reset();
+        host.axisAddress = 1;
+        terminal.Create();
+    }
+    void TearDown() override { fw::interaction().reset(); }
+
+    void click(int id) { terminal.GetDlgItemAs<QPushButton>(id)->click(); }
+    void setAddress(const QString& text)
+    {
+        terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText(text);
+    }
+
+    TerminalTestHost host;
+    CTerminalDlg terminal{host};
+};
+
+TEST_F(TerminalWindow, AddressListAndReadModeOnOpening)
+{
+    auto* addresses = terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS);
+    ASSERT_EQ(addresses->count(), 30);
+    EXPECT_EQ(addresses->itemText(0), "0802");
+    EXPECT_EQ(addresses->itemText(28), "081e");
+    EXPECT_EQ(addresses->itemText(29), "3000");
+    EXPECT_TRUE(terminal.GetDlgItemAs<QRadioButton>(res::IDC_TERMINAL_READ)->isChecked());
+}
+
+TEST_F(TerminalWindow, CalcButtonsConvertBetweenTheFields)
+{
+    struct Case
+    {
+        int button;
+        const char* input;
+        int outputField;
+        const char* output;
+    };
+    const Case cases[] = {
+        {res::IDC_TERMINAL_CALC_DEC, "ffff", res::IDC_TERMINAL_DEC_VALUE, "65535"},
+        {res::IDC_TERMINAL_CALC_DEC, "FGFF", res::IDC_TERMINAL_DEC_VALUE, "61695"},
+        {res::IDC_TERMINAL_CALC_HEX, "65537", res::IDC_TERMINAL_HEX_VALUE, "0001"},
+        {res::IDC_TERMINAL_CALC_HEX, "-1", res::IDC_TERMINAL_HEX_VALUE, "FFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const int inputField = c.button == res::IDC_TERMINAL_CALC_DEC ? res::IDC_TERMINAL_HEX_VALUE
+                                                                      : res::IDC_TERMINAL_DEC_VALUE;
+        terminal.SetDlgItemText(inputField, c.input);
+        click(c.button);
+        EXPECT_EQ(terminal.GetDlgItemText(c.outputField), c.output);
+    }
+    EXPECT_EQ(terminal.GetDlgItemText(res::IDC_TERMINAL_HEX_VALUE), "FFFF") << "upper-cased by Calc Dec";
+}
+
+TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
+{
+    setAddress("2004");
+    click(res::IDC_TERMINAL_SEND); // read with an empty value
+    EXPECT_EQ(host.requestTag, 4);
+    ASSERT_EQ(terminal.Queue().size(), 1u);
+    EXPECT_TRUE(terminal.Queue().front().text.startsWith("W1020040000"));
+    EXPECT_EQ(terminal.Queue().front().tag, 4);
+    EXPECT_EQ(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST), "")
+        << "the request in flight, not the new one";
+
+    terminal.GetDlgItemAs<QRadioButton>(res::IDC_TERMINAL_WRITE)->setChecked(true);
+    terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, "123");
+    click(res::IDC_TERMINAL_SEND);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
+    EXPECT_EQ(terminal.Queue().size(), 1u);
+    EXPECT_EQ(host.requestTag, 4);
+}
+
+TEST_F(TerminalWindow, TrafficBoxErasesBackspacesBreaksLinesAndKeepsItsSize)
+{
+    terminal.AppendTraffic("W1002C6\r->AB");
+    EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->AB");
+    terminal.AppendTraffic("\b\bC\bD");
+    EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->D");
+    terminal.AppendTraffic(QString(20, u'\b'));
+    EXPECT_EQ(terminal.TrafficText(), "") << "erases at most what the box holds";
+
+    terminal.AppendTraffic(QString(CTerminalDlg::kTrafficLimit, u'x'));
+    terminal.AppendTraffic("end");
+    EXPECT_EQ(terminal.TrafficText().size(), CTerminalDlg::kTrafficLimit - CTerminalDlg::kTrafficTrim + 3);
+    EXPECT_TRUE(terminal.TrafficText().endsWith("xend"));
+}
+
+} // namespace

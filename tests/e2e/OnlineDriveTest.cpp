@@ -1,0 +1,379 @@
+// The whole program going on-line with the simulated drive on its pseudo-terminal: start-up
+// requests, identification, drive errors, the storing bar, checksums, a silent drive and the log.
+#include "app/StartupFixture.h"
+#include "drivesim/DriveProcess.h"
+
+#include "app/ColoredDialogBar.h"
+#include "app/MainFrame.h"
+#include "comm/CodeTables.h"
+#include "comm/DriveMessage.h"
+#include "comm/TerminalDlg.h"
+#include "controls/CommCtrl.h"
+#include "fw/CommandRouter.h"
+#include "res/ResourceIds.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The requests the drive received, in order, without their checksums.
+QStringList ReceivedRequests(const QStringList& transcript)
+{
+    QStringList requests;
+    for (const QString& line : transcript) {
+        const QStringList parts = line.split(u' ');
+        if (parts.size() >= 3 && parts[1] == u"RX")
+            requests << parts[2].chopped(2);
+    }
+    return requests;
+}
+
+int RepliesSent(const QStringList& transcript)
+{
+    return int(std::count_if(transcript.begin(), transcript.end(),
+                             [](const QString& line) { return line.section(u' ', 1, 1) == u"TX"; }));
+}
+
+class OnlineDrive : public StartupFixture
+{
+protected:
+    void TearDown() override
+    {
+        StartupFixture::TearDown(); // the program closes its port first
+        drive.reset();
+    }
+
+    // Starts the drive with its extra arguments (and registers "ADDR=VALUE" lines), maps COM1 to it
+    // and starts the program set for build 300.
+    void startWith(QStringList driveArguments, const QByteArray& registers = {})
+    {
+        if (!registers.isEmpty()) {
+            folder->writeFile("registers.txt", registers);
+            driveArguments << "--registers" << folder->filePath("registers.txt");
+        }
+        drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"} + driveArguments);
+        ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
+        drive->closePort();
+        mapCom1To(drive->linkPath());
+        ASSERT_TRUE(start(choose(300)));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void mapCom1To(const QString& device) const
+    {
+        const QString ini = folder->filePath("VUZ.INI");
+        WritePrivateProfileString("PortMap", "COM1", device, ini);
+        WritePrivateProfileString("LineSetting", "Port", "1", ini);
+        setIni("PollingInterval", "100");
+    }
+
+    void command(int id)
+    {
+        frame->commandRouter().UpdateAllCommands();
+        QAction* action = frame->commandRouter().action(id);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeout.count())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    void waitQuietly(std::chrono::milliseconds time)
+    {
+        waitFor([] { return false; }, time);
+    }
+    bool goOnLine()
+    {
+        command(res::ID_COMM_ONLINE);
+        return waitFor([this] { return frame->m_bOnLine; });
+    }
+    void control(const QString& line)
+    {
+        const QStringList answer = drive->control(line);
+        ASSERT_FALSE(answer.isEmpty());
+        ASSERT_EQ(answer.last(), QStringLiteral("OK")) << line.toStdString();
+    }
+    static QString readRequest(const QString& address)
+    {
+        return comm::BuildDriveRequest(0, address, {}, 0).value().chopped(3);
+    }
+
+    std::unique_ptr<DriveProcess> drive;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRequests)
+{
+    startWith({});
+    command(res::ID_COMM_ONLINE);
+    EXPECT_TRUE(frame->m_bConnecting);
+    int repliesWhenOnLine = 0;
+    ASSERT_TRUE(waitFor([&] {
+        if (!frame->m_bOnLine)
+            return false;
+        repliesWhenOnLine = RepliesSent(drive->transcript());
+        return true;
+    }));
+    EXPECT_GE(repliesWhenOnLine, 4) << "the reply to 78h came before the on-line state";
+    EXPECT_FALSE(frame->m_bConnecting);
+    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+
+    const QStringList requests = ReceivedRequests(drive->transcript());
+    const QStringList startup = {readRequest("02C6"), "N06006A",           "N06003F",
+                                 "N060078",           readRequest("0000"), "N0600483B"};
+    EXPECT_EQ(requests.mid(0, 6), startup);
+    EXPECT_TRUE(requests[6].startsWith("N010")) << "then idle polling: " << requests[6].toStdString();
+    EXPECT_EQ(frame->m_strDriveVersion, "300");
+    EXPECT_EQ(frame->m_strDriveBuild, "300");
+    EXPECT_EQ(frame->m_nCamPointLimit, 4096);
+    EXPECT_EQ(frame->m_nProgramLineLimit, 1024);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+
+    command(res::ID_COMM_OFFLINE);
+    EXPECT_FALSE(frame->m_bOnLine);
+    EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
+    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_EQ(frame->m_strDriveModel, "Not available");
+}
+
+TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
+{
+    struct Case
+    {
+        const char* version;
+        const char* build;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"300F", "300", ""},
+        {"300", "300", "This drive is not supported by the software"},
+        {"290F", "300", "older than the one supported"},
+        {"300F", "321", "( build 321 )"},
+        {"300F", "310", "The drive version is 3.10 and software has been set for the drive version 3.00."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + "/" + c.build);
+        TearDown();
+        SetUp();
+        freshFolder();
+        startWith({"--version", c.version, "--build", c.build});
+        command(res::ID_COMM_ONLINE);
+        const bool accepted = QString(c.message).isEmpty();
+        if (accepted) {
+            EXPECT_TRUE(waitFor([this] { return frame->m_bOnLine; }));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
+        waitQuietly(300ms);
+        EXPECT_TRUE(fw::interaction().shownTexts().first().contains(c.message))
+            << fw::interaction().shownTexts().first().toStdString();
+        EXPECT_FALSE(frame->m_bOnLine);
+        EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
+    }
+}
+
+TEST_F(OnlineDrive, DriveErrorShowsOneWindowPerTextAndMarksNoUnknownRow)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    control("error n 21 05");
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() > 0; }));
+    const std::optional<QString> tableText = comm::FindCodeText(app->m_errorTable, 33);
+    const QString expected = tableText ? QStringLiteral("ID [5]  Error 33 - ") + *tableText
+                                       : QStringLiteral("ID [5]  Error 33 - Unknown error message");
+    EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), expected);
+    EXPECT_EQ(frame->m_pTerminalDlg->m_nLastError, 33);
+
+    // The same error on the next poll raises the open window instead of a second one.
+    control("error n 21 05");
+    const int repliesBefore = RepliesSent(drive->transcript());
+    ASSERT_TRUE(waitFor([&] { return RepliesSent(drive->transcript()) >= repliesBefore + 3; }));
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1);
+    EXPECT_TRUE(frame->m_bOnLine) << "a drive error does not end the session";
+}
+
+TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    CColoredDialogBar* bar = frame->m_wndStoreStateBar;
+    struct Case
+    {
+        const char* code;
+        bool visible;
+        QColor color;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"B2", true, QColor(0, 0, 255), "Program or ECam storing is in progress."},
+        {"B1", true, QColor(255, 0, 0), "Error in Program or ECam store"},
+        {"B0", false, QColor(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        frame->m_bStoring = true;
+        control(QStringLiteral("store ") + c.code);
+        ASSERT_TRUE(waitFor([&] {
+            return c.visible ? bar->isVisible() && bar->textColor() == c.color
+                             : !bar->isVisible() && !frame->m_bStoring;
+        }));
+        if (c.visible) {
+            EXPECT_TRUE(bar->GetDlgItemText(res::IDC_BAR_TEXT).startsWith(c.text))
+                << bar->GetDlgItemText(res::IDC_BAR_TEXT).toStdString();
+        }
+    }
+    EXPECT_EQ(frame->m_infoMessages.Count(), 0) << "store states are no errors";
+}
+
+TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
+{
+    startWith({}, "02C6=0001\n");
+    ASSERT_TRUE(goOnLine());
+    EXPECT_TRUE(frame->m_bReplyChecksums);
+    const int before = int(ReceivedRequests(drive->transcript()).size());
+    control("corrupt");
+    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 3; }));
+    const QStringList requests = ReceivedRequests(drive->transcript()).mid(before);
+    const auto repeated = std::adjacent_find(requests.begin(), requests.end());
+    EXPECT_NE(repeated, requests.end()) << "the request answered with a bad checksum goes out again";
+    EXPECT_TRUE(frame->m_pTerminalDlg->TrafficText().contains("Error in message checksum"));
+    EXPECT_TRUE(frame->m_bOnLine);
+}
+
+TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    control("drop 1000");
+    ASSERT_TRUE(waitFor([this] { return !frame->m_bOnLine; }, 8000ms));
+    EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
+    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+}
+
+TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
+{
+    startWith({});
+    const QString path = folder->filePath("traffic.log");
+    fw::interaction().answerNextModal([path](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(path);
+        static_cast<QDialog&>(files).accept();
+    });
+    command(res::ID_MAINT_OPEN_LOG);
+    ASSERT_EQ(frame->m_strLogFileName, path);
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 8; }));
+    waitQuietly(50ms);
+    command(res::ID_MAINT_CLOSE_LOG);
+    EXPECT_TRUE(frame->m_strLogFileName.isEmpty());
+
+    const QString log = QString::fromLatin1(folder->readFile("traffic.log"));
+    const QString day = QDate::currentDate().toString("dd-MM-yyyy");
+    EXPECT_TRUE(log.startsWith("Open Log file " + day + "\r\nOn-line " + day + "\r\n")) << log.toStdString();
+    // Each request with its time stamp, then its reply with another.
+    static const QRegularExpression exchange(
+        R"(\r\n \d{1,2}:\d{1,2}:\d{1,2}:\d\d W0002C60000[0-9A-F]{2}\r >> \d{1,2}:\d{1,2}:\d{1,2}:\d\d W0002C60001[0-9A-F]{2}\r\n)");
+    static const QRegularExpression poll(R"(\n \d{1,2}:\d{1,2}:\d{1,2}:\d\d N0100[0-9A-F]{2}\r >> )");
+    EXPECT_TRUE(exchange.match(log).hasMatch()) << log.toStdString();
+    EXPECT_TRUE(poll.match(log).hasMatch()) << log.toStdString();
+}
+
+TEST_F(OnlineDrive, FailedConnectIsReportedAndLeavesTheProgramOffLine)
+{
+    mapCom1To(folder->filePath("no-such-device"));
+    ASSERT_TRUE(start(choose(300)));
+    frame = app->GetMainFrame();
+    command(res::ID_COMM_ONLINE);
+    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_TRUE(fw::interaction().shownTexts().first().contains("no-such-device"));
+    EXPECT_FALSE(frame->m_bOnLine);
+    EXPECT_FALSE(frame->m_bConnecting);
+    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+    EXPECT_FALSE(frame->m_pollTimer.isActive());
+}
+
+} // namespace
+
+TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    struct Case
+    {
+        const char* fault; // drive control command before the write; empty: none
+        int unlocked;
+    };
+    const Case cases[] = {{"", 1}, {"error w 3", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        frame->m_nUnlocked = 1 - c.unlocked;
+        if (*c.fault)
+            control(c.fault);
+        frame->m_nRequestTag = 9;
+        frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
+        frame->m_nRequestTag = 0;
+        ASSERT_TRUE(waitFor([&] { return frame->m_nUnlocked == c.unlocked; }));
+        waitQuietly(50ms);
+        EXPECT_EQ(frame->m_nUnlocked, c.unlocked);
+        EXPECT_EQ(frame->m_nRequestTag, 0);
+    }
+}
+
+TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    CTerminalDlg& terminal = *frame->m_pTerminalDlg;
+    terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, {});
+    terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText("02C6");
+    terminal.OnSend();
+    EXPECT_EQ(frame->m_nRequestTag, 4);
+    ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
+    EXPECT_EQ(frame->m_nRequestTag, 0);
+    EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
+    EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
+}
+
+TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
+{
+    startWith({}, "0002=1234\n");
+    ASSERT_TRUE(goOnLine());
+    frame->m_nResetReconnectMs = 300;
+    const int before = int(ReceivedRequests(drive->transcript()).size());
+    frame->m_nRequestTag = 15;
+    frame->m_pTerminalDlg->SendDriveRequest("0002", {}, 0);
+    frame->m_nRequestTag = 0;
+    ASSERT_TRUE(waitFor([this] { return !frame->m_bOnLine; }));
+    EXPECT_TRUE(frame->m_bResetInProgress);
+
+    QStringList writes;
+    for (const QString& request : ReceivedRequests(drive->transcript()).mid(before))
+        if (request.startsWith("W01"))
+            writes << request.mid(3);
+    const QStringList chain = {"00021034", "20000737", "20010001", "20009670",
+                               "20010002", "20010001", "20000737", "20010001"};
+    EXPECT_EQ(writes, chain);
+    ASSERT_TRUE(waitFor([this] { return frame->m_bOnLine; }));
+    EXPECT_FALSE(frame->m_bResetInProgress);
+}
