@@ -26,6 +26,7 @@ class CHistoryDlg;
 class CTerminalDlg;
 class CMDIClientWnd;
 class CVariablesDlg;
+class CCommSettingsDlg;
 class CWorkspaceFrame;
 class MainFrameStatusPane;
 class QMenu;
@@ -262,7 +263,6 @@ private:
     bool createGatewayWindow();
     void registerHotKey();
     void loadLineSettings();
-    void applyLineSettings();
     void saveLineSettings();
     QString iniPath() const;
     void loadDictionary();
@@ -294,15 +294,8 @@ private:
     void destroyInformationWindows();
     void CloseLogFile();
 
-    // The line settings as read from the INI file, written back at close.
-    struct LineSettings
-    {
-        QString port, baudRate, dataBits, stopBits, parity, flowControl;
-        bool echo = false;
-        bool protocol = false;
-        int axisAddress = 0;
-    };
-    LineSettings m_lineSettings;
+    // The line settings, loaded at creation, changed by Communication > Setting, written at close.
+    CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
     bool m_bModified = false;
     bool m_bClosing = false;
     bool m_bLockKeyPanes = false;

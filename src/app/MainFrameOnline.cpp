@@ -217,13 +217,13 @@ void CMainFrame::OnCommunicationSetting()
 {
     if (m_bOnLine || !m_pCommCtrl)
         return;
-    CCommSettingsDlg dialog(this, &GetKPXApp()->m_translator);
-    dialog.LoadSettings(iniPath());
+    if (!m_pCommSettingsDlg)
+        loadLineSettings();
+    CCommSettingsDlg& dialog = *m_pCommSettingsDlg;
     if (dialog.RunSettings(*m_pCommCtrl, platform::PortTable::load(iniPath()).portNames()) != fw::IDOK)
         return;
     m_nAxis = dialog.AxisNumber();
     dialog.SaveSettings(iniPath(), m_nPollingInterval);
-    loadLineSettings();
 }
 
 void CMainFrame::OnOpenLogFile()
