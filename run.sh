@@ -29,17 +29,31 @@ cleanup() {
 trap cleanup EXIT
 
 # The simulated drive answers on a pseudo-terminal linked into the application folder. The port the
-# program is set to ([LineSetting] Port of VUZ.INI, COM1 when unset) is mapped to that link.
+# program is set to ([LineSetting] Port of VUZ.INI, COM1 when unset) is mapped to that link, and the
+# drive takes the node the program addresses ([General] AxisAddress, 0 when unset).
+ini_value() {
+    local ini="$APP_HOME/VUZ.INI" wanted_section="$1" wanted_key="$2"
+    [ -f "$ini" ] || return 0
+    tr -d '\r' <"$ini" | awk -F= -v s="$wanted_section" -v k="$wanted_key" '
+        /^[ \t]*\[/ { section = tolower($0); gsub(/[][ \t]/, "", section); next }
+        section == s { key = tolower($1); gsub(/[ \t]/, "", key); if (key == k) { gsub(/[ \t]/, "", $2); print $2; exit } }'
+}
+
 configured_port() {
-    local ini="$APP_HOME/VUZ.INI" port=""
-    if [ -f "$ini" ]; then
-        port=$(tr -d '\r' <"$ini" | awk -F= '
-            /^[ \t]*\[/ { section = tolower($0); gsub(/[][ \t]/, "", section); next }
-            section == "linesetting" && tolower($1) ~ /^[ \t]*port[ \t]*$/ { gsub(/[ \t]/, "", $2); print $2; exit }')
-    fi
+    local port
+    port=$(ini_value linesetting port)
     case "$port" in
         '' | *[!0-9]* | 0) echo 1 ;;
         *) echo "$port" ;;
+    esac
+}
+
+configured_node() {
+    local axis
+    axis=$(ini_value general axisaddress)
+    case "$axis" in
+        '' | *[!0-9]*) echo 0 ;;
+        *) printf '%X' "$axis" | cut -c1 ;;
     esac
 }
 
@@ -47,7 +61,7 @@ if [ -x "$BUILD_DIR/bin/drivesim" ]; then
     LINK="$APP_HOME/drivesim.tty"
     PORT=$(configured_port)
     rm -f "$LINK"
-    "$BUILD_DIR/bin/drivesim" --link "$LINK" --database "$APP_HOME/Quintaver.mdb" \
+    "$BUILD_DIR/bin/drivesim" --link "$LINK" --node "$(configured_node)" --database "$APP_HOME/Quintaver.mdb" \
         --transcript "$APP_HOME/drivesim-transcript.log" >/dev/null &
     SIM_PID=$!
     for _ in $(seq 50); do
