@@ -135,18 +135,18 @@ std::vector<QPushButton*> FormBuilder::AddButtonRow(std::initializer_list<Button
     auto* row = new QHBoxLayout;
     row->addStretch();
     std::vector<QPushButton*> made;
-    for (const Button& spec : buttons) {
-        auto* button = new QPushButton(spec.text, &m_dialog);
+    for (const Button& wanted : buttons) {
+        auto* button = new QPushButton(wanted.text, &m_dialog);
         Dialog* dialog = &m_dialog; // the builder itself is gone when the buttons are clicked
         button->setAutoDefault(false);
-        if (spec.id == IDOK) {
+        if (wanted.id == IDOK) {
             button->setDefault(true);
             QObject::connect(button, &QPushButton::clicked, &m_dialog, [dialog] { dialog->accept(); });
-        } else if (spec.id == IDCANCEL) {
+        } else if (wanted.id == IDCANCEL) {
             QObject::connect(button, &QPushButton::clicked, &m_dialog, [dialog] { dialog->reject(); });
         }
         row->addWidget(button);
-        registerControl(spec.id, button);
+        registerControl(wanted.id, button);
         made.push_back(button);
     }
     m_outer->addLayout(row);
