@@ -149,8 +149,7 @@ void Database::Open(const QString& path, bool /*exclusive*/, bool /*readOnly*/, 
     const QString fileName = resolveFileName(path);
     checkFile(path, fileName);
     std::shared_ptr<sqlite3> connection = openConnection(fileName);
-    if (const QByteArray password = passwordOf(connect); !password.isEmpty())
-    {
+    if (const QByteArray password = passwordOf(connect); !password.isEmpty()) {
         sqlite3_key(connection.get(), password.constData(), int(password.size()));
         sqlite3_exec(connection.get(), res::kDatabaseKdfPragma, nullptr, nullptr, nullptr);
     }

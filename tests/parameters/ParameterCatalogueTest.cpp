@@ -1,5 +1,5 @@
-#include "data/DatabaseFiles.h"
 #include "parameters/ParameterCatalogue.h"
+#include "data/DatabaseFiles.h"
 
 #include "fw/Interaction.h"
 #include "platform/DaoException.h"

@@ -1,7 +1,7 @@
 #include "platform/FileHelpers.h"
-#include "support/QStringPrinter.h"
 #include "fw/Interaction.h"
 #include "platform/PrivateProfile.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/PrivateProfile.h"
-#include "support/QStringPrinter.h"
 #include "platform/IniFile.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,12 +14,12 @@ public:
     TestAppFolder(const TestAppFolder&) = delete;
     TestAppFolder& operator=(const TestAppFolder&) = delete;
 
-    QString path() const;                       // without a trailing separator
+    QString path() const; // without a trailing separator
     QString filePath(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& contents) const;
     QByteArray readFile(const QString& name) const;
 
-    static QString buildAppFolder();            // the build's bin folder
+    static QString buildAppFolder(); // the build's bin folder
 
 private:
     QTemporaryDir m_dir;
