@@ -2,6 +2,7 @@
 
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
+#include "comm/PasswordDlg.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalHost.h"
 #include "comm/TransferProgressDlg.h"
@@ -9,6 +10,7 @@
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
 #include "fw/View.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParameterMap.h"
 #include "parameters/ParametersHost.h"
 
@@ -49,7 +51,9 @@ class CMainFrame : public fw::MDIFrame,
                    public TerminalReplyTarget,
                    public fw::MessageTarget,
                    public parameters::ParametersHost,
-                   public TransferProgressHost
+                   public TransferProgressHost,
+                   public ParamEditDriveLink,
+                   public PasswordDriveLink
 {
     Q_OBJECT
 public:
@@ -158,7 +162,7 @@ public:
     void OnTimer();
     // Decodes m_strStatusWord into flags, panes, banners and the Run menu.
     void OnDriveStatus();
-    void RequestStatus();
+    void RequestStatus() override;
     // Step 0 asks for the model text, any other step decodes the reply.
     void IdentifyDrive(int step);
     void CheckDriveSupported(const QString& data);
@@ -219,6 +223,11 @@ public:
     QString RequestInFlight() const override;
     void SetWorkMode(int mode) override { m_nWorkMode = mode; }
     void SendCommandRequest(int code, const QString& tail) override;
+    // ParamEditDriveLink and PasswordDriveLink
+    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+    // The parameter edit dialog on the parameters grid, made on first use (Qt parent: the frame).
+    CParamEditDlg* ParamEditDialog(CVSFlexGrid* parameterGrid);
+    void OnPassword();
 
     // Register 2004h takes the unlock value before password rows and the lock value after them.
     static constexpr int kMaxForeignUploadReplies = 3;

@@ -63,6 +63,7 @@ void CMainFrame::registerTransferCommands()
 {
     RegisterCommand(res::ID_FILE_DOWNLOAD_PARAMETERS, [this] { OnDownloadParameters(); });
     RegisterCommand(res::ID_FILE_UPLOAD_PROJECT, [this] { OnUploadProject(); });
+    RegisterCommand(res::ID_MAINT_PASSWORD, [this] { OnPassword(); });
     RegisterMessage(WM_APP + 1, [this](fw::WPARAM, fw::LPARAM) {
         OnDownloadParametersDone();
         return fw::LRESULT(0);
@@ -102,6 +103,30 @@ void CMainFrame::SendCommandRequest(int code, const QString& tail)
 {
     if (m_pTerminalDlg)
         m_pTerminalDlg->SendCommandRequest(code, tail);
+}
+
+void CMainFrame::SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode)
+{
+    if (!m_pTerminalDlg)
+        return;
+    m_nRequestTag = requestTag;
+    m_pTerminalDlg->SendDriveRequest(address, data, mode);
+}
+
+CParamEditDlg* CMainFrame::ParamEditDialog(CVSFlexGrid* parameterGrid)
+{
+    if (auto* dialog = qobject_cast<CParamEditDlg*>(m_pParamEditDlg.data()))
+        return dialog;
+    auto* dialog = new CParamEditDlg(*this, parameterGrid, this); // owned by the frame
+    dialog->Create(this);
+    m_pParamEditDlg = dialog;
+    return dialog;
+}
+
+void CMainFrame::OnPassword()
+{
+    CPasswordDlg dialog(*this, this);
+    dialog.DoModal();
 }
 
 void CMainFrame::openProgressWindow(CTransferProgressDlg::Placement placement)
@@ -262,9 +287,10 @@ void CMainFrame::OnUploadProjectDone()
 void CMainFrame::queueUploadRead(const QString& address)
 {
     ++m_nUploadRequests;
+    if (m_bAbort)
+        return;
     m_nRequestTag = kParameterTag;
-    if (!m_bAbort)
-        m_pTerminalDlg->SendDriveRequest(address, QStringLiteral("0000"), kReadMode);
+    m_pTerminalDlg->SendDriveRequest(address, QStringLiteral("0000"), kReadMode);
 }
 
 void CMainFrame::endUploadStep()

@@ -2,12 +2,17 @@
 // registers compared with the parameters grid, and the order of the writes on the line.
 #include "OnlineDriveFixture.h"
 
+#include "comm/PasswordDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParametersDoc.h"
+#include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
 
+#include <QApplication>
 #include <QMap>
+#include <QMouseEvent>
 
 namespace {
 
@@ -36,6 +41,7 @@ protected:
             app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
         ASSERT_NE(doc, nullptr);
         grid = doc->m_pGrid;
+        parametersFrame = qobject_cast<CParametersFrame*>(doc->GetFrames().front());
         ASSERT_NE(grid, nullptr);
         ASSERT_GT(grid->GetRows(), 10);
         ASSERT_TRUE(goOnLine());
@@ -104,7 +110,20 @@ protected:
         return ended;
     }
 
+    void rightClick(long row)
+    {
+        grid->scrollTo(grid->model()->index(int(row), 1));
+        const QRect cellRect = grid->visualRect(grid->model()->index(int(row), 1));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(
+                type, cellRect.center(), grid->viewport()->mapToGlobal(cellRect.center()), Qt::RightButton,
+                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
+    }
+
     CVSFlexGrid* grid = nullptr;
+    CParametersFrame* parametersFrame = nullptr;
 };
 
 TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
@@ -242,6 +261,65 @@ TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
     }
     EXPECT_EQ(cell(1, View::ColValue), "0x0123");
     EXPECT_EQ(frame->m_nPendingControlMode, 2);
+}
+
+TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne)
+{
+    startOnLine();
+    bool stayedOpen = false;
+    fw::interaction().answerNextModal([&stayedOpen](QDialog& dialog) {
+        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "1234");
+        password.OnOK();
+        stayedOpen = password.isVisible();
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "8062");
+        password.OnOK();
+    });
+    command(res::ID_MAINT_PASSWORD);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Incorrect password"});
+    ASSERT_TRUE(waitFor([this] { return frame->m_nUnlocked != 0 && frame->m_nRequestTag == 0; }));
+    waitQuietly(200ms);
+    EXPECT_EQ(writes(), QStringList{"20049153"});
+}
+
+TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyondMax)
+{
+    startOnLine();
+    // A decimal row that needs neither the password nor a restart, with room for five steps.
+    long row = 1;
+    for (; row < grid->GetRows(); ++row) {
+        const int value = cell(row, View::ColValue).toInt();
+        const int max = cell(row, View::ColMax).toInt();
+        if (!hexRow(row) && !passwordRow(row) && cell(row, View::ColNeedRestart) != "TRUE" && value >= 0 &&
+            value + 5 <= max && max < 10000)
+            break;
+    }
+    ASSERT_LT(row, grid->GetRows());
+    const int value = cell(row, View::ColValue).toInt();
+    parametersFrame->resize(900, 700);
+    parametersFrame->GetParametersView()->SelectGroup("ALL");
+    row = grid->FindRow(cell(row, View::ColId), 1, View::ColId);
+    rightClick(row);
+    auto* dialog = qobject_cast<CParamEditDlg*>(frame->m_pParamEditDlg.data());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitFor([&] {
+        return dialog->EditedRegister() == address(row) && frame->m_nRequestTag == 0;
+    })) << dialog->EditedRegister().toStdString()
+        << " " << address(row).toStdString() << " tag " << frame->m_nRequestTag << " "
+        << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(200).toStdString();
+
+    for (int step = 0; step < 5; ++step)
+        dialog->OnSpinDelta(4, +1);
+    waitQuietly(500ms);
+    const QString expected = address(row) + QString("%1").arg(value + 5, 4, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(writes(), QStringList{expected});
+    EXPECT_TRUE(waitFor([&] { return registers().value(address(row)) == value + 5; }));
+
+    dialog->OnSpinDelta(0, +1); // ten thousand more: beyond Max
+    waitQuietly(500ms);
+    EXPECT_EQ(writes(), QStringList{expected});
 }
 
 } // namespace
