@@ -312,8 +312,14 @@ void CMainFrame::UploadProjectStep(bool afterReply)
     CVSFlexGrid* grid = transferGrid();
     if (!grid || !m_pTerminalDlg)
         return;
-    if (m_nRequestTag == kEditTag && !handleEditDialogReply())
+    if (m_nRequestTag == kEditTag) {
+        if (!handleEditDialogReply())
+            return;
+    } else if (afterReply && m_bAbort) {
+        // The upload was cancelled or stopped: a late answer only frees the line.
+        m_pTerminalDlg->m_strReply.clear();
         return;
+    }
     QString& reply = m_pTerminalDlg->m_strReply;
     const bool replyError = m_pTerminalDlg->m_bReplyError;
     const long rows = grid->GetRows();
