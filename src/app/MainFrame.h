@@ -2,12 +2,15 @@
 
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
+#include "comm/PasswordDlg.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalHost.h"
+#include "comm/TransferProgressDlg.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
 #include "fw/View.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParameterMap.h"
 #include "parameters/ParametersHost.h"
 
@@ -19,8 +22,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CColoredDialogBar;
+class CVSFlexGrid;
 class CCommCtrl;
 class CHistoryDlg;
 class CTerminalDlg;
@@ -46,7 +51,10 @@ class CMainFrame : public fw::MDIFrame,
                    public TerminalHost,
                    public TerminalReplyTarget,
                    public fw::MessageTarget,
-                   public parameters::ParametersHost
+                   public parameters::ParametersHost,
+                   public TransferProgressHost,
+                   public ParamEditDriveLink,
+                   public PasswordDriveLink
 {
     Q_OBJECT
 public:
@@ -155,7 +163,7 @@ public:
     void OnTimer();
     // Decodes m_strStatusWord into flags, panes, banners and the Run menu.
     void OnDriveStatus();
-    void RequestStatus();
+    void RequestStatus() override;
     // Step 0 asks for the model text, any other step decodes the reply.
     void IdentifyDrive(int step);
     void CheckDriveSupported(const QString& data);
@@ -184,13 +192,67 @@ public:
     void InitParamEditFromDrive(const QString& reply) override;
     void SetUnlocked(bool unlocked) override { m_nUnlocked = unlocked ? 1 : 0; }
     bool ParameterDownloadPending() const override { return m_bDownloadPending; }
-    void ClearParameterDownloadPending() override { m_bDownloadPending = false; }
+    void ClearParameterDownloadPending() override;
     void DownloadParametersStep(int step) override;
     void ShowJogSpeed(const QString& value) override;
     void ReconnectAfterReset() override;
     void SetAlarmSlot(int slot, const QString& value) override;
     void ShowAlarms() override;
 
+    // ---- parameter transfers
+    // File > Download Parameters: every grid row written to the drive, framed by the unlock write
+    // (after the wizard) and the lock write; the project upload reads every row back.
+    void OnDownloadParameters();
+    void OnDownloadParametersDone();
+    void OnUploadProject();
+    void StartUploadProject();
+    void UploadProjectStep(bool afterReply);
+    void OnUploadProjectDone();
+    void registerTransferCommands();
+    // TransferProgressHost
+    bool IsUploading() const override { return m_bUploading; }
+    void SetUploading(bool uploading) override { m_bUploading = uploading; }
+    std::optional<int> ParameterRows() const override;
+    std::optional<int> ProgramRows() const override;
+    std::optional<int> CamDownloadRequests() const override { return std::nullopt; }
+    void SetAbort(bool abort) override { m_bAbort = abort; }
+    void OnTransferCancelled() override;
+    void EnableMainWindow(bool enable) override { setEnabled(enable); }
+    void SetStoring(bool storing) override { m_bStoring = storing; }
+    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
+    void StopProgramTransfer() override {}
+    QString RequestInFlight() const override;
+    void SetWorkMode(int mode) override { m_nWorkMode = mode; }
+    void SendCommandRequest(int code, const QString& tail) override;
+    // ParamEditDriveLink and PasswordDriveLink
+    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+    // The parameter edit dialog on the parameters grid, made on first use (Qt parent: the frame).
+    CParamEditDlg* ParamEditDialog(CVSFlexGrid* parameterGrid);
+    void OnPassword();
+
+    // Register 2004h takes the unlock value before password rows and the lock value after them.
+    static constexpr int kMaxForeignUploadReplies = 3;
+    bool m_bAbort = false;
+    QPointer<CTransferProgressDlg> m_pProgressDlg;
+    bool m_bUploading = false;
+    bool m_bParametersUploaded = false;
+    int m_nUploadRequests = 0;
+    long m_nDownloadRow = 0;
+    long m_nUploadRow = 1;
+    bool m_bUploadLastRowQueued = false;
+    int m_nForeignUploadReplies = 0; // replies for another register than the row's, in a row
+
+private:
+    CVSFlexGrid* transferGrid() const;
+    void openProgressWindow(CTransferProgressDlg::Placement placement);
+    void writeLockValue();
+    void endDownload();
+    void stepProgress();
+    bool handleEditDialogReply();
+    void endUploadStep();
+    void queueUploadRead(const QString& address);
+
+public:
     QTimer m_pollTimer;              // timer 100
     CInfoMessageList m_infoMessages; // one window per drive error text
     CLogFile m_logFile;              // the traffic log

@@ -9,6 +9,7 @@
 #include "comm/TerminalDlg.h"
 #include "fw/CommandRouter.h"
 #include "fw/Messages.h"
+#include "parameters/ParamEditDlg.h"
 #include "res/ResourceIds.h"
 
 #include <QDebug>
@@ -26,6 +27,7 @@ void CMainFrame::registerCompletionMessages()
         IdentifyDrive(1);
         return fw::LRESULT(0);
     });
+    registerTransferCommands();
 }
 
 const comm::ErrorTable& CMainFrame::DriveErrors() const
@@ -99,14 +101,10 @@ bool CMainFrame::OnTuningWindowReply(const QString& /*reply*/)
     return false; // no auto-tuning window takes replies yet
 }
 
-void CMainFrame::InitParamEditFromDrive(const QString& /*reply*/)
+void CMainFrame::InitParamEditFromDrive(const QString& reply)
 {
-    // The parameter edit dialog reads the value once it takes drive values.
-}
-
-void CMainFrame::DownloadParametersStep(int /*step*/)
-{
-    // The parameter download takes over here once it exists.
+    if (auto* dialog = qobject_cast<CParamEditDlg*>(m_pParamEditDlg.data()))
+        dialog->InitFromDriveValue(reply);
 }
 
 void CMainFrame::ShowJogSpeed(const QString& /*value*/)

@@ -193,7 +193,7 @@ void CTerminalDlg::ParseUnlock(TerminalReplyTarget& target)
     // Only a good echo of the unlock write unlocks: an error reply carries no echo.
     const bool unlockEcho = !m_bReplyError && m_strReply.startsWith(u'W') && ModeOf(m_strReply) == u'1' &&
                             Span(m_strReply, 3, 10) == Span(m_strRequest, 3, 10) &&
-                            Span(m_strRequest, 3, 6) == u"2004";
+                            Span(m_strRequest, 3, 10) == u"20049153";
     if (unlockEcho) {
         target.SetUnlocked(true);
         if (target.ParameterDownloadPending()) {

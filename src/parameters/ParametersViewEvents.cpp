@@ -1,5 +1,7 @@
 #include "parameters/ParametersView.h"
 
+#include "app/MainFrame.h"
+
 #include "controls/GridKeys.h"
 #include "fw/ChildFrame.h"
 #include "fw/Dialog.h"
@@ -129,7 +131,10 @@ void CParametersView::openEditDialog()
         hideEditDialog();
         return;
     }
-    if (fw::Dialog* dialog = editDialog()) {
+    fw::Dialog* dialog = editDialog();
+    if (CMainFrame* mainFrame = GetMainFrame(); !dialog && mainFrame)
+        dialog = mainFrame->ParamEditDialog(m_pGrid);
+    if (dialog) {
         if (!dialog->isVisible()) {
             if (fw::ChildFrame* frame = GetParentFrame()) {
                 const QRect area = frame->frameGeometry();

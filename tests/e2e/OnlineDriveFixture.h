@@ -1,0 +1,114 @@
+#pragma once
+// The whole program against the simulated drive on its pseudo-terminal: the drive process, COM1
+// mapped to it, and the helpers that drive the program's commands and wait for the drive.
+#include "app/StartupFixture.h"
+#include "drivesim/DriveProcess.h"
+
+#include "app/MainFrame.h"
+#include "comm/DriveMessage.h"
+#include "fw/CommandRouter.h"
+#include "res/ResourceIds.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+// The requests the drive received, in order, without their checksums.
+inline QStringList ReceivedRequests(const QStringList& transcript)
+{
+    QStringList requests;
+    for (const QString& line : transcript) {
+        const QStringList parts = line.split(u' ');
+        if (parts.size() >= 3 && parts[1] == u"RX")
+            requests << parts[2].chopped(2);
+    }
+    return requests;
+}
+
+inline int RepliesSent(const QStringList& transcript)
+{
+    return int(std::count_if(transcript.begin(), transcript.end(),
+                             [](const QString& line) { return line.section(u' ', 1, 1) == u"TX"; }));
+}
+
+class OnlineDrive : public StartupFixture
+{
+protected:
+    void TearDown() override
+    {
+        StartupFixture::TearDown(); // the program closes its port first
+        drive.reset();
+    }
+
+    // Starts the drive with its extra arguments (and registers "ADDR=VALUE" lines), maps COM1 to it
+    // and starts the program set for build 300.
+    void startWith(QStringList driveArguments, const QByteArray& registers = {})
+    {
+        if (!registers.isEmpty()) {
+            folder->writeFile("registers.txt", registers);
+            driveArguments << "--registers" << folder->filePath("registers.txt");
+        }
+        drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"} + driveArguments);
+        ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
+        drive->closePort();
+        mapCom1To(drive->linkPath());
+        ASSERT_TRUE(start(choose(300)));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void mapCom1To(const QString& device) const
+    {
+        const QString ini = folder->filePath("VUZ.INI");
+        WritePrivateProfileString("PortMap", "COM1", device, ini);
+        WritePrivateProfileString("LineSetting", "Port", "1", ini);
+        setIni("PollingInterval", "100");
+    }
+
+    void command(int id)
+    {
+        frame->commandRouter().UpdateAllCommands();
+        QAction* action = frame->commandRouter().action(id);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeout.count())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    void waitQuietly(std::chrono::milliseconds time)
+    {
+        waitFor([] { return false; }, time);
+    }
+    bool goOnLine()
+    {
+        command(res::ID_COMM_ONLINE);
+        return waitFor([this] { return frame->m_bOnLine; });
+    }
+    void control(const QString& line)
+    {
+        const QStringList answer = drive->control(line);
+        ASSERT_FALSE(answer.isEmpty());
+        ASSERT_EQ(answer.last(), QStringLiteral("OK")) << line.toStdString();
+    }
+    static QString readRequest(const QString& address)
+    {
+        return comm::BuildDriveRequest(0, address, {}, 0).value().chopped(3);
+    }
+
+    std::unique_ptr<DriveProcess> drive;
+    CMainFrame* frame = nullptr;
+};

@@ -1,0 +1,325 @@
+// Parameter download and upload of the whole program against the simulated drive: the drive's
+// registers compared with the parameters grid, and the order of the writes on the line.
+#include "OnlineDriveFixture.h"
+
+#include "comm/PasswordDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/DocTemplate.h"
+#include "parameters/ParamEditDlg.h"
+#include "parameters/ParametersDoc.h"
+#include "parameters/ParametersFrame.h"
+#include "parameters/ParametersView.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QMouseEvent>
+
+namespace {
+
+using namespace std::chrono_literals;
+using View = CParametersView;
+
+constexpr auto kTransferTimeout = 20000ms;
+
+// The register value a grid value text stands for.
+quint16 RegisterValue(const QString& value, bool hex)
+{
+    if (hex)
+        return quint16(value.mid(2).toUInt(nullptr, 16));
+    return quint16(value.toInt());
+}
+
+class TransferDrive : public OnlineDrive
+{
+protected:
+    // The drive seeded with the program's own parameter database, the project open and on-line.
+    void startOnLine(const QByteArray& registers = {})
+    {
+        startWith({"--database", folder->filePath("Quintaver_300.mdb")}, registers);
+        folder->writeFile("Project.qpj", "[Versions]\r\n");
+        auto* doc = qobject_cast<CParametersDoc*>(
+            app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        ASSERT_NE(doc, nullptr);
+        grid = doc->m_pGrid;
+        parametersFrame = qobject_cast<CParametersFrame*>(doc->GetFrames().front());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->GetRows(), 10);
+        ASSERT_TRUE(goOnLine());
+        // The start-up requests are all answered.
+        ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+        fw::interaction().reset();
+    }
+
+    QString cell(long row, int col) const { return grid->GetCellText(row, col); }
+    bool hexRow(long row) const { return cell(row, View::ColHex) == "TRUE"; }
+    bool passwordRow(long row) const { return cell(row, View::ColNeedPassword) == "TRUE"; }
+    QString address(long row) const { return ("0000" + cell(row, View::ColId).mid(2)).right(4); }
+
+    // Gives every decimal row that needs no restart its maximum and marks every row unconfirmed.
+    void changeGridValues()
+    {
+        for (long row = 1; row < grid->GetRows(); ++row) {
+            grid->SetCellText(row, View::ColMark, "*");
+            if (!hexRow(row) && cell(row, View::ColNeedRestart) != "TRUE")
+                grid->SetCellText(row, View::ColValue, cell(row, View::ColMax));
+        }
+    }
+
+    QMap<QString, quint16> registers()
+    {
+        QMap<QString, quint16> values;
+        for (const QString& line : drive->control("dump")) {
+            if (line.contains(u'='))
+                values[line.section(u'=', 0, 0)] = quint16(line.section(u'=', 1).toUInt(nullptr, 16));
+        }
+        return values;
+    }
+
+    QStringList writes() const
+    {
+        QStringList result;
+        for (const QString& request : ReceivedRequests(drive->transcript()))
+            if (request.startsWith("W01"))
+                result << request.mid(3, 8);
+        return result;
+    }
+
+    // Whether the status request (command 56h) went out after the lock write.
+    bool statusRequestAfterLock() const
+    {
+        const QStringList requests = ReceivedRequests(drive->transcript());
+        const qsizetype lock = requests.lastIndexOf("W0120049999");
+        return lock >= 0 && std::any_of(requests.begin() + lock, requests.end(), [](const QString& request) {
+                   return request.startsWith("N06") && request.mid(5, 2) == "56";
+               });
+    }
+    // Until the lock write has been answered and the progress window is gone.
+    bool downloadEnds()
+    {
+        const bool ended = waitFor(
+            [this] {
+                return writes().contains("20049999") && frame->m_nRequestTag == 0 && !frame->m_pProgressDlg &&
+                       frame->m_nUnlocked == 0;
+            },
+            kTransferTimeout);
+        if (!ended)
+            ADD_FAILURE() << "requests: "
+                          << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(300).toStdString()
+                          << " tag " << frame->m_nRequestTag << " unlocked " << frame->m_nUnlocked
+                          << " window " << !frame->m_pProgressDlg.isNull();
+        return ended;
+    }
+
+    void rightClick(long row)
+    {
+        grid->scrollTo(grid->model()->index(int(row), 1));
+        const QRect cellRect = grid->visualRect(grid->model()->index(int(row), 1));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(
+                type, cellRect.center(), grid->viewport()->mapToGlobal(cellRect.center()), Qt::RightButton,
+                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
+    }
+
+    CVSFlexGrid* grid = nullptr;
+    CParametersFrame* parametersFrame = nullptr;
+};
+
+TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
+{
+    startOnLine();
+    changeGridValues();
+    frame->m_nWizardParametersPending = 1;
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    EXPECT_FALSE(frame->isEnabled());
+    ASSERT_TRUE(downloadEnds());
+
+    const QMap<QString, quint16> onDrive = registers();
+    for (long row = 1; row < grid->GetRows(); ++row) {
+        SCOPED_TRACE(cell(row, View::ColId).toStdString());
+        EXPECT_EQ(onDrive.value(address(row)), RegisterValue(cell(row, View::ColValue), hexRow(row)));
+        EXPECT_EQ(cell(row, View::ColMark), "");
+    }
+    const QStringList written = writes();
+    ASSERT_EQ(written.size(), grid->GetRows() + 1);
+    EXPECT_EQ(written.first(), "20049153");
+    EXPECT_EQ(written.last(), "20049999");
+    EXPECT_TRUE(waitFor([this] { return statusRequestAfterLock(); }));
+    EXPECT_EQ(frame->m_nWizardParametersPending, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+TEST_F(TransferDrive, WhileLockedPasswordRowsAreSkippedAndKeepTheirMark)
+{
+    startOnLine();
+    const QMap<QString, quint16> before = registers();
+    changeGridValues();
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+
+    const QMap<QString, quint16> after = registers();
+    int skipped = 0;
+    for (long row = 1; row < grid->GetRows(); ++row) {
+        SCOPED_TRACE(cell(row, View::ColId).toStdString());
+        if (passwordRow(row)) {
+            ++skipped;
+            EXPECT_EQ(cell(row, View::ColMark), "*");
+            EXPECT_EQ(after.value(address(row)), before.value(address(row)));
+        } else {
+            EXPECT_EQ(cell(row, View::ColMark), "");
+            EXPECT_EQ(after.value(address(row)), RegisterValue(cell(row, View::ColValue), hexRow(row)));
+        }
+    }
+    EXPECT_GT(skipped, 0);
+    EXPECT_FALSE(writes().contains("20049153"));
+    EXPECT_EQ(writes().last(), "20049999");
+}
+
+TEST_F(TransferDrive, AnErrorReplyLeavesTheMarkOnThatRowOnly)
+{
+    startOnLine();
+    changeGridValues();
+    const QString firstValue = cell(1, View::ColValue);
+    control("error w 5"); // the next register request: the first row's write
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+
+    EXPECT_EQ(cell(1, View::ColMark), "*");
+    EXPECT_EQ(cell(1, View::ColValue), firstValue);
+    for (long row = 2; row < grid->GetRows(); ++row)
+        EXPECT_EQ(cell(row, View::ColMark), passwordRow(row) ? "*" : "") << row;
+}
+
+TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
+{
+    startOnLine();
+    changeGridValues();
+    control("delay 30");
+    frame->m_nWizardParametersPending = 1;
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(waitFor([this] { return writes().size() >= 5; }));
+    ASSERT_TRUE(frame->m_pProgressDlg);
+    frame->m_pProgressDlg->OnCancel();
+    ASSERT_TRUE(waitFor([this] { return writes().contains("20049999") && frame->m_nUnlocked == 0; }));
+    waitQuietly(300ms);
+
+    const QStringList written = writes();
+    EXPECT_LT(written.size(), 12) << written.join(' ').toStdString();
+    EXPECT_EQ(written.last(), "20049999");
+    EXPECT_EQ(written.count("20049999"), 1);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->m_pProgressDlg);
+    EXPECT_EQ(cell(grid->GetRows() - 1, View::ColMark), "*");
+}
+
+TEST_F(TransferDrive, AValueThatCannotBeSentEndsTheDownloadLocked)
+{
+    const struct
+    {
+        const char* value;
+        bool hex;
+    } cases[] = {{"", false}, {"0x", true}, {"70000", false}, {"12a", false}, {"0xZZ", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TearDown();
+        SetUp();
+        freshFolder();
+        startOnLine();
+        changeGridValues();
+        const long bad = 3;
+        grid->SetCellText(bad, View::ColHex, c.hex ? "TRUE" : "FALSE");
+        grid->SetCellText(bad, View::ColValue, c.value);
+        frame->m_nWizardParametersPending = 1;
+        command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+        ASSERT_TRUE(downloadEnds());
+
+        EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Parameter is not valid"});
+        EXPECT_EQ(writes().size(), 1 + bad - 1 + 1) << writes().join(' ').toStdString();
+        EXPECT_EQ(writes().last(), "20049999");
+        EXPECT_EQ(cell(bad - 1, View::ColMark), "");
+        EXPECT_EQ(cell(bad, View::ColMark), "*");
+        EXPECT_TRUE(frame->isEnabled());
+    }
+}
+
+TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
+{
+    startOnLine("0000=0123\n0005=FFFF\n");
+    frame->m_nControlMode = 13;
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    // The program part follows the parameters.
+    ASSERT_TRUE(waitFor([this] { return frame->m_bParametersUploaded; }, kTransferTimeout));
+
+    const QMap<QString, quint16> onDrive = registers();
+    for (long row = 1; row < grid->GetRows(); ++row) {
+        SCOPED_TRACE(cell(row, View::ColId).toStdString());
+        EXPECT_EQ(RegisterValue(cell(row, View::ColValue), hexRow(row)), onDrive.value(address(row)));
+        EXPECT_EQ(cell(row, View::ColMark), "");
+    }
+    EXPECT_EQ(cell(1, View::ColValue), "0x0123");
+    EXPECT_EQ(frame->m_nPendingControlMode, 2);
+}
+
+TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne)
+{
+    startOnLine();
+    bool stayedOpen = false;
+    fw::interaction().answerNextModal([&stayedOpen](QDialog& dialog) {
+        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "1234");
+        password.OnOK();
+        stayedOpen = password.isVisible();
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "8062");
+        password.OnOK();
+    });
+    command(res::ID_MAINT_PASSWORD);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Incorrect password"});
+    ASSERT_TRUE(waitFor([this] { return frame->m_nUnlocked != 0 && frame->m_nRequestTag == 0; }));
+    waitQuietly(200ms);
+    EXPECT_EQ(writes(), QStringList{"20049153"});
+}
+
+TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyondMax)
+{
+    startOnLine();
+    // A decimal row that needs neither the password nor a restart, with room for five steps.
+    long row = 1;
+    for (; row < grid->GetRows(); ++row) {
+        const int value = cell(row, View::ColValue).toInt();
+        const int max = cell(row, View::ColMax).toInt();
+        if (!hexRow(row) && !passwordRow(row) && cell(row, View::ColNeedRestart) != "TRUE" && value >= 0 &&
+            value + 5 <= max && max < 10000)
+            break;
+    }
+    ASSERT_LT(row, grid->GetRows());
+    const int value = cell(row, View::ColValue).toInt();
+    parametersFrame->resize(900, 700);
+    parametersFrame->GetParametersView()->SelectGroup("ALL");
+    row = grid->FindRow(cell(row, View::ColId), 1, View::ColId);
+    rightClick(row);
+    auto* dialog = qobject_cast<CParamEditDlg*>(frame->m_pParamEditDlg.data());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitFor([&] {
+        return dialog->EditedRegister() == address(row) && frame->m_nRequestTag == 0;
+    })) << dialog->EditedRegister().toStdString()
+        << " " << address(row).toStdString() << " tag " << frame->m_nRequestTag << " "
+        << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(200).toStdString();
+
+    for (int step = 0; step < 5; ++step)
+        dialog->OnSpinDelta(4, +1);
+    waitQuietly(500ms);
+    const QString expected = address(row) + QString("%1").arg(value + 5, 4, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(writes(), QStringList{expected});
+    EXPECT_TRUE(waitFor([&] { return registers().value(address(row)) == value + 5; }));
+
+    dialog->OnSpinDelta(0, +1); // ten thousand more: beyond Max
+    waitQuietly(500ms);
+    EXPECT_EQ(writes(), QStringList{expected});
+}
+
+} // namespace
