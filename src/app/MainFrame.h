@@ -210,8 +210,8 @@ public:
     void OnUploadProjectDone();
     void registerTransferCommands();
     // TransferProgressHost
-    bool IsUploading() const override { return m_bUploading; }
-    void SetUploading(bool uploading) override { m_bUploading = uploading; }
+    bool IsUploading() const override { return m_bUploadProject; }
+    void SetUploading(bool uploading) override { m_bUploadProject = uploading; }
     std::optional<int> ParameterRows() const override;
     std::optional<int> ProgramRows() const override;
     std::optional<int> CamDownloadRequests() const override { return std::nullopt; }
@@ -230,11 +230,10 @@ public:
     CParamEditDlg* ParamEditDialog(CVSFlexGrid* parameterGrid);
     void OnPassword();
 
-    // Register 2004h takes the unlock value before password rows and the lock value after them.
+    // Answers for another register than the row read that the upload retries before it stops.
     static constexpr int kMaxForeignUploadReplies = 3;
     bool m_bAbort = false;
     QPointer<CTransferProgressDlg> m_pProgressDlg;
-    bool m_bUploading = false;
     bool m_bParametersUploaded = false;
     int m_nUploadRequests = 0;
     long m_nDownloadRow = 0;
@@ -266,7 +265,7 @@ public:
     bool m_bTraceArmed = false;
     bool m_bDownloadPending = false; // a parameter download waits for the unlock echo
     bool m_bResetInProgress = false;
-    bool m_bUploadProject = false;
+    bool m_bUploadProject = false;  // a project upload runs (the progress window reads "Uploading..")
     int m_nResetReconnectMs = 3000; // the drive's restart after a reset
 
     // ---- shell: project hooks filled by the project code

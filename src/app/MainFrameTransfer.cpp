@@ -150,7 +150,7 @@ void CMainFrame::OnDownloadParameters()
         return;
     m_nRequestTag = kParameterTag;
     m_bAbort = false;
-    m_bUploading = false;
+    m_bUploadProject = false;
     setEnabled(false);
     openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive);
     if (m_nWizardParametersPending) {
@@ -243,7 +243,7 @@ void CMainFrame::ClearParameterDownloadPending()
 void CMainFrame::OnTransferCancelled()
 {
     // A download that unlocked the drive leaves it locked.
-    const bool download = !m_bUploading && (m_nRequestTag == kParameterTag || m_nRequestTag == kLockTag);
+    const bool download = !m_bUploadProject && (m_nRequestTag == kParameterTag || m_nRequestTag == kLockTag);
     m_bDownloadPending = false;
     if (download && m_nUnlocked && m_pTerminalDlg)
         writeLockValue();
@@ -255,7 +255,7 @@ void CMainFrame::OnUploadProject()
 {
     if (PromptSaveChanges() == fw::IDCANCEL)
         return;
-    m_bUploading = true;
+    m_bUploadProject = true;
     m_bParametersUploaded = false;
     m_nRequestTag = kParameterTag;
     m_nUploadRequests = 0;
@@ -269,12 +269,12 @@ void CMainFrame::StartUploadProject()
 {
     if (!m_pParametersFrame)
         return;
-    m_bUploading = true;
+    m_bUploadProject = true;
     m_bParametersUploaded = false;
     m_nRequestTag = kParameterTag;
     m_bAbort = false;
     openProgressWindow(CTransferProgressDlg::Placement::Normal);
-    m_bUploading = false;
+    m_bUploadProject = false;
     UploadProjectStep(false);
 }
 
@@ -295,7 +295,7 @@ void CMainFrame::queueUploadRead(const QString& address)
 
 void CMainFrame::endUploadStep()
 {
-    if (m_pProgressDlg && !m_bUploading)
+    if (m_pProgressDlg && !m_bUploadProject)
         m_pProgressDlg->EndTransfer();
     else
         m_bParametersUploaded = true;
@@ -353,7 +353,7 @@ void CMainFrame::UploadProjectStep(bool afterReply)
                 m_pProgressDlg->EndTransfer();
             else
                 setEnabled(true);
-            m_bUploading = false;
+            m_bUploadProject = false;
             m_bAbort = true;
             m_nRequestTag = 0;
             fw::interaction().messageBox(

@@ -242,6 +242,9 @@ void CTerminalDlg::AcceptReply(const QString& reply)
 void CTerminalDlg::FreeLine()
 {
     m_bDispatchPending = false;
+    // A request queued by the reply's handlers goes at once instead of on the next tick.
+    if (m_tickTimer.isActive() && m_bLineIdle && !m_queue.empty())
+        SendFront();
 }
 
 void CTerminalDlg::LogReply(const QString& reply)
