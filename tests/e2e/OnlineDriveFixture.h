@@ -1,4 +1,5 @@
 #pragma once
+
 // The whole program against the simulated drive on its pseudo-terminal: the drive process, COM1
 // mapped to it, and the helpers that drive the program's commands and wait for the drive.
 #include "app/StartupFixture.h"
@@ -8,6 +9,7 @@
 #include "comm/DriveMessage.h"
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
+#include "support/EventLoopWait.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -80,18 +82,7 @@ protected:
 
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeout.count())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-    void waitQuietly(std::chrono::milliseconds time)
-    {
-        waitFor([] { return false; }, time);
+        return ::waitFor(condition, timeout);
     }
     bool goOnLine()
     {

@@ -6,6 +6,7 @@
 #include "comm/DriveMessage.h"
 #include "fw/Interaction.h"
 #include "platform/PortTable.h"
+#include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,21 +70,9 @@ protected:
         m_drive.reset();
     }
 
-    // Runs the event loop until the condition holds or the time is up.
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3000ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeout.count())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-    void waitQuietly(std::chrono::milliseconds time)
-    {
-        waitFor([] { return false; }, time);
+        return ::waitFor(condition, timeout);
     }
     bool waitForDispatches(size_t count, std::chrono::milliseconds timeout = 3000ms)
     {
