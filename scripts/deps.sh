@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
 QUINTAVER_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache git
-    qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev qt6-image-formats-plugins
+    qt6-base-dev qt6-serialport-dev libgl-dev qt6-image-formats-plugins
     libsqlcipher-dev libfftw3-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xdg-utils
