@@ -325,7 +325,6 @@ private:
     void registerHotKey();
     void loadLineSettings();
     void saveLineSettings();
-    QString iniPath() const;
     void loadDictionary();
 
     // Menus and commands.

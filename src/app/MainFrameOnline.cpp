@@ -13,6 +13,7 @@
 #include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
 #include "parameters/ParametersView.h"
+#include "platform/AppFolder.h"
 #include "platform/PortTable.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -220,10 +221,10 @@ void CMainFrame::OnCommunicationSetting()
     if (!m_pCommSettingsDlg)
         loadLineSettings();
     CCommSettingsDlg& dialog = *m_pCommSettingsDlg;
-    if (dialog.RunSettings(*m_pCommCtrl, platform::PortTable::load(iniPath()).portNames()) != fw::IDOK)
+    if (dialog.RunSettings(*m_pCommCtrl, platform::PortTable::load().portNames()) != fw::IDOK)
         return;
     m_nAxis = dialog.AxisNumber();
-    dialog.SaveSettings(iniPath(), m_nPollingInterval);
+    dialog.SaveSettings(platform::IniFilePath(), m_nPollingInterval);
 }
 
 void CMainFrame::OnOpenLogFile()

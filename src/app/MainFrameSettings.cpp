@@ -11,21 +11,14 @@ namespace {
 const QString kNetwork = QStringLiteral("NETWORK");
 } // namespace
 
-QString CMainFrame::iniPath() const
-{
-    CKPXApp* application = GetKPXApp();
-    const QString folder = application ? application->m_szAppFolder : platform::AppFolder();
-    return folder + QStringLiteral("VUZ.INI");
-}
-
 int CMainFrame::GetHotKeyF9Setting() const
 {
-    return GetPrivateProfileInt(QStringLiteral("GENERAL"), QStringLiteral("HOTKEY_F9"), 0, iniPath());
+    return GetPrivateProfileInt(QStringLiteral("GENERAL"), QStringLiteral("HOTKEY_F9"), 0, platform::IniFilePath());
 }
 
 void CMainFrame::SerializeCommMode(bool saveOnly)
 {
-    const QString path = iniPath();
+    const QString path = platform::IniFilePath();
     if (!saveOnly) {
         m_bUseLibrary = GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path);
         m_bRemote = GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path);
@@ -40,7 +33,7 @@ void CMainFrame::loadLineSettings()
         CKPXApp* application = GetKPXApp();
         m_pCommSettingsDlg = new CCommSettingsDlg(this, application ? &application->m_translator : nullptr);
     }
-    m_pCommSettingsDlg->LoadSettings(iniPath());
+    m_pCommSettingsDlg->LoadSettings(platform::IniFilePath());
     if (m_pCommCtrl)
         m_pCommSettingsDlg->ApplyToPort(*m_pCommCtrl);
     m_nPollingInterval = m_pCommSettingsDlg->PollingInterval();
@@ -51,5 +44,5 @@ void CMainFrame::loadLineSettings()
 void CMainFrame::saveLineSettings()
 {
     if (m_pCommSettingsDlg)
-        m_pCommSettingsDlg->SaveSettings(iniPath(), m_nPollingInterval);
+        m_pCommSettingsDlg->SaveSettings(platform::IniFilePath(), m_nPollingInterval);
 }
