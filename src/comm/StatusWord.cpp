@@ -51,21 +51,4 @@ std::optional<DriveStatus> DecodeStatusWord(const QString& hexWord)
     return status;
 }
 
-RunMenuStates RunMenuStatesFor(const RunMenuInputs& in)
-{
-    const bool usable = in.onLine && !in.modeLocked;
-    RunMenuStates states;
-    states.runProgram = {usable && !in.transferRunning, in.running};
-    states.stopProgram = {usable, false};
-    states.servoOn = {usable && in.ready, in.servoOn};
-    states.servoOff = {usable && in.ready, !in.servoOn};
-    states.immediateMode = {usable, in.userMode == 2};
-    states.sequentialMode = {usable, in.userMode == 3};
-    states.jog = {in.onLine && !in.alarm, false};
-    states.runStop = {usable, false};
-    states.home = {usable && in.userMode == 3, false};
-    states.autotuning = {usable && !in.alarm, false};
-    return states;
-}
-
 } // namespace comm

@@ -51,40 +51,4 @@ inline constexpr char kEmergencyBannerText[] = "Emergency";
 // Decodes four hexadecimal digits; nullopt (the flags keep their values) for any other text.
 std::optional<DriveStatus> DecodeStatusWord(const QString& hexWord);
 
-// What the Run menu's enabled and checked states are read from.
-struct RunMenuInputs
-{
-    bool onLine = false;
-    bool modeLocked = false; // the drive is not in control mode 0Dh
-    bool transferRunning = false;
-    bool ready = false;
-    bool servoOn = false;
-    bool alarm = false;
-    bool running = false;
-    int userMode = 4; // 2 Immediate, 3 Sequential, 4 Program
-};
-
-struct MenuState
-{
-    bool enabled = false;
-    bool checked = false;
-    bool operator==(const MenuState&) const = default;
-};
-
-struct RunMenuStates
-{
-    MenuState runProgram;
-    MenuState stopProgram;
-    MenuState servoOn;
-    MenuState servoOff;
-    MenuState immediateMode;
-    MenuState sequentialMode;
-    MenuState jog;
-    MenuState runStop;
-    MenuState home;
-    MenuState autotuning;
-};
-
-RunMenuStates RunMenuStatesFor(const RunMenuInputs& inputs);
-
 } // namespace comm
