@@ -1,0 +1,34 @@
+// Drive replies: the reply fields, the classification against a request, the error check and where a
+// reply starts in a received line.
+#include "comm/DriveErrorText.h"
+#include "comm/DriveMessage.h"
+#include "comm/TerminalDlg.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The first line is the request in flight, the rest the received text.
+    const qsizetype cut = text.indexOf(u'\n');
+    const QString request = cut < 0 ? QStringLiteral("W10000000000\r") : text.left(cut);
+    const QString received = cut < 0 ? text : text.mid(cut + 1);
+
+    const comm::DriveReply reply(received);
+    (void)reply.isWellFormed();
+    (void)reply.hasValidChecksum();
+    (void)reply.statusWord();
+    (void)reply.commandData();
+    (void)reply.variableValue();
+    (void)reply.id();
+    (void)reply.code();
+    (void)comm::ClassifyReply(reply, request);
+    (void)comm::IsReplyToRequest(reply, request);
+
+    comm::ErrorTable errors;
+    for (const bool checksums : {false, true})
+        (void)comm::FormatDriveError(received, request, errors, checksums);
+    (void)CTerminalDlg::ReplyStart(received);
+    return 0;
+}
