@@ -97,7 +97,7 @@ typedef struct SERVO_INFO
 #define UXQUILO_API
 #endif
 
-/* Every entry point: name, result type, parameter list. Loaders bind them by name in this order. */
+/* Every entry point by name and parameters; each returns int32_t. Loaders bind them by name in this order. */
 #define UXQUILO_ENTRY_POINTS(X)                                                                              \
     X(UxConnectDetectServo, (uint16_t axis, SERVO_INFO * info))                                              \
     X(UxConnectReleaseServo, (void))                                                                         \

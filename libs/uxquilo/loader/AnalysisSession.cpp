@@ -262,8 +262,9 @@ bool AnalysisSession::loadResults()
         const double re = arrays[0][i], im = arrays[1][i];
         result.frequency.push_back(static_cast<double>(i) * resolution + minimumFrequency);
         result.gainDb.push_back(20.0 * std::log10(std::sqrt(static_cast<float>(re * re + im * im))));
-        result.phaseDeg.push_back(std::atan2(static_cast<float>(im), static_cast<float>(re)) * 180.0 /
-                                  std::numbers::pi);
+        // Degrees with the exact factor 180 / pi.
+        const double singleRe = static_cast<float>(re), singleIm = static_cast<float>(im);
+        result.phaseDeg.push_back(std::atan2(singleIm, singleRe) * 180.0 / std::numbers::pi);
     }
     uint16_t resonanceCount = 0, antiResonanceCount = 0, antiResonance = 0;
     uint16_t resonances[3] = {0, 0, 0};
