@@ -276,8 +276,10 @@ TEST_P(AnalysisSessionFailureTest, Fails)
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(library.count("StartVibration2"), c.reverse);
     EXPECT_EQ(library.count("End"), 0);
-    if (library.count("ServoOn") > 0)
-        EXPECT_EQ(library.calls.indexOf("ServoOff", library.calls.lastIndexOf("ServoOn")) >= 0, true);
+    // A servo switched on is switched off again.
+    if (const qsizetype on = library.calls.lastIndexOf("ServoOn"); on >= 0) {
+        EXPECT_GE(library.calls.indexOf("ServoOff", on), 0);
+    }
 }
 
 const QString kOperation = QStringLiteral("7 - Error in process operation");

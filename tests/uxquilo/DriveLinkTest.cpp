@@ -72,8 +72,7 @@ TEST_P(DriveLinkTest, ReadsARegisterThroughWhatTheLineDoes)
     link.setReplyTimeout(10ms);
     const auto value = link.readRegister(0x6000);
     EXPECT_EQ(value.has_value(), c.succeeds);
-    if (value)
-        EXPECT_EQ(*value, 2);
+    EXPECT_EQ(value.value_or(2), 2);
     EXPECT_EQ(line.sent.size(), c.sends);
     EXPECT_EQ(link.error(), c.error);
 }

@@ -76,8 +76,9 @@ TEST_P(LibraryRefusalTest, FailsWithItsReason)
     const UxQuiloLoader loader;
     ASSERT_TRUE(loader.isAvailable());
     const auto& api = *loader.api();
-    if (c.initialise)
+    if (c.initialise) {
         ASSERT_EQ(api.UxDLLInitialAPI(UX_API_MODE_SERIAL), 1);
+    }
     EXPECT_EQ(c.call(api), 0);
     int32_t code = -1;
     EXPECT_EQ(api.UxGetLastError(&code), 1);
