@@ -160,3 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct HexTextCase
+{
+    const char* hex;
+    std::optional<std::string> text;
+};
+
+class HexTextTest : public testing::TestWithParam<HexTextCase>
+{};
+
+TEST_P(HexTextTest, Decodes)
+{
+    EXPECT_EQ(textFromHexPairs(GetParam().hex), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexTextTest,
+                         testing::Values(HexTextCase{"544F52", "TOR"}, HexTextCase{"", ""},
+                                         HexTextCase{"54000041", "T"}, HexTextCase{"544", std::nullopt},
+                                         HexTextCase{"54XZ", std::nullopt}, HexTextCase{"7e7E", "~~"}));
+
+} // namespace

@@ -92,6 +92,22 @@ std::string statusRequest(char node)
     return text + hexWord(static_cast<unsigned>(lineChecksum(text)), 2);
 }
 
+std::optional<std::string> textFromHexPairs(std::string_view hex)
+{
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string text;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const auto code = hexValue(hex.substr(i, 2));
+        if (!code)
+            return std::nullopt;
+        if (*code == 0)
+            break;
+        text += static_cast<char>(*code);
+    }
+    return text;
+}
+
 RegisterReply parseRegisterReply(std::string_view reply, std::string_view request, bool checksums)
 {
     RegisterReply result;

@@ -52,6 +52,10 @@ struct CommandReply
     std::optional<uint16_t> statusWord() const;
 };
 
+// Text sent as hexadecimal character codes ("544F52" is "TOR"); nothing when it is not such pairs. A
+// code 00 ends the text.
+std::optional<std::string> textFromHexPairs(std::string_view hex);
+
 // Replies checked against the request they answer; checksums are checked when the drive sends them.
 RegisterReply parseRegisterReply(std::string_view reply, std::string_view request, bool checksums);
 BlockReply parseBlockReply(std::string_view reply, std::string_view request, bool checksums);

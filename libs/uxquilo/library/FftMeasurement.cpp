@@ -1,10 +1,10 @@
 #include "library/FftMeasurement.h"
 
 #include "analysis/Multisine.h"
+#include "library/RecordWords.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace uxquilo {
 
@@ -15,11 +15,6 @@ using registers::ExcitationState;
 constexpr uint16_t kMaxExecutions = 5;
 constexpr uint16_t kMaxRotations = 1000;
 constexpr uint32_t kFullProgress = 100;
-
-int32_t wordsToInt(uint16_t high, uint16_t low)
-{
-    return static_cast<int32_t>((static_cast<uint32_t>(high) << 16) | low);
-}
 
 uint32_t percentDone(size_t done, size_t total)
 {
@@ -345,8 +340,7 @@ bool FftMeasurement::monitorTraceTransfer(TRANSFER_MONITOR* monitor)
     if (m_recordWords.size() < total)
         return true;
     m_traceTransferring = false;
-    const auto sum = std::accumulate(m_recordWords.begin(), m_recordWords.end(), 0u);
-    if (static_cast<uint16_t>(sum) != m_recordChecksum)
+    if (recordChecksum(m_recordWords) != m_recordChecksum)
         return fail(UX_ERROR_DATA);
     addRecord();
     monitor->state = UX_TRANSFER_DONE;
@@ -355,14 +349,8 @@ bool FftMeasurement::monitorTraceTransfer(TRANSFER_MONITOR* monitor)
 
 void FftMeasurement::addRecord()
 {
-    std::vector<double> torque(kRecordLength);
-    std::vector<double> speed(kRecordLength);
-    for (size_t i = 0; i < torque.size(); ++i) {
-        const uint16_t* sample = &m_recordWords[i * registers::kRecordWordsPerSample];
-        speed[i] = wordsToInt(sample[0], sample[1]) * registers::kSpeedUnit;
-        torque[i] = wordsToInt(sample[2], sample[3]) * registers::kTorqueUnit;
-    }
-    m_spectra.add(torque, speed);
+    const Record record = decodeRecord(m_recordWords);
+    m_spectra.add(record.torque, record.speed);
     m_result.reset();
 }
 

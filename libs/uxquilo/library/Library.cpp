@@ -4,7 +4,6 @@
 #include "library/ProgramPort.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace uxquilo {
@@ -16,25 +15,6 @@ constexpr uint16_t kMaxAxis = 15;
 char nodeDigit(uint16_t axis)
 {
     return "0123456789ABCDEF"[axis & 0xF];
-}
-
-// "544F52" -> "TOR"; characters that are not two hexadecimal digits end the text.
-std::string textFromHexPairs(const std::string& hex)
-{
-    std::string text;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int value = std::stoi(hex.substr(i, 2), nullptr, 16);
-        if (value <= 0)
-            break;
-        text += static_cast<char>(value);
-    }
-    return text;
-}
-
-bool isHexText(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 template <size_t N>
@@ -116,11 +96,12 @@ bool Library::detectServo(uint16_t axis, SERVO_INFO* info)
     const auto version = model ? m_link->command(registers::kCommandVersion) : std::nullopt;
     if (!model || !version)
         return fail(m_link->error());
-    if (!isHexText(model->data))
+    const auto modelText = drive::textFromHexPairs(model->data);
+    if (!modelText)
         return fail(UX_ERROR_BAD_REPLY);
     *info = SERVO_INFO{};
     info->axis = axis;
-    copyText(info->model, textFromHexPairs(model->data));
+    copyText(info->model, *modelText);
     copyText(info->version, version->data);
     m_detectedAxis = axis;
     return true;
