@@ -1,9 +1,12 @@
 #include "drive/SerialPort.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,10 +56,21 @@ tcflag_t characterSize(int dataBits)
     }
 }
 
-void applyFrame(termios& t, const LineSettings& s)
+// A pseudo-terminal has no wire: it refuses data bits, parity and stop bits other than its own.
+bool isPseudoTerminal(const std::string& device)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(device.c_str(), resolved) && std::string_view(resolved).starts_with("/dev/pts/");
+}
+
+void applyFrame(termios& t, const LineSettings& s, bool pseudoTerminal)
 {
     ::cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (pseudoTerminal)
+        return;
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     t.c_cflag |= characterSize(s.dataBits);
     if (s.parity != LineSettings::Parity::None)
@@ -67,8 +81,6 @@ void applyFrame(termios& t, const LineSettings& s)
         t.c_cflag |= CRTSCTS;
     if (s.flow == LineSettings::Flow::XonXoff)
         t.c_iflag |= IXON | IXOFF;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
 }
 
 } // namespace
@@ -97,7 +109,7 @@ bool SerialPort::open(const std::string& device, const LineSettings& settings, s
         ::close(fd);
         return false;
     }
-    applyFrame(t, settings);
+    applyFrame(t, settings, isPseudoTerminal(device));
     ::cfsetispeed(&t, *speed);
     ::cfsetospeed(&t, *speed);
     if (::tcsetattr(fd, TCSANOW, &t) != 0) {
