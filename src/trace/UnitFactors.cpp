@@ -27,7 +27,8 @@ std::optional<qint32> signedHex(const QString& reply, qsizetype position)
 
 bool IsCommand93Reply(const QString& reply)
 {
-    return reply.size() > 6 && reply.at(2) == QLatin1Char('6') && reply.mid(5, 2) == QLatin1String("5D");
+    return reply.size() > 6 && reply.startsWith(QLatin1Char('N')) && reply.at(2) == QLatin1Char('6') &&
+           reply.mid(5, 2) == QLatin1String("5D");
 }
 
 std::optional<UnitFactors> UnitFactorsFromCommand93Reply(const QString& reply)

@@ -21,7 +21,7 @@ struct UnitFactors
     bool operator==(const UnitFactors&) const = default;
 };
 
-// A reply to the "N" command 93 sent in work mode 6: mode "6" and code "5D".
+// A reply to the "N" command 93 sent in work mode 6: an "N" reply with mode "6" and code "5D".
 bool IsCommand93Reply(const QString& reply);
 
 // The factors that a command 93 reply carries in eight 8-digit hexadecimal numbers a0..a7 from

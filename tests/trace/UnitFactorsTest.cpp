@@ -32,6 +32,8 @@ TEST(UnitFactors, FromCommand93Reply)
         {"user-unit divisor 0", reply93({1, 1, 1, 1, 0, 1, 1, 1}), std::nullopt},
         {"another command", QStringLiteral("N16005C") + reply93({1, 1, 1, 1, 1, 1, 1, 1}).mid(7),
          std::nullopt},
+        {"a register reply", QStringLiteral("W16005D") + reply93({1, 1, 1, 1, 1, 1, 1, 1}).mid(7),
+         std::nullopt},
         {"another mode", QStringLiteral("N12005D") + reply93({1, 1, 1, 1, 1, 1, 1, 1}).mid(7), std::nullopt},
         {"short", reply93({1, 1, 1, 1, 1, 1, 1, 1}).left(70), std::nullopt},
         {"not hexadecimal", reply93({1, 1, 1, 1, 1, 1, 1, 1}).replace(20, 1, QLatin1Char('G')), std::nullopt},
