@@ -189,17 +189,22 @@ bool FftMeasurement::monitorReferenceTransfer(TRANSFER_MONITOR* monitor)
     return true;
 }
 
-bool FftMeasurement::servoOn(int32_t* state)
+bool FftMeasurement::commandServo(bool on, int32_t* state)
 {
-    if (!state)
-        return fail(UX_ERROR_BAD_ARGUMENT);
-    const auto reply = m_link.command(registers::kCommandServo, "01");
+    const auto reply = m_link.command(registers::kCommandServo, on ? "01" : "00");
     const auto word = reply ? reply->statusWord() : std::nullopt;
     if (!word)
         return reply ? fail(UX_ERROR_BAD_REPLY) : linkFailed();
     *state = (*word & registers::kStatusServoOn) ? 1 : 0;
-    if (*state != 1)
-        return fail(UX_ERROR_SERVO);
+    return *state == (on ? 1 : 0) || fail(UX_ERROR_SERVO);
+}
+
+bool FftMeasurement::servoOn(int32_t* state)
+{
+    if (!state)
+        return fail(UX_ERROR_BAD_ARGUMENT);
+    if (!commandServo(true, state))
+        return false;
     m_servoOnByUs = true;
     return true;
 }
@@ -216,13 +221,8 @@ bool FftMeasurement::servoOff(int32_t* state)
         *state = (*word & registers::kStatusServoOn) ? 1 : 0;
         return true;
     }
-    const auto reply = m_link.command(registers::kCommandServo, "00");
-    const auto word = reply ? reply->statusWord() : std::nullopt;
-    if (!word)
-        return reply ? fail(UX_ERROR_BAD_REPLY) : linkFailed();
-    *state = (*word & registers::kStatusServoOn) ? 1 : 0;
-    if (*state != 0)
-        return fail(UX_ERROR_SERVO);
+    if (!commandServo(false, state))
+        return false;
     m_servoOnByUs = false;
     return true;
 }

@@ -65,6 +65,8 @@ private:
     bool fail(int error);
     bool linkFailed() { return fail(m_link.error()); }
     bool readLimits();
+    // The servo command; the state its reply reports, which must be the one asked for.
+    bool commandServo(bool on, int32_t* state);
     std::optional<registers::ExcitationState> excitationState();
     bool failForState(registers::ExcitationState state);
     void addRecord();
