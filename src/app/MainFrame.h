@@ -108,7 +108,8 @@ public:
     QToolBar* m_pToolBar = nullptr;
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
     CTerminalDlg* m_pTerminalDlg = nullptr;
-    CHistoryDlg* m_pHistoryDlg = nullptr;
+    CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
+    CHistoryDlg& HistoryDlg();
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;

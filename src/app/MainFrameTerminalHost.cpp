@@ -80,10 +80,8 @@ QString CMainFrame::SoftwareBuild() const
 
 void CMainFrame::SetHistorySize(int lines)
 {
-    if (m_pHistoryDlg) {
-        m_pHistoryDlg->m_nHistorySize = lines;
-        m_pHistoryDlg->m_nEntryIndex = lines;
-    }
+    HistoryDlg().m_nHistorySize = lines;
+    HistoryDlg().m_nEntryIndex = lines;
 }
 
 void CMainFrame::OnLineStateChanged()
