@@ -9,6 +9,23 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// A file's encoding is guessed from its bytes (UTF-8 or Latin-1), so only ASCII texts are sure to
+// read back as they were written.
+bool asciiShapes(const CCamProfile& profile)
+{
+    for (const auto& segment : profile.segments) {
+        for (const QChar c : segment->curveShape) {
+            if (c.unicode() >= 0x80)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir folder;
@@ -20,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     const cam::ProfileFileContent content = cam::ReadProfileFile(path);
-    if (!content.profile)
+    if (!content.profile || !asciiShapes(*content.profile))
         return 0;
     const QString copyPath = folder.filePath(QStringLiteral("copy.QCP"));
     QString error;
