@@ -21,9 +21,15 @@ PtyPeer::PtyPeer()
 
 PtyPeer::~PtyPeer()
 {
+    hangUp();
+}
+
+void PtyPeer::hangUp()
+{
     m_notifier.reset();
     if (m_master >= 0)
         ::close(m_master);
+    m_master = -1;
 }
 
 void PtyPeer::onReadable()

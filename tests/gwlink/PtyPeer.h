@@ -25,6 +25,8 @@ public:
     QString slavePath() const { return m_slavePath; }
 
     void setScript(std::vector<Answer> answers) { m_script = std::move(answers); }
+    // Closes the master side: the line is gone for the other end.
+    void hangUp();
     const std::vector<QByteArray>& received() const { return m_received; }
 
 private:

@@ -162,6 +162,23 @@ TEST_F(SerialPeerTest, EndingTheSessionCancelsWhatIsPending)
     EXPECT_EQ(log.completions[0].result, gwlError(GWL_CLASS_LINK, GWL_LINK_CANCELLED));
 }
 
+TEST_F(SerialPeerTest, LineThatGoesAwayEndsPendingAndLaterCommands)
+{
+    CompletionLog log;
+    ASSERT_EQ(sendCommand(m_session.get(), m_connection, {GWL_RAW_COMMAND, ReadRequest, 2000, 0}, &log),
+              GWL_OK);
+    ASSERT_TRUE(waitFor([&] { return m_peer.received().size() == 1; }));
+    m_peer.hangUp();
+    ASSERT_TRUE(waitFor([&] { return log.completions.size() == 1; }));
+    EXPECT_EQ(resultText(log.completions[0].result),
+              resultText(gwlError(GWL_CLASS_LINK, GWL_LINK_DEVICE_LOST)));
+
+    ASSERT_EQ(sendCommand(m_session.get(), m_connection, read(0), &log), GWL_OK);
+    ASSERT_TRUE(waitFor([&] { return log.completions.size() == 2; }));
+    EXPECT_EQ(resultText(log.completions[1].result),
+              resultText(gwlError(GWL_CLASS_LINK, GWL_LINK_DEVICE_LOST)));
+}
+
 TEST_F(SerialPeerTest, ConnectedEntryIsInUse)
 {
     std::uint16_t status = 0;
