@@ -156,6 +156,13 @@ bool WriteMotorFile(const QString& path, const MotorDefinition& motor, int* erro
     return written;
 }
 
+QString ReadMotorSeries(const QString& path)
+{
+    constexpr int kSeriesLength = 1023;
+    const platform::IniFile ini(path);
+    return ini.stringValue(kGeneralSection, kSeriesKey, QStringLiteral("Unknown")).left(kSeriesLength);
+}
+
 void ReadMotorFile(const QString& path, MotorDefinition& motor)
 {
     const platform::IniFile ini(path);

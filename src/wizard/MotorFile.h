@@ -46,6 +46,10 @@ QByteArray MotorFileContents(const MotorDefinition& motor);
 // as it was and errorCode gets the cause.
 bool WriteMotorFile(const QString& path, const MotorDefinition& motor, int* errorCode = nullptr);
 
+// The series a motor file names ([GENERAL] MOTOR_SERIES), "Unknown" when it names none; an
+// imported motor file is filed in the folder of that series.
+QString ReadMotorSeries(const QString& path);
+
 // Reads [Motor Data] (the rows shown for the kind, default "1") and [Over Load Detections]
 // (defaults "115", "200", "250", "10", "3") into the motor; each value at most 126 characters.
 // Rows not read keep what motor holds.

@@ -92,14 +92,6 @@ void CPageDriverMode::selectByData(int id, int value)
     box->setCurrentIndex(CWizSheet::FindComboItemByData(box, value));
 }
 
-void CPageDriverMode::enableControls(std::initializer_list<int> ids, bool enable)
-{
-    for (const int id : ids) {
-        if (QWidget* control = GetDlgItem(id))
-            control->setEnabled(enable);
-    }
-}
-
 void CPageDriverMode::fillCombos()
 {
     QComboBox* mode = combo(IDC_DRIVER_CONTROL_MODE);

@@ -41,6 +41,5 @@ private:
     // The item data of the combo's selection, -1 when nothing is selected.
     int selectedData(int id) const;
     void selectByData(int id, int value);
-    void enableControls(std::initializer_list<int> ids, bool enable);
     void exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value);
 };

@@ -134,14 +134,6 @@ QString CPageMotorSelect::selectedMotorPath() const
     return hasSelectedMotor() ? store().MotorFilePath(selectedSeries(), selectedModelFile()) : QString();
 }
 
-void CPageMotorSelect::enableControls(std::initializer_list<int> ids, bool enable)
-{
-    for (const int id : ids) {
-        if (QWidget* control = GetDlgItem(id))
-            control->setEnabled(enable);
-    }
-}
-
 void CPageMotorSelect::DoDataExchange(fw::DataExchange& dx)
 {
     dx.Check(IDC_MOTOR_SELECT_ADD_MOTOR, m_nAddAnotherMotor);

@@ -55,5 +55,4 @@ private:
     void setChoosing();
     void setDefining();
     void setCheck(bool checked);
-    void enableControls(std::initializer_list<int> ids, bool enable);
 };

@@ -28,3 +28,11 @@ void CWizPage::TranslatePage()
 {
     wizard::TranslateWindow(m_sheet.Host(), this);
 }
+
+void CWizPage::enableControls(std::initializer_list<int> ids, bool enable)
+{
+    for (const int id : ids) {
+        if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(enable);
+    }
+}

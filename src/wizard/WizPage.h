@@ -2,6 +2,8 @@
 
 #include "fw/PropertySheet.h"
 
+#include <initializer_list>
+
 class CWizSheet;
 
 // A page of the set-up wizard: reaches its sheet, the banner and the translator.
@@ -19,6 +21,7 @@ protected:
     // Back, Next and Finish by the page's place in the sheet; finish asks for Finish anyway.
     void SetButtonsByPosition(bool finish = false);
     void TranslatePage();
+    void enableControls(std::initializer_list<int> ids, bool enable);
 
 private:
     CWizSheet& m_sheet;

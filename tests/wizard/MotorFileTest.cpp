@@ -253,3 +253,21 @@ TEST(MotorFile, FirstInvalidValueFollowsTheCheckingOrder)
         EXPECT_EQ(FirstInvalidMotorValue(motor), c.invalid) << c.name;
     }
 }
+
+TEST(MotorFile, TheSeriesComesFromGeneralOrIsUnknown)
+{
+    QTemporaryDir folder;
+    const std::pair<QByteArray, QString> cases[] = {
+        {"[GENERAL]\r\nMOTOR_SERIES=QRS\r\n", "QRS"},
+        {"[general]\nmotor_series = QLX \n", "QLX"},
+        {"[Parameters]\nPn190=0x0102\n", "Unknown"},
+    };
+    for (const auto& [contents, series] : cases) {
+        QFile file(folder.filePath("motor.zbm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+        file.close();
+        EXPECT_EQ(ReadMotorSeries(folder.filePath("motor.zbm")), series) << contents.constData();
+    }
+    EXPECT_EQ(ReadMotorSeries(folder.filePath("missing.zbm")), "Unknown");
+}
