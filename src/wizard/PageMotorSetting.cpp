@@ -64,6 +64,22 @@ void setupGrid(CVSFlexGrid& grid, long rows, long cols, long headerCols)
     grid.SetProperty30(1);
 }
 
+// Lets the grid ask for the room its shown cells take.
+void fitToContents(CVSFlexGrid& grid)
+{
+    int width = 2 * grid.frameWidth();
+    for (int col = 0; col < grid.model()->columnCount(); ++col) {
+        if (!grid.isColumnHidden(col))
+            width += grid.columnWidth(col);
+    }
+    int height = 2 * grid.frameWidth();
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        if (!grid.isRowHidden(row))
+            height += grid.rowHeight(row);
+    }
+    grid.setMinimumSize(width, height);
+}
+
 bool isPositiveEntry(const QString& text, bool decimal)
 {
     const bool number = decimal ? IsDecimalText(text) : IsInt32Text(text);
@@ -204,6 +220,7 @@ void CPageMotorSetting::FillMotorDataGrid()
     formatTitleRow(grid, kMotorGridCols - 1);
     grid.AutoFitColumns(0, kMotorGridCols - 1);
     grid.SetCellRangeProperty(6, kFirstMotorDataRow, kValueCol, kLastMotorDataRow, kValueCol, kWindowColor);
+    fitToContents(grid);
 }
 
 void CPageMotorSetting::RefillMotorDataGrid()
@@ -244,6 +261,7 @@ void CPageMotorSetting::FillOverloadGrid()
     grid.AutoFitColumns(0, kOverloadCols - 1);
     grid.SetCellRangeProperty(6, 1, 1, grid.GetProperty86(), grid.GetProperty87(), kWindowColor);
     grid.SetCellRangeProperty(6, 1, 1, 1, 1, kButtonFaceColor);
+    fitToContents(grid);
 }
 
 void CPageMotorSetting::loadMotorFile(const QString& path)

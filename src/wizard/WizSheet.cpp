@@ -13,6 +13,7 @@ constexpr int kBannerTitleHeight = 20;
 constexpr int kBannerDescriptionHeight = 16;
 constexpr unsigned kBannerColor = 0xE1FFFF;
 constexpr int kBannerHeight = 65;
+constexpr int kSheetWidth = 560;
 
 enum class Stored { Hex, Decimal };
 
@@ -80,6 +81,7 @@ CWizSheet::CWizSheet(wizard::WizardHost& host, QWidget* parent)
              &m_pageAnalogInputs, &m_pagePulseTrain, &m_pageInput, &m_pageOutputs, &m_pagePGDivider,
              &m_pageFinal})
         AddPage(page);
+    setMinimumWidth(kSheetWidth);
 }
 
 CWizSheet::~CWizSheet() = default;

@@ -1,5 +1,5 @@
-#include "fw/Interaction.h"
 #include "fw/PropertySheet.h"
+#include "fw/Interaction.h"
 #include "support/QStringPrinter.h"
 
 #include <QApplication>

@@ -27,7 +27,8 @@ TEST(BannerWnd, HeightIsNeverBelowWhatIconOrTextNeed)
         int description;
         int requested;
     };
-    for (const Case& c : {Case{20, 16, 65}, Case{20, 16, 0}, Case{15, 13, 0}, Case{40, 40, 50}, Case{10, 10, 1}}) {
+    for (const Case& c :
+         {Case{20, 16, 65}, Case{20, 16, 0}, Case{15, 13, 0}, Case{40, 40, 50}, Case{10, 10, 1}}) {
         CBannerWnd banner;
         banner.SetFontSizes(c.title, c.description);
         banner.SetHeight(c.requested);

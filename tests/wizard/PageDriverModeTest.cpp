@@ -34,7 +34,10 @@ public:
         sheet.m_pageDriverMode.GetDlgItemAs<QRadioButton>(id)->setChecked(true);
     }
 
-    static bool enabled(CWizSheet& sheet, int id) { return sheet.m_pageDriverMode.GetDlgItem(id)->isEnabled(); }
+    static bool enabled(CWizSheet& sheet, int id)
+    {
+        return sheet.m_pageDriverMode.GetDlgItem(id)->isEnabled();
+    }
 };
 
 TEST_F(PageDriverModeTest, CompowayFControlsNeedTheLibraryAndBuild320)
@@ -57,7 +60,8 @@ TEST_F(PageDriverModeTest, CompowayFControlsNeedTheLibraryAndBuild320)
         host.commLibraryStatus = c.libraryStatus;
         std::unique_ptr<CWizSheet> sheet = openDriverMode();
         for (int id : {IDC_DRIVER_USE_COMPOWAYF, IDC_DRIVER_COMPOWAYF_NODE, IDC_DRIVER_COMPOWAYF_BAUD})
-            EXPECT_EQ(enabled(*sheet, id), c.enabled) << c.file << " status " << c.libraryStatus << " id " << id;
+            EXPECT_EQ(enabled(*sheet, id), c.enabled)
+                << c.file << " status " << c.libraryStatus << " id " << id;
         apply(*sheet);
         const bool version320 = c.build >= 320;
         EXPECT_EQ(mapValue(host.map, "Pn2F0") != "<none>", version320) << c.file;
@@ -141,7 +145,8 @@ TEST_F(PageDriverModeTest, ChoicesBecomeDigitsOfPn000Pn191Pn2F0)
          },
          "0x00C0", "0x0000", "0x0000"},
         {"programming forces I/O on", "00D0",
-         [](PageDriverModeTest&, CWizSheet& s) { check(s, IDC_DRIVER_IO_DISABLE); }, "0x00D0", "0x1000", "0x0000"},
+         [](PageDriverModeTest&, CWizSheet& s) { check(s, IDC_DRIVER_IO_DISABLE); }, "0x00D0", "0x1000",
+         "0x0000"},
         {"the option board forces I/O off", "00D0",
          [](PageDriverModeTest& t, CWizSheet& s) {
              t.chooseComboData(t.driverCombo(s, IDC_DRIVER_CONTROL_MODE), CWizSheet::kOptionBoardMode);
@@ -182,25 +187,29 @@ TEST_F(PageDriverModeTest, CommutationSetsPn190Pn191AndForLinearMotorsPn080)
         const char* applied080;
     };
     const Case cases[] = {
-        {"new rotary project, software", 1, 1, 0, "0102", "0000", "0000", 0, true, "0x0102", "0x1000", "0x0000"},
-        {"new linear project, software", 1, 2, 0, "0103", "0000", "0000", 0, true, "0x0103", "0x1000", "0x0001"},
-        {"sensors U,V,W", 1, 2, 0, "0103", "0000", "0001", IDC_DRIVER_COMMUTATION_UVW, true, "0x0203", "0x1001",
+        {"new rotary project, software", 1, 1, 0, "0102", "0000", "0000", 0, true, "0x0102", "0x1000",
          "0x0000"},
-        {"sensors /U,/V,/W on a rotary motor", 1, 1, 0, "0102", "0000", "0000", IDC_DRIVER_COMMUTATION_INVERTED_UVW,
-         true, "0x0302", "0x1001", "0x0000"},
-        {"rerun back to software", 2, 1, 0, "0202", "0001", "0000", IDC_DRIVER_COMMUTATION_SOFTWARE, true, "0x0102",
-         "0x1000", "0x0000"},
-        {"rerun keeps sensors read from the map", 2, 1, 0, "0302", "0001", "0000", 0, true, "0x0302", "0x1001",
-         "0x0000"},
+        {"new linear project, software", 1, 2, 0, "0103", "0000", "0000", 0, true, "0x0103", "0x1000",
+         "0x0001"},
+        {"sensors U,V,W", 1, 2, 0, "0103", "0000", "0001", IDC_DRIVER_COMMUTATION_UVW, true, "0x0203",
+         "0x1001", "0x0000"},
+        {"sensors /U,/V,/W on a rotary motor", 1, 1, 0, "0102", "0000", "0000",
+         IDC_DRIVER_COMMUTATION_INVERTED_UVW, true, "0x0302", "0x1001", "0x0000"},
+        {"rerun back to software", 2, 1, 0, "0202", "0001", "0000", IDC_DRIVER_COMMUTATION_SOFTWARE, true,
+         "0x0102", "0x1000", "0x0000"},
+        {"rerun keeps sensors read from the map", 2, 1, 0, "0302", "0001", "0000", 0, true, "0x0302",
+         "0x1001", "0x0000"},
         {"rerun locked by Pn191 digit 0 of 2", 2, 2, 0, "0203", "0002", "0001", 0, false, "0x0203", "0x1002",
          "0x0001"},
-        {"serial encoder on a new project", 1, 1, 1, "0002", "0000", "0000", 0, false, "0x0002", "0x1000", "0x0000"},
-        {"serial encoder on a rerun", 2, 2, 1, "0003", "0001", "0001", 0, false, "0x0000", "0x1000", "0x0000"},
+        {"serial encoder on a new project", 1, 1, 1, "0002", "0000", "0000", 0, false, "0x0002", "0x1000",
+         "0x0000"},
+        {"serial encoder on a rerun", 2, 2, 1, "0003", "0001", "0001", 0, false, "0x0000", "0x1000",
+         "0x0000"},
     };
     for (const Case& c : cases) {
         host.projectState = c.projectState;
-        const QMap<QString, QString> values{{"Pn000", "00D0"}, {"Pn190", c.pn190}, {"Pn191", c.pn191},
-                                            {"Pn080", c.pn080}, {"Pn2F0", "0000"}, {"Pn2F1", "0601"}};
+        const QMap<QString, QString> values{{"Pn000", "00D0"},  {"Pn190", c.pn190}, {"Pn191", c.pn191},
+                                            {"Pn080", c.pn080}, {"Pn2F0", "0000"},  {"Pn2F1", "0601"}};
         host.defaults = values;
         host.viewValues = values;
         std::unique_ptr<CWizSheet> sheet = openDriverMode(c.motorKind, c.serialEncoder);

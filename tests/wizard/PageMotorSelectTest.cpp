@@ -1,6 +1,5 @@
 #include "GoldenMotorFile.h"
 #include "WizardFixture.h"
-#include "controls/ZBTranslator.h"
 #include "wizard/WizMotorSheet.h"
 
 #include <QDir>
@@ -32,8 +31,14 @@ class PageMotorSelectTest : public WizardFixture
 {
 protected:
     CPageMotorSelect& page(CWizSheet& sheet) { return sheet.m_pageMotorSelect; }
-    QListWidget* series(CWizSheet& sheet) { return page(sheet).GetDlgItemAs<QListWidget>(IDC_MOTOR_SELECT_SERIES_LIST); }
-    QListWidget* models(CWizSheet& sheet) { return page(sheet).GetDlgItemAs<QListWidget>(IDC_MOTOR_SELECT_MODEL_LIST); }
+    QListWidget* series(CWizSheet& sheet)
+    {
+        return page(sheet).GetDlgItemAs<QListWidget>(IDC_MOTOR_SELECT_SERIES_LIST);
+    }
+    QListWidget* models(CWizSheet& sheet)
+    {
+        return page(sheet).GetDlgItemAs<QListWidget>(IDC_MOTOR_SELECT_MODEL_LIST);
+    }
     bool enabled(CWizSheet& sheet, int id) { return page(sheet).GetDlgItem(id)->isEnabled(); }
     void click(CWizSheet& sheet, int id) { page(sheet).GetDlgItemAs<QPushButton>(id)->click(); }
 
@@ -111,7 +116,8 @@ TEST_F(PageMotorSelectTest, TheChosenMotorSetsKindEncoderAndTheFinishResults)
         EXPECT_EQ(enabled(*sheet, IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS), !c.asksPitch) << c.model;
         if (c.asksPitch) {
             EXPECT_FALSE(sheet->PressButton(fw::PSBTN_NEXT)) << c.model;
-            EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Please enter an integer between 1 and 65535."});
+            EXPECT_EQ(fw::interaction().shownTexts(),
+                      QStringList{"Please enter an integer between 1 and 65535."});
             page(*sheet).SetDlgItemText(IDC_MOTOR_SELECT_PN280, "25");
         }
         ASSERT_TRUE(sheet->PressButton(fw::PSBTN_NEXT)) << c.model;
@@ -121,7 +127,8 @@ TEST_F(PageMotorSelectTest, TheChosenMotorSetsKindEncoderAndTheFinishResults)
         page(*sheet).UpdateParameterMap();
         EXPECT_EQ(appFileExists("Wizard.zbw"), c.copied) << c.model;
         if (c.copied) {
-            EXPECT_EQ(appFile("Wizard.zbw"), appFile(QString("Motors/%1/%2.zbm").arg(c.series, c.model))) << c.model;
+            EXPECT_EQ(appFile("Wizard.zbw"), appFile(QString("Motors/%1/%2.zbm").arg(c.series, c.model)))
+                << c.model;
         }
         EXPECT_EQ(host.motorFilePending, c.copied ? 1 : 0) << c.model;
         EXPECT_EQ(mapValue(host.map, "Pn190"), c.pn190) << c.model;
@@ -134,11 +141,7 @@ TEST_F(PageMotorSelectTest, ModelsKeepTheirFileNamesWhateverIsShown)
     folder.writeFile("Motors/ZZ/A.zbm", "[Parameters]\r\nPn190=0x0102\r\n");
     folder.writeFile("Motors/ZZ/A.B.zbm", "[Parameters]\r\nPn190=0x0103\r\n");
     folder.writeFile("Motors/ZZ/C.ZBM", "[Parameters]\r\nPn190=0x0002\r\n");
-    folder.writeFile("RIDurXX.dic", "A.B\tAlpha Beta\nC\tA\n");
-    CZBTranslator translator;
-    ASSERT_TRUE(translator.LoadDictionary(folder.filePath("RIDurXX.dic")));
-    translator.SetLanguage(1);
-    host.translator = &translator;
+    translateWith("A.B\tAlpha Beta\nC\tA\n");
 
     std::unique_ptr<CWizSheet> sheet = openSheet();
     chooseListItem(series(*sheet), "ZZ");
@@ -188,8 +191,8 @@ TEST_F(PageMotorSelectTest, AddingAMotorNeedsTheAccessCodeOnce)
     for (int id : {IDC_MOTOR_SELECT_SERIES, IDC_MOTOR_SELECT_MODEL, IDC_MOTOR_SELECT_TYPE,
                    IDC_MOTOR_SELECT_SET_CHARACTERISTICS})
         EXPECT_TRUE(enabled(*sheet, id)) << id;
-    for (int id : {IDC_MOTOR_SELECT_SERIES_LIST, IDC_MOTOR_SELECT_MODEL_LIST, IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS,
-                   IDC_MOTOR_SELECT_PN280})
+    for (int id : {IDC_MOTOR_SELECT_SERIES_LIST, IDC_MOTOR_SELECT_MODEL_LIST,
+                   IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS, IDC_MOTOR_SELECT_PN280})
         EXPECT_FALSE(enabled(*sheet, id)) << id;
     EXPECT_FALSE(sheet->GetDlgItem(fw::ID_WIZNEXT)->isEnabled());
 
@@ -207,7 +210,7 @@ TEST_F(PageMotorSelectTest, AddingAMotorNeedsTheAccessCodeOnce)
 TEST_F(PageMotorSelectTest, NamesThatCannotMakeANewMotorOnlyBeep)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "M1"}, {"QRS", "  "}, {QString(257, 'S'), "M1"}, {"QRS", QString(257, 'M')},
+        {"", "M1"},       {"QRS", "  "},  {QString(257, 'S'), "M1"}, {"QRS", QString(257, 'M')},
         {"../QRS", "M1"}, {"QRS", "a/b"}, {"qrs", "qrs-200"}, // listed series and model, in any case
     };
     for (const auto& [seriesName, model] : cases) {
@@ -266,7 +269,8 @@ TEST_F(PageMotorSelectTest, AnExistingMotorFileIsReplacedOnlyWhenTheUserSaysSo)
         click(*sheet, IDC_MOTOR_SELECT_SET_CHARACTERISTICS);
         ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
         EXPECT_EQ(fw::interaction().shownTexts().first(),
-                  folder.filePath("Motors/QRS/QRS-200.zbm") + " already exists.\nDo you want to replace it ?");
+                  folder.filePath("Motors/QRS/QRS-200.zbm") +
+                      " already exists.\nDo you want to replace it ?");
         EXPECT_EQ(closedAtFirstFinish, answer == fw::IDYES);
         EXPECT_EQ(appFile("Motors/QRS/QRS-200.zbm") == original, answer == fw::IDNO);
         EXPECT_FALSE(appFileExists("Motors/QRS/qrs-200.zbm"));

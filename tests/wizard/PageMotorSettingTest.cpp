@@ -1,7 +1,6 @@
 #include "GoldenMotorFile.h"
 #include "WizardFixture.h"
 #include "controls/GridModel.h"
-#include "controls/ZBTranslator.h"
 #include "wizard/WizMotorSheet.h"
 
 #include <QDir>
@@ -72,7 +71,10 @@ TEST_F(PageMotorSettingTest, RowsAndColumnsFollowTheMotorKind)
     };
     const Case cases[] = {
         {1, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16}, {2, 5, 7}, "Encoder Resolution", "Counts/Rev"},
-        {2, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16}, {1, 3, 7}, "Counts per Scale Pitch",
+        {2,
+         {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16},
+         {1, 3, 7},
+         "Counts per Scale Pitch",
          "Counts/Scale Pitch"},
     };
     for (const Case& c : cases) {
@@ -107,15 +109,24 @@ TEST_F(PageMotorSettingTest, EntriesMustBePositiveNumbersShorterThanSixteen)
         bool overload;
     };
     const Case cases[] = {
-        {"1.5", true, false}, {"200", true, true},  {"0", false, false},    {"-1", false, false},
-        {"abc", false, false}, {".", false, false}, {"123456789012345", true, false}, {"2147483647", true, true},
-        {"1234567890123456", false, false},         {"0.001", true, false}, {"3000000000", true, false},
+        {"1.5", true, false},
+        {"200", true, true},
+        {"0", false, false},
+        {"-1", false, false},
+        {"abc", false, false},
+        {".", false, false},
+        {"123456789012345", true, false},
+        {"2147483647", true, true},
+        {"1234567890123456", false, false},
+        {"0.001", true, false},
+        {"3000000000", true, false},
     };
     runNewMotor(1, [&](CWizMotorSheet&, CPageMotorSetting& page) {
         for (const Case& c : cases) {
             page.MotorGrid().SetCellText(kRatedSpeedRow, kValueCol, "7");
             typeIntoCell(page.MotorGrid(), kRatedSpeedRow, kValueCol, c.text);
-            EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, kValueCol) == c.text, c.motorData) << c.text;
+            EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, kValueCol) == c.text, c.motorData)
+                << c.text;
             page.OverloadGrid().SetCellText(2, 2, "7");
             typeIntoCell(page.OverloadGrid(), 2, 2, c.text);
             EXPECT_EQ(page.OverloadGrid().GetCellText(2, 2) == c.text, c.overload) << c.text;
@@ -183,22 +194,20 @@ TEST_F(PageMotorSettingTest, AFailedWriteIsReportedAndKeepsTheSheetOpen)
 {
     QDir().mkpath(folder.filePath("Wizard.zbw/blocked"));
     bool closed = true;
-    runNewMotor(1, [&](CWizMotorSheet& sheet, CPageMotorSetting&) { closed = sheet.PressButton(fw::PSBTN_FINISH); });
+    runNewMotor(
+        1, [&](CWizMotorSheet& sheet, CPageMotorSetting&) { closed = sheet.PressButton(fw::PSBTN_FINISH); });
     EXPECT_FALSE(closed);
     ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
     const QString shown = fw::interaction().shownTexts().first();
-    EXPECT_TRUE(shown.startsWith("Can't open file " + folder.filePath("Wizard.zbw") + ", error = ")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("Can't open file " + folder.filePath("Wizard.zbw") + ", error = "))
+        << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("\n"));
     EXPECT_FALSE(appFileExists("Motors/QRS/QRS-900.zbm"));
 }
 
 TEST_F(PageMotorSettingTest, MotorFileKeysStayEnglishUnderATranslation)
 {
-    folder.writeFile("RIDurXX.dic", "Rated Speed\tNenndrehzahl\nrpm\tU/min\nMotor Inertia\tTraegheit\n");
-    CZBTranslator translator;
-    ASSERT_TRUE(translator.LoadDictionary(folder.filePath("RIDurXX.dic")));
-    translator.SetLanguage(1);
-    host.translator = &translator;
+    translateWith("Rated Speed\tNenndrehzahl\nrpm\tU/min\nMotor Inertia\tTraegheit\n");
     folder.writeFile("start.zbm", goldenRotaryMotorFile());
 
     const int result = runNewMotor(
@@ -206,7 +215,8 @@ TEST_F(PageMotorSettingTest, MotorFileKeysStayEnglishUnderATranslation)
         [&](CWizMotorSheet& sheet, CPageMotorSetting& page) {
             EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, 2), "Nenndrehzahl");
             EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, 5), "U/min");
-            EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, kValueCol), "3000"); // read under its English key
+            EXPECT_EQ(page.MotorGrid().GetCellText(kRatedSpeedRow, kValueCol),
+                      "3000"); // read under its English key
             sheet.PressButton(fw::PSBTN_FINISH);
         },
         folder.filePath("start.zbm"));
@@ -216,11 +226,7 @@ TEST_F(PageMotorSettingTest, MotorFileKeysStayEnglishUnderATranslation)
 
 TEST_F(PageMotorSettingTest, TheEncoderChoiceIsToldByItsPlace)
 {
-    folder.writeFile("RIDurXX.dic", "Quarvel Serial\tSeriell\nA quad B\tA/B\n");
-    CZBTranslator translator;
-    ASSERT_TRUE(translator.LoadDictionary(folder.filePath("RIDurXX.dic")));
-    translator.SetLanguage(1);
-    host.translator = &translator;
+    translateWith("Quarvel Serial\tSeriell\nA quad B\tA/B\n");
 
     runNewMotor(2, [&](CWizMotorSheet& sheet, CPageMotorSetting& page) {
         auto* encoder = page.GetDlgItemAs<QComboBox>(IDC_MOTOR_SETTING_ENCODER);

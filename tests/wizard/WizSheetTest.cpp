@@ -22,11 +22,11 @@ QMap<QString, QString> mapContents(const parameters::ParameterMap& map, const QS
 QStringList startingKeys()
 {
     QStringList keys{"Pn000", "Pn080", "Pn190", "Pn191", "Pn2A0", "Pn2A1", "Pn2F0", "Pn2F1"};
-    for (const char* key : {"Pn2B0", "Pn2B1", "Pn2B2", "Pn2B3", "Pn2B4", "Pn2B5", "Pn2B6", "Pn2B7", "Pn2B8",
-                            "Pn2B9", "Pn2BA", "Pn2BB", "Pn2A3", "Pn2A2", "Pn2A5", "Pn2A4", "Pn2A6", "Pn2C0",
-                            "Pn2C4", "Pn500", "Pn300", "Pn400", "Pn200", "Pn202", "Pn203", "Pn50A", "Pn50B",
-                            "Pn50C", "Pn50D", "Pn2D1", "Pn2C7", "Pn50E", "Pn50F", "Pn510", "Pn2D2", "Pn512",
-                            "Pn201", "Pn281"})
+    for (const char* key :
+         {"Pn2B0", "Pn2B1", "Pn2B2", "Pn2B3", "Pn2B4", "Pn2B5", "Pn2B6", "Pn2B7", "Pn2B8", "Pn2B9",
+          "Pn2BA", "Pn2BB", "Pn2A3", "Pn2A2", "Pn2A5", "Pn2A4", "Pn2A6", "Pn2C0", "Pn2C4", "Pn500",
+          "Pn300", "Pn400", "Pn200", "Pn202", "Pn203", "Pn50A", "Pn50B", "Pn50C", "Pn50D", "Pn2D1",
+          "Pn2C7", "Pn50E", "Pn50F", "Pn510", "Pn2D2", "Pn512", "Pn201", "Pn281"})
         keys << key;
     return keys;
 }
@@ -52,6 +52,16 @@ protected:
             record(sheet);
     }
 
+    void expectOnlyFirstTwoPagesChanged(QMap<QString, QString> before)
+    {
+        QMap<QString, QString> after = mapContents(host.map, startingKeys());
+        for (const QString& key : kFirstTwoPagesKeys) {
+            before.remove(key);
+            after.remove(key);
+        }
+        EXPECT_EQ(after, before);
+    }
+
     std::vector<int> visited;
 };
 
@@ -62,14 +72,16 @@ TEST_F(WizSheetTest, StartingValuesComeFromTheCatalogueOfEachDatabase)
         const char* file;
         int build;
     };
-    for (const Case& c : {Case{"Quintaver.mdb", 320}, Case{"Quintaver_300.mdb", 300}, Case{"Quintaver_291.mdb", 291}}) {
+    for (const Case& c :
+         {Case{"Quintaver.mdb", 320}, Case{"Quintaver_300.mdb", 300}, Case{"Quintaver_291.mdb", 291}}) {
         host.openDatabase(c.file, c.build);
         host.map.SetAt("Pn999", "stale");
         CWizSheet sheet(host);
         sheet.CollectParameters();
 
         const bool version320 = c.build >= 320;
-        EXPECT_EQ(host.map.GetCount(), startingKeys().size() - (version320 ? 0 : kVersion320Keys.size())) << c.file;
+        EXPECT_EQ(host.map.GetCount(), startingKeys().size() - (version320 ? 0 : kVersion320Keys.size()))
+            << c.file;
         EXPECT_EQ(mapValue(host.map, "Pn999"), "<none>") << c.file;
         EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00D0") << c.file;
         EXPECT_EQ(mapValue(host.map, "Pn190"), "0x0102") << c.file;
@@ -87,7 +99,8 @@ TEST_F(WizSheetTest, StartingValuesComeFromTheCatalogueOfEachDatabase)
 TEST_F(WizSheetTest, ARerunStartsFromTheParametersViewWithHexTextsNormalised)
 {
     host.projectState = 2;
-    host.viewValues = {{"Pn000", "00C1"}, {"Pn080", "0x12"}, {"Pn190", "12"}, {"Pn201", "100"}, {"Pn200", "junk"}};
+    host.viewValues = {
+        {"Pn000", "00C1"}, {"Pn080", "0x12"}, {"Pn190", "12"}, {"Pn201", "100"}, {"Pn200", "junk"}};
     CWizSheet sheet(host);
     sheet.CollectParameters();
     EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00C1");
@@ -130,12 +143,7 @@ TEST_F(WizSheetTest, PulseTrainModeSkipsUserUnitsProfileAndAnalogPages)
     EXPECT_EQ(host.motorFilePending, 1);
     EXPECT_EQ(appFile("Wizard.zbw"), appFile("Motors/QRS/QRS-200.zbm"));
     // The pages after the driver mode page keep their values as they were.
-    QMap<QString, QString> after = mapContents(host.map, startingKeys());
-    for (const QString& key : kFirstTwoPagesKeys) {
-        before.remove(key);
-        after.remove(key);
-    }
-    EXPECT_EQ(after, before);
+    expectOnlyFirstTwoPagesChanged(before);
 }
 
 TEST_F(WizSheetTest, ProgrammingModeVisitsEveryPage)
@@ -181,12 +189,7 @@ TEST_F(WizSheetTest, OptionBoardModeFinishesOnTheDriverModePageApplyingTheFirstT
     EXPECT_EQ(mapValue(host.map, "Pn191"), "0x0000"); // the option board forces I/O off
     EXPECT_EQ(host.motorFilePending, 1);
     EXPECT_EQ(host.wizardParametersPending, 1);
-    QMap<QString, QString> after = mapContents(host.map, startingKeys());
-    for (const QString& key : kFirstTwoPagesKeys) {
-        before.remove(key);
-        after.remove(key);
-    }
-    EXPECT_EQ(after, before);
+    expectOnlyFirstTwoPagesChanged(before);
 }
 
 TEST_F(WizSheetTest, CancelLeavesTheStartingValues)

@@ -3,6 +3,7 @@
 #include "WizardTestHost.h"
 #include "controls/GridDelegate.h"
 #include "controls/VSFlexGrid.h"
+#include "controls/ZBTranslator.h"
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
 #include "support/QStringPrinter.h"
@@ -12,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@
 class WizardFixture : public ::testing::Test
 {
 protected:
-    WizardFixture() { copyMotorSeries(TestAppFolder::buildAppFolder() + "/Motors", folder.filePath("Motors")); }
+    WizardFixture()
+    {
+        copyMotorSeries(TestAppFolder::buildAppFolder() + "/Motors", folder.filePath("Motors"));
+    }
 
     // The sample series folders of the build (TestAppFolder copies no folders below Motors).
     static void copyMotorSeries(const QString& from, const QString& to)
@@ -80,11 +84,16 @@ public:
 
     static void chooseMotor(CWizSheet& sheet, const QString& series, const QString& model)
     {
-        chooseListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), series);
-        chooseListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), model);
+        chooseListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST),
+                       series);
+        chooseListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST),
+                       model);
     }
 
-    QComboBox* driverCombo(CWizSheet& sheet, int id) { return sheet.m_pageDriverMode.GetDlgItemAs<QComboBox>(id); }
+    QComboBox* driverCombo(CWizSheet& sheet, int id)
+    {
+        return sheet.m_pageDriverMode.GetDlgItemAs<QComboBox>(id);
+    }
 
     // Types into a grid cell through its editor and presses Return.
     static void typeIntoCell(CVSFlexGrid& grid, long row, long col, const QString& text)
@@ -108,9 +117,19 @@ public:
     }
 
 protected:
+    // Shows the wizard in the language of a dictionary of the given lines.
+    void translateWith(const QByteArray& dictionary)
+    {
+        folder.writeFile("RIDurXX.dic", dictionary);
+        ASSERT_TRUE(translator.LoadDictionary(folder.filePath("RIDurXX.dic")));
+        translator.SetLanguage(1);
+        host.translator = &translator;
+    }
+
     QByteArray appFile(const QString& name) const { return folder.readFile(name); }
     bool appFileExists(const QString& name) const { return QFile::exists(folder.filePath(name)); }
 
     TestAppFolder folder;
     WizardTestHost host;
+    CZBTranslator translator;
 };
