@@ -150,9 +150,10 @@ TEST_F(ChartTest, PixelAndDataRoundTripWithinHalfAPixel)
     };
     const Case cases[] = {{1, -3.5, -500},  {1, 1234.25, 500},   {1, 617.3, 12.34},  {1, 10.0, -499.9},
                           {2, -3.5, 0.001}, {2, 1234.25, 0.002}, {2, 300.0, 0.0015}, {2, 1.0, 0.00173}};
-    const double xPerPixel = (1234.25 + 3.5) / plot.width();
+    // A scale runs from the first to the last pixel of the plot: its range spans size - 1 pixel steps.
+    const double xPerPixel = (1234.25 + 3.5) / (plot.width() - 1);
     for (const Case& c : cases) {
-        const double yPerPixel = (c.group == 1 ? 1000.0 : 0.001) / plot.height();
+        const double yPerPixel = (c.group == 1 ? 1000.0 : 0.001) / (plot.height() - 1);
         const QPoint p = pixelOf(c.group, c.x, c.y);
         double x = 0, y = 0;
         ASSERT_EQ(chart.GetChartGroups().GetItem(c.group).Method9(p.x(), p.y(), &x, &y), 1)
