@@ -112,20 +112,30 @@ bool CMainFrame::createWorkspace()
 
 bool CMainFrame::createToolWindows()
 {
-    CKPXApp* application = GetKPXApp();
     m_pTerminalDlg = new CTerminalDlg(*m_pEngine, *m_pDispatcher, this);
     if (!m_pTerminalDlg->Create(this))
         return false;
     m_pTerminalDlg->hide();
-    m_pHistoryDlg = new CHistoryDlg(this, &application->m_translator);
-    if (!m_pHistoryDlg->Create(this))
-        return false;
-    m_pHistoryDlg->hide();
     m_pVariablesDlg = new CVariablesDlg(this);
     if (!m_pVariablesDlg->Create(this))
         return false;
     m_pVariablesDlg->hide();
     return true;
+}
+
+CHistoryDlg& CMainFrame::HistoryDlg()
+{
+    // Made on first use (going on-line, View > History): its grid is large and the first paint does
+    // not need it.
+    if (!m_pHistoryDlg) {
+        m_pHistoryDlg = new CHistoryDlg(this, &GetKPXApp()->m_translator);
+        m_pHistoryDlg->Create(this);
+        m_pHistoryDlg->hide();
+        // A double-click re-edits the row's command.
+        connect(m_pHistoryDlg, &CHistoryDlg::EditCommand, this,
+                [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });
+    }
+    return *m_pHistoryDlg;
 }
 
 bool CMainFrame::createGatewayWindow()

@@ -31,8 +31,7 @@ const comm::ErrorTable& CMainFrame::DriveErrors() const
 
 void CMainFrame::MarkHistoryRow(int row)
 {
-    if (m_pHistoryDlg)
-        m_pHistoryDlg->MarkRow(row);
+    HistoryDlg().MarkRow(row);
 }
 
 void CMainFrame::ShowDriveError(const QString& text)

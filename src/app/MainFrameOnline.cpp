@@ -50,6 +50,7 @@ void CMainFrame::registerSessionCommands()
     m_pollTimer.setParent(this);
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
+    registerRunCommands();
 }
 
 void CMainFrame::OnOnLine()
@@ -75,8 +76,7 @@ void CMainFrame::GoOnLine()
     comm::TerminalEngine& engine = *m_pEngine;
     // An empty queue and a free line; the tick sends nothing before the start-up requests are queued.
     engine.StartEngine();
-    if (m_pHistoryDlg)
-        m_pHistoryDlg->ClearRows();
+    HistoryDlg().ClearRows();
     if (m_pCommCtrl->GetPortOpen())
         m_pCommCtrl->SetPortOpen(false);
     if (!m_pCommCtrl->SetPortOpen(true)) {

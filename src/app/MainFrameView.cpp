@@ -52,7 +52,7 @@ void CMainFrame::OnViewFrame(fw::ChildFrame* frame)
 
 void CMainFrame::OnViewHistory()
 {
-    toggle(m_pHistoryDlg);
+    toggle(&HistoryDlg());
 }
 
 void CMainFrame::OnViewChart()

@@ -242,7 +242,7 @@ TEST_F(ShellTest, ViewTogglesShowAndHideTheToolWindows)
         QWidget* window;
     } toggles[] = {
         {ID_VIEW_WORKSPACE, frame().m_pWorkspaceFrame},
-        {ID_VIEW_HISTORY, frame().m_pHistoryDlg},
+        {ID_VIEW_HISTORY, &frame().HistoryDlg()},
         {ID_MAINT_SEND_COMMAND, frame().m_pTerminalDlg},
     };
     // On the library path Send Command shows the gateway window instead.
