@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriveServices.h"
 #include "DriveState.h"
 #include "FaultPlan.h"
 
@@ -14,11 +15,12 @@ namespace drivesim {
 //   alarm CODE (decimal, or 0x... hexadecimal) | alarm clear
 //   drop N | delay MS | corrupt | split [BYTES [PAUSE_MS]] | join
 //   error n CODE [ID] (hexadecimal) | error w MODE (3-9)
-//   store CODE (B0-BF) | dump (lines "ADDR=VALUE") | quit
+//   store CODE (B0-BF) | dump (lines "ADDR=VALUE", then the services' "key=value" lines) | quit
+// A verb that is none of these goes to the services (DriveServices::control).
 class ControlCommands
 {
 public:
-    ControlCommands(DriveState& state, FaultPlan& faults);
+    ControlCommands(DriveState& state, FaultPlan& faults, DriveServices* services = nullptr);
 
     std::vector<std::string> execute(const std::string& line);
     bool quitRequested() const { return m_quit; }
@@ -26,6 +28,7 @@ public:
 private:
     DriveState& m_state;
     FaultPlan& m_faults;
+    DriveServices* m_services;
     bool m_quit = false;
 };
 

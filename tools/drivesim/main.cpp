@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     const QString slave = link->slavePath();
     DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
 
-    ControlCommands commands(state, simulator.faults());
+    ControlCommands commands(state, simulator.faults(), &simulator.services());
     ControlServer control(commands, transcript);
     if (!options->controlPath.isEmpty() && !control.listen(options->controlPath, &error))
         return fail(error);
