@@ -12,10 +12,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray withChecksum(const char* body)
+QByteArray withChecksum(const QByteArray& body)
 {
-    return QByteArray(body) + QByteArray::fromStdString(drivesim::hexDigits(
-                                  static_cast<unsigned>(drivesim::lineChecksum(body)), 2));
+    const std::string_view text(body.constData(), static_cast<size_t>(body.size()));
+    return body + QByteArray::fromStdString(
+                      drivesim::hexDigits(static_cast<unsigned>(drivesim::lineChecksum(text)), 2));
 }
 
 bool hasValidChecksum(const QByteArray& reply)
@@ -176,6 +177,49 @@ TEST_F(DriveProcessTest, DatabaseSeedsTheRegistersAndTheIdentification)
     EXPECT_EQ(drive->exchange(withChecksum("N16006A")), withChecksum("N12006A4142") + '\r');
     EXPECT_EQ(drive->exchange(withChecksum("W1002010000")), withChecksum("W1002010800") + '\r');
     EXPECT_EQ(drive->exchange("W1000000000F0"), withChecksum("W10000000C0") + '\r');
+}
+
+TEST_F(DriveProcessTest, WithoutADatabaseOptionTheDatabaseOfTheBuildBesideItSeedsTheRegisters)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* file;
+        const char* build;
+        bool rotationBase; // Pn2A0 exists from build 320 on
+    };
+    const Case cases[] = {
+        {{}, "Quintaver_300.mdb", "300", false},
+        {{"--build", "291"}, "Quintaver_291.mdb", "291", false},
+        {{"--build", "320"}, "Quintaver.mdb", "320", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        start(c.arguments);
+        const QString used = DriveProcess::program().section(u'/', 0, -2) + u'/' + c.file;
+        EXPECT_TRUE(drive->transcript().filter(QStringLiteral("registers seeded from ") + used).size() == 1);
+        EXPECT_TRUE(drive->process().readAllStandardError().contains(used.toLocal8Bit()));
+        EXPECT_EQ(drive->exchange(withChecksum("N160078")),
+                  withChecksum(QByteArray("N120078") + c.build) + '\r');
+        // Jog speed Pn304: its default of 500 rpm.
+        EXPECT_EQ(drive->exchange(withChecksum("W1003040000")), withChecksum("W10030401F4") + '\r');
+        EXPECT_EQ(drive->exchange(withChecksum("W1002A00000")).mid(2, 1), c.rotationBase ? "0" : "3");
+    }
+
+    // --database names another file, and a file that is missing is refused with its name.
+    const QString database = seedDir.filePath(QStringLiteral("Other.mdb"));
+    createDatabase(database, {QStringLiteral("INSERT INTO Parameters VALUES ('Pn304', 0, 7, 0, 9, 0)")},
+                   databaseKey());
+    start({QStringLiteral("--database"), database});
+    EXPECT_EQ(drive->transcript().filter(QStringLiteral("registers seeded from ") + database).size(), 1);
+    EXPECT_EQ(drive->exchange(withChecksum("W1003040000")), withChecksum("W1003040007") + '\r');
+    QProcess missing;
+    missing.start(DriveProcess::program(),
+                  {QStringLiteral("--link"), seedDir.filePath(QStringLiteral("tty")),
+                   QStringLiteral("--database"), seedDir.filePath(QStringLiteral("none.mdb"))});
+    ASSERT_TRUE(missing.waitForFinished(10000));
+    EXPECT_EQ(missing.exitCode(), 1);
+    EXPECT_TRUE(missing.readAllStandardError().contains("none.mdb"));
 }
 
 TEST_F(DriveProcessTest, ThePortCanBeClosedAndOpenedAgain)

@@ -125,6 +125,24 @@ TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
     EXPECT_TRUE(error.contains(QStringLiteral("missing.txt")));
 }
 
+TEST(RegisterSeed, EachBuildHasTheDatabaseOfItsGeneration)
+{
+    struct Case
+    {
+        const char* build;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"291", "Quintaver_291.mdb"}, {"250", "Quintaver_291.mdb"}, {"300", "Quintaver_300.mdb"},
+        {"310", "Quintaver_300.mdb"}, {"320", "Quintaver.mdb"},     {"321", "Quintaver.mdb"},
+        {"3A0", "Quintaver.mdb"},     {"", "Quintaver.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        EXPECT_EQ(databaseForBuild(QStringLiteral("/opt/q"), c.build), QStringLiteral("/opt/q/") + c.file);
+    }
+}
+
 TEST(PortMap, EntryIsSetAndTheRestOfTheFileKept)
 {
     QTemporaryDir dir;

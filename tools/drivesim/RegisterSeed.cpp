@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "res/DatabaseKey.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -144,6 +145,18 @@ void applySeed(const RegisterSeed& seed, DriveState& state)
 {
     for (const auto& [address, cell] : seed.cells)
         state.seed(address, cell);
+}
+
+QString databaseForBuild(const QString& folder, const std::string& build)
+{
+    bool ok = false;
+    const int number = QString::fromStdString(build).toInt(&ok);
+    QString name = QStringLiteral("Quintaver.mdb");
+    if (ok && number < 300)
+        name = QStringLiteral("Quintaver_291.mdb");
+    else if (ok && number < 320)
+        name = QStringLiteral("Quintaver_300.mdb");
+    return QDir(folder).filePath(name);
 }
 
 } // namespace drivesim

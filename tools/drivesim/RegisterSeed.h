@@ -34,4 +34,8 @@ std::optional<RegisterSeed> loadDatabaseSeed(const QString& path, QString* error
 
 void applySeed(const RegisterSeed& seed, DriveState& state);
 
+// The parameter database of the drive generation that a build belongs to, in the folder: "Quintaver_291.mdb"
+// below 300, "Quintaver_300.mdb" below 320, otherwise "Quintaver.mdb".
+QString databaseForBuild(const QString& folder, const std::string& build);
+
 } // namespace drivesim
