@@ -11,21 +11,37 @@ constexpr uint16_t kFunctionResetMultiTurn = 0x1013;
 constexpr uint16_t kFunctionResetOptionBoard = 0x1014;
 constexpr uint16_t kAlarmMultiTurn = 204;
 constexpr uint16_t kAlarmOptionBoard = 231;
+constexpr uint16_t kExecute = 0x0001;
+constexpr uint16_t kArm = 0x0002;
 
 } // namespace
 
 void AlarmService::registerWritten(uint16_t address, uint16_t value, DriveContext& drive)
 {
     DriveState& state = drive.state();
-    if (address != kExecuteRegister || value != 0x0001)
+    if (address == kFunctionRegister) {
+        m_multiTurnArmed = false;
         return;
-    switch (state.function()) {
+    }
+    if (address != kExecuteRegister)
+        return;
+    const uint16_t function = state.function();
+    if (function == kFunctionResetMultiTurn && value == kArm) {
+        m_multiTurnArmed = true;
+        return;
+    }
+    if (value != kExecute)
+        return;
+    switch (function) {
     case kFunctionClearTraceback:
         state.clearTraceback();
         break;
     case kFunctionResetMultiTurn:
+        if (!m_multiTurnArmed)
+            return; // not armed: the execute does nothing
         if (state.currentAlarm() == kAlarmMultiTurn)
             state.clearAlarm();
+        m_multiTurnArmed = false;
         break;
     case kFunctionResetOptionBoard:
         if (state.currentAlarm() == kAlarmOptionBoard)
@@ -35,6 +51,11 @@ void AlarmService::registerWritten(uint16_t address, uint16_t value, DriveContex
         return;
     }
     state.functionDone();
+}
+
+void AlarmService::restarted(DriveContext& /*drive*/)
+{
+    m_multiTurnArmed = false;
 }
 
 } // namespace drivesim

@@ -20,6 +20,18 @@ const std::map<std::string, uint16_t>& statusBits()
     return bits;
 }
 
+const char* transferName(Transfer transfer)
+{
+    switch (transfer) {
+    case Transfer::Program:
+        return "program";
+    case Transfer::Cam:
+        return "cam";
+    default:
+        return "none";
+    }
+}
+
 } // namespace
 
 ControlCommands::ControlCommands(DriveState& state, FaultPlan& faults, DriveServices* services)
@@ -93,6 +105,8 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
         if (words[2].size() != 1 || words[2][0] < '3' || words[2][0] > '9')
             return controlError("error w MODE, MODE from 3 to 9");
         m_faults.registerErrorMode = words[2][0];
+    } else if (verb == "store" && args == 1 && words[1] == "fail") {
+        m_state.setFailNextStore(true);
     } else if (verb == "store" && args == 1) {
         const auto code = controlNumberIn(words[1], 16, 0xB0, 0xBF);
         if (!code)
@@ -101,6 +115,7 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
     } else if (verb == "dump" && args == 0) {
         for (const auto& [address, cell] : m_state.registers())
             out.push_back(hexDigits(address, 4) + "=" + hexDigits(cell.value, 4));
+        dumpSharedState(out);
         if (m_services)
             m_services->dump(out);
     } else if (verb == "quit" && args == 0) {
@@ -112,6 +127,20 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
     }
     out.push_back("OK");
     return out;
+}
+
+void ControlCommands::dumpSharedState(std::vector<std::string>& out) const
+{
+    out.push_back("status=" + hexDigits(m_state.statusWord(), 4));
+    out.push_back(std::string("lock=") + (m_state.unlocked() ? "unlocked" : "locked"));
+    out.push_back(std::string("transfer=") + transferName(m_state.transfer()));
+    std::string traceback;
+    for (uint16_t a = kAlarmFirst; a < kAlarmCurrent; ++a)
+        traceback += (a == kAlarmFirst ? "" : " ") + std::to_string(m_state.read(a).value_or(0));
+    out.push_back("alarm.current=" + std::to_string(m_state.currentAlarm()));
+    out.push_back("alarm.traceback=" + traceback);
+    for (const auto& [index, variable] : m_state.variables().all())
+        out.push_back("var." + variable.name + "=" + std::to_string(variable.value));
 }
 
 } // namespace drivesim

@@ -22,10 +22,11 @@ std::string DriveContext::finish(std::string body) const
     return finishReply(std::move(body), m_state.checksumsOn());
 }
 
-std::string DriveContext::statusReply(const Request& request, char mode) const
+std::string DriveContext::statusReply(const Request& request, char mode, std::string_view data) const
 {
-    return finish(commandReplyBody(m_node, mode, request.id, codeDigits(request.command),
-                                   hexDigits(m_state.statusWord(), 4)));
+    std::string words = hexDigits(m_state.statusWord(), 4);
+    words += data;
+    return finish(commandReplyBody(m_node, mode, request.id, codeDigits(request.command), words));
 }
 
 std::string DriveContext::dataReply(const Request& request, std::string_view data) const

@@ -26,6 +26,9 @@ std::optional<std::string> DriveProtocol::respond(const std::string& line)
     const Request r = parseRequest(line);
     if (r.kind == Request::Kind::Invalid || r.node != m_context.node())
         return std::nullopt;
+    m_context.noteRequest();
+    if (m_state.silentAt(m_context.nowMs()))
+        return std::nullopt; // restarting
     if (m_faults.dropRequests > 0) {
         --m_faults.dropRequests;
         return std::nullopt;
@@ -52,6 +55,8 @@ std::string DriveProtocol::respondRegister(const Request& r)
     }
     if (!r.checksumOk || !r.problem.empty())
         return registerError(r, kRegisterBadFormat);
+    if (const auto refusal = m_services.refuseRegister(r))
+        return registerError(r, *refusal);
     switch (r.access) {
     case '0': {
         const auto value = m_state.read(r.address);
@@ -120,6 +125,10 @@ std::string DriveProtocol::defaultCommandReply(const Request& r)
         if (const auto store = m_state.takeStoreState())
             return m_context.commandError(r, *store);
     }
+    // A drive that knows its whole catalogue refuses a code that is neither a command nor the protocol's.
+    const CommandCatalogue& commands = m_state.commands();
+    if (r.command != 0 && commands.complete() && !commands.find(r.command) && !isProtocolCode(r.command))
+        return m_context.commandError(r, kErrorUnknownCommand);
     return m_context.statusReply(r);
 }
 

@@ -13,9 +13,11 @@
 namespace drivesim {
 
 // Answers one request line: the reply (CR included), or nothing when the line is not a request of the
-// drive or the fault plan drops it. Register requests are answered from the state; "N" requests go to
-// the services (addStandardServices, and any added later), and what no service takes gets the drive's
-// default answer.
+// drive, the drive is restarting or the fault plan drops it. Register requests are answered from the
+// state unless a service refuses them; "N" requests go to the services (addStandardServices, and any
+// added later), and what no service takes gets the drive's default answer: a status request its store
+// state or status word, a code the drive does not know (with a catalogue from a database) error 01h,
+// anything else the status word.
 class DriveProtocol
 {
 public:

@@ -15,6 +15,15 @@ std::optional<std::string> DriveServices::command(const Request& request)
     return std::nullopt;
 }
 
+std::optional<char> DriveServices::refuseRegister(const Request& request)
+{
+    for (const auto& service : m_services) {
+        if (const auto mode = service->refuseRegister(request, m_context))
+            return mode;
+    }
+    return std::nullopt;
+}
+
 void DriveServices::registerWritten(uint16_t address, uint16_t value)
 {
     for (const auto& service : m_services)
@@ -23,10 +32,22 @@ void DriveServices::registerWritten(uint16_t address, uint16_t value)
 
 void DriveServices::tick(int64_t nowMs)
 {
+    // A restart asked for since the last tick took place then, before this time passed.
+    if (m_context.state().takeRestartRequest())
+        restart();
     if (nowMs > m_context.nowMs())
         m_context.setNow(nowMs);
     for (const auto& service : m_services)
         service->tick(m_context);
+    if (m_context.state().takeRestartRequest())
+        restart();
+}
+
+void DriveServices::restart()
+{
+    m_context.state().restart();
+    for (const auto& service : m_services)
+        service->restarted(m_context);
 }
 
 std::optional<std::vector<std::string>> DriveServices::control(const std::vector<std::string>& words)

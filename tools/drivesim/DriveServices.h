@@ -10,9 +10,9 @@
 
 namespace drivesim {
 
-// The drive's behaviours in the order they were added: the first service that answers an "N" request
-// or a control command has it; every service hears every register write and every tick, and adds its
-// lines to the dump.
+// The drive's behaviours in the order they were added: the first service that answers an "N" request,
+// refuses a register request or answers a control command has it; every service hears every register
+// write, tick and restart, and adds its lines to the dump.
 class DriveServices
 {
 public:
@@ -27,8 +27,11 @@ public:
     }
 
     std::optional<std::string> command(const Request& request);
+    std::optional<char> refuseRegister(const Request& request);
     void registerWritten(uint16_t address, uint16_t value);
+    // The clock moves on (never back); a restart that a service asked for is carried out.
     void tick(int64_t nowMs);
+    void restart(); // the restart at once
     std::optional<std::vector<std::string>> control(const std::vector<std::string>& words);
     void dump(std::vector<std::string>& lines) const;
 

@@ -14,6 +14,9 @@ RegisterCell builtIn(uint16_t value, int minimum, int maximum, bool readOnly = f
     return cell;
 }
 
+constexpr uint16_t kAlarmMultiTurnLimit = 204;
+constexpr uint16_t kAlarmOptionBoard = 231;
+
 } // namespace
 
 DriveState::DriveState()
@@ -150,6 +153,21 @@ std::optional<int> DriveState::takeStoreState()
     const int code = m_storeStates.front();
     m_storeStates.pop_front();
     return code;
+}
+
+void DriveState::restart()
+{
+    m_flags &=
+        static_cast<uint16_t>(~(kStatusServoOn | kStatusRunning | kStatusNeedReset | kStatusTuningMask));
+    m_unlocked = false;
+    setValue(kLockRegister, 0);
+    setValue(kFunctionRegister, 0);
+    setValue(kExecuteRegister, 0);
+    m_transfer = Transfer::None;
+    m_storeStates.clear();
+    const uint16_t alarm = currentAlarm();
+    if (alarm != 0 && alarm != kAlarmMultiTurnLimit && alarm != kAlarmOptionBoard)
+        clearAlarm();
 }
 
 } // namespace drivesim

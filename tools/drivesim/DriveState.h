@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CommandCatalogue.h"
+#include "VariableTable.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace drivesim {
 
@@ -48,12 +52,13 @@ inline constexpr uint16_t kStatusEmergency = 1u << 0;
 inline constexpr uint16_t kStatusReady = 1u << 1;
 inline constexpr uint16_t kStatusServoOn = 1u << 2;
 inline constexpr uint16_t kStatusAlarm = 1u << 3;
+inline constexpr uint16_t kStatusTuningMask = 3u << 12; // auto-tuning state
 inline constexpr uint16_t kStatusRunning = 1u << 14;
 inline constexpr uint16_t kStatusNeedReset = 1u << 15;
 
 // The state that the drive's behaviours share: a 16-bit register file with limits and flags, the lock,
-// the status flags, the alarms and the store-state reports still to be given. Each service keeps the
-// rest of its own state.
+// the status flags, the alarms, the store-state reports still to be given, the command catalogue, the
+// program variables and whether the drive is restarting. Each service keeps the rest of its own state.
 class DriveState
 {
 public:
@@ -91,8 +96,27 @@ public:
     std::optional<int> takeStoreState();
     void clearStoreStates() { m_storeStates.clear(); }
 
+    // The next store of a program or cam download fails (store state B1, the old store kept).
+    void setFailNextStore(bool fail) { m_failNextStore = fail; }
+    bool takeFailNextStore() { return std::exchange(m_failNextStore, false); }
+
     Transfer transfer() const { return m_transfer; }
     void setTransfer(Transfer transfer) { m_transfer = transfer; }
+
+    CommandCatalogue& commands() { return m_commands; }
+    const CommandCatalogue& commands() const { return m_commands; }
+    VariableTable& variables() { return m_variables; }
+    const VariableTable& variables() const { return m_variables; }
+
+    // A restart (drive reset or power cycle): asked for by a service, carried out by DriveServices, which
+    // also tells every service. What survives it: registers, stores, variables, the alarm traceback and
+    // the alarms that only their own reset function clears (204, 231).
+    void requestRestart() { m_restartRequested = true; }
+    bool takeRestartRequest() { return std::exchange(m_restartRequested, false); }
+    void restart();
+    // While restarting the drive answers nothing.
+    void setSilentUntil(int64_t ms) { m_silentUntilMs = ms; }
+    bool silentAt(int64_t nowMs) const { return nowMs < m_silentUntilMs; }
 
 private:
     void pushCurrentIntoTraceback();
@@ -103,7 +127,12 @@ private:
     bool m_unlocked = false;
     uint16_t m_flags = kStatusReady;
     std::deque<int> m_storeStates;
+    bool m_failNextStore = false;
     Transfer m_transfer = Transfer::None;
+    CommandCatalogue m_commands;
+    VariableTable m_variables;
+    bool m_restartRequested = false;
+    int64_t m_silentUntilMs = 0;
 };
 
 } // namespace drivesim

@@ -57,3 +57,29 @@ inline constexpr int kCommandHome = 0x82;        // 130
 inline constexpr int kMaxBlockWords = 0x1000;
 
 } // namespace drivesim
+
+namespace drivesim {
+
+// Codes of the protocol itself that are not commands of the command language: status, identification,
+// transfers, tuning, trace and variables.
+constexpr bool isProtocolCode(int code)
+{
+    switch (code) {
+    case kCommandVersion:
+    case kCommandCapabilities:
+    case kCommandStatus:
+    case 0x5B: // auto-tuning
+    case 0x5C: // tuning row values
+    case 0x5D: // trace set-up
+    case kCommandProgramStart:
+    case kCommandStore:
+    case kCommandVariables:
+    case kCommandModel:
+    case kCommandBuild:
+        return true;
+    default:
+        return code >= kCommandCamStart && code <= kCommandCamEnd;
+    }
+}
+
+} // namespace drivesim
