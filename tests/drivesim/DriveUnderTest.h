@@ -3,6 +3,8 @@
 #include "ControlCommands.h"
 #include "DriveProtocol.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -34,6 +36,13 @@ inline std::vector<Variable> testVariables()
     };
 }
 
+// A request and the reply it must get.
+struct Exchange
+{
+    const char* request;
+    const char* reply;
+};
+
 struct DriveUnderTest
 {
     explicit DriveUnderTest(uint32_t capabilities = 0x02400000)
@@ -54,6 +63,11 @@ struct DriveUnderTest
     }
 
     std::string ask(const std::string& body) { return protocol.respond(request(body)).value_or("<none>"); }
+    void expectExchanges(const std::vector<Exchange>& exchanges)
+    {
+        for (const Exchange& e : exchanges)
+            EXPECT_EQ(ask(e.request), reply(e.reply)) << e.request;
+    }
     void at(int64_t ms) { protocol.tick(ms); }
     std::vector<std::string> control(const std::string& line) { return commands.execute(line); }
     // The value of a dump key, "<none>" when the dump lacks it.

@@ -140,7 +140,7 @@ TEST(DriveReset, TheDriveGoesSilentOnceTheLineIsQuietAndComesBackRestarted)
     drive.at(1800);
     EXPECT_EQ(drive.ask("N1100"), reply("N1000000002"));
     EXPECT_EQ(drive.dumped("drive.restarts"), "2");
-    for (const char* bad : {"resettime", "resettime -1", "resettime 60001", "restart now"})
+    for (const char* bad : {"resettime", "resettime -1", "resettime 600001", "restart now"})
         EXPECT_EQ(drive.control(bad).front().rfind("ERROR", 0), 0u) << bad;
 }
 

@@ -7,38 +7,24 @@ using namespace drivesim::testing;
 
 namespace {
 
-struct Exchange
-{
-    const char* request;
-    const char* reply;
-};
-
-void expectExchanges(DriveUnderTest& drive, const std::vector<Exchange>& exchanges)
-{
-    for (const Exchange& e : exchanges) {
-        SCOPED_TRACE(e.request);
-        EXPECT_EQ(drive.ask(e.request), reply(e.reply));
-    }
-}
-
 TEST(ProgramStore, LinesAreKeptByTheirNumberAndReadBackByIt)
 {
     DriveUnderTest drive;
-    expectExchanges(drive, {
-                               {"N12015E01", "N10015E0002"},
-                               {"N1C02820000", "N1102020002"},           // Home takes no argument
-                               {"N1C028200", "N1002820002"},             // line 2 first
-                               {"N1C015102000100000064", "N1001510002"}, // then line 1
-                               {"N1C025102000200000005", "N1002510002"}, // line 2 sent again replaces it
-                               {"N1C034E000003", "N1103040002"},         // no program line: RunProgram
-                               {"N120160", "N1001600002"},
-                               {"N1100", "N1100B20002"},
-                               {"N1100", "N1100B00002"},
-                               {"N1501", "N1C015102000100000064"},
-                               {"N1502", "N1C025102000200000005"},
-                               {"N1503", "N150300"}, // beyond the program: the end mark
-                               {"N1500", "N150000"},
-                           });
+    drive.expectExchanges({
+        {"N12015E01", "N10015E0002"},
+        {"N1C02820000", "N1102020002"},           // Home takes no argument
+        {"N1C028200", "N1002820002"},             // line 2 first
+        {"N1C015102000100000064", "N1001510002"}, // then line 1
+        {"N1C025102000200000005", "N1002510002"}, // line 2 sent again replaces it
+        {"N1C034E000003", "N1103040002"},         // no program line: RunProgram
+        {"N120160", "N1001600002"},
+        {"N1100", "N1100B20002"},
+        {"N1100", "N1100B00002"},
+        {"N1501", "N1C015102000100000064"},
+        {"N1502", "N1C025102000200000005"},
+        {"N1503", "N150300"}, // beyond the program: the end mark
+        {"N1500", "N150000"},
+    });
     EXPECT_EQ(drive.dumped("program.lines"), "2");
     EXPECT_EQ(drive.dumped("program.1"), "C5102000100000064");
     EXPECT_EQ(drive.dumped("program.2"), "C5102000200000005");
@@ -87,15 +73,15 @@ TEST(ProgramStore, ADownloadThatCannotBeStoredKeepsTheStoredProgram)
 TEST(ProgramStore, LinesOutsideADownloadOrBeyondTheCapacityAreRefused)
 {
     DriveUnderTest small(0x00000000); // capability code 0: 100 lines
-    expectExchanges(small, {
-                               {"N1C018200", "N1101040002"}, // no download open
-                               {"N12015E02", "N10015E0002"}, // another sub-command opens none
-                               {"N1C018200", "N1101040002"},
-                               {"N12015E01", "N10015E0002"},
-                               {"N1C008200", "N11000A0002"}, // line number 0
-                               {"N1C648200", "N1064820002"}, // line 100
-                               {"N1C658200", "N11650B0002"}, // line 101: program memory full
-                           });
+    small.expectExchanges({
+        {"N1C018200", "N1101040002"}, // no download open
+        {"N12015E02", "N10015E0002"}, // another sub-command opens none
+        {"N1C018200", "N1101040002"},
+        {"N12015E01", "N10015E0002"},
+        {"N1C008200", "N11000A0002"}, // line number 0
+        {"N1C648200", "N1064820002"}, // line 100
+        {"N1C658200", "N11650B0002"}, // line 101: program memory full
+    });
     small.control("status running on");
     EXPECT_EQ(small.ask("N12015E01"), reply("N1101154002")); // not while a program runs
 }

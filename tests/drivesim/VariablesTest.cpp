@@ -7,17 +7,11 @@ using namespace drivesim::testing;
 
 namespace {
 
-struct Exchange
-{
-    const char* request;
-    const char* reply;
-};
-
 TEST(Variables, TheValuesRequestIsAnsweredInMode3WithTheValuesInOrder)
 {
     DriveUnderTest drive;
     ASSERT_EQ(drive.control("var User1 -1").back(), "OK");
-    const Exchange cases[] = {
+    drive.expectExchanges({
         {"N160062020001"
          "0302",
          "N1300620002"
@@ -40,17 +34,13 @@ TEST(Variables, TheValuesRequestIsAnsweredInMode3WithTheValuesInOrder)
          "N1100020002"}, // more
         {"N16006201000G", "N1100020002"},
         {"N160062", "N1100020002"},
-    };
-    for (const Exchange& e : cases) {
-        SCOPED_TRACE(e.request);
-        EXPECT_EQ(drive.ask(e.request), reply(e.reply));
-    }
+    });
 }
 
 TEST(Variables, SetVariableWritesAVariableAndRefusesWhatItMayNot)
 {
     DriveUnderTest drive;
-    const Exchange cases[] = {
+    drive.expectExchanges({
         {"N1A01510000010000002A", "N1001510002"}, // User1 := 42, Immediate mode with the data byte
         {"N120251000200000007", "N1002510002"},   // User2 := 7, without the data byte
         {"N1B0351020002"
@@ -65,11 +55,7 @@ TEST(Variables, SetVariableWritesAVariableAndRefusesWhatItMayNot)
          "00000055",
          "N11090D0002"},                      // nor as the source
         {"N1A0A510000010000", "N110A020002"}, // argument fields too short
-    };
-    for (const Exchange& e : cases) {
-        SCOPED_TRACE(e.request);
-        EXPECT_EQ(drive.ask(e.request), reply(e.reply));
-    }
+    });
     EXPECT_EQ(drive.dumped("var.User1"), "-2");
     EXPECT_EQ(drive.dumped("var.User2"), "42");
     EXPECT_EQ(drive.dumped("var.OverrideValue"), "200");

@@ -25,22 +25,6 @@ constexpr int kErrorNotStored = 0x2E;
 constexpr size_t kMaxSegments = 16;
 constexpr int kMaxSegmentSteps = 256;
 
-std::optional<uint32_t> hexText(const std::string& text)
-{
-    if (text.empty() || text.size() > 8)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        value =
-            value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                   ? c - '0'
-                                                   : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-    }
-    return value;
-}
-
 bool isCamCode(int code)
 {
     return code >= kCommandCamStart && code <= kCommandCamEnd;
@@ -120,7 +104,7 @@ std::optional<int> CamService::closeSegment()
 
 std::optional<int> CamService::startProfile(const std::string& tail)
 {
-    const auto number = tail.size() == 2 ? hexText(tail) : std::nullopt;
+    const auto number = tail.size() == 2 ? hexValue(tail) : std::nullopt;
     if (!number)
         return kErrorBadArgument;
     if (const auto error = closeSegment())
@@ -137,9 +121,9 @@ std::optional<int> CamService::startProfile(const std::string& tail)
 
 std::optional<int> CamService::startSegment(const std::string& tail)
 {
-    const auto range = tail.size() == 14 ? hexText(tail.substr(0, 8)) : std::nullopt;
-    const auto step = tail.size() == 14 ? hexText(tail.substr(8, 4)) : std::nullopt;
-    if (!range || !step || !hexText(tail.substr(12, 2)))
+    const auto range = tail.size() == 14 ? hexValue(tail.substr(0, 8)) : std::nullopt;
+    const auto step = tail.size() == 14 ? hexValue(tail.substr(8, 4)) : std::nullopt;
+    if (!range || !step || !hexValue(tail.substr(12, 2)))
         return kErrorBadArgument;
     if (const auto error = closeSegment())
         return error;
@@ -168,7 +152,7 @@ std::optional<int> CamService::takeSteps(const std::string& tail, int camCapacit
         return kErrorBadArgument;
     std::vector<int16_t> steps;
     for (int i = 0; i < count; ++i) {
-        const auto step = hexText(tail.substr(2 + 4 * static_cast<size_t>(i), 4));
+        const auto step = hexValue(tail.substr(2 + 4 * static_cast<size_t>(i), 4));
         if (!step)
             return kErrorBadArgument;
         if (*step == 0x8000)

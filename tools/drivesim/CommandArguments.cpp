@@ -4,22 +4,10 @@ namespace drivesim {
 
 namespace {
 
+// An argument without digits (the catalogue names no width) is 0.
 std::optional<uint32_t> hexField(std::string_view text)
 {
-    uint32_t value = 0;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    return value;
+    return text.empty() ? std::optional<uint32_t>(0) : hexValue(text);
 }
 
 int64_t signedOfWidth(uint32_t field, int digits)
@@ -32,6 +20,12 @@ int64_t signedOfWidth(uint32_t field, int digits)
 }
 
 } // namespace
+
+bool carriedOutAtOnce(const Request& request)
+{
+    const int mode = request.mode & 7;
+    return mode != 4 && mode != 5;
+}
 
 std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request, const CommandSpec& spec)
 {

@@ -19,6 +19,9 @@ struct CommandArgument
         false; // the field is a variable index: by the argument's type, or marked in the data byte
 };
 
+// A command the drive carries out when it comes: not a program line (mode 4/C) nor a line read (5/D).
+bool carriedOutAtOnce(const Request& request);
+
 // The argument fields of a request whose tail has exactly the catalogue's digits; nothing otherwise.
 std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request, const CommandSpec& spec);
 

@@ -1,5 +1,6 @@
 #include "ControlWords.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace drivesim {
@@ -28,6 +29,22 @@ std::optional<long> controlNumberIn(const std::string& text, int base, long low,
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<std::vector<std::string>> millisecondsCommand(const std::vector<std::string>& words,
+                                                            const std::vector<std::string>& verb, int64_t& ms)
+{
+    if (words.empty() || words[0] != verb[0])
+        return std::nullopt;
+    std::string usage;
+    for (const std::string& word : verb)
+        usage += word + " ";
+    const bool shape = words.size() == verb.size() + 1 && std::equal(verb.begin(), verb.end(), words.begin());
+    const auto value = shape ? controlNumberIn(words.back(), 10, 0, 600000) : std::nullopt;
+    if (!value)
+        return controlError(usage + "MS, milliseconds from 0 to 600000");
+    ms = *value;
+    return controlOk();
 }
 
 } // namespace drivesim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@ namespace drivesim {
 std::optional<long> controlNumber(const std::string& text, int base);
 // The same, only inside low ... high.
 std::optional<long> controlNumberIn(const std::string& text, int base, long low, long high);
+
+// The command "VERB... MS" (the words of verb, then one number of milliseconds up to 600000): sets ms
+// and answers OK, or the error; nothing when the words begin otherwise.
+std::optional<std::vector<std::string>>
+millisecondsCommand(const std::vector<std::string>& words, const std::vector<std::string>& verb, int64_t& ms);
 
 inline std::vector<std::string> controlError(const std::string& reason)
 {

@@ -50,13 +50,7 @@ void DefaultsService::restarted(DriveContext& /*drive*/)
 std::optional<std::vector<std::string>> DefaultsService::control(const std::vector<std::string>& words,
                                                                  DriveContext& /*drive*/)
 {
-    if (words[0] != "defaultstime")
-        return std::nullopt;
-    const auto ms = words.size() == 2 ? controlNumberIn(words[1], 10, 0, 60000) : std::nullopt;
-    if (!ms)
-        return controlError("defaultstime wants milliseconds from 0 to 60000");
-    m_busyMs = *ms;
-    return controlOk();
+    return millisecondsCommand(words, {"defaultstime"}, m_busyMs);
 }
 
 void DefaultsService::dump(std::vector<std::string>& lines) const

@@ -48,13 +48,7 @@ std::optional<std::vector<std::string>> DriveResetService::control(const std::ve
         goDown(drive);
         return controlOk();
     }
-    if (words[0] != "resettime")
-        return std::nullopt;
-    const auto ms = words.size() == 2 ? controlNumberIn(words[1], 10, 0, 60000) : std::nullopt;
-    if (!ms)
-        return controlError("resettime wants milliseconds from 0 to 60000");
-    m_restartMs = *ms;
-    return controlOk();
+    return millisecondsCommand(words, {"resettime"}, m_restartMs);
 }
 
 void DriveResetService::dump(std::vector<std::string>& lines) const

@@ -1,5 +1,6 @@
 #include "JogService.h"
 
+#include "CommandArguments.h"
 #include "ControlWords.h"
 #include "DriveContext.h"
 #include "ProtocolCodes.h"
@@ -29,8 +30,7 @@ bool canMove(const DriveState& state)
 std::optional<std::string> JogService::command(const Request& request, DriveContext& /*drive*/)
 {
     // A stop command ends a jog move as well; the run commands answer it.
-    const int mode = request.mode & 7;
-    if (request.command == kCommandStop && mode != 4 && mode != 5)
+    if (request.command == kCommandStop && carriedOutAtOnce(request))
         m_motion = Motion::Stop;
     return std::nullopt;
 }
@@ -110,14 +110,7 @@ void JogService::restarted(DriveContext& /*drive*/)
 std::optional<std::vector<std::string>> JogService::control(const std::vector<std::string>& words,
                                                             DriveContext& /*drive*/)
 {
-    if (words[0] != "jog")
-        return std::nullopt;
-    const auto ms =
-        words.size() == 3 && words[1] == "watchdog" ? controlNumberIn(words[2], 10, 0, 600000) : std::nullopt;
-    if (!ms)
-        return controlError("jog watchdog MS (0: none)");
-    m_watchdogMs = *ms;
-    return controlOk();
+    return millisecondsCommand(words, {"jog", "watchdog"}, m_watchdogMs);
 }
 
 void JogService::dump(std::vector<std::string>& lines) const

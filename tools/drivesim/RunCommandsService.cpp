@@ -6,16 +6,6 @@
 
 namespace drivesim {
 
-namespace {
-
-bool executes(const Request& r)
-{
-    const int mode = r.mode & 7;
-    return mode != 4 && mode != 5;
-}
-
-} // namespace
-
 RunCommandsService::RunCommandsService(const ProgramService& program)
     : m_program(program)
 {}
@@ -26,7 +16,7 @@ std::optional<std::string> RunCommandsService::command(const Request& request, D
     if (code != kCommandServo && code != kCommandStop && code != kCommandRunProgram && code != kCommandHome)
         return std::nullopt;
     const CommandSpec* spec = drive.state().commands().find(code);
-    if (!spec || !executes(request))
+    if (!spec || !carriedOutAtOnce(request))
         return std::nullopt;
     const auto arguments = decodeArguments(request, *spec);
     if (!arguments)

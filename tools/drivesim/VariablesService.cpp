@@ -5,41 +5,13 @@
 #include "DriveContext.h"
 #include "ProtocolCodes.h"
 
-#include <cctype>
-
 namespace drivesim {
-
-namespace {
-
-std::optional<unsigned> hexText(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        value =
-            value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                   ? c - '0'
-                                                   : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-    }
-    return value;
-}
-
-bool executes(const Request& r)
-{
-    const int mode = r.mode & 7;
-    return mode != 4 && mode != 5;
-}
-
-} // namespace
 
 std::optional<std::string> VariablesService::command(const Request& request, DriveContext& drive)
 {
     if (request.command == kCommandVariables)
         return values(request, drive);
-    if (request.command == kCommandSetVariable && executes(request))
+    if (request.command == kCommandSetVariable && carriedOutAtOnce(request))
         return setVariable(request, drive);
     return std::nullopt;
 }
@@ -47,12 +19,12 @@ std::optional<std::string> VariablesService::command(const Request& request, Dri
 std::string VariablesService::values(const Request& request, DriveContext& drive) const
 {
     const std::string_view tail = request.tail;
-    const auto count = tail.size() >= 2 ? hexText(tail.substr(0, 2)) : std::nullopt;
+    const auto count = tail.size() >= 2 ? hexValue(tail.substr(0, 2)) : std::nullopt;
     if (!count || tail.size() != 2 + 4 * static_cast<size_t>(*count))
         return drive.commandError(request, kErrorBadArgument);
     std::string data(tail.substr(0, 2));
     for (unsigned i = 0; i < *count; ++i) {
-        const auto index = hexText(tail.substr(2 + 4 * i, 4));
+        const auto index = hexValue(tail.substr(2 + 4 * i, 4));
         const Variable* variable =
             index ? drive.state().variables().find(static_cast<uint16_t>(*index)) : nullptr;
         if (!variable)
