@@ -188,6 +188,10 @@ TEST(CamStore, SequenceInUseCapacityAndADriveWithoutCam)
     EXPECT_EQ(drive.control("cam clear").back(), "OK");
     EXPECT_EQ(drive.dumped("cam.profiles"), "");
 
+    // A cam request with a wrong checksum gets the cam checksum error, another request 07h.
+    EXPECT_EQ(drive.protocol.respond("N12077B00"), reply("N11072B0002"));
+    EXPECT_EQ(drive.protocol.respond("N120745FF"), reply("N1107070002"));
+
     DriveUnderTest noCam(kNoCam);
     for (int code : {0x7B, 0x7C, 0x7F})
         EXPECT_EQ(ask(noCam, {code, ""}), refused(0x01));

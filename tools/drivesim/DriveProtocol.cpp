@@ -110,8 +110,10 @@ std::string DriveProtocol::respondCommand(const Request& r)
         m_faults.commandErrorId.reset();
         return m_context.commandError(id, code);
     }
-    if (!r.checksumOk)
-        return m_context.commandError(r, kCommandBadChecksum);
+    if (!r.checksumOk) {
+        const bool camData = r.command >= kCommandCamStart && r.command <= kCommandCamEnd;
+        return m_context.commandError(r, camData ? kErrorCamChecksum : kCommandBadChecksum);
+    }
     if (!r.problem.empty())
         return m_context.commandError(r, kCommandBadFormat);
     if (auto reply = m_services.command(r))

@@ -26,6 +26,7 @@ inline constexpr int kErrorVariableIndex = 0x0D;
 inline constexpr int kErrorVariableReadOnly = 0x0E;
 inline constexpr int kErrorAlarmActive = 0x0F;
 inline constexpr int kErrorProgramRunning = 0x15;
+inline constexpr int kErrorCamChecksum = 0x2B; // a cam request (7Bh-7Fh) with a wrong checksum
 
 // Store-state reports, given as "N" error replies to the status requests that follow a store.
 inline constexpr int kStoreEnded = 0xB0;
