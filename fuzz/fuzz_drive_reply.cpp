@@ -2,7 +2,7 @@
 // reply starts in a received line.
 #include "comm/DriveErrorText.h"
 #include "comm/DriveMessage.h"
-#include "comm/TerminalDlg.h"
+#include "comm/TerminalEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comm::ErrorTable errors;
     for (const bool checksums : {false, true})
         (void)comm::FormatDriveError(received, request, errors, checksums);
-    (void)CTerminalDlg::ReplyStart(received);
+    (void)comm::TerminalEngine::ReplyStart(received);
     return 0;
 }

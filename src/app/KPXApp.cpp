@@ -158,6 +158,11 @@ QString CKPXApp::TranslateText(const QString& text) const
     return m_translator.TranslateText(text);
 }
 
+void CKPXApp::TranslateWindow(QWidget* window)
+{
+    m_translator.TranslateWindow(window);
+}
+
 void CKPXApp::ReadLanguageSetting()
 {
     m_szLanguage.clear();

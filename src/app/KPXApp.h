@@ -6,6 +6,8 @@
 #include "comm/ProgramLine.h"
 #include "controls/ZBTranslator.h"
 #include "fw/Application.h"
+#include "parameters/ParametersHost.h"
+#include "program/ProgramHost.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ class CMainFrame;
 // The application object: starts the program (templates, main frame, drive-version choice,
 // parameter database, Chart window, database tables), holds what every window reads through
 // it and releases it at exit.
-class CKPXApp : public fw::Application
+class CKPXApp : public fw::Application, public parameters::ParametersApp, public program::ProgramApp
 {
     Q_OBJECT
 public:
@@ -42,6 +44,14 @@ public:
     virtual void WinHelp(quintptr data, unsigned command);
 
     QString TranslateText(const QString& text) const override;
+    void TranslateWindow(QWidget* window) override;
+
+    // What the subsystems read of the application.
+    platform::Database* ParameterDatabase() const override { return m_pDB.get(); }
+    int ListCap() const override { return m_nListCap; }
+    QString AppFolder() const override { return m_szAppFolder; }
+    int MotorFilePending() const override { return m_bMotorFilePending; }
+    void SetMotorFilePending(int pending) override { m_bMotorFilePending = pending; }
 
     // Reads [General] Language (default "ENG", at most three characters) and writes it back.
     void ReadLanguageSetting();

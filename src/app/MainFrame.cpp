@@ -4,8 +4,14 @@
 #include "app/KPXApp.h"
 #include "app/MDIClientWnd.h"
 #include "app/WorkspaceFrame.h"
+#include "comm/AbsoluteEncoderSetup.h"
+#include "comm/DriveIdentification.h"
 #include "comm/HistoryDlg.h"
+#include "comm/ParameterDownload.h"
+#include "comm/ParameterUpload.h"
+#include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
+#include "comm/TerminalEngine.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "platform/HotKey.h"
@@ -47,9 +53,13 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
-    // The Terminal engine calls back into the frame: it goes while the frame is whole.
+    // The drive link calls back into the frame: it goes while the frame is whole.
     delete m_pTerminalDlg;
     m_pTerminalDlg = nullptr;
+    m_pDispatcher.reset();
+    m_pParameterDownload.reset();
+    m_pParameterUpload.reset();
+    m_pEngine.reset();
 }
 
 bool CMainFrame::LoadFrame(int resourceId)
@@ -73,7 +83,7 @@ int CMainFrame::OnCreate()
         return -1;
     if (!createToolBar() || !createStatusBar())
         return -1;
-    if (!createWorkspace() || !createToolWindows())
+    if (!createDriveLink() || !createWorkspace() || !createToolWindows())
         return -1;
     m_bInsert = !m_bInsert;
     if (GetHotKeyF9Setting() != 0)
@@ -102,24 +112,27 @@ bool CMainFrame::createWorkspace()
 
 bool CMainFrame::createToolWindows()
 {
-    CKPXApp* application = GetKPXApp();
-    m_pTerminalDlg = new CTerminalDlg(*this, this);
+    m_pTerminalDlg = new CTerminalDlg(*m_pEngine, *m_pDispatcher, this);
     if (!m_pTerminalDlg->Create(this))
         return false;
     m_pTerminalDlg->hide();
-    m_pHistoryDlg = new CHistoryDlg(this, &application->m_translator);
-    if (!m_pHistoryDlg->Create(this))
-        return false;
-    m_pHistoryDlg->hide();
     m_pVariablesDlg = new CVariablesDlg(this);
     if (!m_pVariablesDlg->Create(this))
         return false;
     m_pVariablesDlg->hide();
-
-    // Every received character raises a receive event.
-    m_pCommCtrl = &m_pTerminalDlg->CommCtrl();
-    m_pCommCtrl->SetRThreshold(1);
     return true;
+}
+
+CHistoryDlg& CMainFrame::HistoryDlg()
+{
+    // Made on first use (going on-line, View > History): its grid is large and the first paint does
+    // not need it.
+    if (!m_pHistoryDlg) {
+        m_pHistoryDlg = new CHistoryDlg(this, &GetKPXApp()->m_translator);
+        m_pHistoryDlg->Create(this);
+        m_pHistoryDlg->hide();
+    }
+    return *m_pHistoryDlg;
 }
 
 bool CMainFrame::createGatewayWindow()
@@ -131,7 +144,7 @@ bool CMainFrame::createGatewayWindow()
     m_pGatewayWnd->hide();
     m_nGatewayStatus = 0;
     if (m_nGatewayStatus != 0)
-        m_bUseLibrary = 0;
+        m_drive.m_bUseLibrary = 0;
     return true;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "cam/CamHost.h"
+#include "comm/DriveState.h"
+#include "comm/IdentificationHost.h"
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
+#include "comm/ParameterTransferHost.h"
 #include "comm/PasswordDlg.h"
-#include "comm/TerminalDlg.h"
-#include "comm/TerminalHost.h"
+#include "comm/ReplyDispatcherHost.h"
+#include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
@@ -13,8 +17,9 @@
 #include "parameters/ParamEditDlg.h"
 #include "parameters/ParameterMap.h"
 #include "parameters/ParametersHost.h"
+#include "program/ProgramHost.h"
+#include "trace/TraceHost.h"
 
-#include <QFile>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -25,7 +30,6 @@
 #include <optional>
 
 class CColoredDialogBar;
-class CVSFlexGrid;
 class CCommCtrl;
 class CHistoryDlg;
 class CTerminalDlg;
@@ -36,6 +40,15 @@ class CWorkspaceFrame;
 class MainFrameStatusPane;
 class QMenu;
 class QToolBar;
+namespace comm {
+class AbsoluteEncoderSetup;
+class DriveIdentification;
+class ParameterDownload;
+class ParameterRows;
+class ParameterUpload;
+class ReplyDispatcher;
+class TerminalEngine;
+} // namespace comm
 namespace fw {
 class CmdUI;
 class Dialog;
@@ -44,17 +57,24 @@ namespace platform {
 class GlobalHotKey;
 }
 
-// The one main window. Its creation reads the language setting, loads the translator's
-// dictionary and makes the windows that live as long as the program: tool bar, status bar,
-// dialog bars, the MDI client's background and the hidden tool windows.
+// The one main window. Its creation reads the language setting, loads the translator's dictionary and
+// makes what lives as long as the program: tool bar, status bar, dialog bars, the MDI client's
+// background, the drive link (engine, dispatcher and sequences) and the hidden tool windows. It owns the
+// drive state and passes it to the drive link; the subsystems' windows reach it through their host
+// interfaces.
 class CMainFrame : public fw::MDIFrame,
-                   public TerminalHost,
-                   public TerminalReplyTarget,
                    public fw::MessageTarget,
                    public parameters::ParametersHost,
-                   public TransferProgressHost,
-                   public ParamEditDriveLink,
-                   public PasswordDriveLink
+                   public program::ProgramHost,
+                   public cam::CamHost,
+                   public trace::TraceHost,
+                   private comm::TerminalEngineHost,
+                   private comm::ReplyDispatcherHost,
+                   private comm::IdentificationHost,
+                   private comm::ParameterTransferHost,
+                   private TransferProgressHost,
+                   private ParamEditDriveLink,
+                   private PasswordDriveLink
 {
     Q_OBJECT
 public:
@@ -66,6 +86,14 @@ public:
     // Returns 0 on success, -1 on failure.
     virtual int OnCreate();
 
+    // ---- the drive link
+    comm::DriveState m_drive;
+    comm::TerminalEngine& Engine() { return *m_pEngine; }
+    comm::ReplyDispatcher& Dispatcher() { return *m_pDispatcher; }
+    comm::DriveIdentification& Identification() { return *m_pIdentification; }
+    comm::ParameterDownload& ParameterDownload() { return *m_pParameterDownload; }
+    comm::ParameterUpload& ParameterUpload() { return *m_pParameterUpload; }
+
     // Set by the frames and the chart view themselves when they are created.
     QPointer<fw::ChildFrame> m_pParametersFrame;
     QPointer<fw::ChildFrame> m_pProgramFrame;
@@ -74,86 +102,48 @@ public:
     QPointer<fw::ChildFrame> m_pCamListFrame;
     QPointer<fw::View> m_pChartView;
 
-    // The variables window, owned by the frame (Qt parent) for the whole run.
+    // ---- windows owned by the frame (Qt parents)
     CVariablesDlg* m_pVariablesDlg = nullptr;
-
-    // ---- shell: windows owned by the frame (Qt parents)
     CMDIClientWnd* m_pMDIClient = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
     CTerminalDlg* m_pTerminalDlg = nullptr;
-    CHistoryDlg* m_pHistoryDlg = nullptr;
+    CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
+    CHistoryDlg& HistoryDlg();
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
     CColoredDialogBar* m_wndAlarmBar = nullptr;
-    // The serial control the close waits on (the Terminal window's).
+    // The serial control the close waits on (the engine's).
     QPointer<CCommCtrl> m_pCommCtrl;
+    QPointer<CTransferProgressDlg> m_pProgressDlg;
+    CInfoMessageList m_infoMessages; // one window per drive error text
+    QList<QPointer<QWidget>> m_arrInfoDialogs;
+    QPointer<QWidget> m_pProjectInfoDlg;
 
-    // ---- shell: drive-session state read by the update handlers
-    bool m_bOnLine = false;
-    bool m_bConnecting = false;
-    bool m_bServoOn = false;
-    bool m_bReady = false;
-    bool m_bAlarm = false;
-    bool m_bRunning = false;
-    bool m_bNeedReset = false;
-    bool m_bModeLocked = false;
-    bool m_bTuningActive = false;
-    bool m_bLongDriveInfo = false;
-    int m_nControlMode = 13;
-    int m_nPendingControlMode = 13;
-    int m_nWorkMode = 4;
-    short m_nUserMode = 4;
-    int m_nRequestTag = 0;
-    int m_bStopPumping = 0;
-    bool m_bStoring = false;            // a program or cam download is storing
-    bool m_bTransferInProgress = false; // a parameter or program transfer runs
-    bool m_bNotProgramming = false;     // the drive refuses programming
-    int m_nCamPointLimit = 0;
+    // ---- shell state
     bool m_bInsert = false;
     QString m_strOnLineText = QStringLiteral("Off-Line");
     QString m_strServoText;
     int m_nDebug = 0;
-    quint16 m_nAxis = 0;
     int m_nPollingInterval = 1000;
-    QString m_strDriveModel = QStringLiteral("Not available");
-    QString m_strDriveVersion;
-    QString m_strDriveBuild;
-    int m_nUnlocked = 0;
-    int m_nWizardParametersPending = 0;
-    int m_bLinearMotor = 0;
     int m_nLayoutKind = 0;
-    int m_bUseLibrary = 0;
-    int m_bRemote = 0;
     quint8 m_nGatewayStatus = 0;
     int m_hNetTool = 0;
     int m_nHotKeyId = 0;
-    QFile m_fileLog;
-    QString m_strLogFileName;
+    int m_bStopPumping = 0;
     QString m_strDirectNode; // gateway layer's node texts for the axis pane
     QString m_strRemoteNode;
-    QList<QPointer<QWidget>> m_arrInfoDialogs; // open information windows
-    QPointer<QWidget> m_pProjectInfoDlg;
-
-    bool m_bReplyChecksums = false; // register 02C6h read on going on-line was 1
-
-    // ---- shell: what the Terminal engine needs of the frame
-    int RequestTag() const override { return m_nRequestTag; }
-    int WorkMode() const override { return m_nWorkMode; }
-    quint16 AxisAddress() const override { return m_nAxis; }
-    int HistoryEntryIndex() const override;
-    bool ReplyChecksumsOn() const override { return m_bReplyChecksums; }
-    void GoOffLine() override;
-    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
-    void WriteLog(const QString& text) override;
-    void AppendTerminalText(const QString& text) override;
-    void DispatchReply(CTerminalDlg& terminal) override;
+    int m_nResetReconnectMs = 3000; // the drive's restart after a reset
+    QTimer m_pollTimer;             // timer 100
+    CLogFile m_logFile;             // the traffic log
+    QString m_strLogFileName;
 
     // ---- drive session
     // Opens the connection: start-up requests queued, engine and polling timer started. The
     // connection counts as on-line once the drive's version and build replies are accepted.
     void GoOnLine();
+    void GoOffLine() override;
     void OnOnLine();
     void OnOffLine();
     void OnCommunicationSetting();
@@ -161,120 +151,43 @@ public:
     void OnCloseLogFile();
     // The polling tick.
     void OnTimer();
-    // Decodes m_strStatusWord into flags, panes, banners and the Run menu.
-    void OnDriveStatus();
+    // Decodes the drive state's status word into flags, panes, banners and the Run menu.
+    void OnDriveStatus() override;
     void RequestStatus() override;
-    // Step 0 asks for the model text, any other step decodes the reply.
-    void IdentifyDrive(int step);
-    void CheckDriveSupported(const QString& data);
-    void DecodeDriveCapabilities(const QString& hexWord);
-    void CheckDriveVersion(const QString& data);
-    // Completion messages that reach the frame before their sequences exist.
-    void registerCompletionMessages();
-    void registerSessionCommands();
-    void SetRequestTag(int tag) override { m_nRequestTag = tag; }
-
-    // What the reply dispatcher changes in the frame.
     void EndConnecting() override;
-    const comm::ErrorTable& DriveErrors() const override;
-    void MarkHistoryRow(int row) override;
-    void ShowDriveError(const QString& text) override;
-    void ShowStoreState(int code) override;
-    void OnStatusReply(QChar mode, const QString& statusWord, const QString& variableText) override;
-    void OnStartupReply(QString& reply) override;
-    bool OnTuningWindowReply(const QString& reply) override;
-    void PostCompletion(unsigned message) override;
-    void SendCompletion(unsigned message) override;
-    void PostToChartView(unsigned message) override;
-    void StartTraceOnDrive() override;
-    void SetTraceRunning() override { m_bTraceRunning = true; }
-    bool TraceTransferOpen() const override { return false; }
-    void InitParamEditFromDrive(const QString& reply) override;
-    void SetUnlocked(bool unlocked) override { m_nUnlocked = unlocked ? 1 : 0; }
-    bool ParameterDownloadPending() const override { return m_bDownloadPending; }
-    void ClearParameterDownloadPending() override;
-    void DownloadParametersStep(int step) override;
-    void ShowJogSpeed(const QString& value) override;
-    void ReconnectAfterReset() override;
-    void SetAlarmSlot(int slot, const QString& value) override;
-    void ShowAlarms() override;
 
     // ---- parameter transfers
-    // File > Download Parameters: every grid row written to the drive, framed by the unlock write
-    // (after the wizard) and the lock write; the project upload reads every row back.
+    // File > Download Parameters: every row written to the drive, framed by the unlock write (after the
+    // wizard) and the lock write; the project upload reads every row back.
     void OnDownloadParameters();
-    void OnDownloadParametersDone();
     void OnUploadProject();
     void StartUploadProject();
-    void UploadProjectStep(bool afterReply);
-    void OnUploadProjectDone();
-    void registerTransferCommands();
-    // TransferProgressHost
-    bool IsUploading() const override { return m_bUploadProject; }
-    void SetUploading(bool uploading) override { m_bUploadProject = uploading; }
-    std::optional<int> ParameterRows() const override;
-    std::optional<int> ProgramRows() const override;
-    std::optional<int> CamDownloadRequests() const override { return std::nullopt; }
-    void SetAbort(bool abort) override { m_bAbort = abort; }
-    void OnTransferCancelled() override;
-    void EnableMainWindow(bool enable) override { setEnabled(enable); }
-    void SetStoring(bool storing) override { m_bStoring = storing; }
-    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
-    void StopProgramTransfer() override {}
-    QString RequestInFlight() const override;
-    void SetWorkMode(int mode) override { m_nWorkMode = mode; }
-    void SendCommandRequest(int code, const QString& tail) override;
-    // ParamEditDriveLink and PasswordDriveLink
-    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
-    // The parameter edit dialog on the parameters grid, made on first use (Qt parent: the frame).
-    CParamEditDlg* ParamEditDialog(CVSFlexGrid* parameterGrid);
     void OnPassword();
 
-    // Answers for another register than the row read that the upload retries before it stops.
-    static constexpr int kMaxForeignUploadReplies = 3;
-    bool m_bAbort = false;
-    QPointer<CTransferProgressDlg> m_pProgressDlg;
-    bool m_bParametersUploaded = false;
-    int m_nUploadRequests = 0;
-    long m_nDownloadRow = 0;
-    long m_nUploadRow = 1;
-    bool m_bUploadLastRowQueued = false;
-    int m_nForeignUploadReplies = 0; // replies for another register than the row's, in a row
-
-private:
-    CVSFlexGrid* transferGrid() const;
-    void openProgressWindow(CTransferProgressDlg::Placement placement);
-    void writeLockValue();
-    void endDownload();
-    void stepProgress();
-    bool handleEditDialogReply();
-    void endUploadStep();
-    void queueUploadRead(const QString& address);
-
-public:
-    QTimer m_pollTimer;              // timer 100
-    CInfoMessageList m_infoMessages; // one window per drive error text
-    CLogFile m_logFile;              // the traffic log
-    QString m_strStatusWord;         // the last status word's four digits
-    QString m_arrAlarmText[11];      // registers 8500h..850Ah
-    int m_nProtocol = 0;             // register 02C6h
-    int m_nProgramLineLimit = 100;
-    bool m_bVersionAbove291 = false;
-    bool m_bPollPermit = true;
-    bool m_bTraceRunning = false;
-    bool m_bTraceArmed = false;
-    bool m_bDownloadPending = false; // a parameter download waits for the unlock echo
-    bool m_bResetInProgress = false;
-    bool m_bUploadProject = false;  // a project upload runs (the progress window reads "Uploading..")
-    int m_nResetReconnectMs = 3000; // the drive's restart after a reset
-
-    // ---- shell: project hooks filled by the project code
-    void SetModified(bool modified) override { m_bModified = modified; }
-
-    // ---- parameters window: the drive state it reads
-    bool IsOnLine() const override { return m_bOnLine; }
-    bool IsWritingUnlocked() const override { return m_nUnlocked != 0; }
+    // ---- parameters window (parameters::ParametersHost)
+    bool IsOnLine() const override { return m_drive.m_bOnLine; }
+    bool IsWritingUnlocked() const override { return m_drive.m_nUnlocked != 0; }
     void RequestParameterRead(const QString& address) override;
+    void SetModified(bool modified) override { m_bModified = modified; }
+    parameters::ParameterMap& GetParameterMap() override { return m_parameterMap; }
+    void SetParameterGroup(const QString& group) override { m_strParameterGroup = group; }
+    void SetParamEditDlg(CParamEditDlg* dialog) override;
+    CParamEditDlg* GetParamEditDlg() const override { return m_pParamEditDlg; }
+    ParamEditDriveLink& EditDriveLink() override { return *this; }
+    void ShowStatusText(const QString& text) override;
+    void SetParametersFrame(fw::ChildFrame* frame) override { m_pParametersFrame = frame; }
+    // The wizard's values by key (for the whole run, never saved) and the group the view shows.
+    parameters::ParameterMap m_parameterMap;
+    QString m_strParameterGroup = QStringLiteral("ALL");
+    QPointer<CParamEditDlg> m_pParamEditDlg;
+
+    // ---- program, cam and trace windows
+    void SetProgramFrame(fw::ChildFrame* frame) override { m_pProgramFrame = frame; }
+    void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
+    void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
+    void SetChartView(fw::View* view) override { m_pChartView = view; }
+
+    // ---- project hooks filled by the project code
     bool IsModified() const { return m_bModified; }
     // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
     // without asking otherwise. A save that fails gives IDCANCEL.
@@ -284,7 +197,7 @@ public:
     // The open project's name for the prompt.
     std::function<QString()> m_fnProjectName;
 
-    // ---- shell: layout, panes and close
+    // ---- layout, panes and close
     // Spreads the dialog bars over the client width after every layout pass.
     void RecalcLayout();
     MainFrameStatusPane* pane(int id) const;
@@ -301,15 +214,6 @@ public:
     void SerializeCommMode(bool saveOnly);
     QString TranslateText(const QString& text) const;
 
-    // ---- parameters window
-    // Parameters window: the wizard's values by key (for the whole run, never saved), the group
-    // the parameters view shows, the open parameter edit dialog (null when none) and the drive
-    // state the parameters view reads (null: off-line).
-    parameters::ParameterMap m_parameterMap;
-    QString m_strParameterGroup = QStringLiteral("ALL");
-    QPointer<fw::Dialog> m_pParamEditDlg;
-    parameters::ParametersHost* m_pParametersHost = this;
-
 protected:
     void OnClose() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -319,6 +223,7 @@ private:
     bool createToolBar();
     bool createStatusBar();
     bool createWorkspace();
+    bool createDriveLink();
     bool createToolWindows();
     bool createDialogBars();
     bool createGatewayWindow();
@@ -333,6 +238,9 @@ private:
     void addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
     void registerUpdateHandlers();
     void registerViewCommands();
+    void registerSessionCommands();
+    void registerCompletionMessages();
+    void registerTransferCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
@@ -347,13 +255,68 @@ private:
     void OnUpdateLockKeys();
     void OnUpdateViewVariables(fw::CmdUI& ui);
     bool projectOpen() const;
-    bool onLineUnlocked() const { return m_bOnLine && !m_bModeLocked; }
+    bool onLineUnlocked() const { return m_drive.m_bOnLine && !m_drive.m_bModeLocked; }
+
+    // Transfers.
+    void openProgressWindow(CTransferProgressDlg::Placement placement);
+    void stepProgress();
+    void OnUploadProjectDone();
+    bool takeEditDialogReply();
+
+    // comm::TerminalEngineHost
+    int HistoryEntryIndex() const override;
+    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
+    void WriteLog(const QString& text) override;
+    void AppendTerminalText(const QString& text) override;
+    void DispatchReply() override;
+    // comm::ReplyDispatcherHost
+    const comm::ErrorTable& DriveErrors() const override;
+    void MarkHistoryRow(int row) override;
+    void ShowDriveError(const QString& text) override;
+    void ShowStoreState(int code) override;
+    void OnProjectUploadRequested() override;
+    void SetTerminalValue(const QString& value) override;
+    void ReconnectAfterReset() override;
+    // comm::IdentificationHost
+    bool IsConnectionOpen() const override;
+    QString SoftwareBuild() const override;
+    void SetHistorySize(int lines) override;
+    void OnLineStateChanged() override;
+    // comm::ParameterTransferHost
+    comm::ParameterRows* TransferRows() override;
+    bool EndProgressWindow() override;
+    void EnableMainWindow(bool enable) override { setEnabled(enable); }
+    // TransferProgressHost
+    int RequestTag() const override { return m_drive.m_nRequestTag; }
+    void SetRequestTag(int tag) override { m_drive.m_nRequestTag = tag; }
+    bool IsUploading() const override { return m_drive.m_bUploadProject; }
+    void SetUploading(bool uploading) override { m_drive.m_bUploadProject = uploading; }
+    std::optional<int> ParameterRows() const override;
+    std::optional<int> ProgramRows() const override;
+    std::optional<int> CamDownloadRequests() const override { return std::nullopt; }
+    void SetAbort(bool abort) override { m_drive.m_bAbort = abort; }
+    void OnTransferCancelled() override;
+    void SetStoring(bool storing) override { m_drive.m_bStoring = storing; }
+    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
+    void StopProgramTransfer() override {}
+    QString RequestInFlight() const override;
+    void SetWorkMode(int mode) override { m_drive.m_nWorkMode = mode; }
+    void SendCommandRequest(int code, const QString& tail) override;
+    // ParamEditDriveLink and PasswordDriveLink
+    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
 
     // Close sequence.
     bool waitForOutputDrain();
     void destroyInformationWindows();
     void CloseLogFile();
 
+    // The drive link: the engine, the dispatcher and the sequences of several replies.
+    std::unique_ptr<comm::TerminalEngine> m_pEngine;
+    std::unique_ptr<comm::ReplyDispatcher> m_pDispatcher;
+    std::unique_ptr<comm::DriveIdentification> m_pIdentification;
+    std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
+    std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
+    std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
     bool m_bModified = false;

@@ -83,10 +83,6 @@ bool CMainFrame::waitForOutputDrain()
 
 void CMainFrame::CloseLogFile()
 {
-    if (m_fileLog.isOpen()) {
-        m_fileLog.flush();
-        m_fileLog.close();
-    }
     m_logFile.CloseLogFile();
     m_strLogFileName.clear();
 }

@@ -5,26 +5,20 @@
 #include "app/MainFrame.h"
 
 #include "comm/DriveErrorText.h"
+#include "comm/DriveIdentification.h"
 #include "comm/HistoryDlg.h"
 #include "comm/TerminalDlg.h"
 #include "fw/CommandRouter.h"
 #include "fw/Messages.h"
-#include "parameters/ParamEditDlg.h"
 #include "res/ResourceIds.h"
 
 #include <QDebug>
 
-namespace {
-
-using fw::WM_APP;
-
-} // namespace
-
 void CMainFrame::registerCompletionMessages()
 {
     // The tag-7 identification reply.
-    RegisterMessage(WM_APP + 5, [this](fw::WPARAM, fw::LPARAM) {
-        IdentifyDrive(1);
+    RegisterMessage(fw::WM_APP + 5, [this](fw::WPARAM, fw::LPARAM) {
+        m_pIdentification->IdentifyDrive(1);
         return fw::LRESULT(0);
     });
     registerTransferCommands();
@@ -37,8 +31,7 @@ const comm::ErrorTable& CMainFrame::DriveErrors() const
 
 void CMainFrame::MarkHistoryRow(int row)
 {
-    if (m_pHistoryDlg)
-        m_pHistoryDlg->MarkRow(row);
+    HistoryDlg().MarkRow(row);
 }
 
 void CMainFrame::ShowDriveError(const QString& text)
@@ -50,14 +43,13 @@ void CMainFrame::ShowDriveError(const QString& text)
         m_arrInfoDialogs.append(window);
 }
 
+void CMainFrame::OnProjectUploadRequested()
+{
+    qDebug() << "The drive asks for a project upload; the upload sequence takes it over.";
+}
+
 void CMainFrame::ShowStoreState(int code)
 {
-    constexpr int kUploadProject = 0xB4;
-    if (code == kUploadProject) {
-        m_nRequestTag = 0;
-        qDebug() << "The drive asks for a project upload; the upload sequence takes it over.";
-        return;
-    }
     const std::optional<comm::StoreBarState> state = comm::StoreStateBar(code);
     if (!state || !m_wndStoreStateBar)
         return;
@@ -69,56 +61,8 @@ void CMainFrame::ShowStoreState(int code)
         m_wndStoreStateBar->hide();
     }
     if (state->clearStoringFlag) {
-        m_bStoring = false;
+        m_drive.m_bStoring = false;
         commandRouter().UpdateAllCommands();
     }
     RecalcLayout();
-}
-
-void CMainFrame::PostCompletion(unsigned message)
-{
-    fw::PostMessage(this, message);
-}
-
-void CMainFrame::SendCompletion(unsigned message)
-{
-    fw::SendMessage(this, message);
-}
-
-void CMainFrame::PostToChartView(unsigned message)
-{
-    if (m_pChartView)
-        fw::PostMessage(m_pChartView, message);
-}
-
-void CMainFrame::StartTraceOnDrive()
-{
-    // The chart view starts the trace once it drives the recording.
-}
-
-bool CMainFrame::OnTuningWindowReply(const QString& /*reply*/)
-{
-    return false; // no auto-tuning window takes replies yet
-}
-
-void CMainFrame::InitParamEditFromDrive(const QString& reply)
-{
-    if (auto* dialog = qobject_cast<CParamEditDlg*>(m_pParamEditDlg.data()))
-        dialog->InitFromDriveValue(reply);
-}
-
-void CMainFrame::ShowJogSpeed(const QString& /*value*/)
-{
-    // The jog window shows the speed once it exists.
-}
-
-void CMainFrame::SetAlarmSlot(int slot, const QString& value)
-{
-    if (slot >= 0 && slot < int(std::size(m_arrAlarmText)))
-        m_arrAlarmText[slot] = value;
-}
-
-void CMainFrame::ShowAlarms()
-{
-    // The alarms window shows the slots once it exists.
 }

@@ -13,18 +13,20 @@ const QString kNetwork = QStringLiteral("NETWORK");
 
 int CMainFrame::GetHotKeyF9Setting() const
 {
-    return GetPrivateProfileInt(QStringLiteral("GENERAL"), QStringLiteral("HOTKEY_F9"), 0, platform::IniFilePath());
+    return GetPrivateProfileInt(QStringLiteral("GENERAL"), QStringLiteral("HOTKEY_F9"), 0,
+                                platform::IniFilePath());
 }
 
 void CMainFrame::SerializeCommMode(bool saveOnly)
 {
     const QString path = platform::IniFilePath();
     if (!saveOnly) {
-        m_bUseLibrary = GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path);
-        m_bRemote = GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path);
+        m_drive.m_bUseLibrary = GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path);
+        m_drive.m_bRemote = GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path);
     }
-    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"), QString::number(m_bUseLibrary), path);
-    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE"), QString::number(m_bRemote), path);
+    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"), QString::number(m_drive.m_bUseLibrary),
+                              path);
+    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE"), QString::number(m_drive.m_bRemote), path);
 }
 
 void CMainFrame::loadLineSettings()
@@ -38,7 +40,7 @@ void CMainFrame::loadLineSettings()
         m_pCommSettingsDlg->ApplyToPort(*m_pCommCtrl);
     m_nPollingInterval = m_pCommSettingsDlg->PollingInterval();
     m_nDebug = m_pCommSettingsDlg->DebugEnabled() ? 1 : 0;
-    m_nAxis = m_pCommSettingsDlg->AxisNumber();
+    m_drive.m_nAxis = m_pCommSettingsDlg->AxisNumber();
 }
 
 void CMainFrame::saveLineSettings()

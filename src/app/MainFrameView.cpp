@@ -52,7 +52,7 @@ void CMainFrame::OnViewFrame(fw::ChildFrame* frame)
 
 void CMainFrame::OnViewHistory()
 {
-    toggle(m_pHistoryDlg);
+    toggle(&HistoryDlg());
 }
 
 void CMainFrame::OnViewChart()
@@ -83,5 +83,5 @@ void CMainFrame::OnViewVariables()
 
 void CMainFrame::OnSendCommand()
 {
-    toggle(m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
+    toggle(m_drive.m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
 }

@@ -1,6 +1,7 @@
 #include "cam/CamFrame.h"
+#include "fw/MDIFrame.h"
 
-#include "app/MainFrame.h"
+#include "cam/CamHost.h"
 
 CCamFrame::CCamFrame(QWidget* parent)
     : fw::ChildFrame(parent)
@@ -12,8 +13,8 @@ bool CCamFrame::OnCreate(fw::CreateContext& context)
 {
     if (!fw::ChildFrame::OnCreate(context))
         return false;
-    if (auto* mainFrame = qobject_cast<CMainFrame*>(GetMDIFrame()))
-        mainFrame->m_pCamFrame = this;
+    if (auto* host = dynamic_cast<cam::CamHost*>(GetMDIFrame()))
+        host->SetCamFrame(this);
     SetWindowTag(QStringLiteral("Cam"));
     return true;
 }

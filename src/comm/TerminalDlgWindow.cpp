@@ -1,8 +1,9 @@
 // The Terminal window's controls: manual register reads and writes, the value converters and the
 // traffic text.
 #include "comm/CalcConversions.h"
+#include "comm/DriveState.h"
 #include "comm/TerminalDlg.h"
-#include "comm/TerminalHost.h"
+#include "comm/TerminalEngine.h"
 #include "fw/FormBuilder.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
@@ -81,7 +82,7 @@ int CTerminalDlg::AccessMode() const
 
 void CTerminalDlg::OnSend()
 {
-    m_host.SetRequestTag(4);
+    m_engine.State().m_nRequestTag = 4;
     m_strReply.clear();
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
     m_pRequestEdit->setText(m_strRequest);

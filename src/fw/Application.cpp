@@ -54,6 +54,8 @@ QString Application::TranslateText(const QString& text) const
     return text;
 }
 
+void Application::TranslateWindow(QWidget* /*window*/) {}
+
 void Application::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate)
 {
     if (docTemplate)

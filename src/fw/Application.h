@@ -33,6 +33,8 @@ public:
 
     // Translates one English user-interface text; the default returns it unchanged.
     virtual QString TranslateText(const QString& text) const;
+    // Translates every text of a window; the default leaves it as it is.
+    virtual void TranslateWindow(QWidget* window);
 
     void AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
     // The templates in the order they were added.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/CommandTarget.h"
+#include "fw/View.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -10,4 +10,10 @@ QString TranslateText(const QString& text)
     return application ? application->TranslateText(text) : text;
 }
 
+void TranslateWindow(QWidget* window)
+{
+    if (Application* application = app())
+        application->TranslateWindow(window);
+}
+
 } // namespace fw

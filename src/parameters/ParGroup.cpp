@@ -1,11 +1,11 @@
 #include "parameters/ParGroup.h"
 
-#include "app/KPXApp.h"
-#include "app/MainFrame.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParametersDoc.h"
+#include "parameters/ParametersHost.h"
 #include "parameters/ParametersView.h"
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
@@ -18,8 +18,8 @@ namespace {
 
 platform::Database* applicationDatabase()
 {
-    CKPXApp* app = GetKPXApp();
-    return app ? app->m_pDB.get() : nullptr;
+    parameters::ParametersApp* app = parameters::FindParametersApp();
+    return app ? app->ParameterDatabase() : nullptr;
 }
 
 } // namespace
@@ -74,8 +74,8 @@ void CParGroup::OnInitialUpdate()
 void CParGroup::FillFromTable(const QString& table)
 {
     m_pList->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("ALL")}));
-    CKPXApp* app = GetKPXApp();
-    const int cap = app ? app->m_nListCap : 200;
+    parameters::ParametersApp* app = parameters::FindParametersApp();
+    const int cap = app ? app->ListCap() : 200;
     int counter = 1;
     int loaded = 0;
     if (!m_pDB)
@@ -103,8 +103,9 @@ void CParGroup::ApplyGroup(const QString& group)
 {
     if (group.isEmpty())
         return;
-    if (m_pParametersView)
-        m_pParametersView->SelectGroup(group);
-    if (CMainFrame* mainFrame = GetMainFrame(); mainFrame && mainFrame->m_pParamEditDlg)
-        mainFrame->m_pParamEditDlg->hide();
+    if (!m_pParametersView)
+        return;
+    m_pParametersView->SelectGroup(group);
+    if (CParamEditDlg* dialog = m_pParametersView->GetEditDialog())
+        dialog->hide();
 }

@@ -4,8 +4,8 @@
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "parameters/ParameterTable.h"
 #include "parameters/ParameterValueText.h"
-#include "parameters/ParametersView.h"
 #include "platform/TextHelpers.h"
 #include "res/ResourceIds.h"
 
@@ -23,9 +23,6 @@ namespace {
 constexpr long kDigitRow = 0;
 constexpr long kRed = 0x0000FF;
 constexpr long kGreen = 0x00FF00;
-constexpr long kWindow = 0x80000005;
-constexpr long kButtonFace = 0x8000000F;
-constexpr long kInfoBackground = 0x80000018;
 constexpr int kWriteMode = 1;
 const QString kHexMark = QStringLiteral("H");
 
@@ -46,10 +43,11 @@ int power(int base, int exponent)
 
 } // namespace
 
-CParamEditDlg::CParamEditDlg(ParamEditDriveLink& drive, CVSFlexGrid* parameterGrid, QWidget* parent)
+CParamEditDlg::CParamEditDlg(ParamEditDriveLink& drive, parameters::ParameterTable* parameters,
+                             QWidget* parent)
     : fw::Dialog(parent)
     , m_drive(drive)
-    , m_pParameterGrid(parameterGrid)
+    , m_pParameters(parameters)
     , m_pTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Parameter"));
@@ -135,8 +133,8 @@ bool CParamEditDlg::InitFromDriveValue(const QString& reply)
         m_pTimer->start();
     setWindowTitle(QStringLiteral("Pn") + address.right(3));
     m_strAddress = address.toUpper();
-    m_nRow = m_pParameterGrid ? m_pParameterGrid->GetCurrentRow() : -1;
-    m_bHex = hasEditedRow() && rowCell(CParametersView::ColHex) == CParametersView::TrueText();
+    m_nRow = m_pParameters ? m_pParameters->FindRow(QStringLiteral("Pn") + m_strAddress.right(3)) : 0;
+    m_bHex = hasEditedRow() && editedRow()->hex;
     if (m_bHex && m_nCurrentDigit == 0)
         m_nCurrentDigit = 1;
     m_spins.at(0)->setVisible(!m_bHex);
@@ -168,9 +166,8 @@ void CParamEditDlg::showRegisterData(const QString& data)
     if (m_bHex) {
         m_nValue = HexTextToInt(data);
     } else {
-        const parameters::ValueFormat format = hasEditedRow()
-                                                   ? CParametersView::RowFormat(*m_pParameterGrid, m_nRow)
-                                                   : parameters::ValueFormat::Decimal;
+        const parameters::ValueFormat format =
+            hasEditedRow() ? m_pParameters->Format(m_nRow) : parameters::ValueFormat::Decimal;
         const std::optional<QString> text = parameters::ValueTextOfRegisterData(data, format);
         m_nValue = text ? text->toInt() : 0;
     }
@@ -218,12 +215,12 @@ void CParamEditDlg::OnSpinDelta(int digit, int delta)
 
 bool CParamEditDlg::hasEditedRow() const
 {
-    return m_pParameterGrid && m_nRow >= 1 && m_nRow < m_pParameterGrid->GetRows();
+    return m_pParameters && m_pParameters->IsRow(m_nRow);
 }
 
-QString CParamEditDlg::rowCell(int col) const
+const parameters::ParameterRow* CParamEditDlg::editedRow() const
 {
-    return hasEditedRow() ? m_pParameterGrid->GetCellText(m_nRow, col) : QString();
+    return hasEditedRow() ? &m_pParameters->Row(m_nRow) : nullptr;
 }
 
 std::optional<int> CParamEditDlg::steppedHexValue(int digit, int delta) const
@@ -249,8 +246,8 @@ void CParamEditDlg::stepDigit(int digit, int delta)
         value = m_nValue + delta * power(10, kDigitCount - 1 - digit);
     const parameters::ValueFormat format =
         hexDigit ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
-    const std::optional<int> minimum = parameters::ValueOfText(rowCell(CParametersView::ColMin), format);
-    const std::optional<int> maximum = parameters::ValueOfText(rowCell(CParametersView::ColMax), format);
+    const std::optional<int> minimum = parameters::ValueOfText(editedRow()->minimum, format);
+    const std::optional<int> maximum = parameters::ValueOfText(editedRow()->maximum, format);
     if (!value || !minimum || !maximum || *value < *minimum || *value > *maximum) {
         fw::MessageBeep();
         return;
@@ -279,8 +276,8 @@ void CParamEditDlg::ApplyEditedValue()
     if (!data || !hasEditedRow())
         return;
     markWrittenRow();
-    if (rowCell(CParametersView::ColNeedRestart) == CParametersView::TrueText()) {
-        setWindowTitle(rowCell(CParametersView::ColId));
+    if (editedRow()->needRestart) {
+        setWindowTitle(editedRow()->key);
         m_drive.RequestStatus();
     }
     m_drive.SendDriveRequest(kEditRequestTag, m_strAddress, *data, kWriteMode);
@@ -288,22 +285,13 @@ void CParamEditDlg::ApplyEditedValue()
 
 void CParamEditDlg::markWrittenRow()
 {
-    CVSFlexGrid& grid = *m_pParameterGrid;
     const parameters::ValueFormat format =
         m_bHex ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
-    const std::optional<int> defaultValue =
-        parameters::ValueOfText(rowCell(CParametersView::ColDefault), format);
-    const long lastCol = grid.GetCols() - 1;
-    grid.SetCellText(m_nRow, CParametersView::ColMark, QStringLiteral("*"));
-    if (!defaultValue || *defaultValue != m_strValue.toInt()) {
-        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, lastCol, kInfoBackground);
+    const std::optional<int> defaultValue = parameters::ValueOfText(editedRow()->defaultValue, format);
+    const bool differs = !defaultValue || *defaultValue != m_strValue.toInt();
+    m_pParameters->MarkEdited(m_nRow, differs);
+    if (differs)
         m_drive.SetModified(true);
-    } else {
-        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, lastCol, kButtonFace);
-        grid.SetCellRangeProperty(6, m_nRow, CParametersView::ColValue, {}, {}, kWindow);
-    }
-    if (rowCell(CParametersView::ColNeedPassword) == CParametersView::TrueText())
-        grid.SetCellRangeProperty(6, m_nRow, 1, m_nRow, 2, kRed);
 }
 
 // ---- keys

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ParameterEditReplyHandler.h"
 #include "fw/Dialog.h"
 
 #include <QPointer>
@@ -10,6 +11,10 @@
 
 class CVSFlexGrid;
 class QTimer;
+namespace parameters {
+struct ParameterRow;
+class ParameterTable;
+} // namespace parameters
 
 // What the parameter edit dialog needs of the drive connection (the main frame provides it).
 class ParamEditDriveLink
@@ -28,8 +33,8 @@ public:
 
 // Edits one parameter on the drive digit by digit: five digit cells with a spin over each (and the
 // arrow keys), range checks against the row's Min and Max, and one write per 100 ms tick that
-// carries the latest value. Modeless; the parameters view shows and hides it.
-class CParamEditDlg : public fw::Dialog
+// carries the latest value. Modeless; the parameters view that owns it shows and hides it.
+class CParamEditDlg : public fw::Dialog, public comm::ParameterEditReplyHandler
 {
     Q_OBJECT
 public:
@@ -37,8 +42,9 @@ public:
     static constexpr int kEditRequestTag = 5;
     static constexpr int kWriteIntervalMs = 100;
 
-    // parameterGrid: the parameters view's grid; the dialog edits its current row.
-    CParamEditDlg(ParamEditDriveLink& drive, CVSFlexGrid* parameterGrid, QWidget* parent = nullptr);
+    // parameters: the view's parameter table; the dialog edits the row of the register read.
+    CParamEditDlg(ParamEditDriveLink& drive, parameters::ParameterTable* parameters,
+                  QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnCancel() override;
@@ -46,7 +52,7 @@ public:
     // A register reply under the edit tag ("W" message: node, mode, four address digits, four data
     // digits): takes the register and the row, shows the value and starts the write timer. False,
     // and nothing changes, when the text is not such a reply.
-    bool InitFromDriveValue(const QString& reply);
+    bool InitFromDriveValue(const QString& reply) override;
     // Eight characters, register address and data: shows the data when the register is the edited one.
     void UpdateFromDrive(const QString& addressAndData);
     // The reply to the edited parameter failed: the caption says so ("Pn" + number + "-ERROR").
@@ -65,6 +71,8 @@ public:
     QString EditedRegister() const { return m_strAddress; }
     // The digits after "Pn" of the edited parameter.
     QString ParameterNumber() const { return m_strAddress.right(3); }
+    // The parameter table's row of the edited parameter; 0 when none.
+    int EditedRow() const { return hasEditedRow() ? m_nRow : 0; }
     CVSFlexGrid* DigitGrid() const { return m_pDigits; }
     QWidget* Spin(int digit) const { return m_spins.at(digit); }
 
@@ -77,7 +85,7 @@ private:
     QWidget* makeSpin(int digit);
     bool handleKey(QKeyEvent* event);
     bool hasEditedRow() const;
-    QString rowCell(int col) const;
+    const parameters::ParameterRow* editedRow() const;
     void showRegisterData(const QString& data);
     void showValue();
     void setCurrentDigit(int digit);
@@ -86,7 +94,7 @@ private:
     void markWrittenRow();
 
     ParamEditDriveLink& m_drive;
-    QPointer<CVSFlexGrid> m_pParameterGrid;
+    QPointer<parameters::ParameterTable> m_pParameters;
     CVSFlexGrid* m_pDigits = nullptr;
     std::array<QWidget*, kDigitCount> m_spins{};
     QTimer* m_pTimer = nullptr;
@@ -96,6 +104,6 @@ private:
     QString m_strAddress; // four hexadecimal digits
     QString m_strValue;   // the edited value, decimal
     int m_nValue = 0;     // the value the digit cells show
-    long m_nRow = -1;     // the parameters grid row of the edited parameter
+    int m_nRow = 0;       // the parameter table's row of the edited parameter
     int m_nCurrentDigit = kDigitCount - 1;
 };

@@ -1,11 +1,12 @@
 #include "parameters/ParametersFrame.h"
+#include "fw/MDIFrame.h"
 
-#include "app/MainFrame.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
 #include "fw/Splitter.h"
 #include "parameters/ParDescription.h"
 #include "parameters/ParGroup.h"
+#include "parameters/ParametersHost.h"
 #include "parameters/ParametersView.h"
 #include "res/ResourceIds.h"
 
@@ -21,8 +22,8 @@ bool CParametersFrame::OnCreate(fw::CreateContext& context)
 {
     if (!fw::ChildFrame::OnCreate(context))
         return false;
-    if (auto* mainFrame = qobject_cast<CMainFrame*>(GetMDIFrame()))
-        mainFrame->m_pParametersFrame = this;
+    if (auto* host = dynamic_cast<parameters::ParametersHost*>(GetMDIFrame()))
+        host->SetParametersFrame(this);
     SetWindowTag(QStringLiteral("PAR"));
     return true;
 }

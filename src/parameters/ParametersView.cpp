@@ -1,20 +1,19 @@
 #include "parameters/ParametersView.h"
 
-#include "app/KPXApp.h"
-#include "app/MainFrame.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "parameters/ParGroup.h"
+#include "parameters/ParamEditDlg.h"
+#include "parameters/ParameterMap.h"
+#include "parameters/ParameterTable.h"
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersHost.h"
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextHelpers.h"
-
-#include <QStatusBar>
 
 #include <memory>
 #include <vector>
@@ -23,26 +22,15 @@ namespace {
 
 const QString kHeaders = QStringLiteral("ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) "
                                         ",Default,Description,Hex,Group,AutoTuning,NeedPassword");
-const QString kFields = QStringLiteral(
-    "Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, Parameters.Max, "
-    "Parameters.Units,  Parameters.DefaultsValue, "
-    "Parameters.Description,Parameters.HexNumber,Parameters.[Group],"
-    "Parameters.AutoTuning,Parameters.NeedPassword");
 const QString kWizardFile = QStringLiteral("Wizard.zbw");
 const QString kAll = QStringLiteral("ALL");
 
 constexpr int kGridId = 1;
 
-// Record fields that hold numbers shown as "0x" and four digits on hexadecimal rows.
-bool isHexField(int field)
-{
-    return field == 2 || field == 3 || field == 4 || field == 6;
-}
-
 platform::Database* applicationDatabase()
 {
-    CKPXApp* app = GetKPXApp();
-    return app ? app->m_pDB.get() : nullptr;
+    parameters::ParametersApp* app = parameters::FindParametersApp();
+    return app ? app->ParameterDatabase() : nullptr;
 }
 
 } // namespace
@@ -51,11 +39,23 @@ CParametersView::CParametersView(QWidget* parent)
     : CParametersView(applicationDatabase(), parent)
 {}
 
-CParametersView::CParametersView(platform::Database* db, QWidget* parent)
+CParametersView::CParametersView(platform::Database* db, QWidget* parent, parameters::ParametersHost* host)
     : fw::View(parent)
     , m_pDB(db)
+    , m_pHost(host)
+    , m_pOwnTable(std::make_unique<parameters::ParameterTable>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CParametersView::~CParametersView()
+{
+    // The edit window goes with its view.
+    if (m_pEditDlg) {
+        if (parameters::ParametersHost* drive = host(); drive && drive->GetParamEditDlg() == m_pEditDlg)
+            drive->SetParamEditDlg(nullptr);
+        delete m_pEditDlg.data();
+    }
 }
 
 QString CParametersView::LoadedRecordsText(int loaded, int total)
@@ -106,11 +106,31 @@ bool CParametersView::OnCreate()
         if (doc->m_pParGroup)
             doc->m_pParGroup->m_pParametersView = this;
     }
+    parameters::ParameterTable& rows = table();
+    connect(&rows, &parameters::ParameterTable::rowsReset, this, &CParametersView::ShowRows);
+    connect(&rows, &parameters::ParameterTable::valueChanged, this,
+            [this](int row) { m_pGrid->SetCellText(row, ColValue, table().Row(row).value); });
+    connect(&rows, &parameters::ParameterTable::confirmedChanged, this, [this](int row) {
+        m_pGrid->SetCellText(row, ColMark, table().Row(row).confirmed ? QString() : QStringLiteral("*"));
+    });
+    connect(&rows, &parameters::ParameterTable::rowEdited, this, &CParametersView::colourEditedRow);
     LoadParametersTable(QStringLiteral("Parameters"));
     MarkPasswordParameters();
     ImportWizardFile();
     ImportParameterMap();
     return true;
+}
+
+CParamEditDlg* CParametersView::GetEditDialog() const
+{
+    return m_pEditDlg;
+}
+
+parameters::ParameterTable& CParametersView::table() const
+{
+    if (CParametersDoc* doc = parametersDocument())
+        return doc->Table();
+    return *m_pOwnTable;
 }
 
 int CParametersView::FindColumn(const QString& header) const
@@ -151,60 +171,49 @@ void CParametersView::SetColumnHeaders()
     m_pGrid->SetRedraw(1);
 }
 
-void CParametersView::LoadParametersTable(const QString& table)
+void CParametersView::LoadParametersTable(const QString& tableName)
 {
     if (!m_pGrid)
         return;
-    CKPXApp* app = GetKPXApp();
-    const int cap = app ? app->m_nListCap : 200;
-    std::vector<QStringList> records;
-    int total = 0;
-    if (m_pDB) {
-        try {
-            const auto rs = m_pDB->OpenRecordset(QStringLiteral("Select ") + kFields +
-                                                 QStringLiteral(" From [") + table + QStringLiteral("]"));
-            const int fieldCount = rs->GetFieldCount();
-            int hexField = -1;
-            for (int i = 0; i < fieldCount; ++i) {
-                if (rs->GetFieldName(i).compare(QLatin1String("HexNumber"), Qt::CaseInsensitive) == 0)
-                    hexField = i;
-            }
-            for (; !rs->IsEOF(); rs->MoveNext(), ++total) {
-                if (total >= cap)
-                    continue;
-                QStringList fields;
-                for (int i = 0; i < fieldCount; ++i)
-                    fields << VariantToText(rs->GetFieldValue(i));
-                if (hexField >= 0 && fields.at(hexField) == TrueText()) {
-                    for (int i = 0; i < fieldCount; ++i) {
-                        if (isHexField(i))
-                            fields[i] = QStringLiteral("0x") + DecimalTextToHex4(fields.at(i));
-                    }
-                }
-                records.push_back(fields);
-            }
-        } catch (const platform::DaoException& exception) {
-            ReportDaoException(exception);
-        }
-    }
-
-    // Exactly the loaded rows: rows beyond the cap would be downloaded and saved empty.
-    m_pGrid->SetRows(long(records.size()) + 1);
-    SetColumnHeaders();
-    for (size_t r = 0; r < records.size(); ++r) {
-        const long row = long(r) + 1;
-        const QStringList& fields = records[r];
-        for (int i = 0; i < fields.size() && i < m_nFields; ++i)
-            m_pGrid->SetCellText(row, i + 1, fields.at(i));
-        m_pGrid->SetCellText(row, ColMark, QStringLiteral("*"));
-    }
-    m_pGrid->AutoFitColumns(0);
-
-    const QString text = LoadedRecordsText(int(records.size()), total);
+    parameters::ParametersApp* app = parameters::FindParametersApp();
+    const int cap = app ? app->ListCap() : 200;
+    parameters::ParameterTable::LoadResult result;
+    if (m_pDB)
+        result = table().Load(*m_pDB, tableName, cap);
+    else
+        table().SetRows({});
+    const QString text = LoadedRecordsText(result.loaded, result.total);
     update();
-    if (total >= cap)
+    if (result.total >= cap)
         fw::interaction().messageBox(text, {}, fw::MB_OK, this);
     showStatus(text);
+}
+
+void CParametersView::ShowRows()
+{
+    const parameters::ParameterTable& rows = table();
+    // Exactly the table's rows: rows beyond it would be downloaded and saved empty.
+    m_pGrid->SetRows(long(rows.RowCount()) + 1);
+    SetColumnHeaders();
+    for (int row = 1; row <= rows.RowCount(); ++row) {
+        const parameters::ParameterRow& r = rows.Row(row);
+        const QString cells[] = {r.confirmed ? QString() : QStringLiteral("*"),
+                                 r.key,
+                                 BoolText(r.needRestart),
+                                 r.value,
+                                 r.minimum,
+                                 r.maximum,
+                                 r.units,
+                                 r.defaultValue,
+                                 r.description,
+                                 BoolText(r.hex),
+                                 r.group,
+                                 BoolText(r.autoTuning),
+                                 BoolText(r.needPassword)};
+        for (int col = 0; col < int(std::size(cells)) && col < m_pGrid->GetCols(); ++col)
+            m_pGrid->SetCellText(row, col, cells[col]);
+    }
+    m_pGrid->AutoFitColumns(0);
 }
 
 void CParametersView::MarkPasswordParameters()
@@ -232,8 +241,8 @@ void CParametersView::SelectGroup(const QString& group)
     }
     if (first >= 0)
         m_pGrid->SetCurrentRow(first);
-    if (CMainFrame* mainFrame = GetMainFrame())
-        mainFrame->m_strParameterGroup = group;
+    if (parameters::ParametersHost* drive = host())
+        drive->SetParameterGroup(group);
     repaintDescription();
 }
 
@@ -248,22 +257,19 @@ void CParametersView::ShowAutoTuningParameters()
 
 void CParametersView::ImportWizardFile()
 {
-    CKPXApp* app = GetKPXApp();
-    if (!app || !app->m_bMotorFilePending || !m_pGrid)
+    parameters::ParametersApp* app = parameters::FindParametersApp();
+    if (!app || !app->MotorFilePending() || !m_pGrid)
         return;
-    const int idCol = FindColumn(QStringLiteral("ID"));
-    const int valueCol = FindColumn(QStringLiteral("Value"));
-    if (idCol < 0 || valueCol < 0)
-        return;
-    const QString file = app->m_szAppFolder + kWizardFile;
+    const QString file = app->AppFolder() + kWizardFile;
+    parameters::ParameterTable& rows = table();
     QStringList invalid;
-    for (long row = 1; row < m_pGrid->GetRows(); ++row) {
-        const QString key = m_pGrid->GetCellText(row, idCol);
+    for (int row = 1; row <= rows.RowCount(); ++row) {
+        const QString key = rows.Key(row);
         const QString value = GetPrivateProfileString(QStringLiteral("Parameters"), key, {}, 512, file);
         if (value.isEmpty())
             continue;
-        if (const std::optional<QString> stored = StoredValueText(*m_pGrid, row, value))
-            m_pGrid->SetCellText(row, valueCol, *stored);
+        if (const std::optional<QString> stored = rows.StoredValueText(row, value))
+            rows.SetValue(row, *stored);
         else
             invalid << key;
     }
@@ -272,31 +278,22 @@ void CParametersView::ImportWizardFile()
 
 void CParametersView::ImportParameterMap()
 {
-    if (CKPXApp* app = GetKPXApp())
-        app->m_bMotorFilePending = 0;
-    CMainFrame* mainFrame = GetMainFrame();
-    const int idCol = FindColumn(QStringLiteral("ID"));
-    const int valueCol = FindColumn(QStringLiteral("Value"));
-    if (!mainFrame || idCol < 0 || valueCol < 0)
+    if (parameters::ParametersApp* app = parameters::FindParametersApp())
+        app->SetMotorFilePending(0);
+    parameters::ParametersHost* drive = host();
+    if (!drive || !m_pGrid)
         return;
-    for (long row = 1; row < m_pGrid->GetRows(); ++row) {
+    parameters::ParameterTable& rows = table();
+    for (int row = 1; row <= rows.RowCount(); ++row) {
         QString value;
-        if (mainFrame->m_parameterMap.Lookup(m_pGrid->GetCellText(row, idCol), value))
-            m_pGrid->SetCellText(row, valueCol, value);
+        if (drive->GetParameterMap().Lookup(rows.Key(row), value))
+            rows.SetValue(row, value);
     }
 }
 
 QString CParametersView::GetParameterValue(const QString& key) const
 {
-    const int idCol = FindColumn(QStringLiteral("ID"));
-    const int valueCol = FindColumn(QStringLiteral("Value"));
-    if (idCol < 0 || valueCol < 0 || key.isEmpty())
-        return {};
-    const long row = m_pGrid->FindRow(key, 1, idCol);
-    if (row < 1)
-        return {};
-    const QString value = m_pGrid->GetCellText(row, valueCol);
-    return isFlagSet(row, ColHex) ? value.right(4) : value;
+    return table().ParameterValue(key);
 }
 
 void CParametersView::OnUpdate(fw::View*, qintptr, QObject*)
@@ -325,14 +322,7 @@ CParametersDoc* CParametersView::parametersDocument() const
 
 parameters::ParametersHost* CParametersView::host() const
 {
-    CMainFrame* mainFrame = GetMainFrame();
-    return mainFrame ? mainFrame->m_pParametersHost : nullptr;
-}
-
-fw::Dialog* CParametersView::editDialog() const
-{
-    CMainFrame* mainFrame = GetMainFrame();
-    return mainFrame ? mainFrame->m_pParamEditDlg.data() : nullptr;
+    return m_pHost ? m_pHost : parameters::FindParametersHost();
 }
 
 bool CParametersView::isFlagSet(long row, int col) const
@@ -382,6 +372,6 @@ void CParametersView::repaintDescription()
 
 void CParametersView::showStatus(const QString& text)
 {
-    if (CMainFrame* mainFrame = GetMainFrame())
-        mainFrame->statusBar()->showMessage(text);
+    if (parameters::ParametersHost* drive = host())
+        drive->ShowStatusText(text);
 }

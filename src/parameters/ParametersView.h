@@ -6,21 +6,22 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class CParamEditDlg;
 class CParametersDoc;
-namespace fw {
-class Dialog;
-}
 namespace parameters {
+class ParameterTable;
 class ParametersHost;
-}
+} // namespace parameters
 namespace platform {
 class Database;
 }
 
-// The parameters grid: one row per catalogue parameter from row 1 with its mark, key, value,
-// limits, units, default and description (hidden columns hold the flags and the group). Values
-// are edited in place within the catalogue limits; on-line a right click reads the value from
-// the drive into the parameter edit dialog.
+// The parameters grid: the document's parameter table, one row per catalogue parameter from row 1 with
+// its mark, key, value, limits, units, default and description (hidden columns hold the flags and the
+// group). Values are edited in place within the catalogue limits; on-line a right click reads the value
+// from the drive into the view's parameter edit window.
 class CParametersView : public fw::View
 {
     Q_OBJECT
@@ -42,20 +43,29 @@ public:
         ColNeedPassword = 12,
     };
 
-    // The database defaults to the application's.
+    // The database defaults to the application's, the host to the main frame.
     explicit CParametersView(QWidget* parent = nullptr);
-    CParametersView(platform::Database* db, QWidget* parent = nullptr);
+    CParametersView(platform::Database* db, QWidget* parent = nullptr,
+                    parameters::ParametersHost* host = nullptr);
+    ~CParametersView() override;
 
     // Builds the grid and fills it: catalogue, password rows, the wizard's file and map. Call
     // once the view is attached to its document; false when the grid cannot be made.
     bool OnCreate();
 
     CVSFlexGrid* GetGrid() const { return m_pGrid; }
+    // The rows shown: the document's table (a table of the view's own while it has no document).
+    parameters::ParameterTable& table() const;
+    // The view's parameter edit window; nullptr until it was first opened.
+    CParamEditDlg* GetEditDialog() const;
     // Column of a header text in row 0 (the first match), or -1.
     int FindColumn(const QString& header) const;
     static int FindColumn(const CVSFlexGrid& grid, const QString& header);
 
-    void LoadParametersTable(const QString& table);
+    // Loads the catalogue table into the parameter table; the grid follows.
+    void LoadParametersTable(const QString& tableName);
+    // Fills the grid from the parameter table.
+    void ShowRows();
     void SetColumnHeaders();
     void MarkPasswordParameters();
     // Shows the rows of the group (every row for "ALL") and remembers the group in the main frame.
@@ -103,16 +113,18 @@ private:
 
     CParametersDoc* parametersDocument() const;
     parameters::ParametersHost* host() const;
-    fw::Dialog* editDialog() const;
     bool isFlagSet(long row, int col) const;
     bool isLocked(long row) const;
     void openEditDialog();
     void hideEditDialog();
-    void colourEditedRow(long row, bool differsFromDefault);
+    void colourEditedRow(int row, bool differsFromDefault);
     void repaintDescription();
     void showStatus(const QString& text);
 
     platform::Database* m_pDB = nullptr;
+    parameters::ParametersHost* m_pHost = nullptr;
+    std::unique_ptr<parameters::ParameterTable> m_pOwnTable;
     QPointer<CVSFlexGrid> m_pGrid;
+    QPointer<CParamEditDlg> m_pEditDlg;
     int m_nFields = 0;
 };

@@ -1,13 +1,13 @@
 #include "parameters/ParametersView.h"
 
-#include "app/MainFrame.h"
-
 #include "controls/GridKeys.h"
 #include "fw/ChildFrame.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParameterKey.h"
+#include "parameters/ParameterTable.h"
 #include "parameters/ParametersHost.h"
 
 // The grid's events: navigation, in-place edits and the drive read of a right click.
@@ -97,8 +97,11 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
         *cancel = true;
         return;
     }
-    if (!parameters::IsSameValue(text, previous, format)) {
-        m_pGrid->SetCellText(row, ColMark, QStringLiteral("*"));
+    parameters::ParameterTable& rows = table();
+    const bool changed = !parameters::IsSameValue(text, previous, format);
+    rows.SetValue(int(row), text);
+    if (changed) {
+        rows.SetConfirmed(int(row), false);
         if (isFlagSet(row, ColNeedRestart))
             fw::interaction().messageBox(
                 fw::TranslateText(
@@ -107,15 +110,13 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
                 {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
     }
     const bool differs = !parameters::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
-    colourEditedRow(row, differs);
+    colourEditedRow(int(row), differs);
     if (differs) {
         if (parameters::ParametersHost* drive = host())
             drive->SetModified(true);
         else if (fw::Document* doc = GetDocument())
             doc->SetModifiedFlag(true);
     }
-    if (isFlagSet(row, ColNeedPassword))
-        m_pGrid->SetCellRangeProperty(6, row, 1, row, 2, kRed);
 }
 
 void CParametersView::openEditDialog()
@@ -131,10 +132,13 @@ void CParametersView::openEditDialog()
         hideEditDialog();
         return;
     }
-    fw::Dialog* dialog = editDialog();
-    if (CMainFrame* mainFrame = GetMainFrame(); !dialog && mainFrame)
-        dialog = mainFrame->ParamEditDialog(m_pGrid);
-    if (dialog) {
+    if (!m_pEditDlg) {
+        // The view's own edit window, made on first use; it goes with the view.
+        m_pEditDlg = new CParamEditDlg(drive->EditDriveLink(), &table(), this);
+        m_pEditDlg->Create(this);
+    }
+    drive->SetParamEditDlg(m_pEditDlg);
+    if (CParamEditDlg* dialog = m_pEditDlg) {
         if (!dialog->isVisible()) {
             if (fw::ChildFrame* frame = GetParentFrame()) {
                 const QRect area = frame->frameGeometry();
@@ -152,11 +156,11 @@ void CParametersView::openEditDialog()
 
 void CParametersView::hideEditDialog()
 {
-    if (fw::Dialog* dialog = editDialog())
-        dialog->hide();
+    if (m_pEditDlg)
+        m_pEditDlg->hide();
 }
 
-void CParametersView::colourEditedRow(long row, bool differsFromDefault)
+void CParametersView::colourEditedRow(int row, bool differsFromDefault)
 {
     const long lastCol = m_pGrid->GetCols() - 1;
     if (differsFromDefault) {
@@ -165,4 +169,6 @@ void CParametersView::colourEditedRow(long row, bool differsFromDefault)
         m_pGrid->SetCellRangeProperty(6, row, 1, row, lastCol, kButtonFace);
         m_pGrid->SetCellRangeProperty(6, row, ColValue, {}, {}, kWindow);
     }
+    if (isFlagSet(row, ColNeedPassword))
+        m_pGrid->SetCellRangeProperty(6, row, 1, row, 2, kRed);
 }

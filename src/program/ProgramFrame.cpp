@@ -1,6 +1,7 @@
 #include "program/ProgramFrame.h"
+#include "fw/MDIFrame.h"
 
-#include "app/MainFrame.h"
+#include "program/ProgramHost.h"
 
 CProgramFrame::CProgramFrame(QWidget* parent)
     : fw::ChildFrame(parent)
@@ -12,8 +13,8 @@ bool CProgramFrame::OnCreate(fw::CreateContext& context)
 {
     if (!fw::ChildFrame::OnCreate(context))
         return false;
-    if (auto* mainFrame = qobject_cast<CMainFrame*>(GetMDIFrame()))
-        mainFrame->m_pProgramFrame = this;
+    if (auto* host = dynamic_cast<program::ProgramHost*>(GetMDIFrame()))
+        host->SetProgramFrame(this);
     SetWindowTag(QStringLiteral("PROG"));
     return true;
 }

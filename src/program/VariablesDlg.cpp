@@ -1,11 +1,11 @@
 #include "program/VariablesDlg.h"
 
-#include "app/KPXApp.h"
 #include "fw/FormBuilder.h"
 #include "fw/Translation.h"
 #include "fw/WindowTag.h"
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
+#include "program/ProgramHost.h"
 #include "res/ResourceIds.h"
 
 #include <QHeaderView>
@@ -34,8 +34,7 @@ bool CVariablesDlg::OnInitDialog()
     fw::Dialog::OnInitDialog();
     m_listVariables->setHeaderLabels(
         {fw::TranslateText(QStringLiteral("Name")), fw::TranslateText(QStringLiteral("Index"))});
-    if (CKPXApp* application = GetKPXApp())
-        application->m_translator.TranslateWindow(this);
+    fw::TranslateWindow(this);
     return true;
 }
 
@@ -52,13 +51,14 @@ void CVariablesDlg::ReloadVariableList()
 void CVariablesDlg::LoadVariableList()
 {
     m_listVariables->clear();
-    CKPXApp* application = GetKPXApp();
-    if (!application || !application->m_pDB || !application->m_pDB->IsOpen())
+    program::ProgramApp* application = program::FindProgramApp();
+    platform::Database* db = application ? application->ParameterDatabase() : nullptr;
+    if (!db || !db->IsOpen())
         return;
     try {
-        const std::unique_ptr<platform::Recordset> rs = application->m_pDB->OpenRecordset(kVariablesQuery);
+        const std::unique_ptr<platform::Recordset> rs = db->OpenRecordset(kVariablesQuery);
         QTreeWidgetItem* group = nullptr;
-        for (int row = 0; !rs->IsEOF() && row < application->m_nListCap; ++row, rs->MoveNext()) {
+        for (int row = 0; !rs->IsEOF() && row < application->ListCap(); ++row, rs->MoveNext()) {
             const QString groupName = VariantToText(rs->GetFieldValue(QStringLiteral("Group")));
             if (!group || group->text(0) != groupName)
                 group = new QTreeWidgetItem(m_listVariables, {groupName});

@@ -1,6 +1,7 @@
 #include "res/ShellResources.h"
 
 #include <QFile>
+#include <QPixmap>
 
 // The resources live in a static library: registering them here links them in.
 static void registerShellResources()
@@ -20,7 +21,8 @@ QString resourcePath(const char* type, int id)
 
 QIcon iconAt(const QString& path)
 {
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    // From a pixmap: a file name alone makes the icon look its type up in the MIME database.
+    return QFile::exists(path) ? QIcon(QPixmap(path)) : QIcon();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "trace/ChartsFrame.h"
+#include "fw/MDIFrame.h"
 
-#include "app/MainFrame.h"
+#include "trace/TraceHost.h"
 
 CChartsFrame::CChartsFrame(QWidget* parent)
     : fw::ChildFrame(parent)
@@ -12,8 +13,8 @@ bool CChartsFrame::OnCreate(fw::CreateContext& context)
 {
     if (!fw::ChildFrame::OnCreate(context))
         return false;
-    if (auto* mainFrame = qobject_cast<CMainFrame*>(GetMDIFrame()))
-        mainFrame->m_pChartFrame = this;
+    if (auto* host = dynamic_cast<trace::TraceHost*>(GetMDIFrame()))
+        host->SetChartFrame(this);
     SetWindowTag(QStringLiteral("Chart"));
     return true;
 }

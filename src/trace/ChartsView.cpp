@@ -1,12 +1,12 @@
 #include "trace/ChartsView.h"
 
-#include "app/MainFrame.h"
 #include "fw/WindowTag.h"
+#include "trace/TraceHost.h"
 
 CChartsView::CChartsView(QWidget* parent)
     : fw::View(parent)
 {
     fw::SetWindowTag(this, QStringLiteral("CHARTS"));
-    if (CMainFrame* mainFrame = GetMainFrame())
-        mainFrame->m_pChartView = this;
+    if (trace::TraceHost* host = trace::FindTraceHost())
+        host->SetChartView(this);
 }

@@ -113,15 +113,17 @@ TEST_F(LogFileTest, HoldsTheStampedTrafficAfterTheOnLineLine)
     LoggingHost host(m_log);
     auto line = std::make_unique<platform::SerialLineFake>();
     platform::SerialLineFake* fake = line.get();
-    CTerminalDlg terminal(host, nullptr, std::move(line),
-                          [] { return platform::PortTable::build({QStringLiteral("COM1=/dev/fake")}, {}); });
+    comm::TerminalEngine terminal(host.state, host, std::move(line), [] {
+        return platform::PortTable::build({QStringLiteral("COM1=/dev/fake")}, {});
+    });
+    host.terminal = &terminal;
     terminal.CommCtrl().SetRThreshold(1);
     ASSERT_TRUE(terminal.CommCtrl().SetPortOpen(true));
 
     ASSERT_TRUE(m_log.Open(path(), kFifthOfMarch));
     m_log.WriteOnLine(kFifthOfMarch);
     terminal.SendDriveRequest(QStringLiteral("02C6"), QString(), 0);
-    terminal.OnTimer(CTerminalDlg::kTimerId);
+    terminal.OnTimer(comm::TerminalEngine::kTimerId);
     const QString replyBody = QStringLiteral("W1002C60001");
     fake->deliver(
         (replyBody + comm::ChecksumText(comm::ComputeChecksum(replyBody)) + QStringLiteral("\r")).toLatin1());

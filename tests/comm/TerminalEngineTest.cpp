@@ -34,7 +34,7 @@ protected:
         fw::interaction().reset();
         auto line = std::make_unique<SerialLineFake>();
         m_line = line.get();
-        m_terminal = std::make_unique<CTerminalDlg>(m_host, nullptr, std::move(line), [] {
+        m_terminal = std::make_unique<comm::TerminalEngine>(m_host.state, m_host, std::move(line), [] {
             return platform::PortTable::build({QStringLiteral("COM1=/dev/fake")}, {});
         });
         m_host.terminal = m_terminal.get();
@@ -42,14 +42,14 @@ protected:
         ASSERT_TRUE(m_terminal->CommCtrl().SetPortOpen(true));
     }
 
-    CTerminalDlg& terminal() { return *m_terminal; }
+    comm::TerminalEngine& terminal() { return *m_terminal; }
 
     // Ticks as the event loop gives them: events posted before a tick are handled first.
     void tick(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
             QCoreApplication::sendPostedEvents();
-            terminal().OnTimer(CTerminalDlg::kTimerId);
+            terminal().OnTimer(comm::TerminalEngine::kTimerId);
         }
     }
     void receive(const QString& text) { m_line->deliver(text.toLatin1()); }
@@ -64,7 +64,7 @@ protected:
 
     TerminalTestHost m_host;
     SerialLineFake* m_line = nullptr;
-    std::unique_ptr<CTerminalDlg> m_terminal;
+    std::unique_ptr<comm::TerminalEngine> m_terminal;
 };
 
 TEST_F(TerminalEngine, QueuesRequestsWithTheirTagsAndSendsOneAtATime)
@@ -100,15 +100,17 @@ TEST_F(TerminalEngine, QueuesRequestsWithTheirTagsAndSendsOneAtATime)
 
 TEST_F(TerminalEngine, ShowsRequestsOfOtherSequencesInTheRequestField)
 {
+    QStringList shown;
+    QObject::connect(&terminal(), &comm::TerminalEngine::requestSent,
+                     [&shown](const QString& request) { shown << request; });
     readRegister(QStringLiteral("02C6"));
     m_host.requestTag = 3;
     terminal().SendCommandRequest(0, {});
     tick();
-    EXPECT_TRUE(terminal().GetDlgItemText(res::IDC_TERMINAL_REQUEST).isEmpty())
-        << "idle polling is not shown";
+    EXPECT_TRUE(shown.isEmpty()) << "idle polling is not shown";
     receive(kReadReply);
     tick();
-    EXPECT_EQ(terminal().GetDlgItemText(res::IDC_TERMINAL_REQUEST), kStatusRequest);
+    EXPECT_EQ(shown, QStringList{kStatusRequest});
 }
 
 TEST_F(TerminalEngine, RefusesARegisterRequestOfTheWrongLength)
@@ -150,14 +152,14 @@ TEST_P(TerminalTimeout, ResendsThreeTimesAndThenGoesOffLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TerminalTimeout,
-                         ::testing::Values(TimeoutCase{0, CTerminalDlg::kIdleTimeoutTicks},
-                                           TimeoutCase{4, CTerminalDlg::kTimeoutTicks},
-                                           TimeoutCase{13, CTerminalDlg::kTimeoutTicks}));
+                         ::testing::Values(TimeoutCase{0, comm::TerminalEngine::kIdleTimeoutTicks},
+                                           TimeoutCase{4, comm::TerminalEngine::kTimeoutTicks},
+                                           TimeoutCase{13, comm::TerminalEngine::kTimeoutTicks}));
 
 TEST_F(TerminalEngine, AnAnswerToTheLastResendKeepsTheLineOnLine)
 {
     readRegister(QStringLiteral("02C6"));
-    tick(1 + 3 * (CTerminalDlg::kIdleTimeoutTicks + 1));
+    tick(1 + 3 * (comm::TerminalEngine::kIdleTimeoutTicks + 1));
     ASSERT_EQ(sentLines().size(), 4);
     receive(kReadReply);
     tick();
@@ -230,7 +232,7 @@ TEST_F(TerminalEngine, CorruptReplyCountsAsNoReplyOnlyWithChecksumsOn)
     receive(corrupt);
     EXPECT_TRUE(m_host.dispatches.empty());
     EXPECT_TRUE(m_host.terminalText.contains(QStringLiteral("\rError in message checksum\r")));
-    tick(CTerminalDlg::kIdleTimeoutTicks + 1);
+    tick(comm::TerminalEngine::kIdleTimeoutTicks + 1);
     EXPECT_EQ(sentLines().size(), 2) << "re-sent";
     receive(kReadReply);
     EXPECT_EQ(m_host.dispatchedReplies(), QStringList{kReadReply});
@@ -248,7 +250,7 @@ TEST_F(TerminalEngine, FreesTheLineAfterEveryDispatchOnceItsPostedEventsRan)
     terminal().SendCommandRequest(0, {});
     tick();
     receive(kReadReply); // the handler leaves m_strReply as it is
-    terminal().OnTimer(CTerminalDlg::kTimerId);
+    terminal().OnTimer(comm::TerminalEngine::kTimerId);
     EXPECT_EQ(sentLines().size(), 1) << "events posted by the dispatch come first";
     tick();
     EXPECT_EQ(sentLines().size(), 2);
@@ -275,7 +277,7 @@ TEST_F(TerminalEngine, ClosedPortSendsNothingAndTimesOut)
 {
     ASSERT_TRUE(terminal().CommCtrl().SetPortOpen(false));
     terminal().SendCommandRequest(0, {});
-    tick(1 + 3 * (CTerminalDlg::kIdleTimeoutTicks + 1) + 1);
+    tick(1 + 3 * (comm::TerminalEngine::kIdleTimeoutTicks + 1) + 1);
     EXPECT_TRUE(m_line->sent().isEmpty());
     EXPECT_EQ(m_host.offLineCalls, 1);
 }
@@ -304,7 +306,7 @@ class TerminalReplyStart : public ::testing::TestWithParam<ReplyStartCase>
 
 TEST_P(TerminalReplyStart, FindsWhereTheReplyBegins)
 {
-    EXPECT_EQ(CTerminalDlg::ReplyStart(GetParam().line), GetParam().start);
+    EXPECT_EQ(comm::TerminalEngine::ReplyStart(GetParam().line), GetParam().start);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "comm/TerminalDlg.h"
-#include "comm/TerminalHost.h"
+#include "comm/DriveState.h"
+#include "comm/TerminalEngine.h"
+#include "comm/TerminalEngineHost.h"
 
 #include <QStringList>
 
 #include <functional>
 
 // A main frame stand-in that records what the Terminal engine hands it.
-class TerminalTestHost : public TerminalHost
+class TerminalTestHost : public comm::TerminalEngineHost
 {
 public:
     struct Dispatch
@@ -18,12 +19,13 @@ public:
         int tag = 0;
     };
 
-    int RequestTag() const override { return requestTag; }
-    void SetRequestTag(int tag) override { requestTag = tag; }
-    int WorkMode() const override { return workMode; }
-    quint16 AxisAddress() const override { return axisAddress; }
+    TerminalTestHost()
+    {
+        state.m_nWorkMode = 1;
+        state.m_nAxis = 1;
+    }
+
     int HistoryEntryIndex() const override { return historyIndex; }
-    bool ReplyChecksumsOn() const override { return checksumsOn; }
     void GoOffLine() override
     {
         ++offLineCalls;
@@ -37,11 +39,11 @@ public:
         terminalText += text;
         terminalAppends << text;
     }
-    void DispatchReply(CTerminalDlg& t) override
+    void DispatchReply() override
     {
-        dispatches.push_back({t.m_strRequest, t.m_strReply, t.RequestTagInFlight()});
+        dispatches.push_back({terminal->m_strRequest, terminal->m_strReply, terminal->RequestTagInFlight()});
         if (onDispatch)
-            onDispatch(t);
+            onDispatch(*terminal);
     }
 
     QStringList dispatchedReplies() const
@@ -52,18 +54,17 @@ public:
         return replies;
     }
 
-    int requestTag = 0;
-    int workMode = 1;
-    quint16 axisAddress = 1;
+    comm::DriveState state;
+    int& requestTag = state.m_nRequestTag;
+    bool& checksumsOn = state.m_bReplyChecksums;
     int historyIndex = 100;
-    bool checksumsOn = false;
     bool logOpen = false;
-    CTerminalDlg* terminal = nullptr; // stopped on going off-line when set
+    comm::TerminalEngine* terminal = nullptr; // stopped on going off-line
 
     int offLineCalls = 0;
     QString log;
     QString terminalText;
     QStringList terminalAppends;
     std::vector<Dispatch> dispatches;
-    std::function<void(CTerminalDlg&)> onDispatch;
+    std::function<void(comm::TerminalEngine&)> onDispatch;
 };

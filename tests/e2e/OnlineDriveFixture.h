@@ -7,6 +7,8 @@
 
 #include "app/MainFrame.h"
 #include "comm/DriveMessage.h"
+#include "comm/ParameterUpload.h"
+#include "comm/TerminalEngine.h"
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
 #include "support/EventLoopWait.h"
@@ -87,7 +89,7 @@ protected:
     bool goOnLine()
     {
         command(res::ID_COMM_ONLINE);
-        return waitFor([this] { return frame->m_bOnLine; });
+        return waitFor([this] { return frame->m_drive.m_bOnLine; });
     }
     void control(const QString& line)
     {

@@ -29,16 +29,16 @@ TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRe
 {
     startWith({});
     command(res::ID_COMM_ONLINE);
-    EXPECT_TRUE(frame->m_bConnecting);
+    EXPECT_TRUE(frame->m_drive.m_bConnecting);
     int repliesWhenOnLine = 0;
     ASSERT_TRUE(waitFor([&] {
-        if (!frame->m_bOnLine)
+        if (!frame->m_drive.m_bOnLine)
             return false;
         repliesWhenOnLine = RepliesSent(drive->transcript());
         return true;
     }));
     EXPECT_GE(repliesWhenOnLine, 4) << "the reply to 78h came before the on-line state";
-    EXPECT_FALSE(frame->m_bConnecting);
+    EXPECT_FALSE(frame->m_drive.m_bConnecting);
     ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
 
     const QStringList requests = ReceivedRequests(drive->transcript());
@@ -46,19 +46,19 @@ TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRe
                                  "N060078",           readRequest("0000"), "N0600483B"};
     EXPECT_EQ(requests.mid(0, 6), startup);
     EXPECT_TRUE(requests[6].startsWith("N010")) << "then idle polling: " << requests[6].toStdString();
-    EXPECT_EQ(frame->m_strDriveVersion, "300");
-    EXPECT_EQ(frame->m_strDriveBuild, "300");
-    EXPECT_EQ(frame->m_nCamPointLimit, 4096);
-    EXPECT_EQ(frame->m_nProgramLineLimit, 1024);
+    EXPECT_EQ(frame->m_drive.m_strDriveVersion, "300");
+    EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
+    EXPECT_EQ(frame->m_drive.m_nCamPointLimit, 4096);
+    EXPECT_EQ(frame->m_drive.m_nProgramLineLimit, 1024);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 
     command(res::ID_COMM_OFFLINE);
-    EXPECT_FALSE(frame->m_bOnLine);
+    EXPECT_FALSE(frame->m_drive.m_bOnLine);
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
-    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+    EXPECT_FALSE(frame->Engine().IsTicking());
     EXPECT_FALSE(frame->m_pollTimer.isActive());
-    EXPECT_EQ(frame->m_strDriveModel, "Not available");
+    EXPECT_EQ(frame->m_drive.m_strDriveModel, "Not available");
 }
 
 TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
@@ -85,14 +85,14 @@ TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
         command(res::ID_COMM_ONLINE);
         const bool accepted = QString(c.message).isEmpty();
         if (accepted) {
-            EXPECT_TRUE(waitFor([this] { return frame->m_bOnLine; }));
+            EXPECT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
             continue;
         }
         ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
         waitQuietly(300ms);
         EXPECT_TRUE(fw::interaction().shownTexts().first().contains(c.message))
             << fw::interaction().shownTexts().first().toStdString();
-        EXPECT_FALSE(frame->m_bOnLine);
+        EXPECT_FALSE(frame->m_drive.m_bOnLine);
         EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
     }
 }
@@ -114,7 +114,7 @@ TEST_F(OnlineDrive, DriveErrorShowsOneWindowPerTextAndMarksNoUnknownRow)
     const int repliesBefore = RepliesSent(drive->transcript());
     ASSERT_TRUE(waitFor([&] { return RepliesSent(drive->transcript()) >= repliesBefore + 3; }));
     EXPECT_EQ(frame->m_infoMessages.Count(), 1);
-    EXPECT_TRUE(frame->m_bOnLine) << "a drive error does not end the session";
+    EXPECT_TRUE(frame->m_drive.m_bOnLine) << "a drive error does not end the session";
 }
 
 TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
@@ -136,11 +136,11 @@ TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        frame->m_bStoring = true;
+        frame->m_drive.m_bStoring = true;
         control(QStringLiteral("store ") + c.code);
         ASSERT_TRUE(waitFor([&] {
             return c.visible ? bar->isVisible() && bar->textColor() == c.color
-                             : !bar->isVisible() && !frame->m_bStoring;
+                             : !bar->isVisible() && !frame->m_drive.m_bStoring;
         }));
         if (c.visible) {
             EXPECT_TRUE(bar->GetDlgItemText(res::IDC_BAR_TEXT).startsWith(c.text))
@@ -154,7 +154,7 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
 {
     startWith({}, "02C6=0001\n");
     ASSERT_TRUE(goOnLine());
-    EXPECT_TRUE(frame->m_bReplyChecksums);
+    EXPECT_TRUE(frame->m_drive.m_bReplyChecksums);
     const int before = int(ReceivedRequests(drive->transcript()).size());
     control("corrupt");
     ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 3; }));
@@ -162,7 +162,7 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
     const auto repeated = std::adjacent_find(requests.begin(), requests.end());
     EXPECT_NE(repeated, requests.end()) << "the request answered with a bad checksum goes out again";
     EXPECT_TRUE(frame->m_pTerminalDlg->TrafficText().contains("Error in message checksum"));
-    EXPECT_TRUE(frame->m_bOnLine);
+    EXPECT_TRUE(frame->m_drive.m_bOnLine);
 }
 
 TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
@@ -170,10 +170,10 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     startWith({});
     ASSERT_TRUE(goOnLine());
     control("drop 1000");
-    ASSERT_TRUE(waitFor([this] { return !frame->m_bOnLine; }, 8000ms));
+    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 8000ms));
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
     EXPECT_FALSE(frame->m_pollTimer.isActive());
-    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+    EXPECT_FALSE(frame->Engine().IsTicking());
 }
 
 TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
@@ -212,9 +212,9 @@ TEST_F(OnlineDrive, FailedConnectIsReportedAndLeavesTheProgramOffLine)
     command(res::ID_COMM_ONLINE);
     ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
     EXPECT_TRUE(fw::interaction().shownTexts().first().contains("no-such-device"));
-    EXPECT_FALSE(frame->m_bOnLine);
-    EXPECT_FALSE(frame->m_bConnecting);
-    EXPECT_FALSE(frame->m_pTerminalDlg->IsTicking());
+    EXPECT_FALSE(frame->m_drive.m_bOnLine);
+    EXPECT_FALSE(frame->m_drive.m_bConnecting);
+    EXPECT_FALSE(frame->Engine().IsTicking());
     EXPECT_FALSE(frame->m_pollTimer.isActive());
 }
 
@@ -232,16 +232,16 @@ TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
     const Case cases[] = {{"", 1}, {"error w 3", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        frame->m_nUnlocked = 1 - c.unlocked;
+        frame->m_drive.m_nUnlocked = 1 - c.unlocked;
         if (*c.fault)
             control(c.fault);
-        frame->m_nRequestTag = 9;
+        frame->m_drive.m_nRequestTag = 9;
         frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
-        frame->m_nRequestTag = 0;
-        ASSERT_TRUE(waitFor([&] { return frame->m_nUnlocked == c.unlocked; }));
+        frame->m_drive.m_nRequestTag = 0;
+        ASSERT_TRUE(waitFor([&] { return frame->m_drive.m_nUnlocked == c.unlocked; }));
         waitQuietly(50ms);
-        EXPECT_EQ(frame->m_nUnlocked, c.unlocked);
-        EXPECT_EQ(frame->m_nRequestTag, 0);
+        EXPECT_EQ(frame->m_drive.m_nUnlocked, c.unlocked);
+        EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
     }
 }
 
@@ -253,9 +253,9 @@ TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
     terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, {});
     terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText("02C6");
     terminal.OnSend();
-    EXPECT_EQ(frame->m_nRequestTag, 4);
+    EXPECT_EQ(frame->m_drive.m_nRequestTag, 4);
     ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
-    EXPECT_EQ(frame->m_nRequestTag, 0);
+    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
     EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
     EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
 }
@@ -266,11 +266,11 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     ASSERT_TRUE(goOnLine());
     frame->m_nResetReconnectMs = 300;
     const int before = int(ReceivedRequests(drive->transcript()).size());
-    frame->m_nRequestTag = 15;
+    frame->m_drive.m_nRequestTag = 15;
     frame->m_pTerminalDlg->SendDriveRequest("0002", {}, 0);
-    frame->m_nRequestTag = 0;
-    ASSERT_TRUE(waitFor([this] { return !frame->m_bOnLine; }));
-    EXPECT_TRUE(frame->m_bResetInProgress);
+    frame->m_drive.m_nRequestTag = 0;
+    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }));
+    EXPECT_TRUE(frame->m_drive.m_bResetInProgress);
 
     QStringList writes;
     for (const QString& request : ReceivedRequests(drive->transcript()).mid(before))
@@ -279,6 +279,6 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     const QStringList chain = {"00021034", "20000737", "20010001", "20009670",
                                "20010002", "20010001", "20000737", "20010001"};
     EXPECT_EQ(writes, chain);
-    ASSERT_TRUE(waitFor([this] { return frame->m_bOnLine; }));
-    EXPECT_FALSE(frame->m_bResetInProgress);
+    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
+    EXPECT_FALSE(frame->m_drive.m_bResetInProgress);
 }

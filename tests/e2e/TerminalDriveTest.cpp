@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(m_drive->startError().isEmpty()) << m_drive->startError().toStdString();
         m_drive->closePort(); // the program's port is the only reader
         const QString device = m_drive->linkPath();
-        m_terminal = std::make_unique<CTerminalDlg>(m_host, nullptr, nullptr, [device] {
+        m_terminal = std::make_unique<comm::TerminalEngine>(m_host.state, m_host, nullptr, [device] {
             return platform::PortTable::build({QStringLiteral("COM1=") + device}, {});
         });
         m_host.terminal = m_terminal.get();
@@ -109,7 +109,7 @@ protected:
 
     TerminalTestHost m_host;
     std::unique_ptr<DriveProcess> m_drive;
-    std::unique_ptr<CTerminalDlg> m_terminal;
+    std::unique_ptr<comm::TerminalEngine> m_terminal;
 };
 
 TEST_F(TerminalOnDrive, RequestsAndRepliesStrictlyAlternate)
@@ -191,7 +191,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
 {
     // The first answer comes after the re-send; the drive then answers the re-send as well.
     control(QStringLiteral("delay 2000"));
-    m_host.onDispatch = [this](CTerminalDlg&) {
+    m_host.onDispatch = [this](comm::TerminalEngine&) {
         if (m_host.dispatches.size() == 1)
             control(QStringLiteral("delay 0"));
     };
@@ -205,7 +205,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
     control(QStringLiteral("delay 2000"));
     readRegister(QStringLiteral("02C6"));
     readRegister(QStringLiteral("2004"), 4);
-    m_host.onDispatch = [this](CTerminalDlg&) {
+    m_host.onDispatch = [this](comm::TerminalEngine&) {
         if (m_host.dispatches.size() == 2)
             control(QStringLiteral("delay 0"));
     };

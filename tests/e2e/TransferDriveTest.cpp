@@ -41,6 +41,7 @@ protected:
             app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
         ASSERT_NE(doc, nullptr);
         grid = doc->m_pGrid;
+        table = &doc->Table();
         parametersFrame = qobject_cast<CParametersFrame*>(doc->GetFrames().front());
         ASSERT_NE(grid, nullptr);
         ASSERT_GT(grid->GetRows(), 10);
@@ -58,11 +59,22 @@ protected:
     // Gives every decimal row that needs no restart its maximum and marks every row unconfirmed.
     void changeGridValues()
     {
-        for (long row = 1; row < grid->GetRows(); ++row) {
-            grid->SetCellText(row, View::ColMark, "*");
-            if (!hexRow(row) && cell(row, View::ColNeedRestart) != "TRUE")
-                grid->SetCellText(row, View::ColValue, cell(row, View::ColMax));
+        for (int row = 1; row <= table->RowCount(); ++row) {
+            table->SetConfirmed(row, false);
+            const parameters::ParameterRow& r = table->Row(row);
+            if (!r.hex && !r.needRestart)
+                table->SetValue(row, r.maximum);
         }
+    }
+    // Replaces a row's value and hexadecimal flag, as a damaged project could leave them.
+    void setRow(int row, const QString& value, bool hex)
+    {
+        std::vector<parameters::ParameterRow> rows;
+        for (int r = 1; r <= table->RowCount(); ++r)
+            rows.push_back(table->Row(r));
+        rows[size_t(row - 1)].value = value;
+        rows[size_t(row - 1)].hex = hex;
+        table->SetRows(rows);
     }
 
     QMap<QString, quint16> registers()
@@ -98,15 +110,15 @@ protected:
     {
         const bool ended = waitFor(
             [this] {
-                return writes().contains("20049999") && frame->m_nRequestTag == 0 && !frame->m_pProgressDlg &&
-                       frame->m_nUnlocked == 0;
+                return writes().contains("20049999") && frame->m_drive.m_nRequestTag == 0 &&
+                       !frame->m_pProgressDlg && frame->m_drive.m_nUnlocked == 0;
             },
             kTransferTimeout);
         if (!ended)
             ADD_FAILURE() << "requests: "
                           << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(300).toStdString()
-                          << " tag " << frame->m_nRequestTag << " unlocked " << frame->m_nUnlocked
-                          << " window " << !frame->m_pProgressDlg.isNull();
+                          << " tag " << frame->m_drive.m_nRequestTag << " unlocked "
+                          << frame->m_drive.m_nUnlocked << " window " << !frame->m_pProgressDlg.isNull();
         return ended;
     }
 
@@ -123,6 +135,7 @@ protected:
     }
 
     CVSFlexGrid* grid = nullptr;
+    parameters::ParameterTable* table = nullptr;
     CParametersFrame* parametersFrame = nullptr;
 };
 
@@ -130,7 +143,7 @@ TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
 {
     startOnLine();
     changeGridValues();
-    frame->m_nWizardParametersPending = 1;
+    frame->m_drive.m_nWizardParametersPending = 1;
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     EXPECT_FALSE(frame->isEnabled());
     ASSERT_TRUE(downloadEnds());
@@ -146,7 +159,7 @@ TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
     EXPECT_EQ(written.first(), "20049153");
     EXPECT_EQ(written.last(), "20049999");
     EXPECT_TRUE(waitFor([this] { return statusRequestAfterLock(); }));
-    EXPECT_EQ(frame->m_nWizardParametersPending, 0);
+    EXPECT_EQ(frame->m_drive.m_nWizardParametersPending, 0);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
@@ -198,12 +211,12 @@ TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
     startOnLine();
     changeGridValues();
     control("delay 30");
-    frame->m_nWizardParametersPending = 1;
+    frame->m_drive.m_nWizardParametersPending = 1;
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     ASSERT_TRUE(waitFor([this] { return writes().size() >= 5; }));
     ASSERT_TRUE(frame->m_pProgressDlg);
     frame->m_pProgressDlg->OnCancel();
-    ASSERT_TRUE(waitFor([this] { return writes().contains("20049999") && frame->m_nUnlocked == 0; }));
+    ASSERT_TRUE(waitFor([this] { return writes().contains("20049999") && frame->m_drive.m_nUnlocked == 0; }));
     waitQuietly(300ms);
 
     const QStringList written = writes();
@@ -229,10 +242,9 @@ TEST_F(TransferDrive, AValueThatCannotBeSentEndsTheDownloadLocked)
         freshFolder();
         startOnLine();
         changeGridValues();
-        const long bad = 3;
-        grid->SetCellText(bad, View::ColHex, c.hex ? "TRUE" : "FALSE");
-        grid->SetCellText(bad, View::ColValue, c.value);
-        frame->m_nWizardParametersPending = 1;
+        const int bad = 3;
+        setRow(bad, c.value, c.hex);
+        frame->m_drive.m_nWizardParametersPending = 1;
         command(res::ID_FILE_DOWNLOAD_PARAMETERS);
         ASSERT_TRUE(downloadEnds());
 
@@ -248,10 +260,10 @@ TEST_F(TransferDrive, AValueThatCannotBeSentEndsTheDownloadLocked)
 TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
 {
     startOnLine("0000=0123\n0005=FFFF\n");
-    frame->m_nControlMode = 13;
+    frame->m_drive.m_nControlMode = 13;
     command(res::ID_FILE_UPLOAD_PROJECT);
     // The program part follows the parameters.
-    ASSERT_TRUE(waitFor([this] { return frame->m_bParametersUploaded; }, kTransferTimeout));
+    ASSERT_TRUE(waitFor([this] { return frame->ParameterUpload().ParametersUploaded(); }, kTransferTimeout));
 
     const QMap<QString, quint16> onDrive = registers();
     for (long row = 1; row < grid->GetRows(); ++row) {
@@ -260,7 +272,7 @@ TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
         EXPECT_EQ(cell(row, View::ColMark), "");
     }
     EXPECT_EQ(cell(1, View::ColValue), "0x0123");
-    EXPECT_EQ(frame->m_nPendingControlMode, 2);
+    EXPECT_EQ(frame->m_drive.m_nPendingControlMode, 2);
 }
 
 TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne)
@@ -278,7 +290,8 @@ TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne
     command(res::ID_MAINT_PASSWORD);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Incorrect password"});
-    ASSERT_TRUE(waitFor([this] { return frame->m_nUnlocked != 0 && frame->m_nRequestTag == 0; }));
+    ASSERT_TRUE(
+        waitFor([this] { return frame->m_drive.m_nUnlocked != 0 && frame->m_drive.m_nRequestTag == 0; }));
     waitQuietly(200ms);
     EXPECT_EQ(writes(), QStringList{"20049153"});
 }
@@ -305,9 +318,9 @@ TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyo
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(waitFor([&] {
-        return dialog->EditedRegister() == address(row) && frame->m_nRequestTag == 0;
+        return dialog->EditedRegister() == address(row) && frame->m_drive.m_nRequestTag == 0;
     })) << dialog->EditedRegister().toStdString()
-        << " " << address(row).toStdString() << " tag " << frame->m_nRequestTag << " "
+        << " " << address(row).toStdString() << " tag " << frame->m_drive.m_nRequestTag << " "
         << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(200).toStdString();
 
     for (int step = 0; step < 5; ++step)

@@ -1,9 +1,7 @@
 #include "parameters/ParamEditDlg.h"
 
-#include "controls/GridModel.h"
-#include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
-#include "parameters/ParametersView.h"
+#include "parameters/ParameterTable.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Col = CParametersView::Column;
 
 struct FakeEditDrive : ParamEditDriveLink
 {
@@ -33,7 +29,7 @@ struct Row
     bool hex, restart, password;
 };
 
-// Rows 1.. of a parameters grid: key, value, limits, default and the flags the dialog reads.
+// Rows 1.. of a parameter table: key, value, limits, default and the flags the dialog reads.
 const Row kRows[] = {
     {"Pn100", "99", "0", "100", "40", false, false, false},
     {"Pn000", "0x000F", "0x0000", "0x00FF", "0x0000", true, false, false},
@@ -48,32 +44,31 @@ protected:
     void SetUp() override
     {
         fw::interaction().reset();
-        grid.SetRows(1 + long(std::size(kRows)));
-        grid.SetCols(13);
-        grid.SetHeaderRowCount(1);
-        long row = 1;
+        std::vector<parameters::ParameterRow> rows;
         for (const Row& r : kRows) {
-            grid.SetCellText(row, Col::ColMark, QStringLiteral("*"));
-            grid.SetCellText(row, Col::ColId, QString::fromLatin1(r.key));
-            grid.SetCellText(row, Col::ColValue, QString::fromLatin1(r.value));
-            grid.SetCellText(row, Col::ColMin, QString::fromLatin1(r.min));
-            grid.SetCellText(row, Col::ColMax, QString::fromLatin1(r.max));
-            grid.SetCellText(row, Col::ColDefault, QString::fromLatin1(r.deflt));
-            grid.SetCellText(row, Col::ColHex, r.hex ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-            grid.SetCellText(row, Col::ColNeedRestart,
-                             r.restart ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-            grid.SetCellText(row, Col::ColNeedPassword,
-                             r.password ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-            ++row;
+            parameters::ParameterRow row;
+            row.key = QString::fromLatin1(r.key);
+            row.value = QString::fromLatin1(r.value);
+            row.minimum = QString::fromLatin1(r.min);
+            row.maximum = QString::fromLatin1(r.max);
+            row.defaultValue = QString::fromLatin1(r.deflt);
+            row.hex = r.hex;
+            row.needRestart = r.restart;
+            row.needPassword = r.password;
+            row.confirmed = true;
+            rows.push_back(row);
         }
+        table.SetRows(rows);
+        QObject::connect(&table, &parameters::ParameterTable::rowEdited, [this](int row, bool differs) {
+            edits.push_back({row, differs});
+        });
         ASSERT_TRUE(dialog.OnInitDialog());
     }
 
     // The drive's reply to the read of the row's register.
-    void readRow(long row, const QString& data)
+    void readRow(int row, const QString& data)
     {
-        grid.SetCurrentRow(row);
-        const QString address = QStringLiteral("0") + grid.GetCellText(row, Col::ColId).mid(2);
+        const QString address = QStringLiteral("0") + table.Row(row).key.mid(2);
         ASSERT_TRUE(dialog.InitFromDriveValue(QStringLiteral("W10") + address + data));
     }
     void key(QEvent::Type type, int code)
@@ -82,9 +77,10 @@ protected:
         QCoreApplication::sendEvent(&dialog, &event);
     }
 
-    CVSFlexGrid grid;
+    parameters::ParameterTable table;
+    std::vector<std::pair<int, bool>> edits; // row and whether the value differs from the default
     FakeEditDrive drive;
-    CParamEditDlg dialog{drive, &grid};
+    CParamEditDlg dialog{drive, &table};
 };
 
 TEST_F(ParamEditDialog, ShowsTheReadValueInFiveDigits)
@@ -119,7 +115,7 @@ TEST_F(ParamEditDialog, FiveQuickStepsSendOneWriteWithTheLastValue)
 
 struct StepCase
 {
-    long row;
+    int row;
     const char* data;
     int digit, delta;
     const char* written; // empty: refused with a beep
@@ -154,31 +150,30 @@ INSTANTIATE_TEST_SUITE_P(Steps, ParamEditStep,
 TEST_F(ParamEditDialog, WriteMarksTheRowAndARestartRowAsksForStatusFirst)
 {
     readRow(3, QStringLiteral("0005"));
-    grid.SetCellText(3, Col::ColMark, QString());
     dialog.OnSpinDelta(4, +1);
     dialog.OnTimer();
     EXPECT_EQ(drive.requests, QStringList({"status", "5 0200 0006 1"}));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pn200"));
-    EXPECT_EQ(grid.GetCellText(3, Col::ColMark), QStringLiteral("*"));
+    EXPECT_FALSE(table.Row(3).confirmed);
     EXPECT_TRUE(drive.modified); // 6 is not the default 5
-    EXPECT_EQ(grid.gridModel().cell(3, Col::ColId).backColor, 0x80000018);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits.back(), std::make_pair(3, true));
 
     drive.modified = false;
     dialog.OnSpinDelta(4, -1); // back to the default
     dialog.OnTimer();
     EXPECT_FALSE(drive.modified);
-    EXPECT_EQ(grid.gridModel().cell(3, Col::ColId).backColor, 0x8000000F);
-    EXPECT_EQ(grid.gridModel().cell(3, Col::ColValue).backColor, 0x80000005);
+    EXPECT_EQ(edits.back(), std::make_pair(3, false));
 }
 
-TEST_F(ParamEditDialog, PasswordRowKeepsItsRedKeyCells)
+TEST_F(ParamEditDialog, TheEditedRowIsTheRowOfTheRegisterRead)
 {
     readRow(5, QStringLiteral("0007"));
+    EXPECT_EQ(dialog.EditedRow(), 5);
+    EXPECT_TRUE(dialog.InitFromDriveValue(QStringLiteral("W1009990001"))); // no such parameter
+    EXPECT_EQ(dialog.EditedRow(), 0);
     dialog.OnSpinDelta(4, +1);
-    dialog.OnTimer();
-    EXPECT_EQ(grid.gridModel().cell(5, Col::ColId).backColor, 0x0000FF);
-    EXPECT_EQ(grid.gridModel().cell(5, Col::ColNeedRestart).backColor, 0x0000FF);
-    EXPECT_EQ(grid.gridModel().cell(5, Col::ColValue).backColor, 0x80000018);
+    EXPECT_EQ(fw::interaction().beepCount(), 1) << "nothing to step without a row";
 }
 
 TEST_F(ParamEditDialog, ArrowKeysMoveAndStepTheCurrentDigit)
@@ -237,7 +232,7 @@ TEST_F(ParamEditDialog, PendingValueGoesToItsOwnParameter)
     dialog.OnSpinDelta(4, +1);
     readRow(3, QStringLiteral("0005")); // another row read before the tick
     EXPECT_EQ(drive.requests, QStringList({"5 0100 0011 1"}));
-    EXPECT_EQ(grid.GetCellText(1, Col::ColMark), QStringLiteral("*"));
+    EXPECT_FALSE(table.Row(1).confirmed);
     dialog.OnTimer();
     EXPECT_EQ(drive.requests.size(), 1);
 }

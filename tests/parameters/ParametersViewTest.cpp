@@ -92,15 +92,15 @@ TEST_F(ParametersWindowTest, AChangeOfARestartParameterSaysSoAndAChangeFromTheDe
     openProject();
     ASSERT_TRUE(enter("Pn201", "2048")); // unchanged default: nothing to say
     EXPECT_TRUE(fw::interaction().shownMessages().empty());
-    EXPECT_FALSE(drive.modified);
+    EXPECT_FALSE(drive().modified);
 
     ASSERT_TRUE(enter("Pn201", "4096"));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{kRestartMessage});
-    EXPECT_TRUE(drive.modified);
+    EXPECT_TRUE(drive().modified);
 
-    drive.modified = false;
+    drive().modified = false;
     ASSERT_TRUE(enter("Pn201", "2048")); // back to the default: the project flag is left alone
-    EXPECT_FALSE(drive.modified);
+    EXPECT_FALSE(drive().modified);
 }
 
 TEST_F(ParametersWindowTest, PasswordRowsAreEditedOnlyWhileWritingIsUnlocked)
@@ -109,7 +109,7 @@ TEST_F(ParametersWindowTest, PasswordRowsAreEditedOnlyWhileWritingIsUnlocked)
     EXPECT_EQ(openEditor("Pn192"), nullptr);
     EXPECT_EQ(value("Pn192"), "2500");
 
-    drive.unlocked = true;
+    drive().unlocked = true;
     ASSERT_TRUE(enter("Pn192", "2000"));
     EXPECT_EQ(value("Pn192"), "2000");
 }
@@ -184,37 +184,41 @@ TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
 TEST_F(ParametersWindowTest, ARightClickReadsTheRowFromTheDriveOnlyOnLine)
 {
     openProject();
-    const auto rightClick = [this](const QString& key) {
-        grid->scrollTo(grid->model()->index(int(rowOf(key)), 1));
-        const QRect cellRect = grid->visualRect(grid->model()->index(int(rowOf(key)), 1));
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(
-                type, cellRect.center(), grid->viewport()->mapToGlobal(cellRect.center()), Qt::RightButton,
-                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &event);
-        }
-    };
     frame->resize(900, 700);
     view->SelectGroup("ALL");
-    fw::Dialog editDialog(mainFrame); // stands in for the parameter edit dialog
-    mainFrame->m_pParamEditDlg = &editDialog;
 
     rightClick("Pn50A");
     EXPECT_EQ(fw::interaction().beepCount(), 1);
-    EXPECT_TRUE(drive.reads.isEmpty());
-    EXPECT_FALSE(editDialog.isVisible());
+    EXPECT_TRUE(drive().reads.isEmpty());
+    EXPECT_EQ(view->GetEditDialog(), nullptr);
 
-    drive.onLine = true;
+    drive().onLine = true;
     rightClick("Pn50A");
     EXPECT_EQ(grid->GetCurrentRow(), rowOf("Pn50A"));
-    EXPECT_TRUE(editDialog.isVisible());
+    CParamEditDlg* editDialog = view->GetEditDialog();
+    ASSERT_NE(editDialog, nullptr);
+    EXPECT_TRUE(editDialog->isVisible());
+    EXPECT_EQ(mainFrame->m_pParamEditDlg, editDialog) << "the main frame knows the open edit window";
     rightClick("Pn192"); // needs the password, writing locked
-    EXPECT_EQ(drive.reads, QStringList{"050A"});
-    EXPECT_FALSE(editDialog.isVisible());
+    EXPECT_EQ(drive().reads, QStringList{"050A"});
+    EXPECT_FALSE(editDialog->isVisible());
 
-    drive.unlocked = true;
+    drive().unlocked = true;
     rightClick("Pn192");
-    EXPECT_EQ(drive.reads, (QStringList{"050A", "0192"}));
+    EXPECT_EQ(drive().reads, (QStringList{"050A", "0192"}));
     EXPECT_EQ(fw::interaction().beepCount(), 1);
-    mainFrame->m_pParamEditDlg = nullptr;
+}
+
+TEST_F(ParametersWindowTest, TheEditWindowGoesWithItsView)
+{
+    openProject();
+    drive().onLine = true;
+    frame->resize(900, 700);
+    rightClick("Pn50A");
+    QPointer<CParamEditDlg> editDialog = view->GetEditDialog();
+    ASSERT_FALSE(editDialog.isNull());
+    frame->DestroyFrame();
+    QApplication::processEvents();
+    EXPECT_TRUE(editDialog.isNull());
+    EXPECT_EQ(mainFrame->m_pParamEditDlg, nullptr);
 }

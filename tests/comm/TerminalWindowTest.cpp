@@ -1,6 +1,8 @@
 // The Terminal window's own controls: manual requests, the value converters and the traffic box.
-#include "comm/TerminalTestHost.h"
+#include "DispatcherTestHost.h"
+#include "TerminalTestHost.h"
 
+#include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
@@ -19,7 +21,7 @@ protected:
     void SetUp() override
     {
         fw::interaction().reset();
-        host.axisAddress = 1;
+        host.terminal = &engine;
         terminal.Create();
     }
     void TearDown() override { fw::interaction().reset(); }
@@ -31,7 +33,10 @@ protected:
     }
 
     TerminalTestHost host;
-    CTerminalDlg terminal{host};
+    DispatcherTestHost frame;
+    comm::TerminalEngine engine{host.state, host};
+    comm::ReplyDispatcher dispatcher{host.state, engine, frame, nullptr};
+    CTerminalDlg terminal{engine, dispatcher};
 };
 
 TEST_F(TerminalWindow, AddressListAndReadModeOnOpening)
@@ -75,9 +80,9 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
     setAddress("2004");
     click(res::IDC_TERMINAL_SEND); // read with an empty value
     EXPECT_EQ(host.requestTag, 4);
-    ASSERT_EQ(terminal.Queue().size(), 1u);
-    EXPECT_TRUE(terminal.Queue().front().text.startsWith("W1020040000"));
-    EXPECT_EQ(terminal.Queue().front().tag, 4);
+    ASSERT_EQ(engine.Queue().size(), 1u);
+    EXPECT_TRUE(engine.Queue().front().text.startsWith("W1020040000"));
+    EXPECT_EQ(engine.Queue().front().tag, 4);
     EXPECT_EQ(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST), "")
         << "the request in flight, not the new one";
 
@@ -85,7 +90,7 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
     terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, "123");
     click(res::IDC_TERMINAL_SEND);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
-    EXPECT_EQ(terminal.Queue().size(), 1u);
+    EXPECT_EQ(engine.Queue().size(), 1u);
     EXPECT_EQ(host.requestTag, 4);
 }
 

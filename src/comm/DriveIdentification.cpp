@@ -1,0 +1,144 @@
+#include "comm/DriveIdentification.h"
+
+#include "comm/DriveIdentity.h"
+#include "comm/DriveState.h"
+#include "comm/IdentificationHost.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+
+namespace comm {
+
+namespace {
+
+const QString kNoData = QStringLiteral("00000000");
+constexpr int kModelCommand = 0x6A;
+constexpr int kVersionCommand = 0x3F;
+constexpr int kBuildCommand = 0x78;
+constexpr int kCapabilitiesCommand = 0x48;
+constexpr int kRequestOutstanding = 6;
+
+QChar ModeOf(const QString& reply)
+{
+    return reply.size() > 2 ? reply[2] : QChar();
+}
+
+} // namespace
+
+DriveIdentification::DriveIdentification(DriveState& state, TerminalEngine& engine, IdentificationHost& host)
+    : m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+{}
+
+void DriveIdentification::QueueStartupRequests()
+{
+    m_engine.SendDriveRequest(QStringLiteral("02C6"), {}, 0);
+    m_state.m_strDriveModel = QStringLiteral("Not available");
+    m_state.m_nWorkMode = kRequestOutstanding;
+    m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
+    m_state.m_strDriveVersion.clear();
+    m_engine.SendCommandRequest(kVersionCommand, {}, 0, false, kNoData);
+    m_state.m_strDriveBuild.clear();
+    m_engine.SendCommandRequest(kBuildCommand, {}, 0, false, kNoData);
+    m_engine.SendDriveRequest(QStringLiteral("0000"), {}, 0);
+    m_engine.SendCommandRequest(kCapabilitiesCommand, QStringLiteral("3B"), 0, false, kNoData);
+}
+
+bool DriveIdentification::OnStartupReply(QString& reply)
+{
+    const bool registerReply = reply.startsWith(u'W');
+    const bool commandReply = reply.startsWith(u'N') && ModeOf(reply) == u'2';
+    if (registerReply && reply.mid(3, 4) == u"02C6") {
+        m_state.m_nProtocol = reply.mid(7, 4).toInt();
+        m_state.m_bReplyChecksums = m_state.m_nProtocol == 1;
+        reply.clear();
+        return false;
+    }
+    if (!m_state.m_bModeLocked && registerReply && reply.mid(3, 4) == u"0000" && reply.size() > 9) {
+        bool ok = false;
+        const int digit = QString(reply[9]).toInt(&ok, 16);
+        if (ok) {
+            m_state.m_nControlMode = digit;
+            if (digit != 0xD) {
+                m_state.m_nWorkMode = 4;
+                m_state.m_bModeLocked = true;
+            }
+        }
+    }
+    if (commandReply && reply.mid(5, 2) == u"6A")
+        IdentifyDrive(1);
+    if (commandReply && reply.mid(5, 2) == u"3F") {
+        CheckDriveSupported(reply.mid(7));
+        m_state.m_bLongDriveInfo = reply.size() > 14;
+    }
+    if (commandReply && reply.mid(5, 4) == u"483B")
+        DecodeDriveCapabilities(reply.mid(9, 8));
+    if (commandReply && reply.mid(5, 2) == u"78")
+        CheckDriveVersion(reply.mid(7));
+    return true;
+}
+
+bool DriveIdentification::ReadyToGoOnLine() const
+{
+    return !m_state.m_bOnLine && !m_state.m_strDriveVersion.isEmpty() && !m_state.m_strDriveBuild.isEmpty();
+}
+
+void DriveIdentification::CompleteOnLine()
+{
+    m_state.m_bOnLine = m_host.IsConnectionOpen();
+    m_host.OnLineStateChanged();
+}
+
+void DriveIdentification::IdentifyDrive(int step)
+{
+    if (step == 0) {
+        m_state.m_nRequestTag = kIdentificationTag;
+        m_state.m_nWorkMode = kRequestOutstanding;
+        m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
+        m_state.m_nRequestTag = 0;
+        return;
+    }
+    if (const std::optional<QString> model = DecodeDriveModel(m_engine.m_strReply)) {
+        m_state.m_strDriveModel = *model;
+        m_state.m_nRequestTag = 0;
+        m_engine.m_strReply.clear();
+    }
+}
+
+void DriveIdentification::CheckDriveSupported(const QString& data)
+{
+    const DriveVersionCheck check =
+        comm::CheckDriveSupported(data, m_engine.m_bReplyError, m_state.m_strDriveModel);
+    m_state.m_strDriveVersion = check.version;
+    m_state.m_bVersionAbove291 = check.versionAbove291;
+    if (check.outcome == DriveCheck::Accepted)
+        return;
+    fw::interaction().messageBox(check.message, {}, fw::MB_OK);
+    m_host.GoOffLine();
+}
+
+void DriveIdentification::DecodeDriveCapabilities(const QString& hexWord)
+{
+    const DriveCapabilities previous{m_state.m_bLinearMotor != 0, m_state.m_nProgramLineLimit,
+                                     m_state.m_nCamPointLimit};
+    const std::optional<DriveCapabilities> decoded = comm::DecodeDriveCapabilities(hexWord, previous);
+    if (!decoded)
+        return;
+    m_state.m_bLinearMotor = decoded->linearMotor ? 1 : 0;
+    m_state.m_nProgramLineLimit = decoded->programLineLimit;
+    m_state.m_nCamPointLimit = decoded->camPointLimit;
+    m_host.SetHistorySize(m_state.m_nProgramLineLimit);
+}
+
+void DriveIdentification::CheckDriveVersion(const QString& data)
+{
+    const DriveBuildCheck check = comm::CheckDriveVersion(data, m_engine.m_bReplyError,
+                                                          m_state.m_strDriveModel, m_host.SoftwareBuild());
+    m_state.m_strDriveBuild = check.build;
+    if (check.outcome == DriveCheck::Accepted)
+        return;
+    fw::interaction().messageBox(check.message, {}, fw::MB_OK);
+    m_host.GoOffLine();
+}
+
+} // namespace comm

@@ -1,0 +1,152 @@
+#include "comm/ParameterDownload.h"
+
+#include "comm/DriveState.h"
+#include "comm/ParameterRows.h"
+#include "comm/ParameterTransferHost.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/TextHelpers.h"
+
+namespace comm {
+
+namespace {
+constexpr int kWriteMode = 1;
+} // namespace
+
+ParameterDownload::ParameterDownload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+{}
+
+QString ParameterDownload::RegisterOf(const QString& key)
+{
+    return (QStringLiteral("0000") + key.mid(2)).right(4);
+}
+
+std::optional<QString> ParameterDownload::RegisterData(const QString& value, bool hex)
+{
+    bool ok = false;
+    if (hex) {
+        const uint number = value.mid(2).toUInt(&ok, 16);
+        if (!ok || number > 0xFFFF)
+            return std::nullopt;
+        return QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    const int number = value.trimmed().toInt(&ok, 10);
+    if (!ok || number < -0x8000 || number > 0xFFFF)
+        return std::nullopt;
+    // Negative values go as their 16-bit two's complement.
+    return DecimalTextToHex4(QString::number(number)).right(4);
+}
+
+void ParameterDownload::Start()
+{
+    m_state.m_nRequestTag = kParameterTag;
+    m_state.m_bAbort = false;
+    m_state.m_bUploadProject = false;
+    if (m_state.m_nWizardParametersPending) {
+        m_state.m_nUnlocked = 1;
+        m_bDownloadPending = true;
+        m_state.m_nRequestTag = kLockTag;
+        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, kWriteMode);
+        return;
+    }
+    DownloadParametersStep(0);
+}
+
+void ParameterDownload::OnDownloadParametersDone()
+{
+    emit stepped();
+    DownloadParametersStep(1);
+}
+
+void ParameterDownload::writeLockValue()
+{
+    m_state.m_nRequestTag = kLockTag;
+    m_engine.SendDriveRequest(kLockRegister, kLockValue, kWriteMode);
+}
+
+void ParameterDownload::endDownload()
+{
+    writeLockValue();
+    if (!m_host.EndProgressWindow())
+        m_host.EnableMainWindow(true);
+    m_host.RequestStatus();
+}
+
+void ParameterDownload::DownloadParametersStep(int afterReply)
+{
+    m_bDownloadPending = false;
+    if (!afterReply)
+        m_nDownloadRow = 0;
+    ParameterRows* rows = m_host.TransferRows();
+    if (!rows)
+        return;
+    const long count = rows->RowCount();
+    if (afterReply) {
+        if (m_nDownloadRow > 0 && m_nDownloadRow <= count)
+            rows->SetConfirmed(int(m_nDownloadRow), !m_engine.m_bReplyError);
+        m_engine.m_strReply.clear();
+    }
+    // A cancelled download queues nothing more; the cancel wrote the lock value.
+    if (m_state.m_bAbort)
+        return;
+    m_state.m_nRequestTag = kParameterTag;
+    if (!m_state.m_nUnlocked) {
+        while (m_nDownloadRow < count && rows->NeedsPassword(int(m_nDownloadRow + 1)))
+            ++m_nDownloadRow;
+    }
+    if (m_nDownloadRow >= count) {
+        endDownload();
+        return;
+    }
+    ++m_nDownloadRow;
+    const int row = int(m_nDownloadRow);
+    const QString key = rows->Key(row);
+    const QString value = rows->Value(row);
+    const bool hex = rows->IsHex(row);
+    const bool shapeValid = key.size() > 2 && !value.isEmpty() && !(hex && value.size() <= 2);
+    const std::optional<QString> data = shapeValid ? RegisterData(value, hex) : std::nullopt;
+    if (!data) {
+        endDownload();
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Parameter is not valid")), {},
+                                     fw::MB_OK | fw::MB_ICONSTOP);
+        return;
+    }
+    m_engine.SendDriveRequest(RegisterOf(key), *data, kWriteMode);
+}
+
+bool ParameterDownload::OnUnlocked()
+{
+    if (!m_bDownloadPending)
+        return false;
+    m_state.m_nRequestTag = kParameterTag;
+    DownloadParametersStep(0);
+    return true;
+}
+
+void ParameterDownload::ClearParameterDownloadPending()
+{
+    // The lock write's echo ends the wizard's claim; a refused unlock ends the waiting download.
+    if (!m_bDownloadPending) {
+        m_state.m_nWizardParametersPending = 0;
+        return;
+    }
+    m_bDownloadPending = false;
+    endDownload();
+}
+
+void ParameterDownload::OnTransferCancelled()
+{
+    const int tag = m_state.m_nRequestTag;
+    const bool download = !m_state.m_bUploadProject && (tag == kParameterTag || tag == kLockTag);
+    m_bDownloadPending = false;
+    if (download && m_state.m_nUnlocked)
+        writeLockValue();
+}
+
+} // namespace comm

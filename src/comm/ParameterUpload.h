@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace comm {
+
+struct DriveState;
+class ParameterTransferHost;
+class TerminalEngine;
+
+// The parameter part of File > Upload Project: every row of the parameters document read back from the
+// drive. An error reply leaves the row's value and mark; a reply for another register is read again
+// (at most kMaxForeignUploadReplies times) and then stops the upload with a message.
+class ParameterUpload : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kParameterTag = 1;
+    static constexpr int kMaxForeignUploadReplies = 3;
+
+    ParameterUpload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
+                    QObject* parent = nullptr);
+
+    // Starts with the first row (the caller has set the transfer's flags and opened the progress window).
+    void Start();
+    // A read reply (completion message WM_APP+2): the progress steps, then the row takes the value.
+    void OnUploadProjectDone();
+    // Step with afterReply false queues the first read; true takes the reply to the read in flight.
+    void UploadProjectStep(bool afterReply);
+    // The parameter edit window's read was answered: the value goes into that row and the upload, if one
+    // was running, stops there.
+    void TakeEditReply(int row);
+
+    bool ParametersUploaded() const { return m_bParametersUploaded; }
+    void SetParametersUploaded(bool uploaded) { m_bParametersUploaded = uploaded; }
+    long CurrentRow() const { return m_nUploadRow; }
+    int RequestCount() const { return m_nUploadRequests; }
+
+signals:
+    void stepped();
+
+private:
+    void takeReply();
+    void endUploadStep();
+    void stopForForeignReplies();
+    void queueUploadRead(const QString& address);
+
+    DriveState& m_state;
+    TerminalEngine& m_engine;
+    ParameterTransferHost& m_host;
+    bool m_bParametersUploaded = false;
+    int m_nUploadRequests = 0;
+    long m_nUploadRow = 1;
+    bool m_bUploadLastRowQueued = false;
+    int m_nForeignUploadReplies = 0; // replies for another register than the row's, in a row
+};
+
+} // namespace comm

@@ -1,0 +1,358 @@
+// The reply dispatcher: what each reply does, by the request tag of the request in flight.
+#include "comm/ReplyDispatcher.h"
+
+#include "comm/AbsoluteEncoderSetup.h"
+#include "comm/DriveErrorText.h"
+#include "comm/DriveIdentification.h"
+#include "comm/DriveMessage.h"
+#include "comm/DriveState.h"
+#include "comm/ParameterDownload.h"
+#include "comm/ReplyDispatcherHost.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Messages.h"
+
+namespace comm {
+
+namespace {
+
+using fw::WM_APP;
+
+QChar ModeOf(const QString& text)
+{
+    return text.size() > 2 ? text[2] : QChar();
+}
+
+bool IsWrite(const QString& request)
+{
+    return request.startsWith(u'W') && ModeOf(request) == u'1';
+}
+
+bool IsRead(const QString& request)
+{
+    return request.startsWith(u'W') && ModeOf(request) == u'0';
+}
+
+bool IsBlockRead(const QString& request)
+{
+    return request.startsWith(u'W') && ModeOf(request) == u'2';
+}
+
+// Characters from..to (both included) of a message.
+QString Span(const QString& text, int from, int to)
+{
+    return text.mid(from, to - from + 1);
+}
+
+constexpr int kFirstAlarmRegister = 0x8500;
+constexpr int kLastAlarmRegister = 0x850A;
+
+} // namespace
+
+ReplyDispatcher::ReplyDispatcher(DriveState& state, TerminalEngine& engine, ReplyDispatcherHost& host,
+                                 QObject* mainFrame)
+    : m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+    , m_pMainFrame(mainFrame)
+{}
+
+void ReplyDispatcher::PostCompletion(unsigned message)
+{
+    fw::PostMessage(m_pMainFrame, message);
+}
+
+void ReplyDispatcher::SendCompletion(unsigned message)
+{
+    fw::SendMessage(m_pMainFrame, message);
+}
+
+void ReplyDispatcher::ParseReply()
+{
+    QString& reply = m_engine.m_strReply;
+    m_host.EndConnecting();
+    if (reply.isEmpty() || !(reply.startsWith(u'W') || reply.startsWith(u'N'))) {
+        reply.clear();
+        return;
+    }
+    if (!FormatDriveError())
+        m_engine.m_bReplyError = true;
+    const QChar mode = ModeOf(reply);
+    if (mode == u'2')
+        m_host.SetTerminalValue(reply.mid(11, 8));
+    if (reply.startsWith(u'N') && (mode == u'0' || mode == u'1' || mode == u'3')) {
+        if (mode == u'3' && m_handlers.variables)
+            m_handlers.variables->OnVariableValue(reply.mid(11));
+        m_state.m_strStatusWord = Span(reply, 7, 10);
+        m_host.OnDriveStatus();
+        if (mode == u'0' && m_handlers.variables && m_handlers.variables->HasWatchedVariables())
+            m_handlers.variables->RequestWatchValues();
+        reply.clear();
+    }
+    ParseTagReply();
+}
+
+void ReplyDispatcher::ParseTagReply()
+{
+    QString& reply = m_engine.m_strReply;
+    const QString& request = m_engine.m_strRequest;
+    const QChar requestMode = ModeOf(request);
+    switch (m_engine.RequestTagInFlight()) {
+    case 0:
+        ParseIdle();
+        break;
+    case 1:
+        if (requestMode == u'0')
+            SendCompletion(WM_APP + 2);
+        else if (requestMode == u'1')
+            PostCompletion(WM_APP + 1);
+        break;
+    case 2:
+        if (requestMode == u'5' || requestMode == u'1' || requestMode == u'D' || requestMode == u'9')
+            PostCompletion(WM_APP + 4);
+        else if (requestMode == u'4' || requestMode == u'C')
+            PostCompletion(WM_APP + 3);
+        break;
+    case 3:
+        m_state.m_nRequestTag = 0;
+        reply.clear();
+        break;
+    case 4:
+        m_host.SetTerminalValue(Span(reply, 7, 10));
+        m_state.m_nRequestTag = 0;
+        reply.clear();
+        break;
+    case 5:
+        if (IsRead(request) && m_handlers.parameterEdit)
+            m_handlers.parameterEdit->InitFromDriveValue(reply);
+        PostCompletion(WM_APP + 2);
+        break;
+    case 6:
+        ParseTrace();
+        break;
+    case 7:
+        PostCompletion(WM_APP + 5);
+        break;
+    case 8:
+        ParseTuning();
+        break;
+    case 9:
+        ParseUnlock();
+        break;
+    case 10:
+        ParseResetDefaults();
+        break;
+    case 11: {
+        const QString read = Span(request, 2, 10);
+        if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog)
+            m_handlers.jog->ShowJogSpeed(Span(reply, 7, 10));
+        m_state.m_nRequestTag = 0;
+        reply.clear();
+        break;
+    }
+    case 12: {
+        const bool resetWritten = request.startsWith(u'W') && Span(request, 2, 10) == u"120010001";
+        reply.clear();
+        if (resetWritten)
+            m_host.ReconnectAfterReset();
+        break;
+    }
+    case 13:
+        PostCompletion(WM_APP + 10);
+        break;
+    case 14:
+        ParseAlarm();
+        break;
+    case 15:
+        if (m_handlers.encoderSetup)
+            m_handlers.encoderSetup->OnReply(reply);
+        else
+            reply.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReplyDispatcher::ParseIdle()
+{
+    QString& reply = m_engine.m_strReply;
+    if (m_state.m_bTraceRunning && reply.startsWith(u'W') && reply.mid(3, 8) == u"20000000") {
+        if (m_handlers.trace)
+            m_handlers.trace->UpdateSamplingTime(0);
+        m_state.m_bTraceRunning = false;
+    }
+    DriveIdentification* identification = m_handlers.identification;
+    if (identification && !identification->OnStartupReply(reply))
+        return;
+    if (identification && identification->ReadyToGoOnLine()) {
+        const bool watch = !m_state.m_bModeLocked || m_state.m_nControlMode == 0xC;
+        if (watch && m_handlers.variables)
+            m_handlers.variables->RequestWatchValues();
+        identification->CompleteOnLine();
+    }
+    reply.clear();
+}
+
+void ReplyDispatcher::ParseTrace()
+{
+    QString& reply = m_engine.m_strReply;
+    const QString& request = m_engine.m_strRequest;
+    TraceReplyHandler* trace = m_handlers.trace.Get();
+    const QString requested = Span(request, 3, 10);
+    if (request.startsWith(u'W') && requested == u"20002000") {
+        if (trace)
+            trace->StartTraceOnDrive();
+        return;
+    }
+    if (request.startsWith(u'W') && requested == u"20010001") {
+        reply.clear();
+        m_state.m_bTraceRunning = true;
+        m_state.m_nRequestTag = 0;
+        return;
+    }
+    if (request.startsWith(u'N') && trace)
+        trace->PostTraceCompletion(WM_APP + 2);
+    if (IsBlockRead(request)) {
+        if (trace && trace->TraceTransferOpen()) {
+            trace->PostTraceCompletion(WM_APP + 1);
+        } else {
+            m_state.m_nRequestTag = 0;
+            reply.clear();
+        }
+    } else if (IsWrite(request)) {
+        reply.clear();
+        if (trace)
+            trace->PostTraceCompletion(WM_APP + 2);
+    } else if (IsRead(request) && reply.startsWith(u'W') && trace) {
+        trace->PostTraceCompletion(WM_APP + 3);
+    }
+}
+
+void ReplyDispatcher::ParseTuning()
+{
+    QString& reply = m_engine.m_strReply;
+    const QString& request = m_engine.m_strRequest;
+    TuningReplyHandler* tuning = m_handlers.tuning.Get();
+    if (tuning && !reply.isEmpty() && ModeOf(reply) == u'0' && tuning->ShowInertiaRatio())
+        return;
+    if (IsRead(request)) {
+        PostCompletion(WM_APP + 6);
+        return;
+    }
+    if (request.startsWith(u'W')) {
+        PostCompletion(WM_APP + 7);
+        return;
+    }
+    if (ModeOf(reply) == u'6' && Span(reply, 5, 6) == u"5C") {
+        PostCompletion(WM_APP + 8);
+        return;
+    }
+    if (ModeOf(reply) == u'2' && Span(reply, 7, 8) == u"17") {
+        bool ok = false;
+        const uint finished = Span(reply, 9, 16).toUInt(&ok, 16);
+        constexpr uint kStillPending = 0xFFFFFFFE;
+        if (ok && finished != kStillPending && tuning && tuning->RunWindowOpen() &&
+            tuning->RunWindowCancelled()) {
+            tuning->EndRunWindow();
+            m_state.m_nRequestTag = 0;
+        }
+    }
+    // Anything else is a start-up or polling reply while tuning runs.
+    ParseIdle();
+}
+
+void ReplyDispatcher::ParseUnlock()
+{
+    QString& reply = m_engine.m_strReply;
+    const QString& request = m_engine.m_strRequest;
+    // Only a good echo of the unlock write unlocks: an error reply carries no echo.
+    const bool unlockEcho = !m_engine.m_bReplyError && reply.startsWith(u'W') && ModeOf(reply) == u'1' &&
+                            Span(reply, 3, 10) == Span(request, 3, 10) && Span(request, 3, 10) == u"20049153";
+    ParameterDownload* download = m_handlers.parameterDownload;
+    if (unlockEcho) {
+        m_state.m_nUnlocked = 1;
+        if (download && download->IsPending()) {
+            reply.clear();
+            download->OnUnlocked();
+            return;
+        }
+    } else {
+        m_state.m_nUnlocked = 0;
+        if (download)
+            download->ClearParameterDownloadPending();
+    }
+    m_state.m_nRequestTag = 0;
+    reply.clear();
+}
+
+void ReplyDispatcher::ParseResetDefaults()
+{
+    QString& reply = m_engine.m_strReply;
+    const QString& request = m_engine.m_strRequest;
+    if (Span(request, 3, 10) == u"20001005") {
+        reply.clear();
+        m_engine.SendDriveRequest(QStringLiteral("2001"), QStringLiteral("0001"), 1);
+    } else if (request.startsWith(u'W') && Span(request, 3, 10) == u"20010001") {
+        reply.clear();
+        PostCompletion(WM_APP + 9);
+    }
+}
+
+void ReplyDispatcher::ParseAlarm()
+{
+    QString& reply = m_engine.m_strReply;
+    bool ok = false;
+    const int reg = Span(reply, 3, 6).toInt(&ok, 16);
+    if (ok && reply.startsWith(u'W') && reg >= kFirstAlarmRegister && reg <= kLastAlarmRegister) {
+        m_state.m_arrAlarmText[reg - kFirstAlarmRegister] = Span(reply, 7, 10);
+        if (reg == kLastAlarmRegister && m_handlers.alarms)
+            m_handlers.alarms->ShowAlarms(m_state.m_arrAlarmText);
+    }
+    reply.clear();
+}
+
+bool ReplyDispatcher::FormatDriveError()
+{
+    const DriveErrorReport report = comm::FormatDriveError(m_engine.m_strReply, m_engine.m_strRequest,
+                                                           m_host.DriveErrors(), m_state.m_bReplyChecksums);
+    switch (report.check) {
+    case ReplyCheck::Good:
+        return true;
+    case ReplyCheck::StoreState:
+        ShowStoreState(report.code);
+        return true;
+    case ReplyCheck::ChecksumError:
+        m_host.AppendTerminalText(report.text);
+        return false;
+    case ReplyCheck::DriveError:
+    case ReplyCheck::Malformed:
+        break;
+    }
+    m_engine.m_nLastError = report.code;
+    m_engine.m_strErrorText = report.text;
+    if (report.markHistoryRow)
+        m_host.MarkHistoryRow(report.id);
+    m_host.ShowDriveError(m_engine.m_strErrorText);
+    return false;
+}
+
+void ReplyDispatcher::ShowStoreState(int code)
+{
+    TuningReplyHandler* tuning = m_handlers.tuning.Get();
+    switch (code) {
+    case STORE_FINISHED_IDLE:
+        m_state.m_nRequestTag = 0;
+        if (tuning && tuning->RunWindowOpen())
+            tuning->EndRunWindow();
+        m_host.OnProjectUploadRequested();
+        return;
+    case STORE_PARAMETERS_FAILED:
+        if (tuning && tuning->RunWindowOpen())
+            tuning->ShowParametersStoreError();
+        return;
+    default:
+        m_host.ShowStoreState(code);
+    }
+}
+
+} // namespace comm

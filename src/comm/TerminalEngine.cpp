@@ -1,0 +1,262 @@
+#include "comm/TerminalEngine.h"
+
+#include "comm/DriveMessage.h"
+#include "comm/DriveState.h"
+#include "comm/TerminalEngineHost.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/SerialLine.h"
+
+#include <QTime>
+
+namespace comm {
+
+namespace {
+
+constexpr QChar kCr = kCarriageReturn;
+
+bool IsReplyLetter(QChar c)
+{
+    return c == u'W' || c == u'N';
+}
+
+} // namespace
+
+TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
+                               std::unique_ptr<platform::SerialLine> line,
+                               CCommCtrl::PortTableSource portTables, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_host(host)
+    , m_pComm(new CCommCtrl(this, std::move(line), std::move(portTables)))
+{
+    m_tickTimer.setInterval(kTickMs);
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_tickTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
+    connect(m_pComm, &CCommCtrl::OnComm, this, &TerminalEngine::OnComm);
+}
+
+TerminalEngine::~TerminalEngine() = default;
+
+bool TerminalEngine::SendDriveRequest(const QString& address, const QString& data, int mode)
+{
+    const auto request = BuildDriveRequest(m_state.m_nAxis, address, data, mode);
+    if (!request) {
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Data must be 8 byte")), {}, fw::MB_OK);
+        return false;
+    }
+    Enqueue(*request);
+    return true;
+}
+
+void TerminalEngine::SendCommandRequest(int command, const QString& tail, int /*third*/, bool dataFlag,
+                                        const QString& data)
+{
+    CommandRequest request;
+    request.workMode = m_state.m_nWorkMode;
+    request.entryIndex = m_host.HistoryEntryIndex();
+    request.command = command;
+    request.tail = tail;
+    request.dataFlag = dataFlag;
+    request.data = data;
+    Enqueue(BuildCommandRequest(m_state.m_nAxis, request));
+}
+
+void TerminalEngine::Enqueue(const QString& text)
+{
+    m_queue.push_back({text, m_state.m_nRequestTag});
+}
+
+void TerminalEngine::EmptyQueue()
+{
+    m_queue.clear();
+    m_bFrontInFlight = false;
+}
+
+void TerminalEngine::StartEngine()
+{
+    EmptyQueue();
+    m_nRetries = 0;
+    m_nTicks = 0;
+    m_bLineIdle = true;
+    m_bDispatchPending = false;
+    m_strReceived.clear();
+    m_tickTimer.start();
+}
+
+void TerminalEngine::StopEngine()
+{
+    EmptyQueue();
+    m_tickTimer.stop();
+}
+
+void TerminalEngine::OnTimer(int /*timerId*/)
+{
+    if (m_nRetries > kMaxRetries)
+        m_host.GoOffLine(); // the rest of the tick still runs
+    if (!m_bLineIdle) {
+        ++m_nTicks;
+        CountTimeout();
+    }
+    if (m_bLineIdle && !m_bDispatchPending && !m_queue.empty())
+        SendFront();
+}
+
+void TerminalEngine::CountTimeout()
+{
+    const bool timedOut = (m_nRequestTag == 0 && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
+    if (!timedOut)
+        return;
+    ++m_nRetries;
+    m_strReply.clear();
+    m_strReceived.clear();
+    SendNextRequest();
+    m_nTicks = 0;
+}
+
+void TerminalEngine::SendFront()
+{
+    const TerminalRequest& front = m_queue.front();
+    m_nRequestTag = front.tag;
+    m_strRequest = front.text;
+    m_strReply.clear();
+    m_strReceived.clear(); // nothing can answer a request not yet sent
+    m_bReplyError = false;
+    m_bLineIdle = false;
+    m_bFrontInFlight = true;
+    m_nRetries = 0;
+    SendNextRequest();
+    m_nTicks = 0;
+}
+
+void TerminalEngine::SendNextRequest()
+{
+    if (m_nRequestTag != 0)
+        emit requestSent(m_strRequest);
+    if (!m_pComm->GetPortOpen())
+        return;
+    m_pComm->SetOutput(m_strRequest);
+    if (m_host.IsLogOpen())
+        m_host.WriteLog(TimeStamp() + m_strRequest);
+    QString text;
+    if (m_nRetries > 0)
+        text = QStringLiteral("\r%1) ").arg(m_nRetries);
+    m_host.AppendTerminalText(text + m_strRequest + QStringLiteral("->"));
+}
+
+void TerminalEngine::OnComm()
+{
+    if (m_pComm->GetCommEvent() == CCommCtrl::comEventDeviceLost) {
+        OnDeviceLost();
+        return;
+    }
+    const QString chunk = m_pComm->GetInput();
+    if (chunk.isEmpty())
+        return;
+    if (!m_bLineIdle)
+        m_nTicks = 0; // the reply is still coming
+    m_strReceived += chunk;
+    for (qsizetype end = m_strReceived.indexOf(kCr); end >= 0; end = m_strReceived.indexOf(kCr)) {
+        const QString line = m_strReceived.left(end + 1);
+        m_strReceived.remove(0, end + 1);
+        TakeLine(line);
+    }
+    if (m_strReceived.size() > kMaxPendingInput)
+        m_strReceived.clear(); // noise without an end
+    m_host.AppendTerminalText(chunk);
+}
+
+void TerminalEngine::OnDeviceLost()
+{
+    // The port is already closed: leave the session first, then say why.
+    m_host.GoOffLine();
+    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("The connection to the drive was lost.")) +
+                                     QStringLiteral("\n") + m_pComm->GetLastErrorText(),
+                                 {}, fw::MB_OK | fw::MB_ICONSTOP);
+}
+
+int TerminalEngine::ReplyStart(const QString& line)
+{
+    int wellFormed = -1;
+    for (int i = 0; i < line.size(); ++i) {
+        if (!IsReplyLetter(line[i]))
+            continue;
+        const DriveReply reply(line.mid(i));
+        if (!reply.isWellFormed())
+            continue;
+        if (reply.hasValidChecksum())
+            return i;
+        if (wellFormed < 0)
+            wellFormed = i;
+    }
+    if (wellFormed >= 0)
+        return wellFormed;
+    const int lastW = int(line.lastIndexOf(u'W'));
+    if (lastW >= 0)
+        return lastW;
+    return qMax(0, int(line.lastIndexOf(u'N')));
+}
+
+void TerminalEngine::TakeLine(const QString& line)
+{
+    const QString reply = line.mid(ReplyStart(line));
+    LogReply(reply);
+    if (m_bLineIdle)
+        return; // nothing in flight: a stray or late line
+    if (!AnswersRequestInFlight(reply))
+        return; // counts as no reply; the time-out re-sends
+    AcceptReply(reply);
+}
+
+bool TerminalEngine::AnswersRequestInFlight(const QString& reply)
+{
+    const DriveReply parsed(reply);
+    if (!IsReplyToRequest(parsed, m_strRequest))
+        return false;
+    if (m_state.m_bReplyChecksums && !parsed.hasValidChecksum()) {
+        m_host.AppendTerminalText(QStringLiteral("\rError in message checksum\r"));
+        return false;
+    }
+    return true;
+}
+
+void TerminalEngine::AcceptReply(const QString& reply)
+{
+    m_strReply = reply;
+    m_bLineIdle = true;
+    m_nRetries = 0;
+    m_nTicks = 0;
+    if (m_bFrontInFlight && !m_queue.empty())
+        m_queue.pop_front();
+    m_bFrontInFlight = false;
+    // The next request waits until the events that the dispatch posts have been handled.
+    m_bDispatchPending = true;
+    m_host.DispatchReply();
+    QMetaObject::invokeMethod(this, &TerminalEngine::FreeLine, Qt::QueuedConnection);
+}
+
+void TerminalEngine::FreeLine()
+{
+    m_bDispatchPending = false;
+    // A request queued by the reply's handlers goes at once instead of on the next tick.
+    if (m_tickTimer.isActive() && m_bLineIdle && !m_queue.empty())
+        SendFront();
+}
+
+void TerminalEngine::LogReply(const QString& reply)
+{
+    if (m_host.IsLogOpen())
+        m_host.WriteLog(QStringLiteral(" >>") + TimeStamp() + reply + QStringLiteral("\n"));
+}
+
+QString TerminalEngine::TimeStamp()
+{
+    const QTime now = QTime::currentTime();
+    return QStringLiteral(" %1:%2:%3:%4 ")
+        .arg(now.hour())
+        .arg(now.minute())
+        .arg(now.second())
+        .arg(now.msec() / 10, 2, 10, QChar(u'0'));
+}
+
+} // namespace comm

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "comm/TerminalRequest.h"
+#include "controls/CommCtrl.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+namespace platform {
+class SerialLine;
+}
+
+namespace comm {
+
+struct DriveState;
+class TerminalEngineHost;
+
+// Carries every exchange with the drive. Requests wait in one first-in first-out queue with their
+// request tags; at most one is on the line. A 10 ms tick sends the next request when the line is free and
+// re-sends the one in flight when its answer does not come; the serial control's receive events collect
+// the reply up to its CR and hand it to the host's dispatcher.
+//
+// A line that ends in CR is taken as the answer only when a request is in flight, the reply answers it
+// (a "W" reply for the same register, an "N" reply to an "N" request) and, with reply checksums on, its
+// checksum is right; anything else is dropped and the request times out as if nothing came. Time-outs
+// count from the last byte received. After a dispatch the line is free again once the events the
+// dispatch posted have been handled.
+class TerminalEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTimerId = 21;
+    static constexpr int kTickMs = 10;
+    static constexpr int kIdleTimeoutTicks = 100;    // tag 0
+    static constexpr int kTimeoutTicks = 400;        // any other tag
+    static constexpr int kMaxRetries = 2;            // off-line once more time-outs than this
+    static constexpr int kMaxPendingInput = 1 << 16; // characters without a CR kept at most
+
+    // state: the request tag, work mode, axis address and checksum setting are read from it.
+    // line: the serial line of the control (a QSerialPort line when null); portTables: see CCommCtrl.
+    TerminalEngine(DriveState& state, TerminalEngineHost& host,
+                   std::unique_ptr<platform::SerialLine> line = {},
+                   CCommCtrl::PortTableSource portTables = {}, QObject* parent = nullptr);
+    ~TerminalEngine() override;
+
+    CCommCtrl& CommCtrl() { return *m_pComm; }
+    DriveState& State() { return m_state; }
+
+    // Queue a "W" request (mode 0 read, 1 write, 2 block read) or an "N" request with the current
+    // request tag. Nothing is sent at once. A "W" request whose fields are not 4 characters, or with
+    // another mode, gets "Data must be 8 byte" and is not queued (false).
+    bool SendDriveRequest(const QString& address, const QString& data, int mode);
+    void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
+                            const QString& data = {});
+
+    // Going on-line: empties the queue, forgets the request in flight and starts the tick.
+    void StartEngine();
+    // Going off-line: empties the queue and stops the tick.
+    void StopEngine();
+    bool IsTicking() const { return m_tickTimer.isActive(); }
+
+    // One tick (the timer's handler; tests call it by hand).
+    void OnTimer(int timerId);
+    // Sends m_strRequest (first sending and every re-send).
+    void SendNextRequest();
+    // The serial control's receive event.
+    void OnComm();
+
+    // Where the reply in a received line begins: the first "W" or "N" from which a reply with a right
+    // checksum follows, else the first from which a well-formed one follows, else the last "W" or,
+    // without one, the last "N"; 0 when there is neither.
+    static int ReplyStart(const QString& line);
+    // " h:m:s:cc " of the local time.
+    static QString TimeStamp();
+
+    bool LineIdle() const { return m_bLineIdle; }
+    int Retries() const { return m_nRetries; }
+    int Ticks() const { return m_nTicks; }
+    int RequestTagInFlight() const { return m_nRequestTag; }
+    int PendingInputSize() const { return int(m_strReceived.size()); }
+    const std::deque<TerminalRequest>& Queue() const { return m_queue; }
+
+    // Hand-off to the reply dispatcher and the completion handlers.
+    QString m_strRequest; // the request in flight
+    QString m_strReply;   // the reply just dispatched, until a handler empties it or the next send
+    bool m_bReplyError = false;
+    int m_nLastError = 0;
+    QString m_strErrorText;
+
+signals:
+    // The request in flight went out with a tag other than 0 (the Terminal window shows it).
+    void requestSent(const QString& request);
+
+private:
+    void Enqueue(const QString& text);
+    void EmptyQueue();
+    void CountTimeout();
+    void SendFront();
+    void TakeLine(const QString& line);
+    bool AnswersRequestInFlight(const QString& reply);
+    void AcceptReply(const QString& reply);
+    void FreeLine();
+    void LogReply(const QString& reply);
+    void OnDeviceLost();
+
+    DriveState& m_state;
+    TerminalEngineHost& m_host;
+    CCommCtrl* m_pComm = nullptr; // child of the engine
+    QTimer m_tickTimer;
+    std::deque<TerminalRequest> m_queue;
+    QString m_strReceived;           // bytes since the last CR
+    bool m_bLineIdle = true;         // no reply is awaited
+    bool m_bFrontInFlight = false;   // the queue's front is the request in flight
+    bool m_bDispatchPending = false; // a reply was dispatched; its posted events are not yet handled
+    int m_nRetries = 0;
+    int m_nRequestTag = 0;
+    int m_nTicks = 0;
+};
+
+} // namespace comm

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace comm {
+
+// What the reply dispatcher calls on the charts view for the trace's requests (tag 6) and for the
+// end of a recording seen by the idle poll.
+class TraceReplyHandler
+{
+public:
+    virtual ~TraceReplyHandler() = default;
+
+    // The echo of 2000 := 2000: empty the reply and queue 2001 := 0001, which starts the armed trace.
+    virtual void StartTraceOnDrive() = 0;
+    // The poll saw register 2000 back at 0000: the recording has ended.
+    virtual void UpdateSamplingTime(int unused) = 0;
+    // The view's trace-transfer window is open.
+    virtual bool TraceTransferOpen() const = 0;
+    // Posts a completion message (fw::WM_APP + 1, + 2 or + 3) to the view.
+    virtual void PostTraceCompletion(unsigned message) = 0;
+};
+
+} // namespace comm

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "trace/TraceDecoder.h"
+#include "trace/TraceDriveLink.h"
+#include "trace/TraceSetup.h"
+#include "trace/UnitFactors.h"
+
+#include <QObject>
+#include <QString>
+
+namespace trace {
+
+// Values read back from the drive after a recording.
+struct TraceReadBack
+{
+    int triggerAddress = 0;    // register 5006
+    int samplingMultiple = 0;  // register 5002; 0 until read
+    int preTriggerSamples = 0; // register 5003
+};
+
+inline constexpr char kTraceNotAvailableMessage[] =
+    "The Trace is not available in this mode.(See Parameter Pn000.1)";
+inline constexpr char kUnitFactorsDamagedMessage[] =
+    "The unit factors sent by the drive are damaged.\nThe trace was not started.";
+inline constexpr char kReadBackFailedMessage[] = "The trace settings could not be read back from the drive.";
+
+// One trace from Start Trace to the decoded samples, driven by the drive's replies: the arming
+// chain (registers 5000 to 5004, the "N" command 93 with its unit factors, the level 5005, the arm
+// write 2000), the start write 2001, the end of the recording seen by the status poll, the
+// read-back of 5006, 5002 and 5003, and the two block reads of the upload. One request is
+// outstanding at a time; each reply hand-over takes the next step.
+class TraceAcquisition : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTraceTag = 6;
+    static constexpr int kIdleTag = 0;
+    static constexpr int kTraceWorkMode = 6;
+    static constexpr int kPollingWorkMode = 1;
+    static constexpr int kSetupCommand = 93;
+
+    enum class StartResult {
+        Arming,         // the set-up goes to the drive
+        StoppedWaiting, // a recording was awaited: the wait is abandoned, nothing is sent
+        NotAvailable,   // the control mode has no trace: kTraceNotAvailableMessage, nothing is sent
+    };
+
+    explicit TraceAcquisition(TraceDriveLink& link, QObject* parent = nullptr);
+
+    // The trace exists in the programming (13) and pulse-train (12) control modes.
+    static bool IsAvailableInControlMode(int controlMode);
+
+    // Start Trace.
+    StartResult StartTrace(int controlMode, const TraceSetup& setup);
+    // Arms the recorder with the set-up from the first step.
+    void ArmRecorder(const TraceSetup& setup);
+    // The trace-running flag is cleared (the set-up was edited, the window goes): the poll no
+    // longer waits for the end of the recording.
+    void StopWaiting();
+
+    bool IsArming() const { return m_armingStep != 0; }
+    bool IsRecording() const { return m_recording; }
+    bool IsReadingBack() const { return m_readStep != 0; }
+    bool IsUploading() const { return m_uploadStep != 0; }
+
+    // Reply hand-overs of the dispatcher under the trace tag.
+    void OnWriteReply(); // an "N" reply or a write echo
+    void OnArmEcho();    // the echo of 2000 := 2000: starts the recording
+    void OnStartEcho();  // the echo of 2001 := 0001: the recording runs, polling resumes
+    void OnReadReply();  // a read reply of the read-back
+    void OnBlockReply(); // a block-read reply
+    // A reply of the status poll (request tag 0). True when it reports the end of the awaited
+    // recording (register 2000 reads 0000); the read-back then starts.
+    bool OnPollReply(const QString& reply);
+
+    // The upload wait dialog opened (after the read-back, or for the last recording directly):
+    // block-reads both buffers and decodes them with the I/O scales of the graph set-up.
+    void StartUpload(int io1Scale, int io2Scale);
+    // The upload dialog was closed before the data came: the previous trace stays.
+    void CancelUpload();
+
+    const TraceReadBack& readBack() const { return m_readBack; }
+    const UnitFactors& unitFactors() const { return m_factors; }
+    void SetUnitFactors(const UnitFactors& factors) { m_factors = factors; }
+    bool IsDriveUnitMode() const { return m_driveUnitMode; }
+    void SetDriveUnitMode(bool driveUnits) { m_driveUnitMode = driveUnits; }
+    // The last trace that decoded; empty until one did.
+    const DecodedTrace& trace() const { return m_trace; }
+
+signals:
+    void failed(const QString& message); // the sequence stopped; request tag 0 and polling resume
+    void recordingChanged(bool recording);
+    void samplingMultipleRead(int multiple);
+    void uploadRequested(); // the read-back is complete: open the upload wait dialog
+    void uploadFinished();  // both blocks arrived: close the upload wait dialog
+    void traceDecoded();
+    void unitFactorsChanged();
+
+private:
+    void runArmingStep();
+    void writeSetupRegister(const char* address, const QString& data);
+    void continueArming();
+    void acceptUnitFactors(const QString& reply);
+    void readRegister(const char* address);
+    bool storeReadBack(const QString& reply);
+    void blockRead(const char* address);
+    void decodeUpload(const QString& block2);
+    void endEarly(const QString& message = {});
+    void setRecording(bool recording);
+
+    TraceDriveLink& m_link;
+    TraceSetup m_setup;
+    UnitFactors m_factors;
+    bool m_driveUnitMode = false;
+    TraceReadBack m_readBack;
+    DecodedTrace m_trace;
+
+    int m_armingStep = 0; // 0: not arming
+    int m_readStep = 0;   // 0: not reading back
+    int m_uploadStep = 0; // 0: no upload under way
+    bool m_recording = false;
+    bool m_lastRequestWasCommand = false;
+    int m_io1Scale = 100;
+    int m_io2Scale = 100;
+    QString m_block1;
+};
+
+} // namespace trace

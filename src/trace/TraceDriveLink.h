@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace trace {
+
+// What the trace acquisition needs of the drive connection (the Terminal engine and the main
+// frame's request state).
+class TraceDriveLink
+{
+public:
+    enum Access : int { Read = 0, Write = 1, BlockRead = 2 };
+
+    virtual ~TraceDriveLink() = default;
+
+    // Sets the main frame's request tag and queues a "W" request (four-digit register address;
+    // four-digit data, the word count for a block read, ignored for a read).
+    virtual void QueueRegisterRequest(const QString& address, const QString& data, Access access,
+                                      int tag) = 0;
+    // Sets the main frame's request tag and work mode and queues an "N" request with the data
+    // "00000000" and no data flag.
+    virtual void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) = 0;
+    // The reply to the request in flight; empties the engine's reply buffer.
+    virtual QString TakeReply() = 0;
+    // The main frame's request tag; 0 lets the status polling resume.
+    virtual void SetRequestTag(int tag) = 0;
+};
+
+} // namespace trace

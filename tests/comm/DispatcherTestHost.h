@@ -1,0 +1,33 @@
+#pragma once
+
+#include "comm/CodeTables.h"
+#include "comm/ReplyDispatcherHost.h"
+
+#include <QStringList>
+
+// A main frame stand-in that records what the reply dispatcher hands it.
+class DispatcherTestHost : public comm::ReplyDispatcherHost
+{
+public:
+    void EndConnecting() override { ++connectingEnded; }
+    const comm::ErrorTable& DriveErrors() const override { return errors; }
+    void MarkHistoryRow(int row) override { markedRows << row; }
+    void ShowDriveError(const QString& text) override { driveErrors << text; }
+    void ShowStoreState(int code) override { storeStates << code; }
+    void OnProjectUploadRequested() override { ++projectUploads; }
+    void OnDriveStatus() override { ++statusWords; }
+    void AppendTerminalText(const QString& text) override { terminalText += text; }
+    void SetTerminalValue(const QString& value) override { terminalValue = value; }
+    void ReconnectAfterReset() override { ++reconnects; }
+
+    comm::ErrorTable errors{};
+    int connectingEnded = 0;
+    QList<int> markedRows;
+    QStringList driveErrors;
+    QList<int> storeStates;
+    int projectUploads = 0;
+    int statusWords = 0;
+    QString terminalText;
+    QString terminalValue = QStringLiteral("<unset>");
+    int reconnects = 0;
+};

@@ -1,0 +1,107 @@
+// The parameter upload against replies as the dispatcher leaves them: values, error replies and replies
+// for another register.
+#include "SequenceFixture.h"
+
+#include "comm/ParameterUpload.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+class ParameterUploadTest : public SequenceFixture
+{
+protected:
+    void SetUp() override
+    {
+        SequenceFixture::SetUp();
+        transferHost.rows.rows = {
+            {"Pn000", "0x00D0", true}, {"Pn103", "100"}, {"Pn201", "2048"}, {"Pn40B", "0"}};
+        state().m_nRequestTag = comm::ParameterUpload::kParameterTag;
+        m_upload = std::make_unique<comm::ParameterUpload>(host.state, *engine, transferHost);
+        upload().Start();
+    }
+
+    // A "W" read reply of the register with the data, or an error reply when the mode is not '0'.
+    void reply(const QString& address, const QString& data, QChar mode = u'0')
+    {
+        leaveReply(QStringLiteral("W0") + mode + address + data + QStringLiteral("00"), mode != u'0');
+        upload().UploadProjectStep(true);
+    }
+    const FakeRows::Row& row(int r) const { return transferHost.rows.at(r); }
+
+    comm::ParameterUpload& upload() { return *m_upload; }
+    std::unique_ptr<comm::ParameterUpload> m_upload;
+};
+
+TEST_F(ParameterUploadTest, ReadsEveryRowInTurnAndEndsWithTheProgressWindow)
+{
+    EXPECT_EQ(queued(), QStringList{"W1000000000/1"});
+    reply("0000", "0123");
+    EXPECT_EQ(row(1).value, "0x0123");
+    EXPECT_TRUE(row(1).confirmed);
+    EXPECT_EQ(state().m_nPendingControlMode, 2);
+    reply("0103", "0064");
+    reply("0201", "0400");
+    EXPECT_EQ(upload().CurrentRow(), 4);
+    EXPECT_TRUE(transferHost.progressOpen);
+    reply("040B", "FFFB");
+    EXPECT_EQ(row(4).value, QStringLiteral("65531")) << "decimal rows show the register unsigned";
+    EXPECT_FALSE(transferHost.progressOpen);
+    EXPECT_EQ(upload().RequestCount(), 4);
+    EXPECT_TRUE(engine->m_strReply.isEmpty());
+}
+
+TEST_F(ParameterUploadTest, AnErrorReplyMarksTheRowKeepsItsValueAndGoesOn)
+{
+    reply("0000", "0123");
+    reply("0103", "7777", u'5');
+    EXPECT_EQ(row(2).value, "100");
+    EXPECT_FALSE(row(2).confirmed);
+    EXPECT_EQ(upload().CurrentRow(), 3);
+    EXPECT_TRUE(transferHost.progressOpen);
+}
+
+TEST_F(ParameterUploadTest, RepliesForAnotherRegisterAreRetriedThenEndTheUpload)
+{
+    reply("0000", "00D0");
+    for (int retry = 0; retry < comm::ParameterUpload::kMaxForeignUploadReplies; ++retry) {
+        reply("7FFF", "0001");
+        EXPECT_EQ(upload().CurrentRow(), 2);
+        EXPECT_TRUE(engine->m_strReply.isEmpty());
+    }
+    EXPECT_TRUE(transferHost.progressOpen);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+
+    reply("7FFF", "0001");
+    EXPECT_FALSE(transferHost.progressOpen);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive answered for another parameter. Upload stopped."});
+    EXPECT_EQ(row(2).value, "100");
+    EXPECT_FALSE(row(2).confirmed);
+    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_FALSE(upload().ParametersUploaded());
+
+    // A retry's answer that still arrives changes nothing.
+    reply("0103", "0005");
+    EXPECT_EQ(row(2).value, "100");
+}
+
+TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOpen)
+{
+    state().m_bUploadProject = true;
+    for (const char* address : {"0000", "0103", "0201", "040B"})
+        reply(QString::fromLatin1(address), "0001");
+    EXPECT_TRUE(upload().ParametersUploaded());
+    EXPECT_TRUE(transferHost.progressOpen);
+}
+
+TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowAndStopsTheUpload)
+{
+    leaveReply(QStringLiteral("W1001030042xx"));
+    upload().TakeEditReply(2);
+    EXPECT_EQ(row(2).value, "66");
+    EXPECT_TRUE(state().m_bAbort);
+    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_EQ(queued(), QStringList{"W1000000000/1"}) << "nothing more is read";
+}
+
+} // namespace
