@@ -131,6 +131,9 @@ CHistoryDlg& CMainFrame::HistoryDlg()
         m_pHistoryDlg = new CHistoryDlg(this, &GetKPXApp()->m_translator);
         m_pHistoryDlg->Create(this);
         m_pHistoryDlg->hide();
+        // A double-click re-edits the row's command.
+        connect(m_pHistoryDlg, &CHistoryDlg::EditCommand, this,
+                [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });
     }
     return *m_pHistoryDlg;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/CamHost.h"
+#include "comm/CommandSender.h"
 #include "comm/DriveState.h"
 #include "comm/IdentificationHost.h"
 #include "comm/InfoDlg.h"
@@ -69,6 +70,7 @@ class CMainFrame : public fw::MDIFrame,
                    public cam::CamHost,
                    public trace::TraceHost,
                    private comm::TerminalEngineHost,
+                   private comm::CommandSenderHost,
                    private comm::ReplyDispatcherHost,
                    private comm::IdentificationHost,
                    private comm::ParameterTransferHost,
@@ -109,7 +111,7 @@ public:
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
     CTerminalDlg* m_pTerminalDlg = nullptr;
     CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
-    CHistoryDlg& HistoryDlg();
+    CHistoryDlg& HistoryDlg() override;
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
@@ -155,6 +157,30 @@ public:
     void OnDriveStatus() override;
     void RequestStatus() override;
     void EndConnecting() override;
+
+    // ---- work mode and drive commands
+    // Stores a user mode (2, 3 or 4) for the mode items' checks, sets the work mode and brings the
+    // commands' states up to date.
+    void SetMode(int nMode);
+    int GetMode() const { return m_drive.m_nWorkMode; }
+    // The catalogue command of the op-code with its first argument, through the command sender; false
+    // when the catalogue has no such command or the value cannot be sent.
+    bool SendDriveCommand(int opCode, const QString& argument = {});
+    // Sends a line: a History row and the "N" request (the caller sets the request tag).
+    bool FormatProgramLine(const CProgramLine& line);
+    void OnRunProgram();
+    void OnStopProgram();
+    void OnServoOn();
+    void ServoOff();
+    void StopMotion();
+    void OnHome();
+    void OnResetDrive();
+    void OnResetToDefaultParameters();
+    void OnMechanicalAnalysis();
+    // The fine-tuning run window stops the tuning instead of a stop command: true when it did.
+    std::function<bool()> m_fnStopTuning;
+    // Runs the mechanical analysis modally with the drive-usable flag.
+    std::function<void(bool)> m_fnRunMechanicalAnalysis;
 
     // ---- parameter transfers
     // File > Download Parameters: every row written to the drive, framed by the unlock write (after the
@@ -214,6 +240,10 @@ public:
     void SerializeCommMode(bool saveOnly);
     QString TranslateText(const QString& text) const;
 
+signals:
+    // The user's work mode changed (the workspace's command images follow it).
+    void userModeChanged(int mode);
+
 protected:
     void OnClose() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -241,6 +271,7 @@ private:
     void registerSessionCommands();
     void registerCompletionMessages();
     void registerTransferCommands();
+    void registerRunCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
@@ -269,6 +300,8 @@ private:
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
     void DispatchReply() override;
+    // comm::CommandSenderHost (HistoryDlg() is public)
+    const comm::VariableDirectory* Variables() const override;
     // comm::ReplyDispatcherHost
     const comm::ErrorTable& DriveErrors() const override;
     void MarkHistoryRow(int row) override;
@@ -317,6 +350,7 @@ private:
     std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
     std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
     std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
+    std::unique_ptr<comm::CommandSender> m_pCommandSender;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
     bool m_bModified = false;

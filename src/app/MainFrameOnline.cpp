@@ -50,6 +50,7 @@ void CMainFrame::registerSessionCommands()
     m_pollTimer.setParent(this);
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
+    registerRunCommands();
 }
 
 void CMainFrame::OnOnLine()

@@ -27,6 +27,8 @@ bool CMainFrame::createDriveLink()
     m_pParameterDownload = std::make_unique<comm::ParameterDownload>(m_drive, *m_pEngine, transferHost);
     m_pParameterUpload = std::make_unique<comm::ParameterUpload>(m_drive, *m_pEngine, transferHost);
     m_pEncoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(m_drive, *m_pEngine);
+    m_pCommandSender = std::make_unique<comm::CommandSender>(m_drive, *m_pEngine,
+                                                             static_cast<comm::CommandSenderHost&>(*this));
     comm::ReplyHandlers& handlers = m_pDispatcher->Handlers();
     handlers.identification = m_pIdentification.get();
     handlers.parameterDownload = m_pParameterDownload.get();

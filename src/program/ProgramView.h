@@ -2,10 +2,21 @@
 
 #include "fw/View.h"
 
-// The program view; it shows nothing yet.
+class CProgramDoc;
+
+// The program view: the program's lines with a current line.
 class CProgramView : public fw::View
 {
     Q_OBJECT
 public:
     explicit CProgramView(QWidget* parent = nullptr);
+
+    CProgramDoc* GetDocument() const;
+    // The current line, 0-based; the number of lines when the empty row after the last is current.
+    int GetCurrentLine() const { return m_nCurrentLine; }
+    // Makes the line current (highlighted when highlight is set).
+    void SelectLine(int line, bool highlight = true);
+
+private:
+    int m_nCurrentLine = 0;
 };

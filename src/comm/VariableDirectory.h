@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace comm {
+
+// The program variables by name, as the variables window lists them.
+class VariableDirectory
+{
+public:
+    virtual ~VariableDirectory() = default;
+
+    // The variable's index; nothing when no variable has the name (letter case ignored).
+    virtual std::optional<int> VariableIndex(const QString& name) const = 0;
+};
+
+} // namespace comm
