@@ -72,8 +72,9 @@ TEST_F(RunCommandsDrive, HomeOnlyInSequentialModeWithItsModeDigit)
         return std::any_of(sent.begin(), sent.end(), [](const QString& r) { return r.mid(5, 2) == "82"; });
     }));
     for (const QString& request : requestsAfter(before)) {
-        if (request.mid(5, 2) == "82")
+        if (request.mid(5, 2) == "82") {
             EXPECT_EQ(request.mid(2, 1), "B") << "Sequential with the data flag: 3 + 8";
+        }
     }
     EXPECT_EQ(historyCell(CHistoryDlg::COL_MODE), "SEQUENTIAL");
 }

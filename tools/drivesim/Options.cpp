@@ -30,9 +30,10 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
                                    QStringLiteral("TEXT"));
     const QCommandLineOption caps(QStringLiteral("caps"), QStringLiteral("Capability word (hexadecimal)."),
                                   QStringLiteral("HEX"));
-    const QCommandLineOption database(QStringLiteral("database"),
-                                      QStringLiteral("Parameter database to seed from."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("Parameter database to seed from (default: the one of the build beside drivesim)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption registers(QStringLiteral("registers"),
                                        QStringLiteral("Register file (ADDR=VALUE lines) to seed from."),
                                        QStringLiteral("FILE"));
