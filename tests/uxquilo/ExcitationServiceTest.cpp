@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace drivesim;
 
@@ -202,7 +203,8 @@ TEST(MechanicalAxisTest, ARigidAxisAcceleratesWithItsWholeInertia)
     MechanicalAxis::Sample sample{};
     for (int i = 0; i < 100; ++i)
         sample = axis.step(100.0, 1e-3); // rated torque for 0.1 s
-    const double expectedRpm = p.ratedTorque / (p.motorInertia + p.loadInertia) * 0.1 * 60 / (2 * M_PI);
+    const double expectedRpm =
+        p.ratedTorque / (p.motorInertia + p.loadInertia) * 0.1 * 60 / (2 * std::numbers::pi);
     EXPECT_NEAR(sample.speedRpm, expectedRpm, expectedRpm * 0.01);
     EXPECT_NEAR(sample.torquePercent, 100.0, 1e-9);
 }
