@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using uxquilo::AnalysisSession;
@@ -212,26 +213,34 @@ TEST_F(MeasurementEndToEndTest, ClosingTheSessionReleasesThePort)
     EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 0);
 }
 
-TEST_F(MeasurementEndToEndTest, ClosingAnyPortNumberReleasesThePortHeld)
+// The port opened through the library directly, then let go without the session's disconnection.
+struct ReleaseCase
+{
+    const char* name;
+    std::function<void(std::unique_ptr<uxquilo::UxQuiloLoader>&)> release;
+};
+
+class PortReleaseTest : public MeasurementEndToEndTest, public testing::WithParamInterface<ReleaseCase>
+{};
+
+TEST_P(PortReleaseTest, ReleasesThePortHeld)
 {
     startDrive({}, false);
     const auto& api = *loader->api();
     ASSERT_EQ(api.UxDLLInitialAPI(UX_API_MODE_SERIAL), 1);
     ASSERT_EQ(api.UxConnectRSOpenComm(kPort, kBaud), 1);
     EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 1);
-    EXPECT_EQ(api.UxConnectRSCloseComm(kPort + 1), 1);
+    GetParam().release(loader);
     EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 0);
 }
 
-TEST_F(MeasurementEndToEndTest, UnloadingTheLibraryReleasesThePort)
-{
-    startDrive({}, false);
-    const auto& api = *loader->api();
-    ASSERT_EQ(api.UxDLLInitialAPI(UX_API_MODE_SERIAL), 1);
-    ASSERT_EQ(api.UxConnectRSOpenComm(kPort, kBaud), 1);
-    EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 1);
-    loader.reset(); // neither closed nor exited
-    EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PortReleaseTest,
+    testing::Values(
+        ReleaseCase{"closingAnyPortNumber",
+                    [](auto& loader) { EXPECT_EQ(loader->api()->UxConnectRSCloseComm(kPort + 1), 1); }},
+        ReleaseCase{"exitingTheLibrary", [](auto& loader) { EXPECT_EQ(loader->api()->UxDLLExitAPI(), 1); }},
+        ReleaseCase{"unloadingTheLibrary", [](auto& loader) { loader.reset(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
