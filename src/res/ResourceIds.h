@@ -15,6 +15,14 @@ constexpr int IDR_PARTYPE = 139;
 constexpr int IDR_CHARTTYPE = 140;
 constexpr int IDR_CAMTYPE = 151;
 constexpr int IDD_ABOUTBOX = 100;
+// Project information (dialog 298).
+constexpr int IDD_PROJECT_INFO = 298;
+constexpr int IDC_PROJECT_NAME = 1285;
+constexpr int IDC_PROJECT_VERSION = 1286;
+constexpr int IDC_PROJECT_AUTHOR = 1287;
+constexpr int IDC_PROJECT_DESCRIPTION = 1288;
+constexpr int IDC_PROJECT_DATE = 1289;
+constexpr int IDC_PROJECT_TIME = 1179;
 constexpr int IDD_DRIVE_VERSION = 313;
 constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
