@@ -272,6 +272,7 @@ private:
     void registerCompletionMessages();
     void registerTransferCommands();
     void registerRunCommands();
+    void registerCamCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
