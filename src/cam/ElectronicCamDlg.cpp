@@ -280,10 +280,16 @@ void CElectronicCamDlg::SetModified()
 
 // ---- closing
 
-void CElectronicCamDlg::done(int result)
+void CElectronicCamDlg::OnOK()
 {
     updateCamViews();
-    fw::Dialog::done(result);
+    EndDialog(fw::IDOK);
+}
+
+void CElectronicCamDlg::OnCancel()
+{
+    updateCamViews();
+    EndDialog(fw::IDCANCEL);
 }
 
 void CElectronicCamDlg::updateCamViews()

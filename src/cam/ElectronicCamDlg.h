@@ -55,8 +55,9 @@ public:
     void SetModified() override;
     bool IsDebug() const override { return m_bDebug; }
 
-    // The cam list follows the profile shown last.
-    void done(int result) override;
+    // Finish and Cancel only close the dialog; the cam list then follows the profile shown last.
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
     void fillProfileGrid();
