@@ -145,6 +145,25 @@ TEST_F(CamPositionSettingPageTest, EditsAreCheckedBeforeTheyAreTaken)
     EXPECT_EQ(segments(), (QStringList{"0..10/0..100", "10..11/100..30000"}));
 }
 
+TEST_F(CamPositionSettingPageTest, TheStartColumnsAreSkippedAndNotEdited)
+{
+    openOn(straightSegments(1));
+    segmentGrid().SetCurrentRow(1);
+    segmentGrid().SetCurrentCol(MEnd);
+    segmentGrid().SetCurrentCol(SStart);
+    QApplication::processEvents();
+    EXPECT_EQ(segmentGrid().GetCurrentCol(), SEnd);
+    segmentGrid().SetCurrentCol(SStart);
+    QApplication::processEvents();
+    EXPECT_EQ(segmentGrid().GetCurrentCol(), MEnd);
+    for (const int col : {MStart, SStart, Shape}) {
+        EXPECT_FALSE(enter(1, col, "5")) << col;
+        EXPECT_FALSE(enter(2, col, "5")) << col;
+    }
+    EXPECT_EQ(cell(2, MStart), "10");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
 TEST_F(CamPositionSettingPageTest, OnAnArraySegmentOnlyTheSlaveEndAndTheShapeChange)
 {
     auto withArray = std::make_unique<CCamProfile>();
