@@ -30,7 +30,7 @@ CCamDataListPage::CCamDataListPage()
     RegisterControl(res::IDC_CAM_SEGMENT_LIST, m_pSegmentGrid);
     RegisterControl(res::IDC_CAM_POINT_LIST, m_pPointGrid);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_pSegmentGrid, 3);
+    layout->addWidget(m_pSegmentGrid, 5);
     layout->addWidget(m_pPointGrid, 2);
     connect(m_pSegmentGrid, &CVSFlexGrid::Click, this, &CCamDataListPage::OnClickSegmentGrid);
 }

@@ -6,6 +6,7 @@
 #include "cam/CamProfile.h"
 #include "cam/CamProfileFile.h"
 #include "cam/CamSegmentKeys.h"
+#include "cam/CamTexts.h"
 #include "cam/CurveShapeDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
@@ -39,14 +40,9 @@ const cam::FileChoice kProfileFileOpen{QStringLiteral("Open Cam Profile ..."),
                                        QStringLiteral("Cam Profile File Type (*.QCP)"),
                                        QStringLiteral("QCP")};
 
-QString translated(const char* english)
-{
-    return fw::TranslateText(QString::fromLatin1(english));
-}
-
 void showMessage(const char* english, unsigned style = fw::MB_OK | fw::MB_ICONEXCLAMATION)
 {
-    fw::MessageBox(translated(english), {}, style);
+    fw::MessageBox(cam::Translated(english), {}, style);
 }
 
 bool isArray(const CCamSegment& segment)
@@ -106,7 +102,7 @@ CCamPositionSettingPage::CCamPositionSettingPage()
 bool CCamPositionSettingPage::OnInitDialog()
 {
     cam::CamSheetPage::OnInitDialog();
-    setWindowTitle(translated("Position Setting"));
+    setWindowTitle(cam::Translated("Position Setting"));
     initGrid();
     fw::TranslateWindow(this);
     return true;
@@ -124,7 +120,7 @@ void CCamPositionSettingPage::initGrid()
     const char* const headers[] = {"Segment#",  "Master Start", "Master End", "Slave Start",
                                    "Slave End", "Master Step",  "Curve Shape"};
     for (int col = 0; col < ColumnCount; ++col)
-        m_pGrid->SetCellText(0, col, translated(headers[col]));
+        m_pGrid->SetCellText(0, col, cam::Translated(headers[col]));
     m_pGrid->SetCellText(1, ColSegment, QStringLiteral("1"));
     writePendingRow(1, 0, 0);
     showReadOnly(1);
@@ -499,7 +495,7 @@ void CCamPositionSettingPage::OnDeleteSegment()
     Deletion deletion = editor.DeleteSegment(index, false);
     if (deletion == Deletion::SuccessorRefused) {
         const int answer = fw::MessageBox(
-            translated(
+            cam::Translated(
                 "Can't set the next segment automatically.\nThe difference between two slave positions in "
                 "the next "
                 "segment\nis out of range (-32,768 to 32,767).\nDelete will require resetting the next "
@@ -553,8 +549,8 @@ void CCamPositionSettingPage::OnOpen()
     if (path.isEmpty() || IsFileInUse(path, true))
         return;
     if (!profile->segments.empty() &&
-        fw::MessageBox(translated("The current profile setting is going to be deleted.\nContinue ? "), {},
-                       fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+        fw::MessageBox(cam::Translated("The current profile setting is going to be deleted.\nContinue ? "),
+                       {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
         return;
     // The file is read whole before it replaces anything.
     cam::ProfileFileContent content = cam::ReadProfileFile(path);

@@ -2,8 +2,8 @@
 
 #include "cam/CamDoc.h"
 #include "cam/CamHost.h"
+#include "cam/CamTexts.h"
 #include "controls/VSFlexGrid.h"
-#include "fw/Translation.h"
 
 #include <QVBoxLayout>
 
@@ -13,11 +13,6 @@ constexpr int kGridId = 1;
 constexpr long kCheckBoxType = 11;
 constexpr long kNumberWidth = 630;   // twips
 constexpr long kDownloadWidth = 830; // twips
-
-QString text(const char* english)
-{
-    return fw::TranslateText(QString::fromLatin1(english));
-}
 
 } // namespace
 
@@ -48,12 +43,12 @@ void CCamView::initGrid()
     m_pGrid->SetCols(3);
     m_pGrid->SetHeaderRowCount(HeaderRows);
     m_pGrid->SetHeaderColCount(0);
-    m_pGrid->SetCellText(0, ColNumber, text("Download Size"));
-    m_pGrid->SetCellText(0, ColDownload, text("Download Size"));
+    m_pGrid->SetCellText(0, ColNumber, cam::Translated("Download Size"));
+    m_pGrid->SetCellText(0, ColDownload, cam::Translated("Download Size"));
     m_pGrid->SetCellText(0, ColSize, QStringLiteral("0"));
-    m_pGrid->SetCellText(1, ColNumber, text("Profile#"));
-    m_pGrid->SetCellText(1, ColDownload, text("Download"));
-    m_pGrid->SetCellText(1, ColSize, text("Size"));
+    m_pGrid->SetCellText(1, ColNumber, cam::Translated("Profile#"));
+    m_pGrid->SetCellText(1, ColDownload, cam::Translated("Download"));
+    m_pGrid->SetCellText(1, ColSize, cam::Translated("Size"));
     m_pGrid->SetMergeMode(1);
     m_pGrid->SetRowMerge(0, true);
     m_pGrid->SetColDataType(ColDownload, kCheckBoxType);

@@ -6,6 +6,7 @@
 #include "cam/CamPointGeneration.h"
 #include "cam/CamSegment.h"
 #include "cam/CamSegmentKeys.h"
+#include "cam/CamTexts.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -37,11 +38,6 @@ constexpr int kGridHeight = 260; // pixels the value grid adds to the compact di
 
 const cam::FileChoice kArrayFile{QStringLiteral("Import ..."), QStringLiteral("Array File Type (*.CSV)"),
                                  QStringLiteral("CSV")};
-
-QString translated(const char* english)
-{
-    return fw::TranslateText(QString::fromLatin1(english));
-}
 
 } // namespace
 
@@ -161,7 +157,7 @@ void CCurveShapeDlg::FillValueGrid()
     m_pValueGrid->SetHeaderColCount(1);
     m_pValueGrid->SetEditMode(2);
     m_pValueGrid->SetCellText(0, ColIndex, QStringLiteral("#"));
-    m_pValueGrid->SetCellText(0, ColValue, translated("Slave Value"));
+    m_pValueGrid->SetCellText(0, ColValue, cam::Translated("Slave Value"));
     for (long row = 1; row < rows; ++row)
         m_pValueGrid->SetCellText(row, ColIndex, QString::number(row));
     if (m_points.size() >= std::size_t(m_nPoints)) {
@@ -180,7 +176,7 @@ bool CCurveShapeDlg::readValues()
         const std::optional<int> value = cam::WholeNumber(m_pValueGrid->GetCellText(row, ColValue));
         if (!value) {
             fw::MessageBeep();
-            fw::MessageBox(translated("Invalid number."));
+            fw::MessageBox(cam::Translated("Invalid number."));
             return false;
         }
         if (!m_values.empty()) {
@@ -211,7 +207,7 @@ void CCurveShapeDlg::OnOK()
     const std::optional<int> first = cam::WholeNumber(m_pValueGrid->GetCellText(1, ColValue));
     const std::optional<int> last = cam::WholeNumber(m_pValueGrid->GetCellText(lastRow, ColValue));
     if (first != segmentCell(ColSlaveStart) || last != segmentCell(ColSlaveEnd)) {
-        fw::MessageBox(translated(
+        fw::MessageBox(cam::Translated(
             "Either the start or the end array positon do not match with the start or the end of the "
             "Slave segment contour"));
         return;

@@ -2,6 +2,7 @@
 
 #include "cam/CamDoc.h"
 #include "cam/CamHost.h"
+#include "cam/CamTexts.h"
 #include "cam/CamView.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr short kDeleteKey = 46;
 constexpr int kNumberLength = 3;
-
-QString translated(const char* english)
-{
-    return fw::TranslateText(QString::fromLatin1(english));
-}
 
 QPushButton* makeButton(fw::Dialog& dialog, int id, const QString& text)
 {
@@ -121,9 +117,9 @@ void CElectronicCamDlg::fillProfileGrid()
     m_pProfileGrid->SetHeaderRowCount(1);
     m_pProfileGrid->SetHeaderColCount(0);
     m_pProfileGrid->SetEditMode(0);
-    m_pProfileGrid->SetCellText(0, ColNumber, translated("Profile#"));
-    m_pProfileGrid->SetCellText(0, ColType, translated("Type"));
-    m_pProfileGrid->SetCellText(0, ColSize, translated("Size"));
+    m_pProfileGrid->SetCellText(0, ColNumber, cam::Translated("Profile#"));
+    m_pProfileGrid->SetCellText(0, ColType, cam::Translated("Type"));
+    m_pProfileGrid->SetCellText(0, ColSize, cam::Translated("Size"));
     m_pProfileGrid->SetColHidden(ColType, true);
     fillProfileRows();
     const long firstRow = m_nFirstProfile + 1;
@@ -201,7 +197,7 @@ void CElectronicCamDlg::OnAddProfile()
     if (!m_pDocument || number < CCamProfile::MinNumber || number > CCamProfile::MaxNumber ||
         rowOfNumber(number) >= 0) {
         fw::MessageBeep();
-        fw::MessageBox(translated("Invalid profile number"));
+        fw::MessageBox(cam::Translated("Invalid profile number"));
         return;
     }
     AddProfile(number, 0, std::make_unique<CCamProfile>());

@@ -49,6 +49,19 @@ protected:
         return QPoint(int(px), int(py));
     }
 
+    // The next print dialog prints into the PDF file; its document name goes to title.
+    static void printNextTo(const QString& pdf, QString* title = nullptr)
+    {
+        fw::interaction().answerNextModal([pdf, title](QDialog& shown) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
+            if (title)
+                *title = printer->docName();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            shown.done(QDialog::Accepted); // as chosen in the dialog
+        });
+    }
+
     void showGraph()
     {
         sheet().SetActivePage(CCamPropertySheet::DataGraphPage);
@@ -128,12 +141,7 @@ TEST_F(CamDataPagesTest, PrintingTheGraphWritesTheChartAndLeavesItsColours)
     };
     const std::vector<long> before = colours();
     const QString pdf = folder.filePath("Graph.pdf");
-    fw::interaction().answerNextModal([pdf](QDialog& shown) {
-        QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        shown.done(QDialog::Accepted); // as chosen in the dialog
-    });
+    printNextTo(pdf);
     dialog->OnPrint();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -149,13 +157,7 @@ TEST_F(CamDataPagesTest, PrintingTheDataListWritesThePointsOfTheSegment)
     sheet().SetActivePage(CCamPropertySheet::DataListPage);
     const QString pdf = folder.filePath("List.pdf");
     QString title;
-    fw::interaction().answerNextModal([pdf, &title](QDialog& shown) {
-        QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
-        title = printer->docName();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        shown.done(QDialog::Accepted); // as chosen in the dialog
-    });
+    printNextTo(pdf, &title);
     dialog->OnPrint();
     EXPECT_EQ(title, "Data List - Profile 1,Segment 1");
     EXPECT_TRUE(QFile::exists(pdf));
