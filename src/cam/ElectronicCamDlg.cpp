@@ -75,7 +75,6 @@ CElectronicCamDlg::CElectronicCamDlg(CCamDoc* document, cam::CamHost* host, bool
     layout->addLayout(closeRow);
 
     connect(add, &QPushButton::clicked, this, &CElectronicCamDlg::OnAddProfile);
-    connect(m_pNumber, &QLineEdit::returnPressed, this, &CElectronicCamDlg::OnAddProfile);
     connect(m_pDelete, &QPushButton::clicked, this, &CElectronicCamDlg::OnDeleteProfile);
     connect(m_pPrint, &QPushButton::clicked, this, &CElectronicCamDlg::OnPrint);
     connect(finish, &QPushButton::clicked, this, [this] { OnOK(); });

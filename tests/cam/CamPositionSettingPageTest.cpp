@@ -371,7 +371,13 @@ TEST_F(CamPositionSettingPageTest, AFileThatCannotBeCreatedIsReported)
 {
     openOn(camtest::chainedProfile());
     const QString path = folder.filePath("missing/Saved.QCP");
-    chooseFile(path);
+    // Typed into the dialog, as a folder that does not exist cannot be browsed to.
+    fw::interaction().answerNextModal([this](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        files.setDirectory(folder.path());
+        files.selectFile("missing/Saved.QCP");
+        static_cast<QDialog&>(files).accept();
+    });
     positionPage().OnSave();
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QStringLiteral("Can't create file %1.").arg(path)});
     EXPECT_FALSE(QFile::exists(path));
