@@ -299,6 +299,7 @@ private:
     void registerCompletionMessages();
     void registerTransferCommands();
     void registerRunCommands();
+    void registerCamCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();

@@ -198,6 +198,28 @@ constexpr int IDC_MOTOR_SETTING_TYPE_GROUP = 1266;
 // ---- program and cam
 constexpr int IDD_VARIABLES = 205;
 constexpr int IDC_VARIABLES_LIST = 1109;
+constexpr int IDD_ELECTRONIC_CAM = 265;
+constexpr int IDC_CAM_ADD_PROFILE = 1164;
+constexpr int IDC_CAM_PROFILE_LIST = 1210;
+constexpr int IDC_CAM_PRINT = 1282;
+constexpr int IDC_CAM_PROFILE_NUMBER = 1283;
+constexpr int IDC_CAM_DELETE_PROFILE = 1284;
+constexpr int IDD_CAM_FLOW_CHART = 266;
+constexpr int IDD_CAM_POSITION_SETTING = 267;
+constexpr int IDC_CAM_SEGMENT_GRID = 1216;
+constexpr int IDC_CAM_SAVE_PROFILE = 1229;
+constexpr int IDC_CAM_OPEN_PROFILE = 1230;
+constexpr int IDC_CAM_INSERT_SEGMENT = 1234;
+constexpr int IDC_CAM_DELETE_SEGMENT = 1235;
+constexpr int IDD_CAM_DATA_LIST = 268;
+constexpr int IDC_CAM_POINT_LIST = 1217;
+constexpr int IDC_CAM_SEGMENT_LIST = 1218;
+constexpr int IDD_CAM_DATA_GRAPH = 269;
+constexpr int IDC_CAM_CHART = 1236;
+constexpr int IDD_CURVE_SHAPE = 275;
+constexpr int IDC_CURVE_SHAPE_VALUES = 1231;
+constexpr int IDC_CURVE_SHAPE_IMPORT = 1232;
+constexpr int IDC_CURVE_SHAPE_LIST = 1280;
 
 // ---- trace and tuning
 
