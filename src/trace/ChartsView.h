@@ -26,6 +26,7 @@ class QPrinter;
 class QScrollBar;
 class QSlider;
 namespace trace {
+struct DecodedTrace;
 class TraceAcquisition;
 class TraceDriveLink;
 class TraceHost;
@@ -102,6 +103,10 @@ public:
     void RunUploadDialog();
     void RequestTraceData();
     void FillChartSeries();
+    // A decoded recording on the chart (level 0 of a new zoom table) with the trigger address and the
+    // sampling multiple read back after it.
+    void ShowTrace(const trace::DecodedTrace& decoded, int triggerAddress, int samplingMultiple);
+    int TriggerAddress() const { return m_nTriggerAddress; }
     // comm::TraceReplyHandler
     void StartTraceOnDrive() override;
     void UpdateSamplingTime(int step) override;

@@ -181,7 +181,12 @@ void CChartsView::updateTraceLabel()
 
 void CChartsView::onTraceDecoded()
 {
-    const trace::DecodedTrace& decoded = m_acquisition->trace();
+    const trace::TraceReadBack& readBack = m_acquisition->readBack();
+    ShowTrace(m_acquisition->trace(), readBack.triggerAddress, readBack.samplingMultiple);
+}
+
+void CChartsView::ShowTrace(const trace::DecodedTrace& decoded, int triggerAddress, int samplingMultiple)
+{
     m_RawSamples = decoded.raw;
     m_Samples = decoded.ordered;
     m_nSampleCount = int(m_Samples.size());
@@ -190,10 +195,9 @@ void CChartsView::onTraceDecoded()
         m_nOriginIO1 = 0;
     if (decoded.io2SeenOff)
         m_nOriginIO2 = 0;
-    const trace::TraceReadBack& readBack = m_acquisition->readBack();
-    m_nTriggerAddress = readBack.triggerAddress;
-    if (readBack.samplingMultiple > 0)
-        m_nSamplingMultiple = readBack.samplingMultiple;
+    m_nTriggerAddress = triggerAddress;
+    if (samplingMultiple > 0)
+        m_nSamplingMultiple = samplingMultiple;
     m_zoom.Reset(std::max(m_nSampleCount, 1));
     FillChartSeries();
     SetZoomLevel(0);
