@@ -27,7 +27,7 @@ struct Recorder
             write(address, value);
         }
         EXPECT_EQ(drive
-                      .ask("N1600005D"
+                      .ask("N16005D"
                            "0104"
                            "0000" +
                            multiple)
@@ -75,7 +75,7 @@ TEST(TraceRecorder, SetUpCommandAnswersWithTheUnitFactorsOfBothVariables)
 {
     DriveUnderTest drive;
     // Smoothed Target Speed (3/13) and Acceleration (12/1), user ratio 10/4 for both.
-    EXPECT_EQ(drive.ask("N1600005D"
+    EXPECT_EQ(drive.ask("N16005D"
                         "0102"
                         "0000"
                         "0002"),
@@ -89,11 +89,11 @@ TEST(TraceRecorder, SetUpCommandAnswersWithTheUnitFactorsOfBothVariables)
                     "00000001"
                     "0000000C"));
     drive.expectExchanges({
-        {"N1200005D010400000002", "N11000040002"}, // only in work mode 6
-        {"N1600005D0104000002", "N11000020002"},   // a tail too short
-        {"N1600005D0704000000002", "N11000020002"},
-        {"N1600005D070400000002", "N11000030002"}, // no variable 7
-        {"N1600005D010400000000", "N11000030002"}, // multiple 0
+        {"N12005D010400000002", "N1100040002"}, // only in work mode 6
+        {"N16005D0104000002", "N1100020002"},   // a tail too short
+        {"N16005D0704000000002", "N1100020002"},
+        {"N16005D070400000002", "N1100030002"}, // no variable 7
+        {"N16005D010400000000", "N1100030002"}, // multiple 0
     });
 }
 
@@ -110,12 +110,15 @@ TEST(TraceRecorder, RecordsARingOfThousandWordsAroundTheTrigger)
     const std::vector<uint16_t> channel2 = recorder.block("3800");
     ASSERT_EQ(channel1.size(), size_t(kRing));
     ASSERT_EQ(channel2.size(), size_t(kRing));
-    for (int n : {0, 1, 100, 399, 400, 999}) {
+    // The last sample, 1002, went to index 2: each index holds the newest sample recorded there.
+    const int last = 103 + (kRing - 100) - 1;
+    for (int index : {0, 1, 2, 3, 100, 399, 400, 999}) {
+        const int n = index + kRing <= last ? index + kRing : index;
         const double t = n * 0.25;
-        SCOPED_TRACE(n);
-        EXPECT_EQ(channel1[n],
+        SCOPED_TRACE(index);
+        EXPECT_EQ(channel1[size_t(index)],
                   waveform::recorderWord(waveform::variableValue(1, t), waveform::ioSignal(0xA0, t)));
-        EXPECT_EQ(channel2[n],
+        EXPECT_EQ(channel2[size_t(index)],
                   waveform::recorderWord(waveform::variableValue(4, t), waveform::ioSignal(0xA1, t)));
     }
 }
@@ -161,11 +164,10 @@ TEST(TraceRecorder, ANewFunctionOrARestartEndsTheRecordingAndTheRegistersKeepThe
 
     DriveUnderTest drive;
     drive.expectExchanges({
-        {"W11500303E8", "W15500303E8"}, // pre-trigger below 1000
-        {"W11500400010", "W155004000"}, // trigger mode 4 bits
-        {"W115006000", "W195006000"},
-        {"W115006000A", "W145006000A"}, // the trigger address is the drive's
-        {"W1130000001", "W1430000001"}, // so are the buffers
+        {"W11500303E8", "W1550030000"}, // pre-trigger below 1000
+        {"W1150040010", "W1550040000"}, // trigger mode 4 bits
+        {"W115006000A", "W1450060000"}, // the trigger address is the drive's
+        {"W1130000001", "W1430000000"}, // so are the buffers
     });
 }
 

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 
