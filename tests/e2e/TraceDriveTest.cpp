@@ -9,6 +9,7 @@
 #include "trace/TraceAcquisition.h"
 #include "trace/TraceEntryCheck.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMouseEvent>
@@ -83,6 +84,21 @@ protected:
         QMouseEvent event(type, at, view->Chart()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(view->Chart(), &event);
     }
+    // A pixel of the plot whose nearest recorded sample is that sample (the chart's own mapping).
+    int pixelOfSample(int sample) const
+    {
+        const QRect plot = view->PlotRect();
+        const CChartGroup group = view->Chart()->GetChartGroups().GetItem(1);
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            long series = 0;
+            long point = 0;
+            long distance = 0;
+            if (group.Method11(x, plot.center().y(), 1, &series, &point, &distance) && point == sample)
+                return x;
+        }
+        ADD_FAILURE() << "no pixel shows sample " << sample;
+        return plot.left();
+    }
     void drag(int fromX, int toX)
     {
         const int y = view->PlotRect().center().y();
@@ -120,11 +136,8 @@ TEST_F(TraceDrive, StartTraceArmsTheRecorderInOrderAndTheUploadFollowsTheEndOfTh
     while (!afterPolls.isEmpty() && afterPolls.first() == readState)
         afterPolls.removeFirst();
     EXPECT_EQ(afterPolls.mid(0, 5),
-              QStringList({readRequest("5006"), readRequest("5002"), readRequest("5003"),
-                           "W0223000"
-                           "03E8",
-                           "W0223800"
-                           "03E8"}));
+              QStringList({readRequest("5006"), readRequest("5002"), readRequest("5003"), "W02300003E8",
+                           "W02380003E8"})); // block reads of 03E8h words
     EXPECT_FALSE(frame->m_drive.m_bTraceArmed);
     EXPECT_FALSE(frame->m_drive.m_bTraceRunning);
 }
@@ -192,16 +205,19 @@ TEST_F(TraceDrive, TriggerEntriesAreCheckedBeforeTheGridTakesThem)
         emit grid->ValidateEdit(c.row, 1, &cancel);
         EXPECT_EQ(cancel, c.refused);
         const QStringList shown = fw::interaction().shownTexts();
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
-        else
+        } else {
             EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
-        if (!c.refused)
+        }
+        if (!c.refused) {
             EXPECT_EQ(grid->GetEditText(), QString::fromLatin1(c.editorText));
-        if (*c.driveValue)
+        }
+        if (*c.driveValue) {
             EXPECT_EQ(grid->GetCellText(c.row, 2), QString::fromLatin1(c.driveValue));
-        else
+        } else {
             EXPECT_EQ(grid->GetCellText(c.row, 2), valueBefore) << "the drive value stays";
+        }
     }
     EXPECT_EQ(requestsAfter(0).filter(QStringLiteral("W015002")).size(), 0) << "nothing went to the drive";
 }
@@ -267,8 +283,10 @@ TEST_F(TraceDrive, TheCsvExportNamesTheColumnsAndWritesTheIOSignalsAsOneOrZero)
 TEST_F(TraceDrive, DraggingFromSample101To200ZoomsTo25To50Ms)
 {
     startOnLine();
+    frame->resize(3200, 1400); // a pixel for every sample
+    QCoreApplication::processEvents();
     ASSERT_TRUE(recordTrace());
-    drag(view->PixelOfSample(101), view->PixelOfSample(200));
+    drag(pixelOfSample(101), pixelOfSample(200));
     EXPECT_EQ(view->ZoomLevel(), 1);
     CChartAxis x = view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x"));
     EXPECT_DOUBLE_EQ(x.GetMin().GetValue(), 25.0);
