@@ -69,7 +69,30 @@ QWidget* sideColumn(QSlider* slider, trace::TraceSpinButton* spin, const QString
     return column;
 }
 
+// The grid as large as its shown cells, so that the set-up beside the chart needs no scrolling.
+void fitToCells(CVSFlexGrid& grid)
+{
+    int width = 2 * grid.frameWidth();
+    for (int col = 0; col < grid.model()->columnCount(); ++col) {
+        if (!grid.isColumnHidden(col))
+            width += grid.columnWidth(col);
+    }
+    int height = 2 * grid.frameWidth();
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        if (!grid.isRowHidden(row))
+            height += grid.rowHeight(row);
+    }
+    grid.setFixedSize(width, height);
+}
+
 } // namespace
+
+void CChartsView::fitSetupGrids()
+{
+    m_pTriggerGrid->AutoFitColumns(0, m_pTriggerGrid->GetCols() - 1);
+    for (CVSFlexGrid* grid : {m_pTriggerGrid, m_pGraphGrid, m_pShowGrid})
+        fitToCells(*grid);
+}
 
 CChartsView::CChartsView(QWidget* parent)
     : CChartsView(trace::FindTraceHost(), parent)
@@ -311,6 +334,7 @@ void CChartsView::OnInitialUpdate()
     m_zoom.Reset(trace::kTraceBufferSamples);
     SetZoomLevel(0);
     fw::TranslateWindow(this);
+    fitSetupGrids();
 }
 
 void CChartsView::bindChartObjects()

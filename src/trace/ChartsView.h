@@ -156,6 +156,7 @@ protected:
 
 private:
     void buildControls();
+    void fitSetupGrids();
     void connectControls();
     void registerCommands();
     void bindChartObjects();

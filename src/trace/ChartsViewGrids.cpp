@@ -152,7 +152,7 @@ void CChartsView::InitGraphGrid()
     grid.SetEditMode(2);
     grid.SetColWidth(0, 200);
     grid.SetColWidth(1, 500);
-    grid.AutoFitColumns(2);
+    grid.AutoFitColumns(2, grid.GetCols() - 1);
 }
 
 void CChartsView::InitTriggerGrid()
@@ -198,7 +198,7 @@ void CChartsView::InitTriggerGrid()
     }
     grid.SetEditMode(2);
     grid.SetProperty93(0);
-    grid.AutoFitColumns(0);
+    grid.AutoFitColumns(0, grid.GetCols() - 1);
 }
 
 void CChartsView::InitShowGrid()
@@ -226,6 +226,7 @@ void CChartsView::ShowDebugColumns()
     m_pTriggerGrid->SetRowHidden(0, false);
     m_pTriggerGrid->SetColHidden(kTriggerValueCol, false);
     m_pChart->SetProperty13(true);
+    fitSetupGrids();
 }
 
 trace::TraceSetup CChartsView::SetupFromGrids() const
@@ -320,7 +321,8 @@ void CChartsView::OnAfterEditTrigger(long row, long col)
         const QString code = fw::TranslateText(grid.GetEditComboItem(grid.GetEditComboIndex()));
         if (!code.isEmpty())
             grid.SetCellText(row, kTriggerValueCol, code);
-        grid.AutoFitColumns(0);
+        grid.AutoFitColumns(0, grid.GetCols() - 1);
+        fitSetupGrids();
     }
 }
 
@@ -470,7 +472,9 @@ void CChartsView::OnAfterEditGraph(long row, long col)
     applyGraphColors();
     applyAxisTitles();
     OnMouseMoveChart(1, 0, 0, 0);
-    grid.AutoFitColumns(0);
+    grid.AutoFitColumns(0, grid.GetCols() - 1);
+    if (m_bInitialised)
+        fitSetupGrids();
 }
 
 void CChartsView::applyGraphColors()
