@@ -10,6 +10,7 @@
 #include "trace/TraceUploadDlg.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -195,6 +196,8 @@ private:
     QPoint labelPixel(const CChartLabel& label) const;
     void moveLabelToPixel(const QString& name, long x, long y);
     void takeFirstMeasurePoint();
+    // The data coordinates of the two measure labels on a group's axes; false when either is off the plot.
+    bool measurePoints(const CChartGroup& group, QPointF& first, QPointF& second) const;
 
     // Acquisition (ChartsViewTrace.cpp).
     void connectAcquisition();

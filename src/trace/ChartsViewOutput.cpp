@@ -223,15 +223,9 @@ void CChartsView::addMeasureLineForOutput()
     m_nOutputPointCount = int(data.GetPointCount(1));
     if (!m_bMeasureMode || !m_bMeasurePointSet)
         return;
-    const QPoint p1 = labelPixel(label(QStringLiteral("Pos1")));
-    const QPoint p2 = labelPixel(label(QStringLiteral("Pos2")));
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-    m_group1.Method9(p1.x(), p1.y(), &x1, &y1);
-    m_group1.Method9(p2.x(), p2.y(), &x2, &y2);
-    if (!isChartValue(y1) || !isChartValue(y2))
+    QPointF first;
+    QPointF second;
+    if (!measurePoints(m_group1, first, second))
         return;
     CChartLineStyle line = m_group1.GetStyles().GetItem(kMeasureSeries).GetLine();
     line.SetProperty1(1);
@@ -243,14 +237,13 @@ void CChartsView::addMeasureLineForOutput()
     data.SetPointCount(1, m_nOutputPointCount + 2);
     for (long point = 1; point <= m_nOutputPointCount; ++point)
         data.SetY(kMeasureSeries, point, kChartNoValue);
-    const double xs[] = {x1, x2};
-    const double ys[] = {y1, y2};
+    const QPointF ends[] = {first, second};
     for (int i = 0; i < 2; ++i) {
         const long point = m_nOutputPointCount + 1 + i;
-        data.SetX(1, point, xs[i]);
+        data.SetX(1, point, ends[i].x());
         for (long series = 1; series < kMeasureSeries; ++series)
             data.SetY(series, point, kChartNoValue);
-        data.SetY(kMeasureSeries, point, ys[i]);
+        data.SetY(kMeasureSeries, point, ends[i].y());
     }
     data.SetBatch(false);
 }

@@ -278,18 +278,12 @@ void CChartsView::writeReadout(int group, double x, double y)
         m_axisX.GetTitle().SetText(trace::TimeReadout(timeName, x));
         axis.GetTitle().SetText(trace::ValueReadout(graphText(row, 2), unit, y));
     } else if (m_bMeasureMode && m_bMeasurePointSet) {
-        const CChartGroup& chartGroup = group == 1 ? m_group1 : m_group2;
-        const QPoint p1 = labelPixel(label(QStringLiteral("Pos1")));
-        const QPoint p2 = labelPixel(label(QStringLiteral("Pos2")));
-        double x1 = 0;
-        double y1 = 0;
-        double x2 = 0;
-        double y2 = 0;
-        chartGroup.Method9(p1.x(), p1.y(), &x1, &y1);
-        chartGroup.Method9(p2.x(), p2.y(), &x2, &y2);
-        if (isChartValue(y1) && isChartValue(y2)) {
-            m_axisX.GetTitle().SetText(trace::TimeDifferenceReadout(timeName, x1, x2));
-            axis.GetTitle().SetText(trace::ValueDifferenceReadout(graphText(row, 2), unit, y1, y2));
+        QPointF first;
+        QPointF second;
+        if (measurePoints(group == 1 ? m_group1 : m_group2, first, second)) {
+            m_axisX.GetTitle().SetText(trace::TimeDifferenceReadout(timeName, first.x(), second.x()));
+            axis.GetTitle().SetText(
+                trace::ValueDifferenceReadout(graphText(row, 2), unit, first.y(), second.y()));
         }
     }
     m_markerX.GetPosition().SetX(x);
@@ -299,6 +293,22 @@ void CChartsView::writeReadout(int group, double x, double y)
 }
 
 // ---- measurement and markers
+
+bool CChartsView::measurePoints(const CChartGroup& group, QPointF& first, QPointF& second) const
+{
+    QPointF* points[] = {&first, &second};
+    const char* const names[] = {"Pos1", "Pos2"};
+    for (int i = 0; i < 2; ++i) {
+        const QPoint pixel = labelPixel(label(QString::fromLatin1(names[i])));
+        double x = 0;
+        double y = 0;
+        group.Method9(pixel.x(), pixel.y(), &x, &y);
+        if (!isChartValue(x) || !isChartValue(y))
+            return false;
+        *points[i] = QPointF(x, y);
+    }
+    return true;
+}
 
 void CChartsView::takeFirstMeasurePoint()
 {

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -248,6 +250,35 @@ TEST_F(ChartsViewTest, WithoutATraceModeStartTraceOnlyExplains)
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"The Trace is not available in this mode.(See Parameter Pn000.1)"});
     EXPECT_FALSE(view.Acquisition().IsArming());
+}
+
+TEST_F(ChartsViewTest, MeasuringReadsDifferencesAndThePictureCarriesTheLineWithoutRestylingTheTraces)
+{
+    showRecording();
+    const QRect plot = view.PlotRect();
+    view.OnEnableMeasure();
+    view.OnMouseDownChart(1, 0, plot.left() + 40, plot.top() + 40);
+    view.OnMouseUpChart(1, 0, plot.right() - 40, plot.bottom() - 40);
+    view.OnMouseMoveChart(1, 0, plot.right() - 40, plot.bottom() - 40);
+    EXPECT_TRUE(axis("x").GetTitle().GetText().startsWith("Time[ms](d="))
+        << axis("x").GetTitle().GetText().toStdString();
+    EXPECT_TRUE(axis("y").GetTitle().GetText().startsWith("Smoothed Target Speed(d="));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("graph.bmp");
+    fw::interaction().answerNextModal([&path](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(path);
+        QMetaObject::invokeMethod(&files, "accept");
+    });
+    view.OnSaveGraphAsPicture();
+    const QImage picture(path);
+    EXPECT_EQ(picture.size(), view.Chart()->size());
+    const CChartGroup group1 = view.Chart()->GetChartGroups().GetItem(1);
+    EXPECT_EQ(group1.GetData().GetSeriesCount(), 4);
+    EXPECT_EQ(group1.GetData().GetPointCount(1), 1000);
+    EXPECT_EQ(group1.GetStyles().GetItem(3).GetLine().GetColor(), 0xFF00FF) << "I/O-1 stays purple";
+    EXPECT_EQ(group1.GetStyles().GetItem(3).GetLine().GetProperty3(), 1);
 }
 
 TEST_F(ChartsViewTest, ChartFilesThatAreRefusedLoadNothing)
