@@ -129,11 +129,10 @@ CChartsView::CChartsView(trace::TraceHost* host, QWidget* parent)
         m_pHost->SetChartView(this);
 }
 
+// The view lives as long as the main frame (its frame only hides), so the frame's drive state is not
+// touched here: at exit it may already be gone.
 CChartsView::~CChartsView()
 {
-    // The poll no longer waits for a recording that nobody would show.
-    if (m_acquisition && m_pHost)
-        m_acquisition->StopWaiting();
     for (CChartLabel& chartLabel : m_labels)
         chartLabel.ReleaseDispatch();
     for (ChartHandle* handle : std::initializer_list<ChartHandle*>{&m_group1, &m_group2, &m_axisX, &m_axisY,
