@@ -218,7 +218,12 @@ public:
     void SetProgramFrame(fw::ChildFrame* frame) override { m_pProgramFrame = frame; }
     void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
-    void SetChartView(fw::View* view) override { m_pChartView = view; }
+    // trace::TraceHost (MainFrameTrace.cpp)
+    void SetChartView(fw::View* view) override;
+    comm::TerminalEngine& TraceEngine() override { return *m_pEngine; }
+    comm::DriveState& TraceDriveState() override { return m_drive; }
+    platform::Database* TraceDatabase() const override;
+    bool IsDebugSetting() const override { return m_nDebug != 0; }
 
     // ---- the project file
     // Writes the whole project (versions, information, program, parameters, cam, layout) into a new file

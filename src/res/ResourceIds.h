@@ -222,5 +222,33 @@ constexpr int IDC_CURVE_SHAPE_IMPORT = 1232;
 constexpr int IDC_CURVE_SHAPE_LIST = 1280;
 
 // ---- trace and tuning
+constexpr int IDD_CHARTS_FORM = 140;
+constexpr int IDD_TRACE_UPLOAD = 207;
+constexpr int ID_CHART_PRINT = 32827;
+constexpr int ID_CHART_SAVE = 32834;
+constexpr int ID_CHART_OPEN = 32835;
+constexpr int ID_CHART_ZOOM_UP = 32836;
+constexpr int ID_CHART_ZOOM_RESET = 32837;
+constexpr int ID_TRACE_START = 32838;
+constexpr int ID_TRACE_RESTART_SETTINGS = 32843;
+constexpr int ID_TRACE_UPLOAD = 32847;
+constexpr int ID_CHART_MEASURE = 32849;
+constexpr int ID_CHART_DRIVE_UNIT = 32868;
+constexpr int ID_CHART_MARKERS = 32869;
+constexpr int ID_CHART_SAVE_PICTURE = 32893;
+constexpr int ID_CHART_EXPORT_DATA = 32894;
+constexpr int IDC_TRACE_CHART = 1044;
+constexpr int IDC_TRACE_SLIDER_Y1 = 1045;
+constexpr int IDC_TRACE_TIME_SCROLL = 1046;
+constexpr int IDC_TRACE_TIME_SCALE = 1053;
+constexpr int IDC_TRACE_Y1_SCALE = 1054;
+constexpr int IDC_TRACE_Y2_ZOOM = 1056;
+constexpr int IDC_TRACE_SLIDER_Y2 = 1058;
+constexpr int IDC_TRACE_TRIGGER_GRID = 1059;
+constexpr int IDC_TRACE_GRAPH_GRID = 1060;
+constexpr int IDC_TRACE_SPIN_IO1 = 1100;
+constexpr int IDC_TRACE_SPIN_IO2 = 1101;
+constexpr int IDC_TRACE_SHOW_GRID = 1119;
+constexpr int IDC_TRACE_CAPTION = 1120;
 
 } // namespace res
