@@ -42,6 +42,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     RegisterCommand(res::ID_APP_EXIT, [this] { close(); });
     RegisterCommand(res::ID_HELP_HELP, [this] { OnHelp(); });
     registerViewCommands();
+    registerLayoutCommands();
     registerUpdateHandlers();
     connect(m_pHotKey.get(), &platform::GlobalHotKey::pressed, this, &CMainFrame::OnHotKey);
     // Deactivating the program leaves the keyboard focus with the frame.
@@ -104,7 +105,9 @@ int CMainFrame::OnCreate()
 bool CMainFrame::createWorkspace()
 {
     m_pWorkspaceFrame = new CWorkspaceFrame(this);
-    if (!m_pWorkspaceFrame->Create(TranslateText(QStringLiteral("Workspace")), QRect(0, 0, 200, 300), this))
+    // A child of the MDI client area, floating inside it.
+    if (!m_pWorkspaceFrame->Create(TranslateText(QStringLiteral("Workspace")), QRect(0, 0, 200, 300),
+                                   clientArea()))
         return false;
     m_pWorkspaceFrame->hide();
     return true;
@@ -120,6 +123,8 @@ bool CMainFrame::createToolWindows()
     if (!m_pVariablesDlg->Create(this))
         return false;
     m_pVariablesDlg->hide();
+    floatInClient(m_pTerminalDlg);
+    floatInClient(m_pVariablesDlg);
     return true;
 }
 
@@ -131,6 +136,7 @@ CHistoryDlg& CMainFrame::HistoryDlg()
         m_pHistoryDlg = new CHistoryDlg(this, &GetKPXApp()->m_translator);
         m_pHistoryDlg->Create(this);
         m_pHistoryDlg->hide();
+        floatInClient(m_pHistoryDlg);
     }
     return *m_pHistoryDlg;
 }
