@@ -14,6 +14,7 @@
 #include "comm/TerminalEngine.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
+#include "fw/DefaultFrameSize.h"
 #include "platform/HotKey.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -82,6 +83,7 @@ int CMainFrame::OnCreate()
     m_pMDIClient = new CMDIClientWnd(this);
     if (!m_pMDIClient->SubclassWindow(mdiArea()))
         return -1;
+    fw::DefaultFrameSize::Install(mdiArea());
     if (!createToolBar() || !createStatusBar())
         return -1;
     if (!createDriveLink() || !createWorkspace() || !createToolWindows())

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +28,20 @@ QRect fitInside(const QRect& placed, const QSize& area, const QSize& minimum)
     return {x, y, width, height};
 }
 
+// A cross in the caption's text colour, so that it shows on the caption.
+QIcon closeIcon(int size, const QColor& colour)
+{
+    QPixmap cross(size, size);
+    cross.fill(Qt::transparent);
+    QPainter painter(&cross);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    const qreal inset = size / 4.0;
+    painter.drawLine(QPointF(inset, inset), QPointF(size - inset, size - inset));
+    painter.drawLine(QPointF(size - inset, inset), QPointF(inset, size - inset));
+    return QIcon(cross);
+}
+
 } // namespace
 
 // The caption: the title, the close button and the handle that moves the frame.
@@ -41,9 +54,9 @@ public:
         , m_close(new QToolButton(this))
     {
         m_close->setAutoRaise(true);
-        m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
         m_close->setFocusPolicy(Qt::NoFocus);
         const int button = fontMetrics().height();
+        m_close->setIcon(closeIcon(button - 2, palette().color(QPalette::HighlightedText)));
         m_close->setIconSize(QSize(button - 2, button - 2));
         m_close->setFixedSize(button + 2, button + 2);
         auto* layout = new QHBoxLayout(this);

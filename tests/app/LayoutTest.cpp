@@ -184,6 +184,20 @@ TEST_F(LayoutTest, TheHistoryWindowOpensLargeEnoughForItsColumns)
     EXPECT_GE(grid.viewport()->height(), 10 * grid.verticalHeader()->defaultSectionSize());
 }
 
+TEST_F(LayoutTest, EditorFramesOpenLargeEnoughForTheirContent)
+{
+    startWithEditors();
+    for (fw::ChildFrame* editor :
+         {frame().m_pProgramFrame.data(), frame().m_pParametersFrame.data(), frame().m_pCamFrame.data()}) {
+        SCOPED_TRACE(fw::GetWindowTag(editor).toStdString());
+        ASSERT_TRUE(editor->isVisible());
+        // More than a caption, and inside the client area.
+        EXPECT_GT(editor->widget()->height(), 0);
+        EXPECT_GE(editor->width(), client()->width() / 2);
+        EXPECT_TRUE(client()->rect().contains(editor->geometry()));
+    }
+}
+
 TEST_F(LayoutTest, TheWorkspaceStaysInsideTheClientAreaWhenTheFrameMovesAndShrinks)
 {
     ASSERT_TRUE(start(pressOK));
