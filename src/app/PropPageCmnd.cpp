@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 constexpr unsigned kEnterMessage = fw::WM_APP + 1;
@@ -14,18 +13,11 @@ constexpr unsigned kEnterMessage = fw::WM_APP + 1;
 
 CPropPageCmnd::CPropPageCmnd(QWidget* parent)
     : QWidget(parent)
-    , m_pTree(new QTreeWidget(this))
+    , m_pTree(CreatePageTree(this, res::IDC_COMMAND_TREE))
     , m_images(res::IDB_COMMAND_TREE)
 {
     setObjectName(QStringLiteral("Command"));
-    m_pTree->setObjectName(QString::number(res::IDC_COMMAND_TREE));
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setColumnCount(1);
-    m_pTree->setIconSize(QSize(TreeImageList::kImageSize, TreeImageList::kImageSize));
     m_pTree->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTree);
     connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblClickTree(); });
     connect(m_pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnSelectionChanged(item); });

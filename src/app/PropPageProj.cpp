@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 const QString kUntitled = QStringLiteral("Untitled");
@@ -16,17 +15,10 @@ const QString kUntitled = QStringLiteral("Untitled");
 
 CPropPageProj::CPropPageProj(QWidget* parent)
     : QWidget(parent)
-    , m_pTree(new QTreeWidget(this))
+    , m_pTree(CreatePageTree(this, res::IDC_PROJECT_TREE))
     , m_images(res::IDB_PROJECT_TREE)
 {
     setObjectName(QStringLiteral("Project"));
-    m_pTree->setObjectName(QString::number(res::IDC_PROJECT_TREE));
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setColumnCount(1);
-    m_pTree->setIconSize(QSize(TreeImageList::kImageSize, TreeImageList::kImageSize));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTree);
     connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblClickTree(); });
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)

@@ -3,6 +3,21 @@
 #include "res/ShellResources.h"
 
 #include <QBitmap>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QTreeWidget* CreatePageTree(QWidget* page, int controlId)
+{
+    auto* tree = new QTreeWidget(page);
+    tree->setObjectName(QString::number(controlId));
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setIconSize(QSize(TreeImageList::kImageSize, TreeImageList::kImageSize));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree);
+    return tree;
+}
 
 TreeImageList::TreeImageList(int bitmapId)
 {

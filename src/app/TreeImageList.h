@@ -4,6 +4,12 @@
 #include <QList>
 #include <QPixmap>
 
+class QTreeWidget;
+class QWidget;
+
+// The tree of a workspace page: one column without a header, 16-pixel pictures, filling the page.
+QTreeWidget* CreatePageTree(QWidget* page, int controlId);
+
 // The pictures of a tree, cut from one bitmap strip of 16-pixel images whose magenta pixels are
 // transparent. An item shows a pair of them: one normally, one while it is selected.
 class TreeImageList
