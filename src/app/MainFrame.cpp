@@ -9,6 +9,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
@@ -61,6 +62,7 @@ CMainFrame::~CMainFrame()
     m_pDispatcher.reset();
     m_pParameterDownload.reset();
     m_pParameterUpload.reset();
+    m_pProgramUpload.reset();
     m_pEngine.reset();
 }
 
@@ -112,6 +114,7 @@ bool CMainFrame::createWorkspace()
                                    clientArea()))
         return false;
     m_pWorkspaceFrame->hide();
+    connectWorkspace();
     return true;
 }
 
@@ -139,6 +142,9 @@ CHistoryDlg& CMainFrame::HistoryDlg()
         m_pHistoryDlg->Create(this);
         m_pHistoryDlg->hide();
         floatInClient(m_pHistoryDlg);
+        // A double-click re-edits the row's command.
+        connect(m_pHistoryDlg, &CHistoryDlg::EditCommand, this,
+                [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });
     }
     return *m_pHistoryDlg;
 }

@@ -2,11 +2,13 @@
 
 #include "app/UserScreen.h"
 #include "cam/CamHost.h"
+#include "comm/CommandSender.h"
 #include "comm/DriveState.h"
 #include "comm/IdentificationHost.h"
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
 #include "comm/ParameterTransferHost.h"
+#include "comm/ProgramTransferHost.h"
 #include "comm/PasswordDlg.h"
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
@@ -20,6 +22,7 @@
 #include "parameters/ParametersHost.h"
 #include "program/ProgramHost.h"
 #include "trace/TraceHost.h"
+#include "wizard/WizardHost.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,6 +34,7 @@
 #include <optional>
 
 class CColoredDialogBar;
+class CProjectInfoDlg;
 class CCommCtrl;
 class CHistoryDlg;
 class CTerminalDlg;
@@ -47,6 +51,7 @@ class DriveIdentification;
 class ParameterDownload;
 class ParameterRows;
 class ParameterUpload;
+class ProgramUpload;
 class ReplyDispatcher;
 class TerminalEngine;
 } // namespace comm
@@ -70,12 +75,15 @@ class CMainFrame : public fw::MDIFrame,
                    public cam::CamHost,
                    public trace::TraceHost,
                    private comm::TerminalEngineHost,
+                   private comm::CommandSenderHost,
                    private comm::ReplyDispatcherHost,
                    private comm::IdentificationHost,
                    private comm::ParameterTransferHost,
+                   private comm::ProgramTransferHost,
                    private TransferProgressHost,
                    private ParamEditDriveLink,
-                   private PasswordDriveLink
+                   private PasswordDriveLink,
+                   private wizard::WizardHost
 {
     Q_OBJECT
 public:
@@ -94,6 +102,7 @@ public:
     comm::DriveIdentification& Identification() { return *m_pIdentification; }
     comm::ParameterDownload& ParameterDownload() { return *m_pParameterDownload; }
     comm::ParameterUpload& ParameterUpload() { return *m_pParameterUpload; }
+    comm::ProgramUpload& ProgramUpload() { return *m_pProgramUpload; }
 
     // Set by the frames and the chart view themselves when they are created.
     QPointer<fw::ChildFrame> m_pParametersFrame;
@@ -110,7 +119,7 @@ public:
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
     CTerminalDlg* m_pTerminalDlg = nullptr;
     CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
-    CHistoryDlg& HistoryDlg();
+    CHistoryDlg& HistoryDlg() override;
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
@@ -157,6 +166,30 @@ public:
     void RequestStatus() override;
     void EndConnecting() override;
 
+    // ---- work mode and drive commands
+    // Stores a user mode (2, 3 or 4) for the mode items' checks, sets the work mode and brings the
+    // commands' states up to date.
+    void SetMode(int nMode);
+    int GetMode() const { return m_drive.m_nWorkMode; }
+    // The catalogue command of the op-code with its first argument, through the command sender; false
+    // when the catalogue has no such command or the value cannot be sent.
+    bool SendDriveCommand(int opCode, const QString& argument = {});
+    // Sends a line: a History row and the "N" request (the caller sets the request tag).
+    bool FormatProgramLine(const CProgramLine& line);
+    void OnRunProgram();
+    void OnStopProgram();
+    void OnServoOn();
+    void ServoOff();
+    void StopMotion();
+    void OnHome();
+    void OnResetDrive();
+    void OnResetToDefaultParameters();
+    void OnMechanicalAnalysis();
+    // The fine-tuning run window stops the tuning instead of a stop command: true when it did.
+    std::function<bool()> m_fnStopTuning;
+    // Runs the mechanical analysis modally with the drive-usable flag.
+    std::function<void(bool)> m_fnRunMechanicalAnalysis;
+
     // ---- parameter transfers
     // File > Download Parameters: every row written to the drive, framed by the unlock write (after the
     // wizard) and the lock write; the project upload reads every row back.
@@ -187,6 +220,26 @@ public:
     void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
     void SetChartView(fw::View* view) override { m_pChartView = view; }
+
+    // ---- the project file
+    // Writes the whole project (versions, information, program, parameters, cam, layout) into a new file
+    // and renames it over the path; false (with a message, the old file as it was) when that fails.
+    bool SaveProject(const QString& path);
+    bool WriteVersions(const QString& path);
+    // The layout sections of the project (written with it, read when it opens).
+    std::function<bool(const QString&)> m_fnSaveLayout;
+    std::function<void(const QString&)> m_fnRestoreLayout;
+    void RestoreLayout(const QString& path);
+    void ActivateProgramFrame();
+    // A test may fail the save after a step: false from the hook fails the save there.
+    std::function<bool(int step)> m_fnSaveStepHook;
+    // The open project's information (a window owned by the frame; nullptr without a project).
+    void CreateProjectInfo();
+    void DestroyProjectInfo();
+    CProjectInfoDlg* ProjectInfo() const;
+    // The project tree's information item: the dialog; OK marks the project modified.
+    void ShowProjectInfo();
+    wizard::WizardHost& WizardHost() { return *this; }
 
     // ---- project hooks filled by the project code
     bool IsModified() const { return m_bModified; }
@@ -247,6 +300,10 @@ public:
     void SerializeCommMode(bool saveOnly);
     QString TranslateText(const QString& text) const;
 
+signals:
+    // The user's work mode changed (the workspace's command images follow it).
+    void userModeChanged(int mode);
+
 protected:
     void OnClose() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -274,6 +331,7 @@ private:
     void registerSessionCommands();
     void registerCompletionMessages();
     void registerTransferCommands();
+    void registerRunCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
@@ -302,6 +360,8 @@ private:
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
     void DispatchReply() override;
+    // comm::CommandSenderHost (HistoryDlg() is public)
+    const comm::VariableDirectory* Variables() const override;
     // comm::ReplyDispatcherHost
     const comm::ErrorTable& DriveErrors() const override;
     void MarkHistoryRow(int row) override;
@@ -310,6 +370,10 @@ private:
     void OnProjectUploadRequested() override;
     void SetTerminalValue(const QString& value) override;
     void ReconnectAfterReset() override;
+    // comm::ProgramTransferHost
+    const QList<comm::CommandDefinition>& Catalogue() const override;
+    bool AppendProgramLine(const CProgramLine& line) override;
+    void ShadeProgramGrid(bool busy) override;
     // comm::IdentificationHost
     bool IsConnectionOpen() const override;
     QString SoftwareBuild() const override;
@@ -335,10 +399,22 @@ private:
     QString RequestInFlight() const override;
     void SetWorkMode(int mode) override { m_drive.m_nWorkMode = mode; }
     void SendCommandRequest(int code, const QString& tail) override;
+    // wizard::WizardHost (GetParameterMap is the parameters window's)
+    int GetProjectState() const override;
+    int GetDatabaseBuild() const override;
+    QString GetParameterDefault(const QString& key) override;
+    QString GetParametersViewValue(const QString& key) override;
+    int GetCommLibraryStatus() const override;
+    void SetMotorFilePending(int pending) override;
+    void SetWizardParametersPending(int pending) override;
+    bool RunPasswordDialog(QWidget* parent) override;
+    CZBTranslator* GetTranslator() override;
+    bool SaveLayout(const QString& path);
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
 
     // Workspace, tool windows inside the client area, layouts.
+    void connectWorkspace();
     QWidget* clientArea() const;
     void floatInClient(QWidget* window);
     void registerLayoutCommands();
@@ -358,7 +434,10 @@ private:
     std::unique_ptr<comm::DriveIdentification> m_pIdentification;
     std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
     std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
+    std::unique_ptr<comm::ProgramUpload> m_pProgramUpload;
     std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
+    std::unique_ptr<comm::CommandSender> m_pCommandSender;
+    QPointer<CProjectInfoDlg> m_pProjectInfo;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
     bool m_bModified = false;

@@ -5,6 +5,7 @@
 #include "app/KPXApp.h"
 #include "app/PropPageCmnd.h"
 #include "app/PropPageProj.h"
+#include "app/ScreenLayout.h"
 #include "app/WorkspaceFrame.h"
 #include "cam/CamDoc.h"
 #include "comm/HistoryDlg.h"
@@ -68,6 +69,40 @@ void CMainFrame::floatInClient(QWidget* window)
         size = historyClientSize(*history);
     if (size.isValid())
         frame->resize(frame->FrameSizeFor(size.expandedTo(window->minimumSizeHint())));
+}
+
+void CMainFrame::connectWorkspace()
+{
+    CKPXApp* application = GetKPXApp();
+    m_pWorkspaceFrame->m_fnEditCommand = [](int opCode, CProgramLine* line) {
+        if (CKPXApp* app = GetKPXApp())
+            app->EditCommand(opCode, line);
+    };
+    connect(this, &CMainFrame::userModeChanged, m_pWorkspaceFrame, [this](int mode) {
+        if (CPropPageCmnd* page = m_pWorkspaceFrame->CommandPage())
+            page->UpdateCommandImages(mode);
+    });
+    // The project's layout sections, and the trees that follow the open project.
+    m_fnSaveLayout = [this](const QString& path) { return SaveScreenPos(path) && SaveUserScreen(path); };
+    m_fnRestoreLayout = [this](const QString& path) {
+        if (path.isEmpty()) {
+            ApplyScreenLayout(kUndefinedLayout);
+            LoadUserScreen(path);
+        } else {
+            ApplyScreenLayout(LoadScreenPos(path));
+        }
+    };
+    if (!application)
+        return;
+    connect(application, &CKPXApp::projectChanged, this, [this, application] {
+        if (application->m_nProjectState == 0) {
+            ClearProjectTree();
+            ClearUserScreen();
+        } else {
+            UpdateProjectTree(application->GetProjectPath());
+        }
+    });
+    connect(application, &CKPXApp::commandCatalogueLoaded, this, [this] { FillCommandTree(); });
 }
 
 void CMainFrame::UpdateProjectTree(const QString& path)

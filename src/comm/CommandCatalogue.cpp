@@ -185,4 +185,16 @@ int FindCommand(const QList<CommandDefinition>& catalogue, CommandDefinition& ou
     return 0;
 }
 
+int FindCommandByName(const QList<CommandDefinition>& catalogue, CommandDefinition& out, const QString& name)
+{
+    for (const CommandDefinition& command : catalogue) {
+        if (command.name.compare(name, Qt::CaseInsensitive) == 0) {
+            out = command;
+            return 1;
+        }
+    }
+    out = CommandDefinition{};
+    return 0;
+}
+
 } // namespace comm

@@ -30,5 +30,7 @@ void ParseArgumentList(CommandListRecord& record);
 // Copies the first command with the op-code into out and returns 1; returns 0 and
 // leaves out as an empty record when there is none.
 int FindCommand(const QList<CommandDefinition>& catalogue, CommandDefinition& out, int opCode);
+// The same by name, letter case ignored.
+int FindCommandByName(const QList<CommandDefinition>& catalogue, CommandDefinition& out, const QString& name);
 
 } // namespace comm

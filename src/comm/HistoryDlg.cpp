@@ -84,6 +84,28 @@ int CHistoryDlg::NextIndex()
     return m_nEntryIndex;
 }
 
+int CHistoryDlg::AddEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText)
+{
+    NextIndex();
+    AddEntryAtIndex(command, modeText, opCode, parseText);
+    return m_nEntryIndex;
+}
+
+void CHistoryDlg::AddEntryAtIndex(const QString& command, const QString& modeText, int opCode,
+                                  const QString& parseText)
+{
+    const int row = m_nEntryIndex;
+    if (row >= 1 && row < m_pGrid->GetRows()) {
+        m_pGrid->SetCellText(row, COL_COMMAND, command);
+        if (!modeText.isNull())
+            m_pGrid->SetCellText(row, COL_MODE, modeText);
+        m_pGrid->SetCellText(row, COL_OPCODE, QString::number(opCode));
+        m_pGrid->SetCellText(row, COL_PARSE, parseText);
+    }
+    ColorHeader();
+    RevealCurrentRow();
+}
+
 void CHistoryDlg::RevealCurrentRow()
 {
     if (m_nEntryIndex < 1 || m_nEntryIndex >= m_pGrid->GetRows())

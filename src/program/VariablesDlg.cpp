@@ -69,3 +69,34 @@ void CVariablesDlg::LoadVariableList()
         ReportDaoException(exception);
     }
 }
+
+std::optional<int> CVariablesDlg::VariableIndex(const QString& name) const
+{
+    for (int g = 0; g < m_listVariables->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = m_listVariables->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem* variable = group->child(i);
+            if (variable->text(0).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            bool ok = false;
+            const int index = variable->text(1).trimmed().toInt(&ok);
+            if (ok)
+                return index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CVariablesDlg::VariableName(int index) const
+{
+    for (int g = 0; g < m_listVariables->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = m_listVariables->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem* variable = group->child(i);
+            bool ok = false;
+            if (variable->text(1).trimmed().toInt(&ok) == index && ok)
+                return variable->text(0);
+        }
+    }
+    return std::nullopt;
+}

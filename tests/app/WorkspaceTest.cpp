@@ -2,6 +2,7 @@
 
 #include "app/PropPageCmnd.h"
 #include "app/PropPageProj.h"
+#include "app/ScreenLayout.h"
 #include "app/WorkspaceFrame.h"
 #include "comm/CommandCatalogue.h"
 #include "comm/InfoDlg.h"
@@ -308,6 +309,46 @@ TEST_F(WorkspaceTest, InformationWindowsAreCentredOnTheMainFrame)
     // Within a few pixels: the window settles its size when it is shown.
     EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 8);
     EXPECT_GE(window->width(), window->sizeHint().width());
+}
+
+} // namespace
+
+namespace {
+
+using ProjectWorkspaceTest = LayoutFixture;
+
+TEST_F(ProjectWorkspaceTest, OpeningSavingAndClosingAProjectDriveTheTreesAndTheLayout)
+{
+    ASSERT_TRUE(start(pressOK));
+    fw::interaction().reset();
+    folder->writeFile("Line.VUZ", "[Versions]\r\nBuild=320\r\n[GENERAL]\r\nScreenPos=EDITPOS\r\n"
+                                  "[Program]\r\n1=Servo,On\r\n");
+    const QString path = folder->filePath("Line.VUZ");
+    ASSERT_TRUE(app->OpenProject(path));
+
+    CWorkspaceFrame& workspace = *frame().m_pWorkspaceFrame;
+    EXPECT_EQ(frame().GetProjectName(), "Line");
+    EXPECT_EQ(frame().windowTitle(), "Quintaver - " + path);
+    EXPECT_GT(workspace.CommandPage()->Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(frame().m_nLayoutKind, kProgramEditScreen);
+    EXPECT_TRUE(workspace.isVisible());
+    EXPECT_FALSE(frame().m_pParametersFrame->isVisible());
+
+    // The work mode the user picks sets the command pictures.
+    frame().SetMode(3);
+    EXPECT_EQ(workspace.CommandPage()->WorkMode(), 3);
+
+    // Saving writes the layout sections.
+    frame().m_pWorkspaceFrame->setGeometry(5, 6, 210, 300);
+    frame().CaptureUserScreen();
+    ASSERT_TRUE(app->SaveProject());
+    EXPECT_EQ(GetPrivateProfileString("GENERAL", "ScreenPos", "", 64, path), "EDITPOS");
+    EXPECT_EQ(GetPrivateProfileString("USERSCREEN", "PROJ", "", 512, path), "44,0,1,-1,-1,-1,-1,5,6,215,306");
+
+    app->OnFileCloseProject();
+    EXPECT_EQ(workspace.ProjectPage()->Tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(workspace.isVisible());
+    EXPECT_TRUE(frame().UserScreen().isEmpty());
 }
 
 } // namespace

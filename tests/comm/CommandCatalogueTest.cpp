@@ -309,6 +309,11 @@ TEST(FindCommand, CopiesTheFirstMatchOrClearsTheOutput)
     EXPECT_EQ(found.arguments[1].items[0].text, "");
 
     EXPECT_EQ(comm::FindCommand({}, found, 0), 0);
+
+    EXPECT_EQ(comm::FindCommandByName(catalogue, found, "servo"), 1) << "letter case is ignored";
+    EXPECT_EQ(found.opCode, 69);
+    EXPECT_EQ(comm::FindCommandByName(catalogue, found, "Servo "), 0);
+    EXPECT_EQ(found.name, "");
 }
 
 } // namespace

@@ -155,6 +155,16 @@ QStringList DriveProcess::control(const QString& command)
     return lines;
 }
 
+QString DriveProcess::dumped(const QString& key)
+{
+    const QString prefix = key + u'=';
+    for (const QString& line : control(QStringLiteral("dump"))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
 QStringList DriveProcess::transcript() const
 {
     QFile file(filePath(QStringLiteral("transcript.log")));

@@ -36,6 +36,8 @@ public:
 
     // The answer lines of a control command, its closing "OK" or "ERROR ..." included.
     QStringList control(const QString& command);
+    // The value of one key of the drive's dump ("0304", "program.lines", "var.User1"), empty when absent.
+    QString dumped(const QString& key);
     QStringList transcript() const;
 
 private:

@@ -8,14 +8,17 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray withChecksum(const char* body)
+QByteArray withChecksum(const QByteArray& body)
 {
-    return QByteArray(body) + QByteArray::fromStdString(drivesim::hexDigits(
-                                  static_cast<unsigned>(drivesim::lineChecksum(body)), 2));
+    const std::string_view text(body.constData(), static_cast<size_t>(body.size()));
+    return body + QByteArray::fromStdString(
+                      drivesim::hexDigits(static_cast<unsigned>(drivesim::lineChecksum(text)), 2));
 }
 
 bool hasValidChecksum(const QByteArray& reply)
@@ -178,6 +181,49 @@ TEST_F(DriveProcessTest, DatabaseSeedsTheRegistersAndTheIdentification)
     EXPECT_EQ(drive->exchange("W1000000000F0"), withChecksum("W10000000C0") + '\r');
 }
 
+TEST_F(DriveProcessTest, WithoutADatabaseOptionTheDatabaseOfTheBuildBesideItSeedsTheRegisters)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* file;
+        const char* build;
+        bool rotationBase; // Pn2A0 exists from build 320 on
+    };
+    const Case cases[] = {
+        {{}, "Quintaver_300.mdb", "300", false},
+        {{"--build", "291"}, "Quintaver_291.mdb", "291", false},
+        {{"--build", "320"}, "Quintaver.mdb", "320", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        start(c.arguments);
+        const QString used = DriveProcess::program().section(u'/', 0, -2) + u'/' + c.file;
+        EXPECT_TRUE(drive->transcript().filter(QStringLiteral("registers seeded from ") + used).size() == 1);
+        EXPECT_TRUE(drive->process().readAllStandardError().contains(used.toLocal8Bit()));
+        EXPECT_EQ(drive->exchange(withChecksum("N160078")),
+                  withChecksum(QByteArray("N120078") + c.build) + '\r');
+        // Jog speed Pn304: its default of 500 rpm.
+        EXPECT_EQ(drive->exchange(withChecksum("W1003040000")), withChecksum("W10030401F4") + '\r');
+        EXPECT_EQ(drive->exchange(withChecksum("W1002A00000")).mid(2, 1), c.rotationBase ? "0" : "3");
+    }
+
+    // --database names another file, and a file that is missing is refused with its name.
+    const QString database = seedDir.filePath(QStringLiteral("Other.mdb"));
+    createDatabase(database, {QStringLiteral("INSERT INTO Parameters VALUES ('Pn304', 0, 7, 0, 9, 0)")},
+                   databaseKey());
+    start({QStringLiteral("--database"), database});
+    EXPECT_EQ(drive->transcript().filter(QStringLiteral("registers seeded from ") + database).size(), 1);
+    EXPECT_EQ(drive->exchange(withChecksum("W1003040000")), withChecksum("W1003040007") + '\r');
+    QProcess missing;
+    missing.start(DriveProcess::program(),
+                  {QStringLiteral("--link"), seedDir.filePath(QStringLiteral("tty")),
+                   QStringLiteral("--database"), seedDir.filePath(QStringLiteral("none.mdb"))});
+    ASSERT_TRUE(missing.waitForFinished(10000));
+    EXPECT_EQ(missing.exitCode(), 1);
+    EXPECT_TRUE(missing.readAllStandardError().contains("none.mdb"));
+}
+
 TEST_F(DriveProcessTest, ThePortCanBeClosedAndOpenedAgain)
 {
     start();
@@ -216,6 +262,63 @@ TEST_F(DriveProcessTest, QuitEndsTheDriveAndRemovesItsLink)
     ASSERT_TRUE(drive->process().waitForFinished(5000));
     EXPECT_EQ(drive->process().exitCode(), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(DriveProcessTest, ProgramCamAndVariablesWithTheCatalogueOfTheDatabase)
+{
+    start();
+    auto ask = [this](const QByteArray& body) { return drive->exchange(withChecksum(body)); };
+    auto expect = [](const QByteArray& body) { return withChecksum(body) + '\r'; };
+    auto dumped = [this](const QString& key) {
+        const QStringList lines =
+            drive->control(QStringLiteral("dump")).filter(QRegularExpression(u'^' + key + u'='));
+        return lines.size() == 1 ? lines.first().section(u'=', 1) : QStringLiteral("<none>");
+    };
+
+    // A program of two lines (SetVariable User1 := 42, Home), stored and read back.
+    EXPECT_EQ(ask("N12015E01"), expect("N10015E0002"));
+    EXPECT_EQ(ask("N1C01510000010000002A"), expect("N1001510002"));
+    EXPECT_EQ(ask("N1C028200"), expect("N1002820002"));
+    EXPECT_EQ(ask("N120360"), expect("N1003600002"));
+    EXPECT_EQ(ask("N1100"), expect("N1100B20002"));
+    EXPECT_EQ(ask("N1100"), expect("N1100B00002"));
+    EXPECT_EQ(ask("N1501"), expect("N1C01510000010000002A"));
+    EXPECT_EQ(ask("N1503"), expect("N150300"));
+    EXPECT_EQ(dumped("program.2"), "C8200");
+
+    // A cam profile of one segment.
+    for (const char* body : {"N12047B", "N12057C01", "N12067D00000032000A00", "N12077E0400010002FFFF0003",
+                             "N12087E010004", "N12097F", "N120A60"})
+        EXPECT_EQ(ask(body).mid(0, 3), "N10") << body;
+    EXPECT_EQ(dumped("cam.1.1"), "50 10 1 2 -1 3 4");
+
+    // The variables of the database: Set Variable in Immediate mode and the values request.
+    EXPECT_EQ(ask("N1A0B510000010000002A"), expect("N100B510002"));
+    EXPECT_EQ(ask("N16006201"
+                  "0001"),
+              expect("N1300620002"
+                     "01"
+                     "0000002A"));
+    EXPECT_EQ(dumped("var.User1"), "42");
+    EXPECT_EQ(ask("N1A0C510001000000002A"), expect("N110C0E0002")); // ActualPosition is read only
+    EXPECT_EQ(ask("N120D9901"), expect("N110D010002"));             // not a command of this drive
+}
+
+TEST_F(DriveProcessTest, ADriveResetLeavesTheLineSilentForTheRestartTime)
+{
+    start();
+    EXPECT_EQ(drive->control(QStringLiteral("resettime 1000")).last(), QStringLiteral("OK"));
+    QElapsedTimer clock;
+    EXPECT_EQ(drive->exchange(withChecksum("W1120000737")), withChecksum("W1120000737") + '\r');
+    EXPECT_EQ(drive->exchange(withChecksum("W1120010001")), withChecksum("W1120010001") + '\r');
+    clock.start();
+    std::this_thread::sleep_for(300ms);
+    drive->write(withChecksum("N1100") + '\r');
+    EXPECT_TRUE(drive->readReply(300ms).isEmpty()); // restarting
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(0, 1500 - clock.elapsed())));
+    EXPECT_EQ(drive->exchange(withChecksum("N1100")), withChecksum("N1000000002") + '\r');
+    EXPECT_EQ(drive->dumped(QStringLiteral("drive.restarts")), QStringLiteral("1"));
+    EXPECT_EQ(drive->transcript().filter(QStringLiteral("-- no reply")).size(), 1);
 }
 
 TEST(DriveCommandLine, BadInputIsRefusedWithAMessage)

@@ -126,16 +126,16 @@ TEST_F(DriveProtocolTest, ProgramStoreReportsStoreStatesOnTheNextPolls)
 {
     EXPECT_EQ(ask("N12015E01"), reply("N10015E0002"));
     EXPECT_EQ(ask("N1C015102000100000064"), reply("N1001510002"));
-    EXPECT_EQ(ask("N1C024E000000"), reply("N10024E0002"));
+    EXPECT_EQ(ask("N1C028200"), reply("N1002820002")); // Home as a program line
     EXPECT_EQ(ask("N120160"), reply("N1001600002"));
     EXPECT_EQ(ask("N1100"), reply("N1100B20002"));   // storing in progress
     EXPECT_EQ(ask("N160056"), reply("N1100B00002")); // storing ended
     EXPECT_EQ(ask("N1100"), reply("N1000000002"));
 
-    // The stored lines come back in line reads, numbered from 1, then the end mark.
-    EXPECT_EQ(ask("N150A"), reply("N1C015102000100000064"));
-    EXPECT_EQ(ask("N150A"), reply("N1C024E000000"));
-    EXPECT_EQ(ask("N150A"), reply("N150300"));
+    // The line read of a line number gives that stored line, beyond the program the end mark.
+    EXPECT_EQ(ask("N1501"), reply("N1C015102000100000064"));
+    EXPECT_EQ(ask("N1502"), reply("N1C028200"));
+    EXPECT_EQ(ask("N1503"), reply("N150300"));
 
     // An end command outside a transfer stores nothing.
     EXPECT_EQ(ask("N120160"), reply("N1001600002"));

@@ -81,6 +81,8 @@ TEST(RegisterSeed, DatabaseDefaultsAndBuild)
     EXPECT_EQ(seed->cells[1].second.minimum, -100);
     EXPECT_EQ(seed->cells[2].first, 0x0F07);
     EXPECT_TRUE(seed->cells[2].second.needPassword);
+    EXPECT_TRUE(seed->commands.empty()); // no Commands table
+    EXPECT_TRUE(seed->variables.empty());
 
     // A row without a register, a wrong key and a missing file are refused with the file named.
     const QString badRow = dir.filePath(QStringLiteral("bad.mdb"));
@@ -94,6 +96,67 @@ TEST(RegisterSeed, DatabaseDefaultsAndBuild)
         EXPECT_FALSE(loadDatabaseSeed(file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
     }
+}
+
+TEST(RegisterSeed, CommandsAndVariablesComeFromTheirTablesWhenTheDatabaseHasThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("catalogue.mdb"));
+    createDatabase(
+        path,
+        {QStringLiteral(
+             "CREATE TABLE Commands (Name TEXT, [Op-Code] INTEGER, [Group] TEXT, Description TEXT, "
+             "ArgNumber INTEGER, Immediate BOOLEAN, Program BOOLEAN, Sequential BOOLEAN, Arg1 TEXT, "
+             "Arg2 TEXT, Arg3 TEXT, Arg4 TEXT, Arg5 TEXT, Arg6 TEXT, Color INTEGER)"),
+         QStringLiteral(
+             "CREATE TABLE [Command Arguments] (ArgName TEXT, [Physical Type] TEXT, [Logical Type] TEXT, "
+             "Description TEXT, Units TEXT, Required BOOLEAN, List TEXT, Min INTEGER, Max INTEGER)"),
+         QStringLiteral("CREATE TABLE Variables (Name TEXT, [Index] INTEGER, Unit TEXT, Description TEXT, "
+                        "[Group] TEXT, ReadOnly BOOLEAN, Min INTEGER, Max INTEGER)"),
+         QStringLiteral(
+             "INSERT INTO Commands VALUES ('SetVariable', 81, 'V', '', 2, 1, 1, 0, 'Target', 'Value', "
+             "NULL, NULL, NULL, NULL, 0)"),
+         QStringLiteral(
+             "INSERT INTO Commands VALUES ('Home', 130, 'M', '', 0, 0, 1, 1, NULL, NULL, NULL, NULL, "
+             "NULL, NULL, 0)"),
+         QStringLiteral("INSERT INTO Commands VALUES ('Odd', 99, 'M', '', 1, 1, 0, 0, 'Missing', NULL, NULL, "
+                        "NULL, NULL, NULL, 0)"),
+         QStringLiteral(
+             "INSERT INTO [Command Arguments] VALUES ('Target', '16', 'VarWrite', '', NULL, 1, NULL, 0, "
+             "65535)"),
+         QStringLiteral(
+             "INSERT INTO [Command Arguments] VALUES ('Value', '32', 'Var&Number', '', NULL, 1, NULL, "
+             "-2147483648, 2147483647)"),
+         QStringLiteral("INSERT INTO Variables VALUES ('User1', 1, NULL, '', 'User', 0, -100, 100)"),
+         QStringLiteral("INSERT INTO Variables VALUES ('Inputs', 512, NULL, '', NULL, 1, 0, 255)")},
+        databaseKey());
+    QString error;
+    const auto seed = loadDatabaseSeed(path, &error);
+    ASSERT_TRUE(seed) << error.toStdString();
+    ASSERT_EQ(seed->commands.size(), 3u);
+    const CommandSpec& set = seed->commands[0];
+    EXPECT_EQ(set.opCode, 81);
+    EXPECT_TRUE(set.immediate && set.program && !set.sequential);
+    ASSERT_EQ(set.arguments.size(), 2u);
+    EXPECT_EQ(set.arguments[0].digits, 4);
+    EXPECT_TRUE(set.arguments[0].isVariable);
+    EXPECT_EQ(set.arguments[1].digits, 8);
+    EXPECT_FALSE(set.arguments[1].isVariable);
+    EXPECT_EQ(set.arguments[1].minimum, -2147483648LL);
+    EXPECT_TRUE(seed->commands[1].arguments.empty());
+    EXPECT_EQ(seed->commands[2].argumentDigits(), 0); // an argument without its row takes no digits
+    ASSERT_EQ(seed->variables.size(), 2u);
+    EXPECT_EQ(seed->variables[1].name, "Inputs");
+    EXPECT_EQ(seed->variables[1].index, 512);
+    EXPECT_TRUE(seed->variables[1].readOnly);
+    EXPECT_EQ(seed->variables[0].minimum, -100);
+
+    DriveState state;
+    EXPECT_FALSE(state.commands().complete());
+    applySeed(*seed, state);
+    EXPECT_TRUE(state.commands().complete());
+    EXPECT_EQ(state.commands().find(0x45), nullptr); // the built-in servo command is gone
+    ASSERT_NE(state.variables().findByName("inputs"), nullptr);
 }
 
 TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
@@ -123,6 +186,24 @@ TEST(RegisterSeed, RegisterFileWithLimitsAndFlags)
     }
     EXPECT_FALSE(loadRegisterFile(dir.filePath(QStringLiteral("missing.txt")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.txt")));
+}
+
+TEST(RegisterSeed, EachBuildHasTheDatabaseOfItsGeneration)
+{
+    struct Case
+    {
+        const char* build;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"291", "Quintaver_291.mdb"}, {"250", "Quintaver_291.mdb"}, {"300", "Quintaver_300.mdb"},
+        {"310", "Quintaver_300.mdb"}, {"320", "Quintaver.mdb"},     {"321", "Quintaver.mdb"},
+        {"3A0", "Quintaver.mdb"},     {"", "Quintaver.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        EXPECT_EQ(databaseForBuild(QStringLiteral("/opt/q"), c.build), QStringLiteral("/opt/q/") + c.file);
+    }
 }
 
 TEST(PortMap, EntryIsSetAndTheRestOfTheFileKept)

@@ -1,8 +1,8 @@
 #include "ControlCommands.h"
 
+#include "ControlWords.h"
 #include "LineProtocol.h"
 
-#include <charconv>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -10,32 +10,6 @@
 namespace drivesim {
 
 namespace {
-
-std::optional<long> number(const std::string& text, int base)
-{
-    std::string digits = text;
-    if (base == 0) {
-        base = 10;
-        if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-            digits = digits.substr(2);
-            base = 16;
-        }
-    }
-    long value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
-    if (digits.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<long> numberIn(const std::string& text, int base, long low, long high)
-{
-    const auto value = number(text, base);
-    if (!value || *value < low || *value > high)
-        return std::nullopt;
-    return value;
-}
 
 const std::map<std::string, uint16_t>& statusBits()
 {
@@ -46,16 +20,24 @@ const std::map<std::string, uint16_t>& statusBits()
     return bits;
 }
 
-std::vector<std::string> error(const std::string& reason)
+const char* transferName(Transfer transfer)
 {
-    return {"ERROR " + reason};
+    switch (transfer) {
+    case Transfer::Program:
+        return "program";
+    case Transfer::Cam:
+        return "cam";
+    default:
+        return "none";
+    }
 }
 
 } // namespace
 
-ControlCommands::ControlCommands(DriveState& state, FaultPlan& faults)
+ControlCommands::ControlCommands(DriveState& state, FaultPlan& faults, DriveServices* services)
     : m_state(state)
     , m_faults(faults)
+    , m_services(services)
 {}
 
 std::vector<std::string> ControlCommands::execute(const std::string& line)
@@ -65,54 +47,55 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
     for (std::string word; in >> word;)
         words.push_back(word);
     if (words.empty())
-        return error("empty command");
+        return controlError("empty command");
     const std::string& verb = words[0];
     const size_t args = words.size() - 1;
     std::vector<std::string> out;
 
     if (verb == "status" && args == 1) {
-        const auto word = numberIn(words[1], 16, 0, 0xFFFF);
+        const auto word = controlNumberIn(words[1], 16, 0, 0xFFFF);
         if (!word || words[1].size() != 4)
-            return error("status wants four hexadecimal digits");
+            return controlError("status wants four hexadecimal digits");
         m_state.setStatusWord(static_cast<uint16_t>(*word));
     } else if (verb == "status" && args == 2) {
         const auto bit = statusBits().find(words[1]);
         if (bit == statusBits().end() || (words[2] != "on" && words[2] != "off"))
-            return error("status NAME on|off, NAME one of emergency ready servo alarm running needreset");
+            return controlError(
+                "status NAME on|off, NAME one of emergency ready servo alarm running needreset");
         m_state.setFlag(bit->second, words[2] == "on");
     } else if (verb == "alarm" && args == 1 && words[1] == "clear") {
         m_state.clearAlarm();
     } else if (verb == "alarm" && args == 1) {
-        const auto code = numberIn(words[1], 0, 1, 0xFFFF);
+        const auto code = controlNumberIn(words[1], 0, 1, 0xFFFF);
         if (!code)
-            return error("alarm wants a code from 1 to 65535");
+            return controlError("alarm wants a code from 1 to 65535");
         m_state.raiseAlarm(static_cast<uint16_t>(*code));
     } else if (verb == "drop" && args == 1) {
-        const auto n = numberIn(words[1], 10, 0, 1000000);
+        const auto n = controlNumberIn(words[1], 10, 0, 1000000);
         if (!n)
-            return error("drop wants a count");
+            return controlError("drop wants a count");
         m_faults.dropRequests = static_cast<int>(*n);
     } else if (verb == "delay" && args == 1) {
-        const auto ms = numberIn(words[1], 10, 0, 600000);
+        const auto ms = controlNumberIn(words[1], 10, 0, 600000);
         if (!ms)
-            return error("delay wants milliseconds");
+            return controlError("delay wants milliseconds");
         m_faults.replyDelayMs = static_cast<int>(*ms);
     } else if (verb == "corrupt" && args == 0) {
         m_faults.corruptNextChecksum = true;
     } else if (verb == "split" && args <= 2) {
-        const auto at = args >= 1 ? numberIn(words[1], 10, 1, 100000) : std::optional<long>(0);
-        const auto pause = args == 2 ? numberIn(words[2], 10, 0, 60000) : std::optional<long>(50);
+        const auto at = args >= 1 ? controlNumberIn(words[1], 10, 1, 100000) : std::optional<long>(0);
+        const auto pause = args == 2 ? controlNumberIn(words[2], 10, 0, 60000) : std::optional<long>(50);
         if (!at || !pause)
-            return error("split [BYTES [PAUSE_MS]]");
+            return controlError("split [BYTES [PAUSE_MS]]");
         m_faults.splitNextAt = static_cast<int>(*at); // 0: half of the reply
         m_faults.splitPauseMs = static_cast<int>(*pause);
     } else if (verb == "join" && args == 0) {
         m_faults.joinNextTwo = true;
     } else if (verb == "error" && args >= 2 && words[1] == "n" && args <= 3) {
-        const auto code = numberIn(words[2], 16, 0, 0xFF);
-        const auto id = args == 3 ? numberIn(words[3], 16, 0, 0xFF) : std::optional<long>(0);
+        const auto code = controlNumberIn(words[2], 16, 0, 0xFF);
+        const auto id = args == 3 ? controlNumberIn(words[3], 16, 0, 0xFF) : std::optional<long>(0);
         if (!code || !id)
-            return error("error n CODE [ID], both hexadecimal bytes");
+            return controlError("error n CODE [ID], both hexadecimal bytes");
         m_faults.commandError = static_cast<int>(*code);
         if (args == 3)
             m_faults.commandErrorId = hexDigits(static_cast<unsigned>(*id), 2);
@@ -120,23 +103,44 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
             m_faults.commandErrorId.reset();
     } else if (verb == "error" && args == 2 && words[1] == "w") {
         if (words[2].size() != 1 || words[2][0] < '3' || words[2][0] > '9')
-            return error("error w MODE, MODE from 3 to 9");
+            return controlError("error w MODE, MODE from 3 to 9");
         m_faults.registerErrorMode = words[2][0];
+    } else if (verb == "store" && args == 1 && words[1] == "fail") {
+        m_state.setFailNextStore(true);
     } else if (verb == "store" && args == 1) {
-        const auto code = numberIn(words[1], 16, 0xB0, 0xBF);
+        const auto code = controlNumberIn(words[1], 16, 0xB0, 0xBF);
         if (!code)
-            return error("store wants a code from B0 to BF");
+            return controlError("store wants a code from B0 to BF");
         m_state.pushStoreState(static_cast<int>(*code));
     } else if (verb == "dump" && args == 0) {
         for (const auto& [address, cell] : m_state.registers())
             out.push_back(hexDigits(address, 4) + "=" + hexDigits(cell.value, 4));
+        dumpSharedState(out);
+        if (m_services)
+            m_services->dump(out);
     } else if (verb == "quit" && args == 0) {
         m_quit = true;
+    } else if (auto answer = m_services ? m_services->control(words) : std::nullopt) {
+        return *answer;
     } else {
-        return error("unknown command: " + line);
+        return controlError("unknown command: " + line);
     }
     out.push_back("OK");
     return out;
+}
+
+void ControlCommands::dumpSharedState(std::vector<std::string>& out) const
+{
+    out.push_back("status=" + hexDigits(m_state.statusWord(), 4));
+    out.push_back(std::string("lock=") + (m_state.unlocked() ? "unlocked" : "locked"));
+    out.push_back(std::string("transfer=") + transferName(m_state.transfer()));
+    std::string traceback;
+    for (uint16_t a = kAlarmFirst; a < kAlarmCurrent; ++a)
+        traceback += (a == kAlarmFirst ? "" : " ") + std::to_string(m_state.read(a).value_or(0));
+    out.push_back("alarm.current=" + std::to_string(m_state.currentAlarm()));
+    out.push_back("alarm.traceback=" + traceback);
+    for (const auto& [index, variable] : m_state.variables().all())
+        out.push_back("var." + variable.name + "=" + std::to_string(variable.value));
 }
 
 } // namespace drivesim

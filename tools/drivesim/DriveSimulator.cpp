@@ -6,6 +6,7 @@ namespace {
 
 constexpr qsizetype kMaxRequestLength = 1 << 16;
 constexpr qint64 kNsPerMs = 1000000;
+constexpr int kTickMs = 10;
 
 } // namespace
 
@@ -22,6 +23,13 @@ DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state,
     m_pumpTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pumpTimer, &QTimer::timeout, this, &DriveSimulator::pump);
     connect(m_link.get(), &PtyLink::received, this, &DriveSimulator::onReceived);
+    connect(&m_tickTimer, &QTimer::timeout, this, &DriveSimulator::tick);
+    m_tickTimer.start(kTickMs);
+}
+
+void DriveSimulator::tick()
+{
+    m_protocol.tick(m_clock.elapsed());
 }
 
 void DriveSimulator::onReceived(const QByteArray& bytes)
@@ -42,6 +50,7 @@ void DriveSimulator::onReceived(const QByteArray& bytes)
 void DriveSimulator::handleRequest(const QByteArray& line)
 {
     m_transcript.received(line);
+    tick();
     const auto reply = m_protocol.respond(line.toStdString());
     if (!reply) {
         m_transcript.note("no reply");

@@ -17,7 +17,8 @@
 namespace drivesim {
 
 // Ties the line to the protocol: assembles requests at CR, answers them, and sends the replies with the
-// faults of the plan (delay, split, join) and, when a baud rate is set, at the pace of the wire.
+// faults of the plan (delay, split, join) and, when a baud rate is set, at the pace of the wire. A timer
+// gives the drive's services their time every few milliseconds.
 class DriveSimulator : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
                    WireTiming timing, Transcript& transcript, QObject* parent = nullptr);
 
     FaultPlan& faults() { return m_faults; }
+    DriveServices& services() { return m_protocol.services(); }
     const PtyLink& link() const { return *m_link; }
 
 private:
@@ -43,6 +45,7 @@ private:
     void handleRequest(const QByteArray& line);
     void queueReply(const QByteArray& reply, qint64 dueNs);
     void pump();
+    void tick();
 
     std::unique_ptr<PtyLink> m_link;
     FaultPlan m_faults;
@@ -55,6 +58,7 @@ private:
     qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte
     QElapsedTimer m_clock;
     QTimer m_pumpTimer;
+    QTimer m_tickTimer;
 };
 
 } // namespace drivesim

@@ -4,14 +4,6 @@ namespace drivesim {
 
 namespace {
 
-constexpr uint16_t kFunctionClearTraceback = 0x1006;
-constexpr uint16_t kFunctionResetMultiTurn = 0x1013;
-constexpr uint16_t kFunctionResetEncoderAlarm = 0x1014;
-constexpr uint16_t kFunctionDriveReset = 0x0737;
-constexpr uint16_t kFunctionDefaults = 0x9439;
-constexpr uint16_t kAlarmMultiTurn = 204;
-constexpr uint16_t kAlarmEncoder = 231;
-
 RegisterCell builtIn(uint16_t value, int minimum, int maximum, bool readOnly = false)
 {
     RegisterCell cell;
@@ -21,6 +13,9 @@ RegisterCell builtIn(uint16_t value, int minimum, int maximum, bool readOnly = f
     cell.readOnly = readOnly;
     return cell;
 }
+
+constexpr uint16_t kAlarmMultiTurnLimit = 204;
+constexpr uint16_t kAlarmOptionBoard = 231;
 
 } // namespace
 
@@ -76,40 +71,20 @@ WriteResult DriveState::write(uint16_t address, uint16_t value)
     cell.value = value;
     if (changed && cell.needRestart)
         m_flags |= kStatusNeedReset;
-    if (address == kExecuteRegister)
-        execute(read(kFunctionRegister).value_or(0), value);
     return WriteResult::Done;
 }
 
-void DriveState::execute(uint16_t function, uint16_t step)
+void DriveState::setValue(uint16_t address, uint16_t value)
 {
-    if (step != 0x0001)
-        return; // preparatory steps only arm the function
-    switch (function) {
-    case kFunctionClearTraceback:
-        for (uint16_t a = kAlarmFirst; a < kAlarmCurrent; ++a)
-            m_registers[a].value = 0;
-        break;
-    case kFunctionResetMultiTurn:
-        if (read(kAlarmCurrent) == kAlarmMultiTurn)
-            clearAlarm();
-        break;
-    case kFunctionResetEncoderAlarm:
-        if (read(kAlarmCurrent) == kAlarmEncoder)
-            clearAlarm();
-        break;
-    case kFunctionDriveReset:
-        m_flags &= static_cast<uint16_t>(~(kStatusNeedReset | kStatusServoOn | kStatusRunning));
-        break;
-    case kFunctionDefaults:
-        for (const auto& [address, value] : m_defaults)
-            m_registers[address].value = value;
-        m_flags |= kStatusNeedReset;
-        break;
-    default:
-        break;
-    }
-    m_registers[kFunctionRegister].value = 0; // done
+    const auto it = m_registers.find(address);
+    if (it != m_registers.end())
+        it->second.value = value;
+}
+
+void DriveState::resetToDefaults()
+{
+    for (const auto& [address, value] : m_defaults)
+        m_registers[address].value = value;
 }
 
 uint16_t DriveState::statusWord() const
@@ -117,7 +92,7 @@ uint16_t DriveState::statusWord() const
     uint16_t word = m_flags;
     if (word & kStatusEmergency)
         word &= static_cast<uint16_t>(~kStatusReady);
-    if (read(kAlarmCurrent).value_or(0) != 0)
+    if (currentAlarm() != 0)
         word |= kStatusAlarm;
     return word;
 }
@@ -135,14 +110,19 @@ void DriveState::setFlag(uint16_t bit, bool on)
         m_flags &= static_cast<uint16_t>(~bit);
 }
 
+void DriveState::pushCurrentIntoTraceback()
+{
+    const uint16_t previous = currentAlarm();
+    if (previous == 0)
+        return;
+    for (uint16_t a = kAlarmCurrent - 1; a > kAlarmFirst; --a)
+        m_registers[a].value = m_registers[static_cast<uint16_t>(a - 1)].value;
+    m_registers[kAlarmFirst].value = previous;
+}
+
 void DriveState::raiseAlarm(uint16_t code)
 {
-    const uint16_t previous = read(kAlarmCurrent).value_or(0);
-    if (previous != 0) {
-        for (uint16_t a = kAlarmCurrent - 1; a > kAlarmFirst; --a)
-            m_registers[a].value = m_registers[static_cast<uint16_t>(a - 1)].value;
-        m_registers[kAlarmFirst].value = previous;
-    }
+    pushCurrentIntoTraceback();
     m_registers[kAlarmCurrent].value = code;
     m_flags |= kStatusAlarm;
     m_flags &= static_cast<uint16_t>(~(kStatusServoOn | kStatusRunning));
@@ -150,14 +130,15 @@ void DriveState::raiseAlarm(uint16_t code)
 
 void DriveState::clearAlarm()
 {
-    const uint16_t previous = read(kAlarmCurrent).value_or(0);
-    if (previous != 0) {
-        for (uint16_t a = kAlarmCurrent - 1; a > kAlarmFirst; --a)
-            m_registers[a].value = m_registers[static_cast<uint16_t>(a - 1)].value;
-        m_registers[kAlarmFirst].value = previous;
-    }
+    pushCurrentIntoTraceback();
     m_registers[kAlarmCurrent].value = 0;
     m_flags &= static_cast<uint16_t>(~kStatusAlarm);
+}
+
+void DriveState::clearTraceback()
+{
+    for (uint16_t a = kAlarmFirst; a < kAlarmCurrent; ++a)
+        m_registers[a].value = 0;
 }
 
 void DriveState::pushStoreState(int code)
@@ -174,33 +155,19 @@ std::optional<int> DriveState::takeStoreState()
     return code;
 }
 
-void DriveState::beginProgram()
+void DriveState::restart()
 {
-    m_program.clear();
-    m_programOpen = true;
-    m_camOpen = false;
-}
-
-void DriveState::addProgramLine(const std::string& request)
-{
-    if (m_programOpen)
-        m_program.push_back(request);
-}
-
-void DriveState::beginCam()
-{
-    m_camOpen = true;
-    m_programOpen = false;
-}
-
-void DriveState::storeTransfer()
-{
-    if (!transferOpen())
-        return;
-    m_programOpen = false;
-    m_camOpen = false;
-    pushStoreState(0xB2);
-    pushStoreState(0xB0);
+    m_flags &=
+        static_cast<uint16_t>(~(kStatusServoOn | kStatusRunning | kStatusNeedReset | kStatusTuningMask));
+    m_unlocked = false;
+    setValue(kLockRegister, 0);
+    setValue(kFunctionRegister, 0);
+    setValue(kExecuteRegister, 0);
+    m_transfer = Transfer::None;
+    m_storeStates.clear();
+    const uint16_t alarm = currentAlarm();
+    if (alarm != 0 && alarm != kAlarmMultiTurnLimit && alarm != kAlarmOptionBoard)
+        clearAlarm();
 }
 
 } // namespace drivesim

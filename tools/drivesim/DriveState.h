@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CommandCatalogue.h"
+#include "VariableTable.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace drivesim {
 
@@ -30,6 +33,9 @@ struct RegisterCell
 
 enum class WriteResult { Done, Unknown, ReadOnly, Locked, OutOfRange };
 
+// The transfer that the drive is taking in: the end command (96) stores it.
+enum class Transfer { None, Program, Cam };
+
 // Well-known registers.
 inline constexpr uint16_t kControlModeRegister = 0x0000; // Pn000
 inline constexpr uint16_t kProtocolRegister = 0x02C6;    // 1: replies carry checksums
@@ -46,11 +52,13 @@ inline constexpr uint16_t kStatusEmergency = 1u << 0;
 inline constexpr uint16_t kStatusReady = 1u << 1;
 inline constexpr uint16_t kStatusServoOn = 1u << 2;
 inline constexpr uint16_t kStatusAlarm = 1u << 3;
+inline constexpr uint16_t kStatusTuningMask = 3u << 12; // auto-tuning state
 inline constexpr uint16_t kStatusRunning = 1u << 14;
 inline constexpr uint16_t kStatusNeedReset = 1u << 15;
 
-// The drive's state: a 16-bit register file with limits and flags, the lock, the status flags, alarms,
-// the program store and the store-state reports still to be given.
+// The state that the drive's behaviours share: a 16-bit register file with limits and flags, the lock,
+// the status flags, the alarms, the store-state reports still to be given, the command catalogue, the
+// program variables and whether the drive is restarting. Each service keeps the rest of its own state.
 class DriveState
 {
 public:
@@ -61,9 +69,18 @@ public:
     const std::map<uint16_t, RegisterCell>& registers() const { return m_registers; }
 
     std::optional<uint16_t> read(uint16_t address) const;
+    // A write from the line: limits, read-only and lock checked, the restart flag set on a change.
     WriteResult write(uint16_t address, uint16_t value);
+    // The drive's own change of a register that exists (a function register done, a reset value).
+    void setValue(uint16_t address, uint16_t value);
+    void resetToDefaults(); // every seeded register back to its seeded value
+
+    // The maintenance function armed in 2000h; a function that has been carried out is set back to 0.
+    uint16_t function() const { return read(kFunctionRegister).value_or(0); }
+    void functionDone() { setValue(kFunctionRegister, 0); }
 
     bool unlocked() const { return m_unlocked; }
+    void setUnlocked(bool unlocked) { m_unlocked = unlocked; }
     bool checksumsOn() const { return read(kProtocolRegister).value_or(0) == 1; }
 
     uint16_t statusWord() const;
@@ -71,21 +88,38 @@ public:
     void setFlag(uint16_t bit, bool on);
 
     void raiseAlarm(uint16_t code); // the previous current alarm moves into the traceback
-    void clearAlarm();
+    void clearAlarm();              // the current alarm moves into the traceback
+    void clearTraceback();
+    uint16_t currentAlarm() const { return read(kAlarmCurrent).value_or(0); }
 
     void pushStoreState(int code);
     std::optional<int> takeStoreState();
+    void clearStoreStates() { m_storeStates.clear(); }
 
-    // Program and cam transfers: lines in program mode are kept until the end command stores them.
-    void beginProgram();
-    void addProgramLine(const std::string& request);
-    void beginCam();
-    bool transferOpen() const { return m_programOpen || m_camOpen; }
-    void storeTransfer(); // end command: the drive reports storing in progress, then ended
-    const std::vector<std::string>& program() const { return m_program; }
+    // The next store of a program or cam download fails (store state B1, the old store kept).
+    void setFailNextStore(bool fail) { m_failNextStore = fail; }
+    bool takeFailNextStore() { return std::exchange(m_failNextStore, false); }
+
+    Transfer transfer() const { return m_transfer; }
+    void setTransfer(Transfer transfer) { m_transfer = transfer; }
+
+    CommandCatalogue& commands() { return m_commands; }
+    const CommandCatalogue& commands() const { return m_commands; }
+    VariableTable& variables() { return m_variables; }
+    const VariableTable& variables() const { return m_variables; }
+
+    // A restart (drive reset or power cycle): asked for by a service, carried out by DriveServices, which
+    // also tells every service. What survives it: registers, stores, variables, the alarm traceback and
+    // the alarms that only their own reset function clears (204, 231).
+    void requestRestart() { m_restartRequested = true; }
+    bool takeRestartRequest() { return std::exchange(m_restartRequested, false); }
+    void restart();
+    // While restarting the drive answers nothing.
+    void setSilentUntil(int64_t ms) { m_silentUntilMs = ms; }
+    bool silentAt(int64_t nowMs) const { return nowMs < m_silentUntilMs; }
 
 private:
-    void execute(uint16_t function, uint16_t step);
+    void pushCurrentIntoTraceback();
     bool inLimits(const RegisterCell& cell, uint16_t value) const;
 
     std::map<uint16_t, RegisterCell> m_registers;
@@ -93,9 +127,12 @@ private:
     bool m_unlocked = false;
     uint16_t m_flags = kStatusReady;
     std::deque<int> m_storeStates;
-    std::vector<std::string> m_program;
-    bool m_programOpen = false;
-    bool m_camOpen = false;
+    bool m_failNextStore = false;
+    Transfer m_transfer = Transfer::None;
+    CommandCatalogue m_commands;
+    VariableTable m_variables;
+    bool m_restartRequested = false;
+    int64_t m_silentUntilMs = 0;
 };
 
 } // namespace drivesim

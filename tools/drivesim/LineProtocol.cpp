@@ -15,21 +15,6 @@ int digitValue(char c)
     return -1;
 }
 
-// Value of an all-hexadecimal text, nothing when it is empty or holds another character.
-std::optional<unsigned> strictHex(std::string_view text)
-{
-    if (text.empty() || text.size() > 8)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        const int d = digitValue(c);
-        if (d < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(d);
-    }
-    return value;
-}
-
 bool isBlockReply(std::string_view reply)
 {
     return reply.size() > 2 && reply[0] == 'W' && reply[2] == '2';
@@ -42,8 +27,8 @@ void parseRegister(std::string_view body, Request& r)
         return;
     }
     r.access = body[2];
-    const auto address = strictHex(body.substr(3, 4));
-    const auto data = strictHex(body.substr(7, 4));
+    const auto address = hexValue(body.substr(3, 4));
+    const auto data = hexValue(body.substr(7, 4));
     if (!address || !data) {
         r.problem = "address and data must be hexadecimal";
         return;
@@ -61,7 +46,7 @@ void parseCommand(std::string_view body, Request& r)
         return;
     }
     const int mode = digitValue(body[2]);
-    if (mode < 0 || !strictHex(body.substr(3, 2))) {
+    if (mode < 0 || !hexValue(body.substr(3, 2))) {
         r.problem = "mode and ID must be hexadecimal";
         return;
     }
@@ -70,14 +55,14 @@ void parseCommand(std::string_view body, Request& r)
     std::string_view rest = body.substr(5);
     if (rest.empty())
         return; // status poll or line read: no command field
-    if (rest.size() < 2 || !strictHex(rest.substr(0, 2))) {
+    if (rest.size() < 2 || !hexValue(rest.substr(0, 2))) {
         r.problem = "the command code must be two hexadecimal digits";
         return;
     }
-    r.command = static_cast<int>(*strictHex(rest.substr(0, 2)));
+    r.command = static_cast<int>(*hexValue(rest.substr(0, 2)));
     rest.remove_prefix(2);
     if (mode > 7) {
-        const auto byte = rest.size() >= 2 ? strictHex(rest.substr(0, 2)) : std::nullopt;
+        const auto byte = rest.size() >= 2 ? hexValue(rest.substr(0, 2)) : std::nullopt;
         if (!byte) {
             r.problem = "the data byte must be two hexadecimal digits";
             return;
@@ -90,6 +75,20 @@ void parseCommand(std::string_view body, Request& r)
 }
 
 } // namespace
+
+std::optional<uint32_t> hexValue(std::string_view text)
+{
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (char c : text) {
+        const int d = digitValue(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(d);
+    }
+    return value;
+}
 
 int lineChecksum(std::string_view text)
 {
@@ -182,7 +181,7 @@ std::string corruptChecksum(std::string reply)
     }
     if (at + 2 > reply.size())
         return reply;
-    const auto old = strictHex(std::string_view(reply).substr(at, 2)).value_or(0);
+    const auto old = hexValue(std::string_view(reply).substr(at, 2)).value_or(0);
     reply.replace(at, 2, hexDigits((old + 0x5A) & 0xFF, 2));
     return reply;
 }

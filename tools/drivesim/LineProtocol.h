@@ -13,6 +13,8 @@ namespace drivesim {
 // a character that is not a hexadecimal digit adds nothing.
 int lineChecksum(std::string_view textWithoutChecksum);
 std::string hexDigits(unsigned value, int width); // upper case, zero padded, the low digits kept
+// The value of 1 to 8 hexadecimal digits (either case); nothing for any other text.
+std::optional<uint32_t> hexValue(std::string_view text);
 
 struct Request
 {

@@ -4,9 +4,12 @@
 #include "platform/Database.h"
 #include "res/DatabaseKey.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace drivesim {
 
@@ -40,6 +43,71 @@ bool applyAttribute(const QString& word, RegisterCell& cell)
     else
         return false;
     return true;
+}
+
+bool hasTable(platform::Database& database, const QString& name)
+{
+    const auto rows = database.OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+        {name});
+    return rows->GetFieldValue(0).toInt() > 0;
+}
+
+std::vector<Variable> loadVariables(platform::Database& database)
+{
+    std::vector<Variable> variables;
+    const auto rows =
+        database.OpenRecordset(QStringLiteral("SELECT Name, [Index], ReadOnly, Min, Max FROM Variables"));
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        Variable variable;
+        variable.name = rows->GetFieldValue(0).toString().trimmed().toStdString();
+        variable.index = static_cast<uint16_t>(rows->GetFieldValue(1).toInt());
+        variable.readOnly = rows->GetFieldValue(2).toBool();
+        variable.minimum = rows->GetFieldValue(3).toInt();
+        variable.maximum = rows->GetFieldValue(4).toInt();
+        variables.push_back(variable);
+    }
+    return variables;
+}
+
+// An argument named in the Commands table that the Command Arguments table lacks takes no digits.
+ArgumentSpec loadArgument(platform::Database& database, const QString& name)
+{
+    ArgumentSpec argument;
+    const auto rows = database.OpenRecordset(
+        QStringLiteral(
+            "SELECT [Physical Type], [Logical Type], Min FROM [Command Arguments] WHERE ArgName = ? "
+            "COLLATE NOCASE"),
+        {name});
+    if (!rows->IsEOF()) {
+        argument.digits = rows->GetFieldValue(0).toString().trimmed().toInt() / 4;
+        const QString type = rows->GetFieldValue(1).toString().trimmed();
+        argument.isVariable = type.compare(QLatin1String("Variables"), Qt::CaseInsensitive) == 0 ||
+                              type.compare(QLatin1String("VarWrite"), Qt::CaseInsensitive) == 0;
+        argument.minimum = rows->GetFieldValue(2).toInt();
+    }
+    return argument;
+}
+
+std::vector<CommandSpec> loadCommands(platform::Database& database)
+{
+    std::vector<CommandSpec> commands;
+    const auto rows = database.OpenRecordset(
+        QStringLiteral("SELECT [Op-Code], Name, Immediate, Program, Sequential, ArgNumber, Arg1, Arg2, Arg3, "
+                       "Arg4, Arg5, Arg6 FROM Commands"));
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        CommandSpec spec;
+        spec.opCode = rows->GetFieldValue(0).toInt();
+        spec.name = rows->GetFieldValue(1).toString().trimmed().toStdString();
+        spec.immediate = rows->GetFieldValue(2).toBool();
+        spec.program = rows->GetFieldValue(3).toBool();
+        spec.sequential = rows->GetFieldValue(4).toBool();
+        const int count = std::clamp(rows->GetFieldValue(5).toInt(), 0, 6);
+        for (int i = 0; i < count; ++i)
+            spec.arguments.push_back(loadArgument(database, rows->GetFieldValue(6 + i).toString().trimmed()));
+        commands.push_back(spec);
+    }
+    return commands;
 }
 
 } // namespace
@@ -133,6 +201,11 @@ std::optional<RegisterSeed> loadDatabaseSeed(const QString& path, QString* error
             }
             seed.cells.push_back(*cell);
         }
+        if (hasTable(database, QStringLiteral("Variables")))
+            seed.variables = loadVariables(database);
+        if (hasTable(database, QStringLiteral("Commands")) &&
+            hasTable(database, QStringLiteral("Command Arguments")))
+            seed.commands = loadCommands(database);
     } catch (const platform::DaoException& e) {
         *error = QStringLiteral("cannot seed from %1: %2").arg(path, QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -144,6 +217,22 @@ void applySeed(const RegisterSeed& seed, DriveState& state)
 {
     for (const auto& [address, cell] : seed.cells)
         state.seed(address, cell);
+    if (!seed.commands.empty())
+        state.commands().replace(seed.commands);
+    for (const Variable& variable : seed.variables)
+        state.variables().define(variable);
+}
+
+QString databaseForBuild(const QString& folder, const std::string& build)
+{
+    bool ok = false;
+    const int number = QString::fromStdString(build).toInt(&ok);
+    QString name = QStringLiteral("Quintaver.mdb");
+    if (ok && number < 300)
+        name = QStringLiteral("Quintaver_291.mdb");
+    else if (ok && number < 320)
+        name = QStringLiteral("Quintaver_300.mdb");
+    return QDir(folder).filePath(name);
 }
 
 } // namespace drivesim

@@ -1,6 +1,7 @@
 #include "ControlCommands.h"
 #include "ControlServer.h"
 #include "DriveSimulator.h"
+#include "ExcitationService.h"
 #include "Options.h"
 #include "PortMapWriter.h"
 #include "RegisterSeed.h"
@@ -38,21 +39,27 @@ int watchTerminationSignals()
     return signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-bool seedState(const Options& options, DriveState& state, DriveIdentity& identity, QString* error)
+bool seedState(const Options& options, DriveState& state, DriveIdentity& identity, QString* seededFrom,
+               QString* error)
 {
-    if (!options.databasePath.isEmpty()) {
-        const auto seed = loadDatabaseSeed(options.databasePath, error);
-        if (!seed)
-            return false;
-        applySeed(*seed, state);
-        if (!options.buildGiven && !seed->build.empty())
-            identity.build = seed->build;
-    }
+    // Without --database the drive takes the database of its build from its own folder.
+    const QString database = options.databasePath.isEmpty()
+                                 ? databaseForBuild(QCoreApplication::applicationDirPath(), identity.build)
+                                 : options.databasePath;
+    const auto seed = loadDatabaseSeed(database, error);
+    if (!seed)
+        return false;
+    applySeed(*seed, state);
+    if (!options.buildGiven && !seed->build.empty())
+        identity.build = seed->build;
+    *seededFrom = database;
+    std::fprintf(stderr, "drivesim: registers seeded from %s\n", qPrintable(database));
     if (!options.registersPath.isEmpty()) {
-        const auto seed = loadRegisterFile(options.registersPath, error);
-        if (!seed)
+        const auto registers = loadRegisterFile(options.registersPath, error);
+        if (!registers)
             return false;
-        applySeed(*seed, state);
+        applySeed(*registers, state);
+        std::fprintf(stderr, "drivesim: registers from %s\n", qPrintable(options.registersPath));
     }
     if (!options.versionGiven)
         identity.version = identity.build + "F";
@@ -84,7 +91,8 @@ int main(int argc, char** argv)
 
     DriveState state;
     DriveIdentity identity = options->identity;
-    if (!seedState(*options, state, identity, &error))
+    QString seededFrom;
+    if (!seedState(*options, state, identity, &seededFrom, &error))
         return fail(error);
 
     Transcript transcript;
@@ -97,7 +105,8 @@ int main(int argc, char** argv)
     const QString slave = link->slavePath();
     DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
 
-    ControlCommands commands(state, simulator.faults());
+    simulator.services().add(std::make_unique<ExcitationService>(state, options->axis));
+    ControlCommands commands(state, simulator.faults(), &simulator.services());
     ControlServer control(commands, transcript);
     if (!options->controlPath.isEmpty() && !control.listen(options->controlPath, &error))
         return fail(error);
@@ -112,6 +121,7 @@ int main(int argc, char** argv)
         });
     }
 
+    transcript.note("registers seeded from " + seededFrom.toLocal8Bit());
     transcript.note("drivesim on " + slave.toLocal8Bit());
     std::printf("READY %s\n", qPrintable(slave));
     std::fflush(stdout);

@@ -1,0 +1,95 @@
+#include "gwlink/CompowaySerialLink.h"
+
+#include "gwlink/Logging.h"
+
+namespace gwlink {
+
+CompowaySerialLink::CompowaySerialLink(QObject* parent)
+    : Link(parent)
+{
+    connect(&m_line, &platform::SerialLine::readyRead, this, &CompowaySerialLink::onReadyRead);
+    connect(&m_line, &platform::SerialLine::errorOccurred, this, &CompowaySerialLink::onLineError);
+}
+
+GwlResult CompowaySerialLink::open(const QString& device, const platform::SerialSettings& settings)
+{
+    if (!m_line.open(device, settings)) {
+        qCWarning(lcGwlink).noquote() << m_line.errorString();
+        return gwlError(GWL_CLASS_CONNECT, GWL_CONNECT_PORT_FAILED);
+    }
+    m_lost = false;
+    return GWL_OK;
+}
+
+GwlResult CompowaySerialLink::accepts(const QByteArray& commandName, const QByteArray& data) const
+{
+    if (commandName != GWL_RAW_COMMAND)
+        return gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_UNKNOWN_COMMAND);
+    compowayf::CommandFrame frame;
+    if (data.size() > compowayf::MaxFrameSize || gwlFailed(compowayf::decodeCommand(data, &frame)))
+        return gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_BAD_FRAME);
+    return GWL_OK;
+}
+
+GwlResult CompowaySerialLink::transmit(const Exchange& exchange)
+{
+    if (m_lost || !m_line.isOpen())
+        return gwlError(GWL_CLASS_LINK, GWL_LINK_DEVICE_LOST);
+    if (gwlFailed(compowayf::decodeCommand(exchange.request, &m_sent)))
+        return gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_BAD_FRAME);
+    m_received.clear();
+    if (m_line.bytesAvailable() > 0)
+        m_line.readAll(); // late bytes of an earlier exchange
+    if (m_line.write(exchange.request) != exchange.request.size())
+        return gwlError(GWL_CLASS_LINK, GWL_LINK_WRITE_FAILED);
+    m_line.flush();
+    return GWL_OK;
+}
+
+GwlResult CompowaySerialLink::timeoutResult() const
+{
+    // Part of a frame came, the rest never did.
+    return m_received.isEmpty() ? Link::timeoutResult() : gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME);
+}
+
+void CompowaySerialLink::onReadyRead()
+{
+    const QByteArray bytes = m_line.readAll();
+    if (!isWaiting())
+        return;
+    m_received += bytes;
+    const compowayf::Scan scan = compowayf::scanFrame(m_received);
+    if (scan.status == compowayf::Scan::Incomplete)
+        return;
+    if (scan.status == compowayf::Scan::TooLong) {
+        m_received.clear();
+        failAttempt(gwlError(GWL_CLASS_LINK, GWL_LINK_FRAME_TOO_LONG));
+        return;
+    }
+    const QByteArray frame = m_received.first(scan.length);
+    m_received.clear();
+    const GwlResult result = checkAnswer(frame);
+    if (gwlFailed(result))
+        failAttempt(result);
+    else
+        finishWithReply(frame);
+}
+
+GwlResult CompowaySerialLink::checkAnswer(QByteArrayView frame) const
+{
+    compowayf::ResponseFrame response;
+    if (const GwlResult result = compowayf::decodeResponse(frame, &response); gwlFailed(result))
+        return result;
+    const bool sameStation = response.node == m_sent.node && response.subAddress == m_sent.subAddress;
+    const bool sameCommand = response.endCode != 0 || response.commandCode == m_sent.text.first(4);
+    return sameStation && sameCommand ? GWL_OK : gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME);
+}
+
+void CompowaySerialLink::onLineError()
+{
+    qCWarning(lcGwlink).noquote() << "serial line lost:" << m_line.errorString();
+    m_lost = true;
+    finishWithError(gwlError(GWL_CLASS_LINK, GWL_LINK_DEVICE_LOST));
+}
+
+} // namespace gwlink

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace gwlink {
+
+Q_DECLARE_LOGGING_CATEGORY(lcGwlink)
+
+} // namespace gwlink

@@ -1,0 +1,51 @@
+#include "comm/CommandSender.h"
+
+#include "comm/DriveState.h"
+#include "comm/HistoryDlg.h"
+#include "comm/ProgramLineFormat.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+namespace comm {
+
+CommandSender::CommandSender(DriveState& state, TerminalEngine& engine, CommandSenderHost& host)
+    : m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+{}
+
+QString CommandSender::ModeText(int workMode)
+{
+    switch (workMode) {
+    case 2:
+        return fw::TranslateText(QStringLiteral("IMMEDIATE"));
+    case 3:
+        return fw::TranslateText(QStringLiteral("SEQUENTIAL"));
+    case 4:
+        return fw::TranslateText(QStringLiteral("PROGRAM"));
+    default:
+        return {};
+    }
+}
+
+bool CommandSender::FormatProgramLine(const CProgramLine& line)
+{
+    const LineFormatResult result = FormatCommandLine(line, m_host.Variables());
+    if (!result.line) {
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("This value cannot be sent to the drive:")) +
+                                         QStringLiteral("\n") + line.m_definition.name + QStringLiteral(", ") +
+                                         result.argumentName + QStringLiteral(" = \"") + result.value +
+                                         QStringLiteral("\""),
+                                     {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const FormattedLine& formatted = *result.line;
+    m_host.HistoryDlg().AddEntry(formatted.display, ModeText(m_state.m_nWorkMode), line.m_definition.opCode,
+                                 formatted.historyText);
+    m_engine.SendCommandRequest(line.m_definition.opCode, formatted.data, formatted.total,
+                                m_state.m_bVersionAbove291, formatted.argumentFlags);
+    return true;
+}
+
+} // namespace comm

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// The band across the top of a wizard sheet that shows the active page's title and explanation.
+class CBannerWnd : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CBannerWnd(QWidget* parent = nullptr);
+
+    void SetTitle(const QString& title);
+    void SetDescription(const QString& description);
+    // Heights in pixels, each at least 10.
+    void SetFontSizes(int titleHeight, int descriptionHeight);
+    // A COLORREF (0x00BBGGRR).
+    void SetBackgroundColor(unsigned colorRef);
+    // Never below what the icon or the two text lines need.
+    void SetHeight(int height);
+    void SetReserveIconSpace(bool reserve);
+    // Places the banner across the top of the parent (a property sheet's header band).
+    bool CreateOnSheet(QWidget* parent);
+
+    QString GetTitle() const { return m_strTitle; }
+    QString GetDescription() const { return m_strDescription; }
+    int GetTitleFontHeight() const { return m_nTitleFontHeight; }
+    int GetDescriptionFontHeight() const { return m_nDescriptionFontHeight; }
+    int GetBannerHeight() const { return m_nBannerHeight; }
+    int GetIconHeight() const { return m_nIconHeight; }
+    QColor GetBackgroundColor() const { return m_background; }
+    bool IsCreated() const { return m_bCreated; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void repaintBanner();
+    void makeFonts();
+    QRect titleRect(const QRect& client) const;
+
+    int m_nTitleFontHeight = 15;
+    int m_nDescriptionFontHeight = 13;
+    int m_nBannerHeight = 60;
+    int m_nIconWidth = 32;
+    int m_nIconHeight = 32;
+    int m_nBottomEdge = 2;
+    int m_nFrameWidth = 1;
+    int m_nMargin = 5;
+    int m_nTitleIndent = 10;
+    int m_nDescriptionIndent = 10;
+    int m_nAlignment = Qt::AlignLeft;
+    bool m_bFontsMade = false;
+    bool m_bReserveIconSpace = true;
+    bool m_bCreated = false;
+    QFont m_titleFont;
+    QFont m_descriptionFont;
+    QString m_strTitle;
+    QString m_strDescription;
+    QColor m_background;
+};

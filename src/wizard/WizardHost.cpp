@@ -1,0 +1,19 @@
+#include "wizard/WizardHost.h"
+
+#include "controls/ZBTranslator.h"
+
+namespace wizard {
+
+QString TranslateText(WizardHost& host, const QString& english)
+{
+    const CZBTranslator* translator = host.GetTranslator();
+    return translator ? translator->TranslateText(english) : english;
+}
+
+void TranslateWindow(WizardHost& host, QWidget* window)
+{
+    if (CZBTranslator* translator = host.GetTranslator())
+        translator->TranslateWindow(window);
+}
+
+} // namespace wizard

@@ -1,0 +1,34 @@
+#include "LinkFixture.h"
+
+#include "support/EventLoopWait.h"
+
+LinkFixture::LinkFixture()
+    : m_app({QStringLiteral("VUZ.INI")})
+{
+    const QByteArray project = m_app.filePath("QTDIRECT.gwp").toLocal8Bit();
+    EXPECT_EQ(gwlOpenProject(m_session.get(), nullptr, project.constData(), GWL_OPEN_ALWAYS, &m_project),
+              GWL_OK);
+}
+
+void LinkFixture::writePortMap(const QString& lines)
+{
+    m_app.writeFile(QStringLiteral("VUZ.INI"), ("[PortMap]\r\n" + lines + "\r\n").toLocal8Bit());
+}
+
+GwlResult LinkFixture::connectEntry(const char* name, const std::string& config, std::uint16_t* connection)
+{
+    char id[GWL_ID_SIZE];
+    EXPECT_EQ(gwlAddPlc(m_session.get(), m_project, name, config.c_str(), ".", id, sizeof id), GWL_OK);
+    return gwlOpenPlc(m_session.get(), m_project, name, GWL_CONNECT_COMMANDS, connection);
+}
+
+std::vector<Completion> LinkFixture::complete(std::uint16_t connection, const CommandSpec& spec,
+                                              GwlResult sendResult)
+{
+    CompletionLog log;
+    EXPECT_EQ(resultText(sendCommand(m_session.get(), connection, spec, &log)), resultText(sendResult));
+    EXPECT_TRUE(log.completions.empty()) << "the completion comes later, from the event loop";
+    EXPECT_TRUE(waitFor([&] { return !log.completions.empty(); }, std::chrono::milliseconds(5000)));
+    waitQuietly(std::chrono::milliseconds(100));
+    return log.completions;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "GwlinkTestSupport.h"
+
+#include "support/TestAppFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A session with a project in a temporary application folder, whose VUZ.INI maps serial ports.
+class LinkFixture : public ::testing::Test
+{
+protected:
+    LinkFixture();
+
+    void writePortMap(const QString& lines);
+    // Adds an entry with the configuration and opens a connection to it.
+    GwlResult connectEntry(const char* name, const std::string& config, std::uint16_t* connection);
+    // Sends the command and waits for its completion and a while longer for any further one.
+    std::vector<Completion> complete(std::uint16_t connection, const CommandSpec& spec,
+                                     GwlResult sendResult = GWL_OK);
+
+    TestAppFolder m_app;
+    TestSession m_session;
+    std::uint16_t m_project = 0;
+};

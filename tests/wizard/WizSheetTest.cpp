@@ -1,0 +1,230 @@
+#include "WizardFixture.h"
+
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+const QStringList kVersion320Keys{"Pn2A0", "Pn2A1", "Pn2F0", "Pn2F1"};
+
+// Keys that the motor selection and driver mode pages may write.
+const QStringList kFirstTwoPagesKeys{"Pn000", "Pn080", "Pn190", "Pn191", "Pn2F0", "Pn2F1", "Pn280"};
+
+QMap<QString, QString> mapContents(const parameters::ParameterMap& map, const QStringList& keys)
+{
+    QMap<QString, QString> contents;
+    for (const QString& key : keys)
+        contents[key] = mapValue(map, key);
+    return contents;
+}
+
+QStringList startingKeys()
+{
+    QStringList keys{"Pn000", "Pn080", "Pn190", "Pn191", "Pn2A0", "Pn2A1", "Pn2F0", "Pn2F1"};
+    for (const char* key :
+         {"Pn2B0", "Pn2B1", "Pn2B2", "Pn2B3", "Pn2B4", "Pn2B5", "Pn2B6", "Pn2B7", "Pn2B8", "Pn2B9",
+          "Pn2BA", "Pn2BB", "Pn2A3", "Pn2A2", "Pn2A5", "Pn2A4", "Pn2A6", "Pn2C0", "Pn2C4", "Pn500",
+          "Pn300", "Pn400", "Pn200", "Pn202", "Pn203", "Pn50A", "Pn50B", "Pn50C", "Pn50D", "Pn2D1",
+          "Pn2C7", "Pn50E", "Pn50F", "Pn510", "Pn2D2", "Pn512", "Pn201", "Pn281"})
+        keys << key;
+    return keys;
+}
+
+} // namespace
+
+class WizSheetTest : public WizardFixture
+{
+protected:
+    // Runs the wizard modally; the script drives it and records the pages it stood on.
+    int runWizard(CWizSheet& sheet, const std::function<void()>& script)
+    {
+        fw::interaction().answerNextModal([&](QDialog&) { script(); });
+        return sheet.DoModal();
+    }
+
+    void record(CWizSheet& sheet) { visited.push_back(sheet.GetActiveIndex()); }
+
+    // Presses Next until it is refused or hidden, recording each page.
+    void nextToTheEnd(CWizSheet& sheet)
+    {
+        while (sheet.PressButton(fw::PSBTN_NEXT))
+            record(sheet);
+    }
+
+    void expectOnlyFirstTwoPagesChanged(QMap<QString, QString> before)
+    {
+        QMap<QString, QString> after = mapContents(host.map, startingKeys());
+        for (const QString& key : kFirstTwoPagesKeys) {
+            before.remove(key);
+            after.remove(key);
+        }
+        EXPECT_EQ(after, before);
+    }
+
+    std::vector<int> visited;
+};
+
+TEST_F(WizSheetTest, StartingValuesComeFromTheCatalogueOfEachDatabase)
+{
+    struct Case
+    {
+        const char* file;
+        int build;
+    };
+    for (const Case& c :
+         {Case{"Quintaver.mdb", 320}, Case{"Quintaver_300.mdb", 300}, Case{"Quintaver_291.mdb", 291}}) {
+        host.openDatabase(c.file, c.build);
+        host.map.SetAt("Pn999", "stale");
+        CWizSheet sheet(host);
+        sheet.CollectParameters();
+
+        const bool version320 = c.build >= 320;
+        EXPECT_EQ(host.map.GetCount(), startingKeys().size() - (version320 ? 0 : kVersion320Keys.size()))
+            << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn999"), "<none>") << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00D0") << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn190"), "0x0102") << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn201"), "2048") << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn2B0"), "1") << c.file;
+        EXPECT_EQ(mapValue(host.map, "Pn280"), "<none>") << c.file; // the motor page adds it
+        for (const QString& key : kVersion320Keys)
+            EXPECT_EQ(mapValue(host.map, key) != "<none>", version320) << c.file << " " << key.toStdString();
+        if (version320) {
+            EXPECT_EQ(mapValue(host.map, "Pn2F1"), "0x0601");
+        }
+    }
+}
+
+TEST_F(WizSheetTest, ARerunStartsFromTheParametersViewWithHexTextsNormalised)
+{
+    host.projectState = 2;
+    host.viewValues = {
+        {"Pn000", "00C1"}, {"Pn080", "0x12"}, {"Pn190", "12"}, {"Pn201", "100"}, {"Pn200", "junk"}};
+    CWizSheet sheet(host);
+    sheet.CollectParameters();
+    EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00C1");
+    EXPECT_EQ(mapValue(host.map, "Pn080"), "0x0012"); // never "0x0x12"
+    EXPECT_EQ(mapValue(host.map, "Pn190"), "0x0012");
+    EXPECT_EQ(mapValue(host.map, "Pn201"), "100");
+    EXPECT_EQ(mapValue(host.map, "Pn200"), "0xjunk");
+    // Without a parameters view every value is empty.
+    EXPECT_EQ(mapValue(host.map, "Pn191"), "0x");
+    EXPECT_EQ(mapValue(host.map, "Pn202"), "");
+}
+
+TEST_F(WizSheetTest, PulseTrainModeSkipsUserUnitsProfileAndAnalogPages)
+{
+    CWizSheet sheet(host);
+    sheet.SetWizardMode();
+    QMap<QString, QString> before;
+    const int result = runWizard(sheet, [&] {
+        before = mapContents(host.map, startingKeys());
+        record(sheet);
+        chooseMotor(sheet, "QRS", "QRS-200");
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_NEXT));
+        record(sheet);
+        chooseComboData(driverCombo(sheet, res::IDC_DRIVER_CONTROL_MODE), CWizSheet::kPulseTrainMode);
+        nextToTheEnd(sheet);
+        // Back from the pulse train page returns to the driver mode page.
+        while (sheet.GetActiveIndex() != CWizSheet::kPulseTrainPage && sheet.PressButton(fw::PSBTN_BACK))
+            ;
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_BACK));
+        record(sheet);
+        nextToTheEnd(sheet);
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_FINISH));
+    });
+    EXPECT_EQ(result, fw::ID_WIZFINISH);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 5, 6, 7, 8, 9, 1, 5, 6, 7, 8, 9}));
+    for (int page : {CWizSheet::kUserUnitsPage, CWizSheet::kDefaultProfilePage, CWizSheet::kAnalogInputsPage})
+        EXPECT_FALSE(sheet.GetPage(page)->HasWindow()) << page;
+    EXPECT_EQ(sheet.m_nControlMode, CWizSheet::kPulseTrainMode);
+    EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00C0");
+    EXPECT_EQ(host.motorFilePending, 1);
+    EXPECT_EQ(appFile("Wizard.zbw"), appFile("Motors/QRS/QRS-200.zbm"));
+    // The pages after the driver mode page keep their values as they were.
+    expectOnlyFirstTwoPagesChanged(before);
+}
+
+TEST_F(WizSheetTest, ProgrammingModeVisitsEveryPage)
+{
+    CWizSheet sheet(host);
+    sheet.SetWizardMode();
+    const int result = runWizard(sheet, [&] {
+        record(sheet);
+        chooseMotor(sheet, "QRS", "QRS-200");
+        nextToTheEnd(sheet);
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_BACK));
+        record(sheet);
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_NEXT));
+        record(sheet);
+        EXPECT_TRUE(sheet.GetDlgItem(fw::ID_WIZNEXT)->isHidden());
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_FINISH));
+    });
+    EXPECT_EQ(result, fw::ID_WIZFINISH);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 9}));
+    EXPECT_EQ(sheet.m_nControlMode, CWizSheet::kProgrammingMode);
+    EXPECT_EQ(mapValue(host.map, "Pn000"), "0x00D0");
+}
+
+TEST_F(WizSheetTest, OptionBoardModeFinishesOnTheDriverModePageApplyingTheFirstTwoPages)
+{
+    CWizSheet sheet(host);
+    sheet.SetWizardMode();
+    QMap<QString, QString> before;
+    const int result = runWizard(sheet, [&] {
+        before = mapContents(host.map, startingKeys());
+        chooseMotor(sheet, "QRS", "QRS-200");
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_NEXT));
+        EXPECT_FALSE(sheet.GetDlgItem(fw::ID_WIZNEXT)->isHidden());
+        chooseComboData(driverCombo(sheet, res::IDC_DRIVER_CONTROL_MODE), CWizSheet::kOptionBoardMode);
+        EXPECT_TRUE(sheet.GetDlgItem(fw::ID_WIZNEXT)->isHidden());
+        EXPECT_FALSE(sheet.PressButton(fw::PSBTN_NEXT));
+        ASSERT_TRUE(sheet.PressButton(fw::PSBTN_FINISH));
+    });
+    EXPECT_EQ(result, fw::ID_WIZFINISH);
+    for (int page = CWizSheet::kUserUnitsPage; page <= CWizSheet::kFinalPage; ++page)
+        EXPECT_FALSE(sheet.GetPage(page)->HasWindow()) << page;
+    EXPECT_EQ(mapValue(host.map, "Pn000"), "0x0010");
+    EXPECT_EQ(mapValue(host.map, "Pn191"), "0x0000"); // the option board forces I/O off
+    EXPECT_EQ(host.motorFilePending, 1);
+    EXPECT_EQ(host.wizardParametersPending, 1);
+    expectOnlyFirstTwoPagesChanged(before);
+}
+
+TEST_F(WizSheetTest, CancelLeavesTheStartingValues)
+{
+    CWizSheet sheet(host);
+    sheet.SetWizardMode();
+    QMap<QString, QString> before;
+    const int result = runWizard(sheet, [&] {
+        before = mapContents(host.map, startingKeys());
+        chooseMotor(sheet, "QRS", "QRS-200");
+        sheet.PressButton(fw::PSBTN_NEXT);
+        chooseComboData(driverCombo(sheet, res::IDC_DRIVER_CONTROL_MODE), CWizSheet::kOptionBoardMode);
+        sheet.GetDlgItemAs<QPushButton>(fw::IDCANCEL)->click();
+    });
+    EXPECT_EQ(result, fw::IDCANCEL);
+    EXPECT_EQ(mapContents(host.map, startingKeys()), before);
+    EXPECT_EQ(host.motorFilePending, -1);
+    EXPECT_FALSE(appFileExists("Wizard.zbw"));
+}
+
+TEST_F(WizSheetTest, TheBannerShowsTheActivePage)
+{
+    std::unique_ptr<CWizSheet> sheet = openSheet();
+    CBannerWnd& banner = sheet->Banner();
+    EXPECT_TRUE(banner.IsCreated());
+    EXPECT_EQ(banner.GetTitleFontHeight(), 20);
+    EXPECT_EQ(banner.GetDescriptionFontHeight(), 16);
+    EXPECT_EQ(banner.GetBannerHeight(), 65);
+    EXPECT_EQ(banner.GetBackgroundColor(), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(banner.height(), 65);
+    EXPECT_EQ(banner.GetTitle(), "Motor Selection");
+    EXPECT_LT(banner.geometry().bottom(), sheet->GetActivePage()->mapTo(sheet.get(), QPoint(0, 0)).y());
+
+    chooseMotor(*sheet, "QRS", "QRS-200");
+    ASSERT_TRUE(sheet->PressButton(fw::PSBTN_NEXT));
+    EXPECT_EQ(banner.GetTitle(), "Basic Selection");
+    EXPECT_EQ(banner.GetDescription(), "Basic control mode selection and communication setting.");
+}

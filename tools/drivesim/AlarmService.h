@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DriveService.h"
+
+namespace drivesim {
+
+// The alarm functions started through 2000h/2001h: clear the traceback (1006h, execute 0001), reset the
+// multi-turn limit disagreement 204 (1013h, execute 0002 to arm and then 0001) and the option board
+// alarm 231 (1014h, execute 0001). A reset function clears only its own alarm; other alarms are not
+// resettable here (a restart clears them). The function register returns to 0 once the function ran.
+class AlarmService : public DriveService
+{
+public:
+    void registerWritten(uint16_t address, uint16_t value, DriveContext& drive) override;
+    void restarted(DriveContext& drive) override;
+
+private:
+    bool m_multiTurnArmed = false;
+};
+
+} // namespace drivesim
