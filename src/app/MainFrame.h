@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UserScreen.h"
 #include "cam/CamHost.h"
 #include "comm/CommandSender.h"
 #include "comm/DriveState.h"
@@ -255,6 +256,38 @@ public:
     // The open project's name for the prompt.
     std::function<QString()> m_fnProjectName;
 
+    // ---- workspace trees (called by the project code)
+    // The project tree for the project at the path (empty: a project without a file yet), the
+    // documents' titles and the main window's title; after a project is created, opened or saved.
+    void UpdateProjectTree(const QString& path);
+    // Empties the project tree and hides the workspace: the project was closed.
+    void ClearProjectTree();
+    QString GetProjectPath() const;
+    QString GetProjectName() const;
+    // The command tree from the application's command catalogue and the command groups.
+    void FillCommandTree();
+
+    // ---- window layouts and the saved user screen
+    void TileProjectScreen();
+    void TileProgramEditScreen();
+    void RestoreUserScreen();
+    void ApplyDefaultLayout();
+    // 1 Project Screen, 2 Program Edit Screen, 3 User Screen, anything else the default layout.
+    void ApplyScreenLayout(int kind);
+    // The user screen from the windows as they are now.
+    void CaptureUserScreen();
+    // Write [GENERAL] ScreenPos and [USERSCREEN] into the project file; false when it cannot be written.
+    bool SaveScreenPos(const QString& projectPath);
+    bool SaveUserScreen(const QString& projectPath);
+    // Appends the windows' entries read from [USERSCREEN]; an empty path captures the windows instead.
+    void LoadUserScreen(const QString& projectPath);
+    // LoadUserScreen, then [GENERAL] ScreenPos: returns the stored layout kind, which becomes the
+    // frame's (the caller applies it with ApplyScreenLayout).
+    int LoadScreenPos(const QString& projectPath);
+    // Forgets the stored placements (the project was closed).
+    void ClearUserScreen() { m_userScreen.clear(); }
+    const QList<UserScreenEntry>& UserScreen() const { return m_userScreen; }
+
     // ---- layout, panes and close
     // Spreads the dialog bars over the client width after every layout pass.
     void RecalcLayout();
@@ -385,6 +418,16 @@ private:
     bool SaveLayout(const QString& path);
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+
+    // Workspace, tool windows inside the client area, layouts.
+    void connectWorkspace();
+    QWidget* clientArea() const;
+    void floatInClient(QWidget* window);
+    void registerLayoutCommands();
+    void hideLayoutWindows();
+    void placeWindow(QWidget* window, const QRect& rect);
+    QList<TaggedWindow> taggedClientWindows();
+    QList<UserScreenEntry> m_userScreen;
 
     // Close sequence.
     bool waitForOutputDrain();

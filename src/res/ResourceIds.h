@@ -98,6 +98,14 @@ constexpr int IDC_BAR_TEXT = 1102;
 constexpr int IDB_MDI_BACKGROUND = 316;
 constexpr int IDD_GATEWAY = 130;
 
+// workspace window: its pages, their trees and the trees' image strips
+constexpr int IDD_PROPPAGE_COMMAND = 135;
+constexpr int IDD_PROPPAGE_PROJECT = 136;
+constexpr int IDC_COMMAND_TREE = 1000;
+constexpr int IDC_PROJECT_TREE = 1001;
+constexpr int IDB_PROJECT_TREE = 104;
+constexpr int IDB_COMMAND_TREE = 144;
+
 // ---- controls
 constexpr int IDR_GIF_TUNING_RUNNING = 191; // resource type "GIF"
 constexpr int IDB_PLOT_GRID_SCREEN = 238;   // resource type "BMP"
