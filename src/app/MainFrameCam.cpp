@@ -16,5 +16,4 @@ void CMainFrame::registerCamCommands()
         dialog.DoModal();
     };
     RegisterCommand(res::ID_TOOLS_ELECTRONIC_CAM, [this] { m_fnEditProfiles(0); });
-    RegisterCommand(res::ID_VIEW_CAM_LIST, [this] { OnViewFrame(m_pCamListFrame); });
 }
