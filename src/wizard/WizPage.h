@@ -6,6 +6,10 @@
 
 class CWizSheet;
 
+namespace fw {
+class DataExchange;
+}
+
 // A page of the set-up wizard: reaches its sheet, the banner and the translator.
 class CWizPage : public fw::PropertyPage
 {
@@ -22,6 +26,13 @@ protected:
     void SetButtonsByPosition(bool finish = false);
     void TranslatePage();
     void enableControls(std::initializer_list<int> ids, bool enable);
+    void showControls(std::initializer_list<int> ids, bool show);
+    // A radio group as the index of its checked button, -1 when none is checked.
+    void exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value);
+    // An edit with a whole number from minimum to maximum (the range message refuses others).
+    void exchangeNumber(fw::DataExchange& dx, int id, int& value, int minimum, int maximum);
+    // The map's decimal value of a key, 0 when it holds no number.
+    int mapNumber(const QString& key) const;
 
 private:
     CWizSheet& m_sheet;
