@@ -1,7 +1,5 @@
 #include "wizard/InputAllocation.h"
 
-#include "wizard/HexValueText.h"
-
 namespace wizard {
 
 namespace {
@@ -32,14 +30,12 @@ const std::array<InputAllocation::Signal, InputAllocation::kLastRow>& signalTabl
     return table;
 }
 
-QString defaultText(const QString& key)
+std::map<QString, QString> defaultTexts()
 {
-    return key == QLatin1String("Pn50A") ? QStringLiteral("0x8881") : QStringLiteral("0x8888");
-}
-
-QChar hexDigit(int value)
-{
-    return QString::number(value & 0xF, 16).toUpper().at(0);
+    std::map<QString, QString> texts;
+    for (const QString& key : InputAllocation::Keys())
+        texts[key] = key == QLatin1String("Pn50A") ? QStringLiteral("0x8881") : QStringLiteral("0x8888");
+    return texts;
 }
 
 } // namespace
@@ -56,52 +52,32 @@ const QStringList& InputAllocation::Keys()
 }
 
 InputAllocation::InputAllocation()
+    : AllocationDigits(kLastRow, kColumnCount, defaultTexts())
+{}
+
+QString InputAllocation::rowKey(int row) const
 {
-    for (const QString& key : Keys())
-        m_texts[key] = defaultText(key);
+    return QString::fromLatin1(SignalOf(row).key);
 }
 
-bool InputAllocation::isRow(int row)
+int InputAllocation::rowDigitIndex(int row) const
 {
-    return row >= kFirstRow && row <= kLastRow;
-}
-
-bool InputAllocation::isColumn(int column)
-{
-    return column >= 0 && column < kColumnCount;
+    return SignalOf(row).digit;
 }
 
 void InputAllocation::Load(const QString& key, const QString& text)
 {
-    const auto found = m_texts.find(key);
-    if (found == m_texts.end())
-        return;
-    if (HexValueText::IsFullText(text))
-        found->second = HexValueText::Normalised(text);
-    const HexValueText value(found->second);
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const Signal& signal = SignalOf(row);
-        if (key != QLatin1String(signal.key))
-            continue;
-        const int digit = value.DigitValue(signal.digit);
-        if (digit >= kReversedOffset) {
-            m_reversed[size_t(row)] = true;
-            m_cells[size_t(row)].set(size_t(digit - kReversedOffset));
-        } else {
-            m_cells[size_t(row)].set(size_t(digit));
-        }
+    loadDigits(key, text);
+}
+
+void InputAllocation::decodeDigit(int row, int digit)
+{
+    if (digit >= kReversedOffset) {
+        m_reversed[size_t(row)] = true;
+        SetChecked(row, digit - kReversedOffset, true);
+    } else {
+        SetChecked(row, digit, true);
     }
-}
-
-bool InputAllocation::IsChecked(int row, int column) const
-{
-    return isRow(row) && isColumn(column) && m_cells[size_t(row)].test(size_t(column));
-}
-
-void InputAllocation::SetChecked(int row, int column, bool checked)
-{
-    if (isRow(row) && isColumn(column))
-        m_cells[size_t(row)].set(size_t(column), checked);
 }
 
 bool InputAllocation::IsReversed(int row) const
@@ -122,6 +98,11 @@ int InputAllocation::firstPin(int row) const
             return pin;
     }
     return -1;
+}
+
+int InputAllocation::encodeDigit(int row) const
+{
+    return RowDigit(row);
 }
 
 int InputAllocation::RowDigit(int row) const
@@ -147,14 +128,12 @@ void InputAllocation::PinEdited(int row, int column)
 {
     if (!isRow(row) || !isColumn(column))
         return;
-    std::bitset<kColumnCount>& cells = m_cells[size_t(row)];
-    if (!cells.test(size_t(column))) {
-        if (firstPin(row) < 0 && !cells.test(kAlwaysOnColumn))
-            cells.set(kAlwaysOffColumn);
+    if (!IsChecked(row, column)) {
+        if (firstPin(row) < 0 && !IsChecked(row, kAlwaysOnColumn))
+            SetChecked(row, kAlwaysOffColumn, true);
         return;
     }
-    cells.reset();
-    cells.set(size_t(column));
+    checkOnly(row, column);
     if (column == kAlwaysOnColumn || column == kAlwaysOffColumn)
         return;
     for (int other = kFirstRow; other <= kLastRow; ++other) {
@@ -182,20 +161,6 @@ void InputAllocation::PolarityEdited(int row)
             SetReversed(kHomeSwitchRow, reversed);
         }
     }
-}
-
-QString InputAllocation::Text(const QString& key) const
-{
-    const auto found = m_texts.find(key);
-    if (found == m_texts.end())
-        return {};
-    HexValueText value(found->second);
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const Signal& signal = SignalOf(row);
-        if (key == QLatin1String(signal.key))
-            value.SetDigit(signal.digit, hexDigit(RowDigit(row)));
-    }
-    return value.Text();
 }
 
 } // namespace wizard

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "wizard/AllocationDigits.h"
+
 #include <QStringList>
 
 #include <array>
-#include <bitset>
-#include <map>
 
 namespace wizard {
 
@@ -18,10 +17,10 @@ namespace wizard {
 // check box for each input pin (columns 0 to 6), always on (7) and always off (8), and the
 // function's Reverse Polarity. An input pin carries one function, except that the home switch
 // may share the pin of P-OT or N-OT; the two then have one polarity.
-class InputAllocation
+class InputAllocation : public AllocationDigits
 {
 public:
-    static constexpr int kFirstRow = 1;
+    static constexpr int kFirstRow = AllocationDigits::kFirstRow;
     static constexpr int kLastRow = 17;
     static constexpr int kPinCount = 7;
     static constexpr int kAlwaysOnColumn = 7;
@@ -51,8 +50,6 @@ public:
     // and four hexadecimal digits cannot be read digit by digit; the parameter keeps its default.
     void Load(const QString& key, const QString& text);
 
-    bool IsChecked(int row, int column) const;
-    void SetChecked(int row, int column, bool checked);
     bool IsReversed(int row) const;
     void SetReversed(int row, bool reversed);
 
@@ -69,19 +66,17 @@ public:
     // on its pin follow each other.
     void PolarityEdited(int row);
 
-    // The parameter's value text with the digits of its rows as the cells give them; the digits no
-    // row covers keep what was loaded.
-    QString Text(const QString& key) const;
+protected:
+    QString rowKey(int row) const override;
+    int rowDigitIndex(int row) const override;
+    void decodeDigit(int row, int digit) override;
+    int encodeDigit(int row) const override;
 
 private:
-    static bool isRow(int row);
-    static bool isColumn(int column);
     static bool sharesPin(int row, int other);
     int firstPin(int row) const;
 
-    std::array<std::bitset<kColumnCount>, kLastRow + 1> m_cells{};
     std::array<bool, kLastRow + 1> m_reversed{};
-    std::map<QString, QString> m_texts;
 };
 
 } // namespace wizard

@@ -25,11 +25,12 @@ const std::array<OutputAllocation::Function, OutputAllocation::kLastRow>& functi
     return table;
 }
 
-const QString kZeroText = QStringLiteral("0x0000");
-
-QChar hexDigit(int value)
+std::map<QString, QString> zeroTexts()
 {
-    return QString::number(value & 0xF, 16).toUpper().at(0);
+    std::map<QString, QString> texts;
+    for (const QString& key : OutputAllocation::Keys())
+        texts[key] = QStringLiteral("0x0000");
+    return texts;
 }
 
 } // namespace
@@ -51,61 +52,45 @@ QString OutputAllocation::PolarityKey()
 }
 
 OutputAllocation::OutputAllocation()
-{
-    for (const QString& key : Keys())
-        m_texts[key] = kZeroText;
-}
-
-bool OutputAllocation::isRow(int row)
-{
-    return row >= kFirstRow && row <= kLastRow;
-}
-
-bool OutputAllocation::isColumn(int column)
-{
-    return column >= 0 && column < kColumnCount;
-}
+    : AllocationDigits(kLastRow, kColumnCount, zeroTexts())
+{}
 
 bool OutputAllocation::isOutput(int output)
 {
     return output >= 1 && output <= kOutputCount;
 }
 
+QString OutputAllocation::rowKey(int row) const
+{
+    return QString::fromLatin1(FunctionOf(row).key);
+}
+
+int OutputAllocation::rowDigitIndex(int row) const
+{
+    return FunctionOf(row).digit;
+}
+
 void OutputAllocation::Load(const QString& key, const QString& text)
 {
-    const auto found = m_texts.find(key);
-    if (found == m_texts.end())
+    if (!loadDigits(key, text) || key != PolarityKey())
         return;
-    if (HexValueText::IsFullText(text))
-        found->second = HexValueText::Normalised(text);
-    const HexValueText value(found->second);
-    if (key == PolarityKey()) {
-        for (int output = 1; output <= kOutputCount; ++output)
-            m_reversed[size_t(output)] = value.DigitValue(output - 1) == 1;
-        return;
-    }
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const Function& function = FunctionOf(row);
-        if (key != QLatin1String(function.key))
-            continue;
-        const int digit = value.DigitValue(function.digit);
-        m_loadedDigits[size_t(row)] = digit;
-        if (digit == 0)
-            m_cells[size_t(row)].set(kDisabledColumn);
-        else if (digit <= kColumnCount)
-            m_cells[size_t(row)].set(size_t(digit - 1));
-    }
+    const HexValueText value(loadedText(key));
+    for (int output = 1; output <= kOutputCount; ++output)
+        m_reversed[size_t(output)] = value.DigitValue(output - 1) == 1;
 }
 
-bool OutputAllocation::IsChecked(int row, int column) const
+void OutputAllocation::decodeDigit(int row, int digit)
 {
-    return isRow(row) && isColumn(column) && m_cells[size_t(row)].test(size_t(column));
+    m_loadedDigits[size_t(row)] = digit;
+    if (digit == 0)
+        SetChecked(row, kDisabledColumn, true);
+    else if (digit <= kColumnCount)
+        SetChecked(row, digit - 1, true);
 }
 
-void OutputAllocation::SetChecked(int row, int column, bool checked)
+int OutputAllocation::encodeDigit(int row) const
 {
-    if (isRow(row) && isColumn(column))
-        m_cells[size_t(row)].set(size_t(column), checked);
+    return RowOutput(row);
 }
 
 bool OutputAllocation::IsReversed(int output) const
@@ -136,17 +121,15 @@ void OutputAllocation::OutputEdited(int row, int column)
 {
     if (!isRow(row) || !isColumn(column))
         return;
-    std::bitset<kColumnCount>& cells = m_cells[size_t(row)];
-    if (!cells.test(size_t(column))) {
+    if (!IsChecked(row, column)) {
         bool anyOutput = false;
         for (int output = 0; output < kOutputCount; ++output)
-            anyOutput = anyOutput || cells.test(size_t(output));
+            anyOutput = anyOutput || IsChecked(row, output);
         if (!anyOutput)
-            cells.set(kDisabledColumn);
+            SetChecked(row, kDisabledColumn, true);
         return;
     }
-    cells.reset();
-    cells.set(size_t(column));
+    checkOnly(row, column);
     if (column == kDisabledColumn)
         return;
     for (int other = kFirstRow; other <= kLastRow; ++other) {
@@ -159,20 +142,11 @@ void OutputAllocation::OutputEdited(int row, int column)
 
 QString OutputAllocation::Text(const QString& key) const
 {
-    const auto found = m_texts.find(key);
-    if (found == m_texts.end())
-        return {};
-    HexValueText value(found->second);
-    if (key == PolarityKey()) {
-        for (int output = 1; output <= kOutputCount; ++output)
-            value.SetDigit(output - 1, IsReversed(output) ? QLatin1Char('1') : QLatin1Char('0'));
-        return value.Text();
-    }
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const Function& function = FunctionOf(row);
-        if (key == QLatin1String(function.key))
-            value.SetDigit(function.digit, hexDigit(RowOutput(row)));
-    }
+    if (key != PolarityKey())
+        return AllocationDigits::Text(key);
+    HexValueText value(loadedText(key));
+    for (int output = 1; output <= kOutputCount; ++output)
+        value.SetDigit(output - 1, IsReversed(output) ? QLatin1Char('1') : QLatin1Char('0'));
     return value.Text();
 }
 

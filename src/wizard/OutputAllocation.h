@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "wizard/AllocationDigits.h"
+
 #include <QStringList>
 
 #include <array>
-#include <bitset>
-#include <map>
 
 namespace wizard {
 
@@ -16,10 +15,10 @@ namespace wizard {
 // The allocation is kept as the output page's grids show it: per function row (1 to 10) a check
 // box for each output (columns 0 to 2) and for disabled (3), and one Reverse Polarity box per
 // output. An output carries one function.
-class OutputAllocation
+class OutputAllocation : public AllocationDigits
 {
 public:
-    static constexpr int kFirstRow = 1;
+    static constexpr int kFirstRow = AllocationDigits::kFirstRow;
     static constexpr int kLastRow = 10;
     static constexpr int kOutputCount = 3;
     static constexpr int kDisabledColumn = 3;
@@ -51,8 +50,6 @@ public:
     // cannot be read digit by digit; the parameter stays "0x0000".
     void Load(const QString& key, const QString& text);
 
-    bool IsChecked(int row, int column) const;
-    void SetChecked(int row, int column, bool checked);
     // Output 1 to 3.
     bool IsReversed(int output) const;
     void SetReversed(int output, bool reversed);
@@ -66,19 +63,21 @@ public:
     // which becomes disabled.
     void OutputEdited(int row, int column);
 
-    // The parameter's value text as the cells give it; the digits no row covers keep what was
-    // loaded.
-    QString Text(const QString& key) const;
+    // The parameter's value text as the cells and the polarity boxes give it; the digits no row
+    // covers keep what was loaded.
+    QString Text(const QString& key) const override;
+
+protected:
+    QString rowKey(int row) const override;
+    int rowDigitIndex(int row) const override;
+    void decodeDigit(int row, int digit) override;
+    int encodeDigit(int row) const override;
 
 private:
-    static bool isRow(int row);
-    static bool isColumn(int column);
     static bool isOutput(int output);
 
-    std::array<std::bitset<kColumnCount>, kLastRow + 1> m_cells{};
     std::array<int, kLastRow + 1> m_loadedDigits{};
     std::array<bool, kOutputCount + 1> m_reversed{};
-    std::map<QString, QString> m_texts;
 };
 
 } // namespace wizard

@@ -2,11 +2,9 @@
 
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
-#include "fw/Interaction.h"
 #include "parameters/ParameterMap.h"
 #include "res/ResourceIds.h"
 #include "wizard/HexValueText.h"
-#include "wizard/NumberEntry.h"
 #include "wizard/WizSheet.h"
 
 using namespace res;
@@ -86,17 +84,10 @@ bool CPagePulseTrain::OnSetActive()
 
 int CPagePulseTrain::OnWizardNext()
 {
-    constexpr int kStay = -1;
-    if (m_nGearDenominator == 0)
-        return kStay;
-    if (wizard::IsRatioInLimit(m_nGearNumerator, m_nGearDenominator))
-        return 0;
-    fw::MessageBox(
-        Tr(QStringLiteral("The Electronic gear ratio is not in the limit.\n(0.01 <= Electronic gear "
-                          "ratio <= 100 )")));
-    if (QWidget* edit = GetDlgItem(IDC_PULSE_TRAIN_GEAR_NUMERATOR))
-        edit->setFocus();
-    return kStay;
+    return nextWithRatioInLimit(m_nGearNumerator, m_nGearDenominator,
+                                QStringLiteral("The Electronic gear ratio is not in the limit.\n(0.01 <= "
+                                               "Electronic gear ratio <= 100 )"),
+                                IDC_PULSE_TRAIN_GEAR_NUMERATOR);
 }
 
 int CPagePulseTrain::OnWizardBack()

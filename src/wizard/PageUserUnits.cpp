@@ -2,7 +2,6 @@
 
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
-#include "fw/Interaction.h"
 #include "parameters/ParameterMap.h"
 #include "parameters/ParameterValueText.h"
 #include "res/ResourceIds.h"
@@ -66,17 +65,11 @@ bool CPageUserUnits::OnSetActive()
 
 int CPageUserUnits::OnWizardNext()
 {
-    constexpr int kStay = -1;
-    if (m_nPositionDenominator == 0)
-        return kStay;
-    if (wizard::IsRatioInLimit(m_nPositionNumerator, m_nPositionDenominator))
-        return 0;
-    fw::MessageBox(
-        Tr(QStringLiteral("The User position unit quotient is not in the limit.\n(0.01 <= quotient "
-                          "<= 100 )")));
-    if (QWidget* edit = GetDlgItem(IDC_USER_UNITS_POSITION_NUMERATOR))
-        edit->setFocus();
-    return kStay;
+    return nextWithRatioInLimit(
+        m_nPositionNumerator, m_nPositionDenominator,
+        QStringLiteral("The User position unit quotient is not in the limit.\n(0.01 <= "
+                       "quotient <= 100 )"),
+        IDC_USER_UNITS_POSITION_NUMERATOR);
 }
 
 void CPageUserUnits::UpdateParameterMap()

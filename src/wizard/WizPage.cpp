@@ -1,6 +1,7 @@
 #include "wizard/WizPage.h"
 
 #include "fw/DataExchange.h"
+#include "fw/Interaction.h"
 #include "wizard/NumberEntry.h"
 #include "wizard/WizSheet.h"
 #include "wizard/WizardHost.h"
@@ -83,4 +84,18 @@ void CWizPage::exchangeNumber(fw::DataExchange& dx, int id, int& value, int mini
 int CWizPage::mapNumber(const QString& key) const
 {
     return wizard::MapNumberOf(m_sheet.MapValue(key));
+}
+
+int CWizPage::nextWithRatioInLimit(qint64 numerator, qint64 denominator, const QString& message,
+                                   int numeratorId)
+{
+    constexpr int kStay = -1;
+    if (denominator == 0)
+        return kStay;
+    if (wizard::IsRatioInLimit(numerator, denominator))
+        return 0;
+    fw::MessageBox(Tr(message));
+    if (QWidget* edit = GetDlgItem(numeratorId))
+        edit->setFocus();
+    return kStay;
 }
