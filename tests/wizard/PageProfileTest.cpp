@@ -247,3 +247,18 @@ TEST_F(PageProfileTest, BeforeBuild320TheRotationBaseIsNeitherShownNorStored)
     EXPECT_EQ(mapValue(host.map, "Pn2A0"), "<none>");
     EXPECT_EQ(mapValue(host.map, "Pn2A1"), "<none>");
 }
+
+TEST_F(PageProfileTest, MessagesAndLabelsAreTranslatedBeforeTheNumbersGoIn)
+{
+    translateWith("Please enter an integer between %1 and %2.\tZahl von %1 bis %2.\n"
+                  "Jerk [\xC2\xB5sec]\tRuck\nUser Units\tEinheiten\n");
+    std::unique_ptr<CWizSheet> sheet = openUserUnits();
+    EXPECT_EQ(sheet->Banner().GetTitle(), "Einheiten");
+    typeInto(sheet->m_pageUserUnits, IDC_USER_UNITS_SPEED_NUMERATOR, "0");
+    EXPECT_FALSE(sheet->PressButton(fw::PSBTN_NEXT));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Zahl von 1 bis 1073741823."});
+    typeInto(sheet->m_pageUserUnits, IDC_USER_UNITS_SPEED_NUMERATOR, "1");
+    ASSERT_TRUE(sheet->PressButton(fw::PSBTN_NEXT));
+    EXPECT_EQ(profileCell(*sheet, CPageDefaultProfile::kJerkRow), "0");
+    EXPECT_EQ(sheet->m_pageDefaultProfile.Grid().GetCellText(CPageDefaultProfile::kJerkRow, 0), "Ruck");
+}
