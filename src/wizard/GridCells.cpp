@@ -37,6 +37,17 @@ void FitGridToContents(CVSFlexGrid& grid)
     grid.setMinimumSize(width, height);
 }
 
+void FixGridToContents(CVSFlexGrid& grid)
+{
+    FitGridToContents(grid);
+    grid.setMaximumSize(grid.minimumSize());
+}
+
+long TwipsOfWidth(const CVSFlexGrid& grid, int pixels)
+{
+    return long(pixels) * kTwipsPerInch / grid.logicalDpiX();
+}
+
 long RowHeightForLines(const CVSFlexGrid& grid, int lines)
 {
     const int pixels = lines * QFontMetrics(grid.font()).lineSpacing() + kRowPadding;

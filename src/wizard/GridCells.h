@@ -11,6 +11,10 @@ void SetCellChecked(CVSFlexGrid& grid, long row, long col, bool checked);
 
 // Lets the grid ask for the room its shown cells take.
 void FitGridToContents(CVSFlexGrid& grid);
+// Makes the grid exactly as large as its shown cells.
+void FixGridToContents(CVSFlexGrid& grid);
+// Twips of a width in pixels of the grid's screen.
+long TwipsOfWidth(const CVSFlexGrid& grid, int pixels);
 
 // Twips for a row of the given number of text lines in the grid's font.
 long RowHeightForLines(const CVSFlexGrid& grid, int lines);

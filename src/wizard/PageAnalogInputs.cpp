@@ -24,6 +24,7 @@ CPageAnalogInputs::CPageAnalogInputs(CWizSheet& sheet)
     form.BeginGroup(QStringLiteral("Torque reference input gain"));
     form.AddEdit(IDC_ANALOG_TORQUE_GAIN, QStringLiteral("[ 0.1 V/rated torque ]"));
     form.EndGroup();
+    keepControlsAtTop();
 }
 
 bool CPageAnalogInputs::OnInitDialog()

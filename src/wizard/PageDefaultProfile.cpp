@@ -37,8 +37,10 @@ CPageDefaultProfile::CPageDefaultProfile(CWizSheet& sheet)
     form.AddControl(IDC_DEFAULT_PROFILE_GRID, m_pGrid);
     QPushButton* advanced =
         form.AddPushButton(IDC_DEFAULT_PROFILE_ADVANCED, QStringLiteral("Advanced Setting"));
+    advanced->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(advanced, &QPushButton::clicked, this, [this] { OnAdvancedSetting(); });
     connect(m_pGrid, &CVSFlexGrid::ValidateEdit, this, &CPageDefaultProfile::OnValidateEditGrid);
+    keepControlsAtTop();
 }
 
 bool CPageDefaultProfile::OnInitDialog()

@@ -53,8 +53,8 @@ CPageInput::CPageInput(CWizSheet& sheet)
     m_pSignalGrid->setControlId(IDC_INPUT_SIGNAL_GRID);
     m_pPinGrid = new CVSFlexGrid(grids);
     m_pPinGrid->setControlId(IDC_INPUT_PIN_GRID);
-    row->addWidget(m_pSignalGrid);
-    row->addWidget(m_pPinGrid);
+    row->addWidget(m_pSignalGrid, 0, Qt::AlignTop);
+    row->addWidget(m_pPinGrid, 0, Qt::AlignTop);
     row->addStretch();
     RegisterControl(IDC_INPUT_SIGNAL_GRID, m_pSignalGrid);
     RegisterControl(IDC_INPUT_PIN_GRID, m_pPinGrid);
@@ -70,6 +70,7 @@ CPageInput::CPageInput(CWizSheet& sheet)
     connect(m_pSignalGrid, &CVSFlexGrid::MouseMove, this, [this] { UpdateSignalToolTip(); });
     for (CVSFlexGrid* grid : {m_pSignalGrid, m_pPinGrid})
         grid->viewport()->setMouseTracking(true);
+    keepControlsAtTop();
 }
 
 bool CPageInput::OnInitDialog()
@@ -100,7 +101,7 @@ void CPageInput::FillSignalGrid()
         grid.SetRowHidden(row, true);
     grid.SetRowHeight(0, wizard::RowHeightForLines(grid, kHeaderLines));
     grid.AutoFitColumns(0, 1);
-    wizard::FitGridToContents(grid);
+    wizard::FixGridToContents(grid);
 }
 
 void CPageInput::setUpPinGrid()
@@ -122,7 +123,8 @@ void CPageInput::setUpPinGrid()
     for (const int row : kHiddenRows)
         grid.SetRowHidden(row, true);
     grid.SetRowHeight(0, wizard::RowHeightForLines(grid, kHeaderLines));
-    wizard::FitGridToContents(grid);
+    grid.AutoFitColumns(InputAllocation::kAlwaysOnColumn, InputAllocation::kAlwaysOffColumn);
+    wizard::FixGridToContents(grid);
 }
 
 void CPageInput::LoadFromParameterMap()
@@ -167,7 +169,7 @@ void CPageInput::showRowsFor(int controlMode)
             grid->SetRowHidden(row, !pulseTrain);
         for (const int row : kOtherModeRows)
             grid->SetRowHidden(row, pulseTrain);
-        wizard::FitGridToContents(*grid);
+        wizard::FixGridToContents(*grid);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QGridLayout>
 
+#include <algorithm>
+
 using namespace res;
 using wizard::OutputAllocation;
 
@@ -33,6 +35,7 @@ CPageOutputs::CPageOutputs(CWizSheet& sheet)
     : CWizPage(sheet, IDD_WIZ_OUTPUTS)
 {
     fw::FormBuilder form(*this);
+    // The names stand left of the allocation rows, the polarity boxes below the outputs.
     auto* grids = new QWidget;
     auto* layout = new QGridLayout(grids);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,11 +48,10 @@ CPageOutputs::CPageOutputs(CWizSheet& sheet)
     m_pPolarityGrid = new CVSFlexGrid(grids);
     m_pPolarityGrid->setControlId(IDC_OUTPUT_POLARITY_GRID);
     layout->addWidget(m_pFunctionOffset, 0, 0);
-    layout->addWidget(m_pFunctionGrid, 1, 0, Qt::AlignTop | Qt::AlignRight);
+    layout->addWidget(m_pFunctionGrid, 1, 0, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(m_pAllocationGrid, 0, 1, 2, 1, Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(m_pPolarityGrid, 2, 0, 1, 2, Qt::AlignTop | Qt::AlignLeft);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(3, 1);
     RegisterControl(IDC_OUTPUT_FUNCTION_GRID, m_pFunctionGrid);
     RegisterControl(IDC_OUTPUT_ALLOCATION_GRID, m_pAllocationGrid);
     RegisterControl(IDC_OUTPUT_POLARITY_GRID, m_pPolarityGrid);
@@ -64,6 +66,7 @@ CPageOutputs::CPageOutputs(CWizSheet& sheet)
     connect(m_pPolarityGrid, &CVSFlexGrid::AfterEdit, this, &CPageOutputs::OnAfterEditPolarity);
     for (CVSFlexGrid* grid : {m_pAllocationGrid, m_pFunctionGrid})
         grid->viewport()->setMouseTracking(true);
+    keepControlsAtTop();
 }
 
 bool CPageOutputs::OnInitDialog()
@@ -159,10 +162,15 @@ void CPageOutputs::OnAfterEditPolarity(long row, long col)
 
 void CPageOutputs::fitGrids()
 {
-    // The polarity boxes stand below the outputs they reverse.
-    m_pPolarityGrid->SetColWidth(0, m_pFunctionGrid->GetColWidth(0));
-    for (CVSFlexGrid* grid : {m_pAllocationGrid, m_pFunctionGrid, m_pPolarityGrid})
-        wizard::FitGridToContents(*grid);
+    // One width for the names and the polarity label, so that the boxes stand below the outputs.
+    m_pPolarityGrid->AutoFitColumns(0);
+    const long labelWidth = std::max(m_pFunctionGrid->GetColWidth(0), m_pPolarityGrid->GetColWidth(0));
+    m_pFunctionGrid->SetColWidth(0, labelWidth);
+    wizard::FixGridToContents(*m_pFunctionGrid);
+    const int frames = 2 * m_pFunctionGrid->frameWidth();
+    m_pPolarityGrid->SetColWidth(0, labelWidth + wizard::TwipsOfWidth(*m_pPolarityGrid, frames));
+    for (CVSFlexGrid* grid : {m_pAllocationGrid, m_pPolarityGrid})
+        wizard::FixGridToContents(*grid);
     m_pFunctionOffset->setFixedHeight(m_pAllocationGrid->rowHeight(0));
 }
 

@@ -68,6 +68,7 @@ CPagePGDivider::CPagePGDivider(CWizSheet& sheet)
     add(IDC_PG_DIVIDER_UNIT, new QLabel(ratio), 0, 3);
     grid->setColumnStretch(4, 1);
     form.AddControl(0, ratio);
+    keepControlsAtTop();
 }
 
 bool CPagePGDivider::isLinear() const

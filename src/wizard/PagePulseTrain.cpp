@@ -36,6 +36,7 @@ CPagePulseTrain::CPagePulseTrain(CWizSheet& sheet)
     form.BeginGroup(QStringLiteral("Position completed width"));
     form.AddEdit(IDC_PULSE_TRAIN_COMPLETED_WIDTH, QStringLiteral("[ Reference Unit ]"));
     form.EndGroup();
+    keepControlsAtTop();
 }
 
 bool CPagePulseTrain::OnInitDialog()

@@ -34,6 +34,7 @@ CPageUserUnits::CPageUserUnits(CWizSheet& sheet)
     form.AddEdit(IDC_USER_UNITS_ACCEL_NUMERATOR, QStringLiteral("[ Encoder counts ]"));
     form.AddEdit(IDC_USER_UNITS_ACCEL_DENOMINATOR, QStringLiteral("/ [ (10*msec)^2 ]"));
     form.EndGroup();
+    keepControlsAtTop();
 }
 
 bool CPageUserUnits::OnInitDialog()

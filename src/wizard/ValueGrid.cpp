@@ -30,7 +30,7 @@ void SetUpValueGrid(CVSFlexGrid& grid, const std::vector<ValueRow>& rows, Wizard
     }
     grid.AutoFitColumns(kLabelCol);
     grid.SetColWidth(kValueCol, kValueColWidth);
-    FitGridToContents(grid);
+    FixGridToContents(grid);
 }
 
 void ValidateValueEdit(CVSFlexGrid& grid, const ValueRow& row, bool* cancel)

@@ -7,6 +7,7 @@
 #include "wizard/WizardHost.h"
 
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 CWizPage::CWizPage(CWizSheet& sheet, int templateId)
     : fw::PropertyPage(templateId)
@@ -98,4 +99,10 @@ int CWizPage::nextWithRatioInLimit(qint64 numerator, qint64 denominator, const Q
     if (QWidget* edit = GetDlgItem(numeratorId))
         edit->setFocus();
     return kStay;
+}
+
+void CWizPage::keepControlsAtTop()
+{
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->addStretch();
 }

@@ -27,6 +27,8 @@ protected:
     void TranslatePage();
     void enableControls(std::initializer_list<int> ids, bool enable);
     void showControls(std::initializer_list<int> ids, bool show);
+    // Keeps the controls built so far at the top of the page.
+    void keepControlsAtTop();
     // A radio group as the index of its checked button, -1 when none is checked.
     void exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value);
     // An edit with a whole number from minimum to maximum (the range message refuses others).
