@@ -11,6 +11,7 @@
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
+#include "comm/TuningSequence.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
@@ -337,6 +338,12 @@ private:
     void SendCommandRequest(int code, const QString& tail) override;
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+
+    // Auto-tuning: Tools > Autotuning and the tuning sequences' completion messages (MainFrameTuning.cpp).
+    void registerTuningCommands();
+    void OnAutotuning();
+    comm::TuningSequence& Tuning();
+    std::unique_ptr<comm::TuningSequence> m_pTuning;
 
     // Close sequence.
     bool waitForOutputDrain();

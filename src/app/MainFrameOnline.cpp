@@ -51,6 +51,7 @@ void CMainFrame::registerSessionCommands()
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
     registerRunCommands();
+    registerTuningCommands();
 }
 
 void CMainFrame::OnOnLine()

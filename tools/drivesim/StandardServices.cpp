@@ -9,6 +9,7 @@
 #include "JogService.h"
 #include "ProgramService.h"
 #include "RunCommandsService.h"
+#include "TuningService.h"
 #include "VariablesService.h"
 
 namespace drivesim {
@@ -27,6 +28,7 @@ void addStandardServices(DriveServices& services)
     services.add(std::make_unique<DefaultsService>());
     services.add(std::make_unique<EncoderService>());
     services.add(std::make_unique<DriveResetService>());
+    services.add(std::make_unique<TuningService>());
 }
 
 } // namespace drivesim
