@@ -26,7 +26,8 @@ public:
     bool ShowAutoTuningParameters() override
     {
         fw::ChildFrame* parametersFrame = m_frame.m_pParametersFrame;
-        auto* view = parametersFrame ? qobject_cast<CParametersView*>(parametersFrame->GetActiveView()) : nullptr;
+        auto* view =
+            parametersFrame ? qobject_cast<CParametersView*>(parametersFrame->GetActiveView()) : nullptr;
         if (!view)
             return false;
         view->ShowAutoTuningParameters();
@@ -95,8 +96,10 @@ void CMainFrame::OnAutotuning()
     const comm::TuningChoices& choices = tuning.Choices();
     bool moveAccepted = false;
     if (!choices.m_bFastTuning) {
-        const QString warning = TranslateText(QStringLiteral("WARNING: The motor is about to move.\n Do you want to continue ?"));
-        moveAccepted = fw::interaction().messageBox(warning, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
+        const QString warning =
+            TranslateText(QStringLiteral("WARNING: The motor is about to move.\n Do you want to continue ?"));
+        moveAccepted =
+            fw::interaction().messageBox(warning, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
         if (moveAccepted)
             StopMotion(); // the run window is not open yet: a stop command
     }

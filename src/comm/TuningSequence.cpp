@@ -32,7 +32,7 @@ struct TuningInput
 };
 
 constexpr TuningInput kTuningInputs[] = {
-    {"0190", true, "8516"}, {"8516", true, "0F07"}, {"0F07", false, "0F0C"},
+    {"0190", true, "8516"},  {"8516", true, "0F07"},   {"0F07", false, "0F0C"},
     {"0F0C", false, "0F15"}, {"0F15", false, nullptr},
 };
 
@@ -191,8 +191,9 @@ bool TuningSequence::countUnexpectedReply()
         return true;
     m_engine.m_strReply.clear();
     restorePollPermit();
-    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("The drive did not answer the tuning reads.")),
-                                 {}, fw::MB_OK | fw::MB_ICONSTOP);
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("The drive did not answer the tuning reads.")), {},
+        fw::MB_OK | fw::MB_ICONSTOP);
     return false;
 }
 

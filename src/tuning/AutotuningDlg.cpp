@@ -58,8 +58,9 @@ void CAutotuningDlg::buildForm()
 {
     fw::FormBuilder form(*this);
     auto* warning = new CTextLabel(this);
-    warning->SetText(QStringLiteral("Pressing Start in Fine Tuning moves the axis.\nMove the axis to the centre of "
-                                    "its travel first."));
+    warning->SetText(
+        QStringLiteral("Pressing Start in Fine Tuning moves the axis.\nMove the axis to the centre of "
+                       "its travel first."));
     form.AddControl(IDC_TUNING_WARNING, warning);
     form.BeginGroup(QStringLiteral("Tuning"));
     form.AddRadioButton(IDC_TUNING_FAST, QStringLiteral("Fast Tuning"));
@@ -102,7 +103,8 @@ void CAutotuningDlg::DoDataExchange(fw::DataExchange& dx)
     int ratio = m_nInertiaRatio;
     dx.Int(IDC_TUNING_RATIO, ratio);
     if (dx.m_bSaveAndValidate && !dx.failed() && (ratio < 0 || ratio > kMaxInertiaRatio)) {
-        dx.Fail(IDC_TUNING_RATIO, fw::TranslateText(QStringLiteral("Please enter an integer between 0 and 10000.")));
+        dx.Fail(IDC_TUNING_RATIO,
+                fw::TranslateText(QStringLiteral("Please enter an integer between 0 and 10000.")));
         return;
     }
     if (!dx.failed())
@@ -194,8 +196,9 @@ void CAutotuningDlg::OnSetParameters()
 {
     if (!m_host.ShowAutoTuningParameters())
         fw::interaction().messageBox(
-            fw::TranslateText(QStringLiteral("No project is currently open. Therefore parameters cannot be set.")), {},
-            fw::MB_OK | fw::MB_ICONINFORMATION, this);
+            fw::TranslateText(
+                QStringLiteral("No project is currently open. Therefore parameters cannot be set.")),
+            {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
     OnCancel();
 }
 

@@ -27,8 +27,8 @@ const QString kGifType = QStringLiteral("GIF");
 
 } // namespace
 
-CAutotuningRunDlg::CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive, TuningHost& host,
-                                     QWidget* parent)
+CAutotuningRunDlg::CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive,
+                                     TuningHost& host, QWidget* parent)
     : fw::Dialog(parent)
     , m_tuning(tuning)
     , m_drive(drive)
@@ -49,12 +49,13 @@ void CAutotuningRunDlg::buildForm()
     form.AddControl(IDC_TUNING_RUN_GRID, grid);
     form.AddControl(IDC_TUNING_ANIMATION, new CPictureEx(this));
     form.AddControl(IDC_TUNING_STATUS, new CTextLabel(this));
-    const std::vector<QPushButton*> buttons = form.AddButtonRow({{IDC_TUNING_PAUSE, QStringLiteral("PAUSE")},
-                                                                 {IDC_TUNING_CONTINUE, QStringLiteral("CONTINUE")},
-                                                                 {IDC_TUNING_ONE_MOVEMENT, QStringLiteral("One Movement")},
-                                                                 {IDC_TUNING_STOP, QStringLiteral("STOP")},
-                                                                 {fw::IDOK, QStringLiteral("OK")},
-                                                                 {fw::IDCANCEL, QStringLiteral("Cancel")}});
+    const std::vector<QPushButton*> buttons =
+        form.AddButtonRow({{IDC_TUNING_PAUSE, QStringLiteral("PAUSE")},
+                           {IDC_TUNING_CONTINUE, QStringLiteral("CONTINUE")},
+                           {IDC_TUNING_ONE_MOVEMENT, QStringLiteral("One Movement")},
+                           {IDC_TUNING_STOP, QStringLiteral("STOP")},
+                           {fw::IDOK, QStringLiteral("OK")},
+                           {fw::IDCANCEL, QStringLiteral("Cancel")}});
     connect(buttons[0], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnPause);
     connect(buttons[1], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnContinue);
     connect(buttons[2], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnOneMovement);

@@ -28,8 +28,9 @@ constexpr long kTunedColor = 0x00FF00;
 constexpr long kNotTunedColor = 0x0000FF;
 constexpr long kBackColorProperty = 6;
 
-const QString kDescriptionsQuery = QStringLiteral("SELECT Parameters.ID,Parameters.AutoTuning,Parameters.Description "
-                                                  "FROM [Parameters] WHERE Parameters.AutoTuning <> 0 ;");
+const QString kDescriptionsQuery =
+    QStringLiteral("SELECT Parameters.ID,Parameters.AutoTuning,Parameters.Description "
+                   "FROM [Parameters] WHERE Parameters.AutoTuning <> 0 ;");
 
 } // namespace
 
@@ -175,14 +176,16 @@ bool CAutotuningRunDlg::EvaluateResults()
     const std::optional<std::vector<TunedGain>> gains = ComputeTunedGains(inputs);
     if (!gains) {
         fw::interaction().messageBox(
-            fw::TranslateText(QStringLiteral("The drive reports a rated torque or a motor inertia of 0: the tuned "
-                                             "values cannot be computed and nothing is written.")),
+            fw::TranslateText(
+                QStringLiteral("The drive reports a rated torque or a motor inertia of 0: the tuned "
+                               "values cannot be computed and nothing is written.")),
             {}, fw::MB_OK | fw::MB_ICONSTOP, this);
         return false;
     }
     for (const TunedGain& gain : *gains) {
-        const int value = gain.address == kUnclampedRegister ? gain.value
-                                                               : ClampToParameterLimits(gain.address, gain.value);
+        const int value = gain.address == kUnclampedRegister
+                              ? gain.value
+                              : ClampToParameterLimits(gain.address, gain.value);
         const QString address = QStringLiteral("%1").arg(gain.address, 4, 16, QLatin1Char('0')).toUpper();
         m_tunedValues.push_back({address, RegisterData(value)});
         for (int row = 1; row <= ParameterRowCount(); ++row) {

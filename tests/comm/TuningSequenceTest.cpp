@@ -104,8 +104,9 @@ TEST_F(TuningSequenceTest, AutoSelectFineTuningReadsTheInputsWritesOneValuePerEc
     EXPECT_EQ(queued(), (QStringList{"W1001900000/8", "W1085160000/8", "W100F070000/8", "W100F0C0000/8",
                                      "W100F150000/8", "W1101BB07D0/8"}))
         << "one write at a time";
-    EXPECT_EQ(run.inputs, (std::map<QString, QString>{{"0190", "0102"}, {"8516", "1200"}, {"0F07", "318"},
-                                                      {"0F0C", "268"}, {"0F15", "300"}}));
+    EXPECT_EQ(run.inputs,
+              (std::map<QString, QString>{
+                  {"0190", "0102"}, {"8516", "1200"}, {"0F07", "318"}, {"0F0C", "268"}, {"0F15", "300"}}));
     EXPECT_EQ(run.evaluations, 1);
     EXPECT_FALSE(state().m_bPollPermit) << "no status poll between the reads and the writes";
     EXPECT_EQ(state().m_nWorkMode, 6);
@@ -137,7 +138,8 @@ TEST_F(TuningSequenceTest, WithUserParametersEveryRowIsReadAndTheTuningStartsOnc
     openRun(false, true);
     tuning->ReadTuningValuesStep(0);
     for (int row = 1; row <= 8; ++row)
-        readReply(QStringLiteral("W100") + kRowKeys.at(row - 1).right(3) + QStringLiteral("%1").arg(row * 10, 4, 16, QLatin1Char('0')));
+        readReply(QStringLiteral("W100") + kRowKeys.at(row - 1).right(3) +
+                  QStringLiteral("%1").arg(row * 10, 4, 16, QLatin1Char('0')));
     QStringList expected;
     for (const QString& key : kRowKeys)
         expected << QStringLiteral("W100") + key.right(3) + QStringLiteral("0000/8");
@@ -149,7 +151,9 @@ TEST_F(TuningSequenceTest, WithUserParametersEveryRowIsReadAndTheTuningStartsOnc
     EXPECT_TRUE(state().m_bPollPermit);
 
     tuning->ReadTuningValuesStep(0);
-    for (int row = 1; row <= 8; ++row)
+    readReply("W1301A40000", true);
+    EXPECT_EQ(run.values.at(1), 10) << "an error reply carries no value";
+    for (int row = 2; row <= 8; ++row)
         readReply(QStringLiteral("W100") + kRowKeys.at(row - 1).right(3) + QStringLiteral("0001"));
     EXPECT_EQ(queued().count("N16005B01/8"), 1) << "the start command goes once per run window";
 }
@@ -174,12 +178,13 @@ TEST_F(TuningSequenceTest, FastTuningEvaluatesWithoutWritingUntilOkAndTheLastEch
 struct RefusedInputsCase
 {
     const char* name;
-    bool evaluates;   // the window's evaluation accepts the inputs
-    bool errorReply;  // the motor inertia read comes back as a drive error
+    bool evaluates;  // the window's evaluation accepts the inputs
+    bool errorReply; // the motor inertia read comes back as a drive error
     const char* message;
 };
 
-class TuningSequenceRefused : public TuningSequenceTest, public ::testing::WithParamInterface<RefusedInputsCase>
+class TuningSequenceRefused : public TuningSequenceTest,
+                              public ::testing::WithParamInterface<RefusedInputsCase>
 {};
 
 TEST_P(TuningSequenceRefused, NothingIsWrittenAndPollingGoesOn)
@@ -193,15 +198,17 @@ TEST_P(TuningSequenceRefused, NothingIsWrittenAndPollingGoesOn)
     readReply("W100F15012C");
     EXPECT_EQ(queued().size(), 5);
     EXPECT_TRUE(state().m_bPollPermit);
-    EXPECT_EQ(fw::interaction().shownTexts(), GetParam().message ? QStringList{GetParam().message} : QStringList{});
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              GetParam().message ? QStringList{GetParam().message} : QStringList{});
     EXPECT_EQ(run.evaluations, GetParam().errorReply ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, TuningSequenceRefused,
-    ::testing::Values(RefusedInputsCase{"EvaluationRefused", false, false, nullptr},
-                      RefusedInputsCase{"ReadFailed", true, true, "The tuning values could not be read from the drive."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, TuningSequenceRefused,
+                         ::testing::Values(RefusedInputsCase{"EvaluationRefused", false, false, nullptr},
+                                           RefusedInputsCase{
+                                               "ReadFailed", true, true,
+                                               "The tuning values could not be read from the drive."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TuningSequenceTest, ARepliedForeignRegisterIsReadAgainAFewTimesAndThenGivenUp)
 {
@@ -277,14 +284,17 @@ TEST_P(TuningSequenceStates, TheStatusWordsTuningStateGoesToTheRunWindow)
         run.shownStates.clear();
         tuning->OnTuningState(QString::fromLatin1(GetParam().state));
         EXPECT_EQ(state().m_bTuningActive, GetParam().activeAfter);
-        EXPECT_EQ(run.shownStates, QStringList{QString::fromLatin1(GetParam().state) + (wasActive ? "+" : "-")});
+        EXPECT_EQ(run.shownStates,
+                  QStringList{QString::fromLatin1(GetParam().state) + (wasActive ? "+" : "-")});
     }
     EXPECT_EQ(queued().count("N16005C/8"), GetParam().asksProgress ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TuningSequenceStates,
-                         ::testing::Values(TuningStateCase{"00", false, false}, TuningStateCase{"01", true, false},
-                                           TuningStateCase{"10", false, false}, TuningStateCase{"11", true, true}));
+                         ::testing::Values(TuningStateCase{"00", false, false},
+                                           TuningStateCase{"01", true, false},
+                                           TuningStateCase{"10", false, false},
+                                           TuningStateCase{"11", true, true}));
 
 TEST_F(TuningSequenceTest, WithTheRunWindowClosedTheStepsDoNothingButPollingGoesOn)
 {
@@ -301,8 +311,9 @@ TEST_F(TuningSequenceTest, WithTheRunWindowClosedTheStepsDoNothingButPollingGoes
 
 TEST_F(TuningSequenceTest, ThePollPermitComesBackWhenAReadIsNeverAnswered)
 {
-    EXPECT_GE(tuning->PollPermitTimeout(),
-              (comm::TerminalEngine::kMaxRetries + 1) * comm::TerminalEngine::kTimeoutTicks * comm::TerminalEngine::kTickMs)
+    EXPECT_GE(tuning->PollPermitTimeout(), (comm::TerminalEngine::kMaxRetries + 1) *
+                                               comm::TerminalEngine::kTimeoutTicks *
+                                               comm::TerminalEngine::kTickMs)
         << "not before the engine has given the request up";
     tuning->SetPollPermitTimeout(20);
     tuning->ReadTuningValuesStep(0);

@@ -47,7 +47,10 @@ protected:
     std::string status() { return drive.ask("N1100").substr(7, 4); }
     std::string command(const char* tail) { return drive.ask(tuningCommand(tail)); }
     uint16_t value(uint16_t address) const { return drive.state.read(address).value_or(0xFFFF); }
-    uint16_t target(uint16_t address) const { return TuningService::target(address, TuningService::Axis{}, drive.state); }
+    uint16_t target(uint16_t address) const
+    {
+        return TuningService::target(address, TuningService::Axis{}, drive.state);
+    }
     // The progress reply's data: state, parameter number, value.
     std::string progress()
     {
@@ -94,8 +97,9 @@ TEST_F(Tuning, TargetsFollowTheAxisAndTheMotorWithinTheLimits)
 {
     const TuningService::Axis axis{300, 480};
     // The motor's torque does not limit this axis: a quarter of the resonance, 120 Hz.
-    const std::pair<uint16_t, uint16_t> expected[] = {{0x01AC, 120}, {0x01AB, 30},   {0x01AA, 40},  {0x01A9, 80},
-                                                      {0x01BB, 2400}, {0x01BD, 3600}, {0x01A4, 16}, {0x01A5, 8}};
+    const std::pair<uint16_t, uint16_t> expected[] = {{0x01AC, 120}, {0x01AB, 30},   {0x01AA, 40},
+                                                      {0x01A9, 80},  {0x01BB, 2400}, {0x01BD, 3600},
+                                                      {0x01A4, 16},  {0x01A5, 8}};
     for (const auto& [address, targetValue] : expected)
         EXPECT_EQ(TuningService::target(address, axis, drive.state), targetValue) << std::hex << address;
     // A weak motor on a heavy load: the torque limits the bandwidth to 40000 x 10 / (268 x 4) = 373 / 1000.

@@ -2,10 +2,11 @@
 // the run window with the drive tuning, and the tuned values in the parameters grid and on the drive.
 #include "OnlineDriveFixture.h"
 
+#include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
-#include "parameters/ParametersDoc.h"
 #include "parameters/ParameterTable.h"
+#include "parameters/ParametersDoc.h"
 #include "tuning/AutotuningDlg.h"
 #include "tuning/AutotuningRunDlg.h"
 
@@ -86,11 +87,13 @@ protected:
             const int row = table->FindRow(key);
             ASSERT_GT(row, 0);
             const parameters::ParameterRow& r = table->Row(row);
-            const QString shown = r.hex ? r.value.mid(2) : QStringLiteral("%1").arg(r.value.toUInt(), 4, 16, QLatin1Char('0'));
+            const QString shown =
+                r.hex ? r.value.mid(2) : QStringLiteral("%1").arg(r.value.toUInt(), 4, 16, QLatin1Char('0'));
             EXPECT_EQ(shown.toUpper(), write.mid(4));
             EXPECT_TRUE(r.confirmed);
-            if (!retunedByTheDrive.contains(key))
+            if (!retunedByTheDrive.contains(key)) {
                 EXPECT_EQ(onDrive.value(address), write.mid(4));
+            }
         }
     }
 
@@ -118,13 +121,16 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
             },
             kTuningTimeout))
             << requests().mid(before).join(' ').right(400).toStdString();
-        EXPECT_EQ(run.StatusLabel()->text(), "Autotuning process ended successfully. Click OK to save values");
+        EXPECT_EQ(run.StatusLabel()->text(),
+                  "Autotuning process ended successfully. Click OK to save values");
         for (int row = 1; row <= 8; ++row)
-            runValues[run.Grid()->GetCellText(row, 0)] = run.Grid()->GetCellText(row, CAutotuningRunDlg::ColValue);
+            runValues[run.Grid()->GetCellText(row, 0)] =
+                run.Grid()->GetCellText(row, CAutotuningRunDlg::ColValue);
         click(dialog, fw::IDOK);
     });
     command(res::ID_TOOLS_AUTOTUNING);
-    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
 
     const QStringList sent = requests().mid(before);
     const qsizetype start = sent.indexOf("N06005B01");
@@ -140,13 +146,15 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     ASSERT_EQ(writes.size(), 29);
     EXPECT_LT(sent.indexOf("W01" + writes.last()), start) << "the start follows the last write";
     EXPECT_TRUE(writes.contains("01030064")) << "the inertia ratio read (100 %)";
-    expectWrittenValuesEverywhere(writes, kRunRows);
+    expectWrittenValuesEverywhere(writes, kRunRows + QStringList{"Pn103"});
 
     // The drive tuned the eight rows: the run window showed its values; OK stored them.
     const QMap<QString, QString> onDrive = registers();
     for (const QString& key : kRunRows)
-        EXPECT_EQ(runValues.value(key).toUInt(), onDrive.value("0" + key.right(3)).toUInt(nullptr, 16)) << key.toStdString();
-    EXPECT_TRUE(requests().contains("N06005B06"));
+        EXPECT_EQ(runValues.value(key).toUInt(), onDrive.value("0" + key.right(3)).toUInt(nullptr, 16))
+            << key.toStdString();
+    EXPECT_EQ(onDrive.value("0103"), "012C") << "the drive found the load's inertia ratio (300 %)";
+    EXPECT_TRUE(waitFor([this] { return requests().contains("N06005B06"); })) << "OK stores";
     EXPECT_TRUE(requests().contains("N06005C")) << "the progress was asked for";
     EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
     EXPECT_TRUE(waitFor([this] { return drive->transcript().join(' ').contains("N0100B4"); }))
@@ -160,8 +168,9 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
     chooseOptions(false);
     bool endedByTheWrites = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
-        ASSERT_TRUE(waitFor([&] { return static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled(); },
-                            kTuningTimeout));
+        ASSERT_TRUE(
+            waitFor([&] { return static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled(); },
+                    kTuningTimeout));
         EXPECT_TRUE(tunedWrites(before).isEmpty()) << "nothing is written before OK";
         click(dialog, fw::IDOK);
         endedByTheWrites = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
@@ -203,6 +212,13 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
         ASSERT_TRUE(waitFor([&] { return requests().contains("N06005B01"); }, kTuningTimeout));
         beforeTheTuning = registers();
         ASSERT_TRUE(waitFor([&] { return registers().value("tuning.rows").toInt() >= 2; }, kTuningTimeout));
+        // Run > Stop stops the tuning through the run window, without a stop command.
+        const qsizetype beforeStop = requests().size();
+        command(res::ID_RUN_STOP);
+        ASSERT_TRUE(waitFor([&] { return registers().value("tuning.phase") == "halted"; }));
+        EXPECT_EQ(requests().mid(beforeStop).count("N06005B05"), 1);
+        for (const QString& request : requests().mid(beforeStop))
+            EXPECT_NE(request.mid(5, 2), "54");
         click(dialog, fw::IDCANCEL);
         EXPECT_TRUE(dialog.isVisible()) << "the drive's answer ends it";
         closedByTheDrive = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);

@@ -154,7 +154,8 @@ TEST_F(AutotuningRunDlgTest, ProgressTurnsRowsInProgressAndThenTuned)
         EXPECT_EQ(cell(step.row, CAutotuningRunDlg::ColStatus), step.status) << step.reply;
         EXPECT_EQ(statusColor(step.row), step.color) << step.reply;
         EXPECT_EQ(cell(step.row, CAutotuningRunDlg::ColValue), step.value) << step.reply;
-        EXPECT_EQ(dialog->Grid()->gridModel().cell(step.row, 0).backColor, 0x80000018) << "the row's own colour";
+        EXPECT_EQ(dialog->Grid()->gridModel().cell(step.row, 0).backColor, 0x80000018)
+            << "the row's own colour";
     }
 }
 
@@ -173,8 +174,8 @@ TEST_F(AutotuningRunDlgTest, TheButtonsSendTheTuningCommands)
     EXPECT_FALSE(enabled(res::IDC_TUNING_CONTINUE));
     EXPECT_FALSE(enabled(res::IDC_TUNING_ONE_MOVEMENT));
     EXPECT_TRUE(dialog->Stop()) << "Run > Stop stops the fine tuning";
-    EXPECT_EQ(queued().mid(before), (QStringList{"N16005B05/8", "N16005B03/8", "N16005B07/8", "N16005B04/8",
-                                                 "N16005B05/8"}));
+    EXPECT_EQ(queued().mid(before),
+              (QStringList{"N16005B05/8", "N16005B03/8", "N16005B07/8", "N16005B04/8", "N16005B05/8"}));
     EXPECT_EQ(state().m_nWorkMode, 6);
 
     item(fw::IDOK)->setEnabled(true);
@@ -221,7 +222,8 @@ TEST_F(AutotuningRunDlgTest, ACancelTheDriveKeepsPendingEndsAfterABoundedTime)
     dialog->OnTimer(CAutotuningRunDlg::kTimerId);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), fw::IDCANCEL);
-    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"The drive did not confirm the end of the auto-tuning."});
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive did not confirm the end of the auto-tuning."});
     EXPECT_FALSE(sequence->RunWindowOpen());
     EXPECT_TRUE(state().m_bPollPermit);
 }
@@ -277,22 +279,22 @@ TEST_P(AutotuningRunStates, TheTuningStateDrivesButtonsLabelAndAnimation)
 
 INSTANTIATE_TEST_SUITE_P(
     States, AutotuningRunStates,
-    ::testing::Values(
-        StateCase{"EndedSuccessfully", "00", true, false, true,
-                  "Autotuning process ended successfully. Click OK to save values", true, false, false, false, true,
-                  false},
-        StateCase{"Stopped", "00", true, true, true, "Autotuning process has been stopped", true, true, true, true,
-                  true, false},
-        StateCase{"IdleBeforeTheStart", "00", false, false, true, nullptr, false, true, true, false, false, false},
-        StateCase{"InProgressAnimationPlaying", "01", true, false, true, nullptr, false, true, true, false, false,
-                  true},
-        StateCase{"InProgressStarts", "01", false, false, false, "Autotuning in progress", false, true, true, false,
-                  false, true},
-        StateCase{"Vibration", "10", true, false, true,
-                  "Vibrations detected. autotuning stopped. Click Continue to start again.", false, false, true,
-                  true, true, false},
-        StateCase{"ProgressAvailable", "11", true, false, false, "Autotuning in progress", false, true, true, false,
-                  false, true}),
+    ::testing::Values(StateCase{"EndedSuccessfully", "00", true, false, true,
+                                "Autotuning process ended successfully. Click OK to save values", true, false,
+                                false, false, true, false},
+                      StateCase{"Stopped", "00", true, true, true, "Autotuning process has been stopped",
+                                true, true, true, true, true, false},
+                      StateCase{"IdleBeforeTheStart", "00", false, false, true, nullptr, false, true, true,
+                                false, false, false},
+                      StateCase{"InProgressAnimationPlaying", "01", true, false, true, nullptr, false, true,
+                                true, false, false, true},
+                      StateCase{"InProgressStarts", "01", false, false, false, "Autotuning in progress",
+                                false, true, true, false, false, true},
+                      StateCase{"Vibration", "10", true, false, true,
+                                "Vibrations detected. autotuning stopped. Click Continue to start again.",
+                                false, false, true, true, true, false},
+                      StateCase{"ProgressAvailable", "11", true, false, false, "Autotuning in progress",
+                                false, true, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutotuningRunDlgTest, StoreErrorShowsInTheLabelAndEnablesOk)

@@ -151,7 +151,8 @@ std::optional<int> TuningService::tuningCommand(const std::string& tail, DriveCo
             enter(Phase::Halted, state);
     } else if (tail == "04") {
         if (m_session && (m_phase == Phase::Halted || m_phase == Phase::Vibration))
-            enter(m_row > 0 || m_rowMs > 0 || m_phaseMs >= m_measureMs ? Phase::Tuning : Phase::Measuring, state);
+            enter(m_row > 0 || m_rowMs > 0 || m_phaseMs >= m_measureMs ? Phase::Tuning : Phase::Measuring,
+                  state);
     } else if (tail == "06") {
         if (m_session) {
             m_session = false;
@@ -160,7 +161,8 @@ std::optional<int> TuningService::tuningCommand(const std::string& tail, DriveCo
             m_storeFail = false;
         }
     } else if (tail == "07") {
-        if (m_session && (m_phase == Phase::Halted || m_phase == Phase::Done || m_phase == Phase::Vibration)) {
+        if (m_session &&
+            (m_phase == Phase::Halted || m_phase == Phase::Done || m_phase == Phase::Vibration)) {
             m_afterMovement = m_phase == Phase::Done ? Phase::Done : Phase::Halted;
             m_phaseMs = 0;
             enter(Phase::Movement, state);
@@ -212,14 +214,17 @@ std::string TuningService::progressReply(const Request& request, DriveContext& d
         m_reports.erase(m_reports.begin());
         showState(drive.state());
     } else if (m_session && m_row < kTunedRegisters.size()) {
-        answer = {m_row > 0 || m_phase == Phase::Tuning ? '1' : '0', m_row, currentValue(m_row, drive.state())};
+        answer = {m_row > 0 || m_phase == Phase::Tuning ? '1' : '0', m_row,
+                  currentValue(m_row, drive.state())};
     } else {
         const size_t last = m_session ? kTunedRegisters.size() - 1 : 0;
         answer = {m_session ? '2' : '0', last, currentValue(last, drive.state())};
     }
-    const std::string data =
-        std::string(1, answer.state) + hexDigits(kTunedRegisters.at(answer.row) & 0x0FFFu, 3) + hexDigits(answer.value, 4);
-    return drive.finish(commandReplyBody(drive.node(), '6', request.id, hexDigits(kProgressCommand, 2), data));
+    const std::string data = std::string(1, answer.state) +
+                             hexDigits(kTunedRegisters.at(answer.row) & 0x0FFFu, 3) +
+                             hexDigits(answer.value, 4);
+    return drive.finish(
+        commandReplyBody(drive.node(), '6', request.id, hexDigits(kProgressCommand, 2), data));
 }
 
 void TuningService::finishRow(DriveState& state)
@@ -233,7 +238,8 @@ void TuningService::finishRow(DriveState& state)
         report('1', m_row, m_original.at(m_row));
         return;
     }
-    state.setValue(kInertiaRatioRegister, withinLimits(kInertiaRatioRegister, m_axis.loadInertiaRatio, state));
+    state.setValue(kInertiaRatioRegister,
+                   withinLimits(kInertiaRatioRegister, m_axis.loadInertiaRatio, state));
     enter(Phase::Done, state);
 }
 
@@ -343,7 +349,8 @@ std::optional<std::vector<std::string>> TuningService::control(const std::vector
         m_axis = {int(*ratio), int(*resonance)};
         return controlOk();
     }
-    return controlError("tuning vibration | cancelhold on|off | storefail | times MEASURE ROW CANCEL | axis J HZ");
+    return controlError(
+        "tuning vibration | cancelhold on|off | storefail | times MEASURE ROW CANCEL | axis J HZ");
 }
 
 void TuningService::dump(std::vector<std::string>& lines) const

@@ -76,9 +76,9 @@ private:
     Phase m_afterMovement = Phase::Halted;
     bool m_session = false; // started and neither stored nor cancelled
     std::array<uint16_t, 8> m_original{};
-    size_t m_row = 0;         // the row being tuned
-    int64_t m_phaseMs = 0;    // time spent in the measuring or movement phase
-    int64_t m_rowMs = 0;      // time spent on the current row
+    size_t m_row = 0;      // the row being tuned
+    int64_t m_phaseMs = 0; // time spent in the measuring or movement phase
+    int64_t m_rowMs = 0;   // time spent on the current row
     int64_t m_lastTickMs = 0;
     std::vector<Report> m_reports; // progress not yet asked for, oldest first
     bool m_cancelPending = false;
