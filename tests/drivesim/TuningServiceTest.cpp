@@ -183,6 +183,8 @@ TEST_F(Tuning, StoreReportsB4OrB3OnTheNextStatusRequest)
 TEST_F(Tuning, RefusedCommands)
 {
     EXPECT_EQ(command("09"), reply("N1100020002"));
+    EXPECT_EQ(drive.ask("N12015B01"), reply("N10015B0002")) << "outside work mode 6: the status word only";
+    EXPECT_EQ(drive.dumped("tuning.phase"), "idle");
     drive.control("alarm 0x71");
     EXPECT_EQ(command("01").substr(0, 7), "N11000F") << "not during an alarm";
     drive.control("alarm clear");

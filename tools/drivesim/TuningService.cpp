@@ -118,6 +118,8 @@ void TuningService::report(char rowState, size_t row, uint16_t value)
 
 std::optional<std::string> TuningService::command(const Request& request, DriveContext& drive)
 {
+    if (request.mode != kTuningWorkMode)
+        return std::nullopt;
     switch (request.command) {
     case kTuningCommand:
         if (const std::optional<int> error = tuningCommand(request.tail, drive))

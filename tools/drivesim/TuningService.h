@@ -14,7 +14,8 @@ namespace drivesim {
 // tuned, 0 none), number and value. "N" 72 (48h) "17" answers in mode 2 "17" and FFFFFFFE while a cancel is
 // pending, else 00000000. Status bits 13-12: 01 measuring (and one movement), 11 tuning with progress to
 // ask for (also once the tuning has ended, until every row's end has been asked for), 10 vibration,
-// 00 idle, halted or done.
+// 00 idle, halted or done. These requests are carried out in work mode 6, the mode the program sends them
+// in; in any other mode they get the drive's default answer.
 //
 // The tuning measures for a while and then tunes the eight parameters one after the other; each value
 // moves from where it was to its target, which comes from the axis (its load inertia ratio and its first
@@ -26,6 +27,7 @@ public:
     static constexpr int kTuningCommand = 0x5B;
     static constexpr int kProgressCommand = 0x5C;
     static constexpr int kPendingCommand = 0x48;
+    static constexpr int kTuningWorkMode = 6;
     static constexpr uint16_t kServoKindRegister = 0x8516;
     static constexpr uint16_t kServoKindValue = 0x1200;
     static constexpr uint16_t kInertiaRatioRegister = 0x0103;
