@@ -3,6 +3,7 @@
 #include "comm/DriveErrorText.h"
 #include "comm/DriveMessage.h"
 #include "comm/TerminalEngine.h"
+#include "comm/UploadedLine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,5 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool checksums : {false, true})
         (void)comm::FormatDriveError(received, request, errors, checksums);
     (void)comm::TerminalEngine::ReplyStart(received);
+
+    // A program line read back, against a catalogue of every argument width.
+    static const QList<comm::CommandDefinition> catalogue = [] {
+        QList<comm::CommandDefinition> commands(3);
+        const char* widths[] = {"8", "16", "32"};
+        for (int c = 0; c < 3; ++c) {
+            commands[c].opCode = 0x41 + c;
+            commands[c].argumentCount = 6;
+            for (int i = 1; i <= 6; ++i) {
+                commands[c].arguments[size_t(i)].physicalType = QString::fromLatin1(widths[(c + i) % 3]);
+                commands[c].arguments[size_t(i)].logicalType = i == 1 ? QStringLiteral("List") : QStringLiteral("Number");
+                commands[c].arguments[size_t(i)].minimum = i % 2 ? -1 : 0;
+            }
+        }
+        return commands;
+    }();
+    (void)comm::DecodeUploadedLine(received, catalogue, nullptr);
     return 0;
 }

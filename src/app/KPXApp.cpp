@@ -65,6 +65,7 @@ CKPXApp::CKPXApp()
     , m_helpOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     RegisterCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    registerProjectCommands();
     // The menu text is set through the translator so that a translated menu stays translated.
     RegisterUpdate(res::ID_APP_ABOUT, [this](fw::CmdUI& ui) {
         ui.SetText(TranslateText(QStringLiteral("&About Quintaver...")));
@@ -247,6 +248,8 @@ bool CKPXApp::createMainFrame()
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(res::IDR_MAINFRAME))
         return false;
+    frame->m_fnSaveProject = [this] { return SaveProject(); };
+    frame->m_fnProjectName = [this] { return GetProjectName(); };
     SetMainWnd(std::move(frame));
     return true;
 }

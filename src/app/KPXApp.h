@@ -49,6 +49,7 @@ public:
     // What the subsystems read of the application.
     platform::Database* ParameterDatabase() const override { return m_pDB.get(); }
     int ListCap() const override { return m_nListCap; }
+    const QList<comm::CommandDefinition>* CommandCatalogue() const override { return m_pCommandList.get(); }
     QString AppFolder() const override { return m_szAppFolder; }
     int MotorFilePending() const override { return m_bMotorFilePending; }
     void SetMotorFilePending(int pending) override { m_bMotorFilePending = pending; }
@@ -70,6 +71,29 @@ public:
     void SetHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
 
     void OnAppAbout();
+
+    // Projects.
+    void OnFileNewProject();
+    void OnFileOpenProject();
+    // File > Save Project; false when nothing was saved.
+    bool SaveProject();
+    bool OnFileSaveProjectAs();
+    void OnFileCloseProject();
+    void OnFileEditWizard();
+    void OnFileMruFile(int index);
+    // Opens the project file into the Program, Par and Cam documents; false (with a message) when it
+    // is in use, of a build this software cannot open, or a document could not read it.
+    bool OpenProject(const QString& path);
+    // After the wizard: a new, empty project with the wizard's values; false when the user kept the
+    // open project (Cancel at the save prompt).
+    bool NewProjectFromWizard();
+    void CloseProject();
+    void CloseProjectDocuments(bool endSession);
+    // The open project's file ("" until a new project is saved) and name ("Untitled" without a file).
+    QString GetProjectPath() const { return m_strProjectPath; }
+    QString GetProjectName() const;
+    // Runs the set-up wizard; tests replace it.
+    std::function<int()> m_fnRunWizard;
 
     // The command language.
     // Copies the first catalogue command of the op-code into out: 1; 0 and an empty out when none.
@@ -101,7 +125,20 @@ public:
     int m_bMotorFilePending = 0;
     QString m_strDBName;
 
+signals:
+    // The open project, its path or its name changed.
+    void projectChanged();
+    // The command catalogue was loaded again (a project was opened or made).
+    void commandCatalogueLoaded();
+    void recentFilesChanged();
+
 private:
+    void registerProjectCommands();
+    void SetProjectPath(const QString& path);
+    int RunWizard();
+    bool checkProjectBuild(const QString& path);
+    void loadCommandCatalogue();
+    void addRecentFile(const QString& path);
     fw::DocTemplate* findTemplate(const QString& docName);
     void addDocTemplates();
     bool createMainFrame();
@@ -110,6 +147,7 @@ private:
     void loadTables();
 
     QString m_strHelpFilePath;
+    QString m_strProjectPath;
     bool m_bStarted = false;
     RecentFileList m_recentFiles;
     HelpOpener m_helpOpener;

@@ -9,6 +9,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
@@ -59,6 +60,7 @@ CMainFrame::~CMainFrame()
     m_pDispatcher.reset();
     m_pParameterDownload.reset();
     m_pParameterUpload.reset();
+    m_pProgramUpload.reset();
     m_pEngine.reset();
 }
 

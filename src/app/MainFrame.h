@@ -7,6 +7,7 @@
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
 #include "comm/ParameterTransferHost.h"
+#include "comm/ProgramTransferHost.h"
 #include "comm/PasswordDlg.h"
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
@@ -21,6 +22,7 @@
 #include "parameters/ParametersHost.h"
 #include "program/ProgramHost.h"
 #include "trace/TraceHost.h"
+#include "wizard/WizardHost.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <optional>
 
 class CColoredDialogBar;
+class CProjectInfoDlg;
 class CCommCtrl;
 class CHistoryDlg;
 class CTerminalDlg;
@@ -48,6 +51,7 @@ class DriveIdentification;
 class ParameterDownload;
 class ParameterRows;
 class ParameterUpload;
+class ProgramUpload;
 class ReplyDispatcher;
 class TerminalEngine;
 } // namespace comm
@@ -75,9 +79,11 @@ class CMainFrame : public fw::MDIFrame,
                    private comm::ReplyDispatcherHost,
                    private comm::IdentificationHost,
                    private comm::ParameterTransferHost,
+                   private comm::ProgramTransferHost,
                    private TransferProgressHost,
                    private ParamEditDriveLink,
-                   private PasswordDriveLink
+                   private PasswordDriveLink,
+                   private wizard::WizardHost
 {
     Q_OBJECT
 public:
@@ -96,6 +102,7 @@ public:
     comm::DriveIdentification& Identification() { return *m_pIdentification; }
     comm::ParameterDownload& ParameterDownload() { return *m_pParameterDownload; }
     comm::ParameterUpload& ParameterUpload() { return *m_pParameterUpload; }
+    comm::ProgramUpload& ProgramUpload() { return *m_pProgramUpload; }
 
     // Set by the frames and the chart view themselves when they are created.
     QPointer<fw::ChildFrame> m_pParametersFrame;
@@ -214,6 +221,26 @@ public:
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
     void SetChartView(fw::View* view) override { m_pChartView = view; }
 
+    // ---- the project file
+    // Writes the whole project (versions, information, program, parameters, cam, layout) into a new file
+    // and renames it over the path; false (with a message, the old file as it was) when that fails.
+    bool SaveProject(const QString& path);
+    bool WriteVersions(const QString& path);
+    // The layout sections of the project (written with it, read when it opens).
+    std::function<bool(const QString&)> m_fnSaveLayout;
+    std::function<void(const QString&)> m_fnRestoreLayout;
+    void RestoreLayout(const QString& path);
+    void ActivateProgramFrame();
+    // A test may fail the save after a step: false from the hook fails the save there.
+    std::function<bool(int step)> m_fnSaveStepHook;
+    // The open project's information (a window owned by the frame; nullptr without a project).
+    void CreateProjectInfo();
+    void DestroyProjectInfo();
+    CProjectInfoDlg* ProjectInfo() const;
+    // The project tree's information item: the dialog; OK marks the project modified.
+    void ShowProjectInfo();
+    wizard::WizardHost& WizardHost() { return *this; }
+
     // ---- project hooks filled by the project code
     bool IsModified() const { return m_bModified; }
     // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
@@ -273,6 +300,7 @@ private:
     void registerCompletionMessages();
     void registerTransferCommands();
     void registerRunCommands();
+    void registerCamCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
@@ -311,6 +339,10 @@ private:
     void OnProjectUploadRequested() override;
     void SetTerminalValue(const QString& value) override;
     void ReconnectAfterReset() override;
+    // comm::ProgramTransferHost
+    const QList<comm::CommandDefinition>& Catalogue() const override;
+    bool AppendProgramLine(const CProgramLine& line) override;
+    void ShadeProgramGrid(bool busy) override;
     // comm::IdentificationHost
     bool IsConnectionOpen() const override;
     QString SoftwareBuild() const override;
@@ -336,6 +368,17 @@ private:
     QString RequestInFlight() const override;
     void SetWorkMode(int mode) override { m_drive.m_nWorkMode = mode; }
     void SendCommandRequest(int code, const QString& tail) override;
+    // wizard::WizardHost (GetParameterMap is the parameters window's)
+    int GetProjectState() const override;
+    int GetDatabaseBuild() const override;
+    QString GetParameterDefault(const QString& key) override;
+    QString GetParametersViewValue(const QString& key) override;
+    int GetCommLibraryStatus() const override;
+    void SetMotorFilePending(int pending) override;
+    void SetWizardParametersPending(int pending) override;
+    bool RunPasswordDialog(QWidget* parent) override;
+    CZBTranslator* GetTranslator() override;
+    bool SaveLayout(const QString& path);
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
 
@@ -356,8 +399,10 @@ private:
     std::unique_ptr<comm::DriveIdentification> m_pIdentification;
     std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
     std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
+    std::unique_ptr<comm::ProgramUpload> m_pProgramUpload;
     std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
     std::unique_ptr<comm::CommandSender> m_pCommandSender;
+    QPointer<CProjectInfoDlg> m_pProjectInfo;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
     bool m_bModified = false;

@@ -12,7 +12,6 @@
 #include "fw/Messages.h"
 #include "res/ResourceIds.h"
 
-#include <QDebug>
 
 void CMainFrame::registerCompletionMessages()
 {
@@ -45,7 +44,7 @@ void CMainFrame::ShowDriveError(const QString& text)
 
 void CMainFrame::OnProjectUploadRequested()
 {
-    qDebug() << "The drive asks for a project upload; the upload sequence takes it over.";
+    StartUploadProject();
 }
 
 void CMainFrame::ShowStoreState(int code)

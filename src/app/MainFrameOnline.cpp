@@ -7,6 +7,8 @@
 #include "app/ColoredDialogBar.h"
 #include "comm/CommSettingsDlg.h"
 #include "comm/DriveIdentification.h"
+#include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
 #include "comm/HistoryDlg.h"
 #include "comm/StatusWord.h"
 #include "comm/TerminalEngine.h"
@@ -51,6 +53,7 @@ void CMainFrame::registerSessionCommands()
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
     registerRunCommands();
+    registerCamCommands();
     registerTuningCommands();
 }
 
@@ -141,6 +144,12 @@ void CMainFrame::EndConnecting()
 
 void CMainFrame::OnTimer()
 {
+    // A project upload goes on with the program once its parameters are read.
+    if (m_drive.m_nRequestTag == 1 && m_drive.m_bUploadProject && m_pParameterUpload->ParametersUploaded()) {
+        m_pParameterUpload->SetParametersUploaded(false);
+        m_pProgramUpload->UploadProgramStep(false);
+        return;
+    }
     const bool poll = m_drive.m_nRequestTag == 0 || (m_drive.m_nRequestTag == 8 && m_drive.m_bPollPermit);
     if (!poll || !m_pEngine->Queue().empty())
         return;

@@ -8,6 +8,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
@@ -27,6 +28,9 @@ bool CMainFrame::createDriveLink()
     m_pParameterDownload = std::make_unique<comm::ParameterDownload>(m_drive, *m_pEngine, transferHost);
     m_pParameterUpload = std::make_unique<comm::ParameterUpload>(m_drive, *m_pEngine, transferHost);
     m_pEncoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(m_drive, *m_pEngine);
+    m_pProgramUpload = std::make_unique<comm::ProgramUpload>(m_drive, *m_pEngine,
+                                                             static_cast<comm::ProgramTransferHost&>(*this));
+    connect(m_pProgramUpload.get(), &comm::ProgramUpload::stepped, this, &CMainFrame::stepProgress);
     m_pCommandSender = std::make_unique<comm::CommandSender>(m_drive, *m_pEngine,
                                                              static_cast<comm::CommandSenderHost&>(*this));
     comm::ReplyHandlers& handlers = m_pDispatcher->Handlers();

@@ -1,15 +1,19 @@
 // The parameter transfers between the parameters document and the drive, with their progress window,
 // and the parameter edit window's replies.
+#include "app/KPXApp.h"
 #include "app/MainFrame.h"
 
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
 #include "comm/TerminalEngine.h"
 #include "fw/ChildFrame.h"
 #include "fw/Interaction.h"
 #include "fw/Messages.h"
 #include "parameters/ParamEditDlg.h"
 #include "parameters/ParametersDoc.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramView.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -31,6 +35,10 @@ void CMainFrame::registerTransferCommands()
     });
     RegisterMessage(WM_APP + 2, [this](fw::WPARAM, fw::LPARAM) {
         OnUploadProjectDone();
+        return fw::LRESULT(0);
+    });
+    RegisterMessage(WM_APP + 4, [this](fw::WPARAM, fw::LPARAM) {
+        m_pProgramUpload->OnUploadProgramDone();
         return fw::LRESULT(0);
     });
 }
@@ -120,7 +128,8 @@ void CMainFrame::OnDownloadParameters()
 
 void CMainFrame::OnUploadProject()
 {
-    if (PromptSaveChanges() == fw::IDCANCEL)
+    // The upload goes into a new project; the open one may be saved first.
+    if (PromptSaveChanges() == fw::IDCANCEL || !GetKPXApp()->NewProjectFromWizard())
         return;
     m_drive.m_bUploadProject = true;
     m_drive.m_nRequestTag = comm::ParameterUpload::kParameterTag;
@@ -168,4 +177,30 @@ bool CMainFrame::takeEditDialogReply()
     if (m_pParamEditDlg)
         m_pParamEditDlg->UpdateFromDrive(reply.mid(3, 8));
     return true;
+}
+
+// ---- program transfers
+
+const QList<comm::CommandDefinition>& CMainFrame::Catalogue() const
+{
+    static const QList<comm::CommandDefinition> none;
+    const CKPXApp* application = GetKPXApp();
+    return application && application->m_pCommandList ? *application->m_pCommandList : none;
+}
+
+bool CMainFrame::AppendProgramLine(const CProgramLine& line)
+{
+    auto* view = m_pProgramFrame ? qobject_cast<CProgramView*>(m_pProgramFrame->GetActiveView()) : nullptr;
+    CProgramDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document)
+        return false;
+    document->m_lines.append(line);
+    document->UpdateAllViews(nullptr);
+    return true;
+}
+
+void CMainFrame::ShadeProgramGrid(bool busy)
+{
+    if (auto* view = m_pProgramFrame ? qobject_cast<CProgramView*>(m_pProgramFrame->GetActiveView()) : nullptr)
+        view->SetShaded(busy);
 }

@@ -86,7 +86,15 @@ int CHistoryDlg::NextIndex()
 
 int CHistoryDlg::AddEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText)
 {
-    const int row = NextIndex();
+    NextIndex();
+    AddEntryAtIndex(command, modeText, opCode, parseText);
+    return m_nEntryIndex;
+}
+
+void CHistoryDlg::AddEntryAtIndex(const QString& command, const QString& modeText, int opCode,
+                                  const QString& parseText)
+{
+    const int row = m_nEntryIndex;
     if (row >= 1 && row < m_pGrid->GetRows()) {
         m_pGrid->SetCellText(row, COL_COMMAND, command);
         if (!modeText.isNull())
@@ -96,7 +104,6 @@ int CHistoryDlg::AddEntry(const QString& command, const QString& modeText, int o
     }
     ColorHeader();
     RevealCurrentRow();
-    return row;
 }
 
 void CHistoryDlg::RevealCurrentRow()

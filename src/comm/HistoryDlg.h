@@ -31,6 +31,8 @@ public:
     // Writes the next entry's row (its command text, the work mode's text, the op-code and the text a
     // re-edit parses), colours the rows and reveals it; returns the entry index.
     int AddEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText);
+    // Writes the entry index's own row the same way, without advancing the index.
+    void AddEntryAtIndex(const QString& command, const QString& modeText, int opCode, const QString& parseText);
     // Shows the entry index's row, makes it the current and the top row.
     void RevealCurrentRow();
     // Hides every row from 1 on and colours them afresh.

@@ -43,6 +43,9 @@ QString Span(const QString& text, int from, int to)
     return text.mid(from, to - from + 1);
 }
 
+// The reset-to-defaults function code that Maintenance > Reset to default parameters writes to 2000h.
+const QString kResetDefaultsWrite = QStringLiteral("20009439");
+
 constexpr int kFirstAlarmRegister = 0x8500;
 constexpr int kLastAlarmRegister = 0x850A;
 
@@ -289,7 +292,7 @@ void ReplyDispatcher::ParseResetDefaults()
 {
     QString& reply = m_engine.m_strReply;
     const QString& request = m_engine.m_strRequest;
-    if (Span(request, 3, 10) == u"20001005") {
+    if (request.startsWith(u'W') && Span(request, 3, 10) == kResetDefaultsWrite) {
         reply.clear();
         m_engine.SendDriveRequest(QStringLiteral("2001"), QStringLiteral("0001"), 1);
     } else if (request.startsWith(u'W') && Span(request, 3, 10) == u"20010001") {

@@ -1,5 +1,114 @@
 #include "program/ProgramDoc.h"
 
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/PrivateProfile.h"
+#include "program/ProgramHost.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Program");
+// Keys are read with a buffer of this size, so a value is cut at one less.
+constexpr int kValueBuffer = 512;
+
+} // namespace
+
 CProgramDoc::CProgramDoc(QObject* parent)
     : fw::Document(parent)
 {}
+
+void CProgramDoc::DeleteContents()
+{
+    m_lines.clear();
+    fw::Document::DeleteContents();
+}
+
+bool CProgramDoc::ParseProgramLine(const QString& value, const QList<comm::CommandDefinition>& catalogue,
+                                   CProgramLine& line, bool* cut)
+{
+    line.Reset();
+    qsizetype start = 0;
+    while (start < value.size() && value[start].isSpace())
+        ++start;
+    const QString text = value.mid(start);
+    const QChar delimiter = text.contains(u',') ? u',' : u' ';
+    const qsizetype first = text.indexOf(delimiter);
+    const QString name = first < 0 ? text : text.left(first);
+    QStringList fields;
+    for (QString rest = first < 0 ? QString() : text.mid(first + 1); !rest.isEmpty();) {
+        const qsizetype next = rest.indexOf(delimiter);
+        fields << (next < 0 ? rest : rest.left(next));
+        rest = next < 0 ? QString() : rest.mid(next + 1);
+    }
+    for (const comm::CommandDefinition& command : catalogue) {
+        if (command.name != name)
+            continue;
+        line.m_strName = command.name;
+        line.m_nOpCode = std::int16_t(command.opCode);
+        line.m_nArgumentCount = std::uint8_t(qBound(0, command.argumentCount, comm::kMaxArguments));
+        line.m_definition = command;
+        // Fields beyond the command's arguments are not part of the line.
+        bool shortened = false;
+        for (int i = 0; i < line.m_nArgumentCount && i < fields.size(); ++i) {
+            shortened = shortened || fields[i].size() > CProgramLine::kValueLength;
+            line.m_values[size_t(i)] = fields[i].left(CProgramLine::kValueLength);
+        }
+        if (cut)
+            *cut = shortened;
+        return true;
+    }
+    return false;
+}
+
+bool CProgramDoc::OnOpenDocument(const QString& path)
+{
+    if (!fw::Document::OnOpenDocument(path))
+        return false;
+    m_lines.clear();
+    const program::ProgramApp* application = program::FindProgramApp();
+    const QList<comm::CommandDefinition> none;
+    const QList<comm::CommandDefinition>& catalogue =
+        application && application->CommandCatalogue() ? *application->CommandCatalogue() : none;
+    QStringList cutLines;
+    for (int key = 1;; ++key) {
+        const QString value = GetPrivateProfileString(kSection, QString::number(key), {}, kValueBuffer, path);
+        if (value.isEmpty())
+            break;
+        CProgramLine line;
+        bool cut = false;
+        if (!ParseProgramLine(value, catalogue, line, &cut))
+            continue;
+        if (cut)
+            cutLines << QString::number(key);
+        m_lines.append(line);
+    }
+    if (!cutLines.isEmpty())
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("These program lines have arguments longer than 31 characters; "
+                                             "they were shortened:")) +
+                QLatin1Char(' ') + cutLines.join(QStringLiteral(", ")),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+    return true;
+}
+
+QStringList CProgramDoc::ProgramSectionLines() const
+{
+    QStringList entries;
+    int key = 1;
+    for (const CProgramLine& line : m_lines) {
+        QString value = line.m_strName;
+        for (int i = 0; i < line.m_nArgumentCount && i < CProgramLine::kValueCount; ++i)
+            value += QLatin1Char(',') + line.m_values[size_t(i)];
+        entries << QString::number(key++) + QLatin1Char('=') + value;
+    }
+    return entries;
+}
+
+bool CProgramDoc::OnSaveDocument(const QString& path)
+{
+    if (!WritePrivateProfileSection(kSection, ProgramSectionLines(), path)) {
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Error - Cannot save Program")));
+        return false;
+    }
+    return true;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "comm/CommandDefinition.h"
+
+#include <QList>
+
 namespace fw {
 class ChildFrame;
 }
@@ -28,6 +32,8 @@ public:
     virtual platform::Database* ParameterDatabase() const = 0;
     // Rows loaded at most from a database table.
     virtual int ListCap() const = 0;
+    // The command catalogue; nullptr before it is loaded.
+    virtual const QList<comm::CommandDefinition>* CommandCatalogue() const = 0;
 };
 
 // The application object as the program editor sees it; nullptr without one.

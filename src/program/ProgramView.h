@@ -16,7 +16,11 @@ public:
     int GetCurrentLine() const { return m_nCurrentLine; }
     // Makes the line current (highlighted when highlight is set).
     void SelectLine(int line, bool highlight = true);
+    // Shaded (button face) while a program transfer runs, white otherwise.
+    void SetShaded(bool shaded) { m_bShaded = shaded; }
+    bool IsShaded() const { return m_bShaded; }
 
 private:
     int m_nCurrentLine = 0;
+    bool m_bShaded = false;
 };

@@ -86,3 +86,17 @@ std::optional<int> CVariablesDlg::VariableIndex(const QString& name) const
     }
     return std::nullopt;
 }
+
+std::optional<QString> CVariablesDlg::VariableName(int index) const
+{
+    for (int g = 0; g < m_listVariables->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = m_listVariables->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem* variable = group->child(i);
+            bool ok = false;
+            if (variable->text(1).trimmed().toInt(&ok) == index && ok)
+                return variable->text(0);
+        }
+    }
+    return std::nullopt;
+}

@@ -19,6 +19,7 @@ public:
     void ReloadVariableList();
     // The index of the listed variable of that name (letter case ignored).
     std::optional<int> VariableIndex(const QString& name) const override;
+    std::optional<QString> VariableName(int index) const override;
 
     QTreeWidget* m_listVariables = nullptr;
 

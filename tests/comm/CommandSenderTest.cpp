@@ -41,6 +41,13 @@ public:
         const auto found = indexes.find(name.toLower());
         return found == indexes.end() ? std::nullopt : std::optional(found->second);
     }
+    std::optional<QString> VariableName(int index) const override
+    {
+        for (const auto& [name, value] : indexes)
+            if (value == index)
+                return name;
+        return std::nullopt;
+    }
     std::map<QString, int> indexes{{QStringLiteral("speed"), 0x1F}, {QStringLiteral("big"), 0x1234}};
 };
 

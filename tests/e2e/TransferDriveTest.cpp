@@ -262,8 +262,11 @@ TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
     startOnLine("0000=0123\n0005=FFFF\n");
     frame->m_drive.m_nControlMode = 13;
     command(res::ID_FILE_UPLOAD_PROJECT);
-    // The program part follows the parameters.
-    ASSERT_TRUE(waitFor([this] { return frame->ParameterUpload().ParametersUploaded(); }, kTransferTimeout));
+    // The upload goes into a new project; the program part follows the parameters.
+    ASSERT_TRUE(waitFor([this] { return !frame->m_pProgressDlg && frame->isEnabled(); }, kTransferTimeout));
+    auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    grid = doc->m_pGrid;
 
     const QMap<QString, quint16> onDrive = registers();
     for (long row = 1; row < grid->GetRows(); ++row) {

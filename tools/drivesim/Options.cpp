@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "AxisOptions.h"
+
 #include <QCommandLineParser>
 
 namespace drivesim {
@@ -53,6 +55,7 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
         QStringLiteral("port"), QStringLiteral("COM port number for --write-portmap."), QStringLiteral("N"));
     parser.addOptions({link, node, model, version, build, caps, database, registers, transcript, control,
                        baud, frame, portMap, port});
+    addAxisOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -103,6 +106,9 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
         return std::nullopt;
     }
     o.timing.bitsPerCharacter = *bits;
+
+    if (!readAxisOptions(parser, &o.axis, error))
+        return std::nullopt;
 
     o.portMapIni = parser.value(portMap);
     if (!o.portMapIni.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriveState.h"
+#include "MechanicalAxis.h"
 #include "WireTiming.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ struct Options
     WireTiming timing;
     QString portMapIni; // with a port: write the port map entry and exit
     int port = 0;
+    AxisParameters axis;
 };
 
 // Reads the command line; nothing (and a message in error) when it is not usable.

@@ -1,6 +1,7 @@
 #include "ControlCommands.h"
 #include "ControlServer.h"
 #include "DriveSimulator.h"
+#include "ExcitationService.h"
 #include "Options.h"
 #include "PortMapWriter.h"
 #include "RegisterSeed.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     const QString slave = link->slavePath();
     DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
 
+    simulator.services().add(std::make_unique<ExcitationService>(state, options->axis));
     ControlCommands commands(state, simulator.faults(), &simulator.services());
     ControlServer control(commands, transcript);
     if (!options->controlPath.isEmpty() && !control.listen(options->controlPath, &error))

@@ -1,0 +1,57 @@
+// The tuning library's analysis after a measurement: from the uploaded record words of every excitation
+// to gain, phase and resonance estimates. The largest measurement the conditions allow is five
+// executions, each in both directions: ten records of 1024 samples over 410 bins.
+#include "analysis/Multisine.h"
+#include "analysis/ResponseAnalysis.h"
+#include "library/RecordWords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRecordLength = 1024;
+constexpr int kLastBin = 410;
+constexpr double kSampleTime = 250e-6;
+
+// A record pair in upload form: a multisine and a lightly damped resonant response to it.
+std::vector<uint16_t> uploadedRecord(double sign)
+{
+    const auto torque = uxquilo::analysis::multisine(kRecordLength, kLastBin, 50.0 * sign);
+    uxquilo::Record record{torque, std::vector<double>(torque.size())};
+    double previous = 0.0, beforePrevious = 0.0;
+    for (int pass = 0; pass < 2; ++pass) { // the second pass is in steady state
+        for (size_t n = 0; n < torque.size(); ++n) {
+            const double speed = torque[n] + 1.8 * std::cos(0.9) * previous - 0.81 * beforePrevious;
+            beforePrevious = previous;
+            previous = speed;
+            record.speed[n] = speed;
+        }
+    }
+    return uxquilo::encodeRecord(record);
+}
+
+void BM_AnalyseUploadedRecords(benchmark::State& state)
+{
+    const int records = 2 * static_cast<int>(state.range(0));
+    std::vector<std::vector<uint16_t>> uploads;
+    for (int i = 0; i < records; ++i)
+        uploads.push_back(uploadedRecord(i % 2 == 0 ? 1.0 : -1.0));
+
+    for (auto _ : state) {
+        uxquilo::analysis::CrossSpectra spectra(kRecordLength);
+        for (const auto& words : uploads) {
+            const uxquilo::Record record = uxquilo::decodeRecord(words);
+            spectra.add(record.torque, record.speed);
+        }
+        const auto measured = uxquilo::analysis::analyseResponse(spectra, kSampleTime, kLastBin);
+        benchmark::DoNotOptimize(measured.estimates.resonances.data());
+    }
+    state.SetLabel(std::to_string(records) + " records");
+}
+BENCHMARK(BM_AnalyseUploadedRecords)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

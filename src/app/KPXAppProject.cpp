@@ -1,0 +1,351 @@
+// Project files: New, Open, Save, Save As, Close, Edit Wizard and the recent files.
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+#include "app/ProjectInfoDlg.h"
+
+#include "comm/CommandCatalogue.h"
+#include "fw/ChildFrame.h"
+#include "fw/CmdUI.h"
+#include "fw/CommandRouter.h"
+#include "fw/DocTemplate.h"
+#include "fw/Document.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "parameters/ParametersFrame.h"
+#include "parameters/ParametersView.h"
+#include "platform/FileHelpers.h"
+#include "platform/PrivateProfile.h"
+#include "program/VariablesDlg.h"
+#include "res/ResourceIds.h"
+#include "wizard/WizSheet.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Project (*.VUZ)");
+constexpr int kOldestProjectBuild = 291;
+constexpr int kNewestProjectBuild = 320;
+constexpr int kBuildBuffer = 512;
+
+QString BuildOfProject(const QString& path)
+{
+    return GetPrivateProfileString(QStringLiteral("Versions"), QStringLiteral("Build"), {}, kBuildBuffer,
+                                   path);
+}
+
+QString DriveVersionText(int build)
+{
+    return QString::number(build / 100.0, 'f', 2);
+}
+
+// A project file chosen in a file dialog; empty when none was chosen.
+QString ChooseProjectFile(QWidget* parent, const QString& title, const QString& start, bool save)
+{
+    QFileDialog dialog(parent, title, start, kFilter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("VUZ"));
+    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void CKPXApp::registerProjectCommands()
+{
+    using namespace res;
+    RegisterCommand(ID_FILE_NEW, [this] { OnFileNewProject(); });
+    RegisterCommand(ID_FILE_OPEN, [this] { OnFileOpenProject(); });
+    RegisterCommand(ID_FILE_SAVE_PROJECT, [this] { SaveProject(); });
+    RegisterCommand(ID_FILE_SAVE_PROJECT_AS, [this] { OnFileSaveProjectAs(); });
+    RegisterCommand(ID_FILE_CLOSE_PROJECT, [this] { OnFileCloseProject(); });
+    RegisterCommand(ID_FILE_EDIT_WIZARD, [this] { OnFileEditWizard(); });
+    for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id) {
+        RegisterCommand(id, [this, id] { OnFileMruFile(id - ID_FILE_MRU_FILE1); });
+        RegisterUpdate(id, [this, id](fw::CmdUI& ui) {
+            const QStringList files = m_recentFiles.GetFiles();
+            const int index = id - ID_FILE_MRU_FILE1;
+            // An empty list shows one disabled "Recent File"; the entries beyond the list are not shown.
+            ui.Enable(index < files.size());
+            if (index < files.size())
+                ui.SetText(QStringLiteral("&%1 %2").arg(index + 1).arg(files.at(index)));
+            else if (index == 0)
+                ui.SetText(TranslateText(QStringLiteral("Recent File")));
+            if (CMainFrame* frame = GetMainFrame())
+                frame->commandRouter().action(id)->setVisible(index == 0 || index < files.size());
+        });
+    }
+}
+
+QString CKPXApp::GetProjectName() const
+{
+    return m_strProjectPath.isEmpty() ? QStringLiteral("Untitled")
+                                      : QFileInfo(m_strProjectPath).completeBaseName();
+}
+
+void CKPXApp::SetProjectPath(const QString& path)
+{
+    m_strProjectPath = path;
+    if (CMainFrame* frame = GetMainFrame())
+        frame->setWindowTitle(path.isEmpty() ? QStringLiteral("Quintaver")
+                                             : QStringLiteral("Quintaver - ") + GetProjectName());
+    emit projectChanged();
+}
+
+// ---- New and Edit Wizard
+
+int CKPXApp::RunWizard()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return 0;
+    if (m_fnRunWizard)
+        return m_fnRunWizard();
+    CWizSheet sheet(frame->WizardHost(), frame);
+    sheet.SetWizardMode();
+    return sheet.DoModal();
+}
+
+void CKPXApp::OnFileNewProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    const int previousState = m_nProjectState;
+    m_nProjectState = 1;
+    if (RunWizard() != fw::ID_WIZFINISH) {
+        // A cancelled wizard leaves the project as it was.
+        m_nProjectState = previousState;
+        return;
+    }
+    frame->m_drive.m_nWizardParametersPending = 1;
+    NewProjectFromWizard();
+}
+
+void CKPXApp::OnFileEditWizard()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || m_nProjectState == 0)
+        return;
+    m_nProjectState = 2;
+    if (RunWizard() != fw::ID_WIZFINISH)
+        return;
+    frame->m_drive.m_nWizardParametersPending = 1;
+    if (auto* parameters = qobject_cast<CParametersFrame*>(frame->m_pParametersFrame.data())) {
+        if (CParametersView* view = parameters->GetParametersView()) {
+            view->ImportWizardFile();
+            view->ImportParameterMap();
+        }
+    }
+}
+
+bool CKPXApp::NewProjectFromWizard()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
+        return false;
+    CloseProject();
+    for (fw::DocTemplate* docTemplate : {GetProgramTemplate(), GetParametersTemplate(), GetCamTemplate()}) {
+        if (docTemplate)
+            docTemplate->OpenDocumentFile({});
+    }
+    frame->CreateProjectInfo();
+    m_nProjectState = 1;
+    SetProjectPath({});
+    frame->RestoreLayout({});
+    loadCommandCatalogue();
+    frame->ActivateProgramFrame();
+    return true;
+}
+
+// ---- Open
+
+void CKPXApp::OnFileOpenProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
+        return;
+    const QString start = m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
+    const QString path =
+        ChooseProjectFile(frame, TranslateText(QStringLiteral("Open Project")), start, false);
+    if (path.isEmpty())
+        return;
+    OpenProject(path);
+}
+
+void CKPXApp::OnFileMruFile(int index)
+{
+    const QStringList files = m_recentFiles.GetFiles();
+    if (index < 0 || index >= files.size())
+        return;
+    // Unsaved changes are not dropped by a recent file any more than by Open.
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
+        return;
+    OpenProject(files.at(index));
+}
+
+bool CKPXApp::checkProjectBuild(const QString& path)
+{
+    const QString text = BuildOfProject(path);
+    bool numeric = false;
+    const int build = text.toInt(&numeric);
+    const int software = m_strBuild.toInt();
+    if (text.size() != 3 || !numeric || build < kOldestProjectBuild) {
+        fw::interaction().messageBox(TranslateText(QStringLiteral(
+            "This project file has been made in an old software version and is not supported by "
+            "this software version.")));
+        return false;
+    }
+    if (build > kNewestProjectBuild) {
+        fw::interaction().messageBox(
+            TranslateText(QStringLiteral("The project file is compatible with drive version %1 ."))
+                .arg(DriveVersionText(build)) +
+            TranslateText(QStringLiteral("\nThis project file version is newer than one supported by the "
+                                         "software.\nThere is a need to install a newer software version.")));
+        return false;
+    }
+    if (build > software) {
+        fw::interaction().messageBox(
+            TranslateText(
+                QStringLiteral("The project file is compatible with drive version %1 and software has "
+                               "been set for drive version %2."))
+                .arg(DriveVersionText(build), DriveVersionText(software)) +
+            TranslateText(QStringLiteral("\nClose and open the software again and select the suitable drive "
+                                         "version.")));
+        return false;
+    }
+    return true;
+}
+
+bool CKPXApp::OpenProject(const QString& path)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    if (IsFileInUse(path, true))
+        return false;
+    if (!checkProjectBuild(path))
+        return false;
+    CloseProject();
+    for (fw::DocTemplate* docTemplate : {GetProgramTemplate(), GetParametersTemplate(), GetCamTemplate()}) {
+        if (!docTemplate || !docTemplate->OpenDocumentFile(path)) {
+            // Nothing half opened stays: the documents report their own failure.
+            CloseProject();
+            return false;
+        }
+    }
+    frame->CreateProjectInfo();
+    frame->ProjectInfo()->ReadProjectInfo(path);
+    m_nProjectState = 2;
+    SetProjectPath(path);
+    addRecentFile(path);
+    loadCommandCatalogue();
+    frame->RestoreLayout(path);
+    frame->ActivateProgramFrame();
+    if (CVariablesDlg* variables = frame->m_pVariablesDlg; variables && variables->isVisible()) {
+        variables->hide();
+        variables->show();
+    }
+    return true;
+}
+
+// ---- Save
+
+bool CKPXApp::SaveProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    if (m_nProjectState == 0 || GetProjectName().isEmpty()) {
+        fw::interaction().messageBox(TranslateText(QStringLiteral("Cannot save Project")));
+        return false;
+    }
+    if (m_strProjectPath.isEmpty())
+        return OnFileSaveProjectAs();
+    const QString stored = BuildOfProject(m_strProjectPath);
+    if (FileExists(m_strProjectPath) && stored.toInt() != m_strBuild.toInt()) {
+        const int answer = fw::interaction().messageBox(
+            QStringLiteral(
+                "This project was created for different drive version.\nSaving it now will convert "
+                "it into the current software drive version setting.\ncontinue ?"),
+            {}, fw::MB_YESNO);
+        if (answer != fw::IDYES)
+            return false;
+    }
+    return frame->SaveProject(m_strProjectPath);
+}
+
+bool CKPXApp::OnFileSaveProjectAs()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || m_nProjectState == 0 || GetProjectName().isEmpty())
+        return false;
+    const QString folder =
+        m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
+    QString path = ChooseProjectFile(frame, TranslateText(QStringLiteral("Save Project")),
+                                     QDir(folder).filePath(QStringLiteral("Project1.VUZ")), true);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".VUZ");
+    if (!frame->SaveProject(path))
+        return false;
+    SetProjectPath(path);
+    addRecentFile(path);
+    return true;
+}
+
+// ---- Close
+
+void CKPXApp::OnFileCloseProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
+        return;
+    CloseProject();
+}
+
+void CKPXApp::CloseProject()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    frame->m_drive.m_nWizardParametersPending = 0;
+    m_nProjectState = 0;
+    frame->m_pProgramFrame = nullptr;
+    frame->m_pParametersFrame = nullptr;
+    frame->m_pCamFrame = nullptr;
+    CloseProjectDocuments(true);
+    frame->DestroyProjectInfo();
+    frame->SetModified(false);
+    SetProjectPath({});
+}
+
+void CKPXApp::CloseProjectDocuments(bool endSession)
+{
+    for (fw::DocTemplate* docTemplate : {GetProgramTemplate(), GetParametersTemplate(), GetCamTemplate()}) {
+        if (docTemplate)
+            docTemplate->CloseAllDocuments(endSession);
+    }
+}
+
+void CKPXApp::loadCommandCatalogue()
+{
+    if (m_pDB && m_pCommandList)
+        comm::LoadCommands(*m_pDB, *m_pCommandList);
+    emit commandCatalogueLoaded();
+}
+
+void CKPXApp::addRecentFile(const QString& path)
+{
+    m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
+    QSettings profile(QStringLiteral("Vox"), m_szProductName);
+    m_recentFiles.WriteList(profile);
+    emit recentFilesChanged();
+}

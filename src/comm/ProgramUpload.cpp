@@ -1,0 +1,115 @@
+#include "comm/ProgramUpload.h"
+
+#include "comm/DriveState.h"
+#include "comm/HistoryDlg.h"
+#include "comm/ProgramTransferHost.h"
+#include "comm/TerminalEngine.h"
+#include "comm/UploadedLine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+namespace comm {
+
+namespace {
+constexpr int kIdlePoll = 1;
+constexpr int kProgramRead = 5;
+} // namespace
+
+ProgramUpload::ProgramUpload(DriveState& state, TerminalEngine& engine, ProgramTransferHost& host,
+                             QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+{}
+
+void ProgramUpload::OnUploadProgramDone()
+{
+    emit stepped();
+    UploadProgramStep(true);
+}
+
+void ProgramUpload::queueLineRead()
+{
+    m_state.m_nRequestTag = kProgramTag;
+    m_state.m_nWorkMode = kProgramRead;
+    m_engine.SendCommandRequest(0, {});
+}
+
+void ProgramUpload::finish(const QString& message)
+{
+    m_bRunning = false;
+    m_engine.m_strReply.clear();
+    CHistoryDlg& history = m_host.HistoryDlg();
+    history.m_nEntryIndex = m_state.m_nProgramLineLimit;
+    m_host.EndProgressWindow();
+    if (!message.isEmpty())
+        fw::interaction().messageBox(message, {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+}
+
+void ProgramUpload::UploadProgramStep(bool afterReply)
+{
+    CHistoryDlg& history = m_host.HistoryDlg();
+    if (!afterReply) {
+        m_bRunning = true;
+        m_nRereads = 0;
+        m_nLinesRead = 0;
+        history.ClearRows();
+        history.m_nEntryIndex = 1;
+        queueLineRead();
+        m_host.ShadeProgramGrid(true);
+        return;
+    }
+    if (!m_bRunning) {
+        m_engine.m_strReply.clear();
+        return;
+    }
+    const QString reply = m_engine.m_strReply;
+    m_engine.m_strReply.clear();
+    if (m_state.m_bAbort) {
+        finish();
+        return;
+    }
+    const std::optional<UploadedLine> uploaded =
+        DecodeUploadedLine(reply, m_host.Catalogue(), m_host.Variables());
+    if (!uploaded) {
+        // A reply that cannot be read: the same line again, a few times.
+        if (++m_nRereads > kMaxRereads) {
+            finish(
+                fw::TranslateText(QStringLiteral("The drive's program could not be read. Upload stopped.")));
+            return;
+        }
+        queueLineRead();
+        return;
+    }
+    m_nRereads = 0;
+    if (uploaded->lineNumber == 0 && uploaded->commandCode != 0) {
+        // The answer of another request: ask for the line again.
+        queueLineRead();
+        return;
+    }
+    if (uploaded->commandCode == 0) {
+        finish();
+        return;
+    }
+    if (m_host.AppendProgramLine(uploaded->line)) {
+        history.m_nEntryIndex = uploaded->lineNumber;
+        history.AddEntryAtIndex(uploaded->display, fw::TranslateText(QStringLiteral("PROGRAM")),
+                                uploaded->line.m_nOpCode, uploaded->parseText);
+    }
+    ++m_nLinesRead;
+    const int next = uploaded->lineNumber + 1;
+    if (next > m_state.m_nProgramLineLimit) {
+        finish();
+        return;
+    }
+    if (next > kLastAddressableLine) {
+        finish(fw::TranslateText(
+            QStringLiteral("Only the first 255 program lines can be read from the drive.")));
+        return;
+    }
+    history.m_nEntryIndex = next;
+    queueLineRead();
+}
+
+} // namespace comm

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace comm {
+
+struct DriveState;
+class ProgramTransferHost;
+class TerminalEngine;
+
+// The program part of File > Upload Project: the drive's program read back line by line in work mode 5
+// (the History's entry index is the line asked for) and rebuilt from the command catalogue. A reply too
+// short or not readable is read again (kMaxRereads times at most, then the upload stops with a message);
+// the one-byte line number reaches line 255, and a longer program is read up to there with a message.
+class ProgramUpload : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kProgramTag = 2;
+    static constexpr int kMaxRereads = 3;
+    static constexpr int kLastAddressableLine = 255;
+
+    ProgramUpload(DriveState& state, TerminalEngine& engine, ProgramTransferHost& host,
+                  QObject* parent = nullptr);
+
+    // Step with afterReply false starts the upload; true takes the reply of the line read in flight.
+    void UploadProgramStep(bool afterReply);
+    // The reply of a line read (completion message WM_APP+4): the progress steps, then the line is taken.
+    void OnUploadProgramDone();
+    bool IsRunning() const { return m_bRunning; }
+    int LinesRead() const { return m_nLinesRead; }
+
+signals:
+    void stepped();
+
+private:
+    void queueLineRead();
+    void finish(const QString& message = {});
+
+    DriveState& m_state;
+    TerminalEngine& m_engine;
+    ProgramTransferHost& m_host;
+    bool m_bRunning = false;
+    int m_nRereads = 0;
+    int m_nLinesRead = 0;
+};
+
+} // namespace comm

@@ -1,0 +1,311 @@
+// Project files: the build check of Open, the save and reopen round trip, interrupted saves, the
+// recent files and the project information.
+#include "app/StartupFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/ProjectInfoDlg.h"
+#include "cam/CamDoc.h"
+#include "cam/CamPointGeneration.h"
+#include "cam/CamProfile.h"
+#include "comm/CommandCatalogue.h"
+#include "fw/ChildFrame.h"
+#include "fw/DocTemplate.h"
+#include "fw/PropertySheet.h"
+#include "parameters/ParametersDoc.h"
+#include "platform/PrivateProfile.h"
+#include "program/ProgramDoc.h"
+
+#include <QFileDialog>
+
+namespace {
+
+constexpr int kMoveProfile = 67; // six arguments
+constexpr int kServo = 69;
+
+QByteArray ProjectWithBuild(const char* build)
+{
+    QByteArray text = "[Versions]\r\n";
+    if (build)
+        text += QByteArray("Build=") + build + "\r\n";
+    return text + "[Program]\r\n1=Servo,On\r\n";
+}
+
+class ProjectFile : public StartupFixture
+{
+protected:
+    void startWith(int build)
+    {
+        ASSERT_TRUE(start(choose(build)));
+        frame = app->GetMainFrame();
+        fw::interaction().reset();
+    }
+    // The program, parameters and cam documents of the open project.
+    CProgramDoc* program() const
+    {
+        return frame->m_pProgramFrame
+                   ? qobject_cast<CProgramDoc*>(frame->m_pProgramFrame->GetActiveDocument())
+                   : nullptr;
+    }
+    CParametersDoc* parameters() const
+    {
+        return frame->m_pParametersFrame
+                   ? qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument())
+                   : nullptr;
+    }
+    CCamDoc* cams() const
+    {
+        return frame->m_pCamFrame ? qobject_cast<CCamDoc*>(frame->m_pCamFrame->GetActiveDocument()) : nullptr;
+    }
+    CProgramLine lineOf(int opCode, const QStringList& values) const
+    {
+        CProgramLine line;
+        app->FindCommand(line.m_definition, opCode);
+        line.m_nOpCode = std::int16_t(opCode);
+        line.m_strName = line.m_definition.name;
+        line.m_nArgumentCount = std::uint8_t(line.m_definition.argumentCount);
+        for (int i = 0; i < values.size(); ++i)
+            line.m_values[size_t(i)] = values[i];
+        return line;
+    }
+    static std::unique_ptr<CCamProfile> profile(int points)
+    {
+        auto made = std::make_unique<CCamProfile>();
+        auto segment = std::make_unique<CCamSegment>();
+        segment->masterEnd = points * 10;
+        segment->slaveEnd = 100;
+        segment->masterStep = 10;
+        segment->curveShape = QStringLiteral("Straight Line");
+        cam::CalcSegmentPoints(*segment, nullptr);
+        made->AppendSegment(std::move(segment));
+        return made;
+    }
+    // Answers the next file dialog with the path.
+    static void chooseFile(const QString& path)
+    {
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            files.selectFile(path);
+            static_cast<QDialog&>(files).accept();
+        });
+    }
+    // A new project made as the wizard would, with the documents filled by the test.
+    void newProject()
+    {
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        app->OnFileNewProject();
+        ASSERT_EQ(app->m_nProjectState, 1);
+        ASSERT_NE(program(), nullptr);
+        ASSERT_NE(parameters(), nullptr);
+        ASSERT_NE(cams(), nullptr);
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+struct BuildCase
+{
+    const char* build; // nullptr: no key
+    int softwareBuild;
+    const char* message; // nullptr: opens; otherwise the start of the message
+};
+
+class ProjectBuildCheck : public ProjectFile, public ::testing::WithParamInterface<BuildCase>
+{};
+
+TEST_P(ProjectBuildCheck, OpensOnlyThreeDigitBuildsTheSoftwareCanRead)
+{
+    const BuildCase& c = GetParam();
+    startWith(c.softwareBuild);
+    folder->writeFile("Project.VUZ", ProjectWithBuild(c.build));
+    const bool opened = app->OpenProject(folder->filePath("Project.VUZ"));
+    if (!c.message) {
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(app->m_nProjectState, 2);
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+        ASSERT_NE(program(), nullptr);
+        EXPECT_EQ(program()->m_lines.size(), 1);
+        return;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(app->m_nProjectState, 0);
+    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith(QString::fromLatin1(c.message)))
+        << fw::interaction().shownTexts().front().toStdString();
+}
+
+const char* const kOld = "This project file has been made in an old software version";
+INSTANTIATE_TEST_SUITE_P(
+    Builds, ProjectBuildCheck,
+    ::testing::Values(
+        BuildCase{"291", 320, nullptr}, BuildCase{"300", 320, nullptr}, BuildCase{"320", 320, nullptr},
+        BuildCase{"0291", 320, kOld}, BuildCase{"29", 320, kOld}, BuildCase{"290", 320, kOld},
+        BuildCase{nullptr, 320, kOld}, BuildCase{"3x0", 320, kOld},
+        BuildCase{"321", 320, "The project file is compatible with drive version 3.21 .\nThis project"},
+        BuildCase{"320", 300,
+                  "The project file is compatible with drive version 3.20 and software has been set "
+                  "for drive version 3.00."}));
+
+TEST_F(ProjectFile, ASavedProjectOpensBackTheSame)
+{
+    startWith(320);
+    newProject();
+    const QString longValue(31, u'7');
+    program()->m_lines = {
+        lineOf(kServo, {"On"}),
+        lineOf(kMoveProfile, {longValue, longValue, longValue, longValue, longValue, longValue}),
+        lineOf(kMoveProfile, {"1", "2", "3", "4", "5", ""})};
+    parameters()->Table().SetValue(parameters()->Table().FindRow("Pn103"), "40");
+    for (int number : {3, 1, 2})
+        cams()->AddProfile(number, 0, profile(number + 3));
+    frame->ProjectInfo()->m_strName = "Axis 1";
+    frame->ProjectInfo()->m_strDescription = "first line\r\nsecond; with a semicolon\r\nback\\slash";
+    const QString path = folder->filePath("Round.VUZ");
+    chooseFile(path);
+    ASSERT_TRUE(app->SaveProject());
+    EXPECT_EQ(app->GetProjectPath(), path);
+    EXPECT_FALSE(frame->IsModified());
+
+    const QStringList programSection = GetPrivateProfileSection("Program", path);
+    const QStringList parametersSection = GetPrivateProfileSection("Parameters", path);
+    app->CloseProject();
+    ASSERT_TRUE(app->OpenProject(path));
+    ASSERT_EQ(program()->m_lines.size(), 3);
+    EXPECT_EQ(program()->m_lines[1].m_values[5], longValue);
+    EXPECT_EQ(program()->m_lines[2].m_values[5], "");
+    EXPECT_EQ(program()->m_lines[2].m_values[4], "5");
+    EXPECT_EQ(GetPrivateProfileSection("Program", path), programSection);
+    EXPECT_EQ(parameters()->Table().Value(parameters()->Table().FindRow("Pn103")), "40");
+    EXPECT_EQ(parameters()->ParameterSectionLines(), parametersSection);
+    ASSERT_EQ(cams()->Profiles().size(), 3u);
+    EXPECT_EQ(cams()->Profiles()[0]->number, 1) << "profiles come back sorted";
+    EXPECT_EQ(cams()->Profiles()[2]->number, 3);
+    EXPECT_EQ(cams()->Profiles()[2]->pointTotal, 7);
+    EXPECT_EQ(frame->ProjectInfo()->m_strName, "Axis 1");
+    EXPECT_EQ(frame->ProjectInfo()->m_strDescription,
+              "first line\r\nsecond; with a semicolon\r\nback\\slash");
+    EXPECT_EQ(GetPrivateProfileString("Versions", "Build", "", 16, path), "320");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+TEST_F(ProjectFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole)
+{
+    startWith(320);
+    newProject();
+    program()->m_lines = {lineOf(kServo, {"On"})};
+    const QString path = folder->filePath("Kept.VUZ");
+    chooseFile(path);
+    ASSERT_TRUE(app->SaveProject());
+    const QByteArray before = folder->readFile("Kept.VUZ");
+
+    program()->m_lines.append(lineOf(kServo, {"Off"}));
+    for (int failingStep = 0; failingStep < 6; ++failingStep) {
+        SCOPED_TRACE(failingStep);
+        fw::interaction().reset();
+        frame->SetModified(true);
+        frame->m_fnSaveStepHook = [failingStep](int step) { return step != failingStep; };
+        EXPECT_FALSE(app->SaveProject());
+        EXPECT_EQ(folder->readFile("Kept.VUZ"), before);
+        EXPECT_TRUE(frame->IsModified()) << "a failed save keeps the project modified";
+        EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
+    }
+    frame->m_fnSaveStepHook = nullptr;
+    EXPECT_EQ(QDir(folder->path()).entryList({"*Kept.VUZ.*"}, QDir::Files | QDir::Hidden), QStringList{})
+        << "no half-written file is left behind";
+    EXPECT_TRUE(app->SaveProject());
+    EXPECT_EQ(GetPrivateProfileSection("Program", path).size(), 2);
+}
+
+TEST_F(ProjectFile, SavingAnOlderDriveVersionAsksFirst)
+{
+    startWith(320);
+    folder->writeFile("Old.VUZ", ProjectWithBuild("300"));
+    ASSERT_TRUE(app->OpenProject(folder->filePath("Old.VUZ")));
+    const QByteArray before = folder->readFile("Old.VUZ");
+    fw::interaction().answerNextMessageBox(fw::IDNO);
+    EXPECT_FALSE(app->SaveProject());
+    EXPECT_EQ(folder->readFile("Old.VUZ"), before);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    EXPECT_TRUE(app->SaveProject());
+    EXPECT_EQ(GetPrivateProfileString("Versions", "Build", "", 16, folder->filePath("Old.VUZ")), "320");
+}
+
+TEST_F(ProjectFile, AProjectThatCannotBeOpenedLeavesTheOpenOneAlone)
+{
+    startWith(320);
+    folder->writeFile("Open.VUZ", ProjectWithBuild("320"));
+    ASSERT_TRUE(app->OpenProject(folder->filePath("Open.VUZ")));
+    folder->writeFile("Newer.VUZ", ProjectWithBuild("321"));
+    EXPECT_FALSE(app->OpenProject(folder->filePath("Newer.VUZ")));
+    EXPECT_FALSE(app->OpenProject(folder->filePath("Missing.VUZ")));
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 2) << "each failure is told once";
+    EXPECT_EQ(app->m_nProjectState, 2);
+    EXPECT_TRUE(app->GetProjectPath().endsWith("Open.VUZ"));
+    EXPECT_EQ(app->GetProgramTemplate()->GetDocumentCount(), 1u);
+}
+
+TEST_F(ProjectFile, TheRecentFilesKeepFourAcrossRestartsAndAskToSaveFirst)
+{
+    startWith(320);
+    for (const char* name : {"A.VUZ", "B.VUZ", "C.VUZ", "D.VUZ", "E.VUZ"}) {
+        folder->writeFile(name, ProjectWithBuild("320"));
+        ASSERT_TRUE(app->OpenProject(folder->filePath(name)));
+    }
+    stop();
+    startWith(320);
+    const QStringList files = app->GetRecentFileList().GetFiles();
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_TRUE(files.front().endsWith("E.VUZ"));
+    EXPECT_TRUE(files.back().endsWith("B.VUZ"));
+
+    ASSERT_TRUE(app->OpenProject(files.front()));
+    frame->SetModified(true);
+    fw::interaction().answerNextMessageBox(fw::IDCANCEL);
+    app->OnFileMruFile(1);
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1) << "the save prompt";
+    EXPECT_TRUE(app->GetProjectPath().endsWith("E.VUZ")) << "Cancel keeps the open project";
+}
+
+TEST_F(ProjectFile, ClosingEndsTheProjectAndACancelledWizardKeepsIt)
+{
+    startWith(320);
+    folder->writeFile("P.VUZ", ProjectWithBuild("320"));
+    ASSERT_TRUE(app->OpenProject(folder->filePath("P.VUZ")));
+    app->m_fnRunWizard = [] { return int(fw::IDCANCEL); };
+    app->OnFileNewProject();
+    EXPECT_EQ(app->m_nProjectState, 2) << "a cancelled wizard changes nothing";
+    app->OnFileCloseProject();
+    EXPECT_EQ(app->m_nProjectState, 0);
+    EXPECT_EQ(frame->ProjectInfo(), nullptr);
+    EXPECT_EQ(frame->m_pProgramFrame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "Quintaver");
+}
+
+struct DescriptionCase
+{
+    const char* text;
+    const char* stored;
+};
+
+class ProjectDescription : public ::testing::TestWithParam<DescriptionCase>
+{};
+
+TEST_P(ProjectDescription, IsKeptWholeOnOneLine)
+{
+    const DescriptionCase& c = GetParam();
+    EXPECT_EQ(CProjectInfoDlg::EncodeDescription(QString::fromLatin1(c.text)), QString::fromLatin1(c.stored));
+    EXPECT_EQ(CProjectInfoDlg::DecodeDescription(QString::fromLatin1(c.stored)),
+              QString::fromLatin1(c.text).replace("\n", "\r\n").replace("\r\r\n", "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ProjectDescription,
+                         ::testing::Values(DescriptionCase{"one\r\ntwo", "one;two"},
+                                           DescriptionCase{"a;b", "a\\;b"},
+                                           DescriptionCase{"c:\\x", "c:\\\\x"},
+                                           DescriptionCase{"\r\n\r\n", ";;"}, DescriptionCase{"", ""}));
+
+TEST(ProjectDescriptionOfOldFiles, ASemicolonIsALineBreak)
+{
+    EXPECT_EQ(CProjectInfoDlg::DecodeDescription("first;second"), "first\r\nsecond");
+}
+
+} // namespace
