@@ -49,7 +49,7 @@ protected:
     uint16_t value(uint16_t address) const { return drive.state.read(address).value_or(0xFFFF); }
     uint16_t target(uint16_t address) const
     {
-        return TuningService::target(address, TuningService::Axis{}, drive.state);
+        return TuningService::target(address, AxisParameters{}, drive.state);
     }
     // The progress reply's data: state, parameter number, value.
     std::string progress()
@@ -87,28 +87,34 @@ TEST_F(Tuning, MeasuresThenTunesTheRowsOneAfterTheOtherAndEnds)
     EXPECT_EQ(status(), "0002") << "done";
     for (const uint16_t address : kTunedRegisters)
         EXPECT_EQ(value(address), target(address)) << std::hex << address;
-    EXPECT_EQ(value(0x0103), 300) << "the load's inertia ratio found";
+    EXPECT_EQ(value(0x0103), 200) << "the load's inertia ratio found: 2e-4 on 1e-4 kg m^2";
     for (int answered = 0; answered < 20; ++answered)
         progress();
     EXPECT_EQ(progress(), "21BD" + hexDigits(target(0x01BD), 4)) << "the last row stays tuned";
 }
 
-TEST_F(Tuning, TargetsFollowTheAxisAndTheMotorWithinTheLimits)
+TEST_F(Tuning, TargetsFollowTheMechanicalAxisAndTheMotor)
 {
-    const TuningService::Axis axis{300, 480};
-    // The motor's torque does not limit this axis: a quarter of the resonance, 120 Hz.
-    const std::pair<uint16_t, uint16_t> expected[] = {{0x01AC, 120}, {0x01AB, 30},   {0x01AA, 40},
-                                                      {0x01A9, 80},  {0x01BB, 2400}, {0x01BD, 3600},
-                                                      {0x01A4, 16},  {0x01A5, 8}};
+    // The default axis resonates at 275.7 Hz; the motor's torque does not limit it: a quarter of that.
+    const std::pair<uint16_t, uint16_t> expected[] = {{0x01AC, 68}, {0x01AB, 17},   {0x01AA, 22},
+                                                      {0x01A9, 45}, {0x01BB, 1378}, {0x01BD, 2067},
+                                                      {0x01A4, 28}, {0x01A5, 14}};
     for (const auto& [address, targetValue] : expected)
-        EXPECT_EQ(TuningService::target(address, axis, drive.state), targetValue) << std::hex << address;
-    // A weak motor on a heavy load: the torque limits the bandwidth to 40000 x 10 / (268 x 4) = 373 / 1000.
-    drive.state.setValue(0x0F07, 10);
-    EXPECT_EQ(TuningService::target(0x01AC, TuningService::Axis{300, 4800}, drive.state), 373);
-    EXPECT_EQ(TuningService::target(0x01BB, TuningService::Axis{300, 4800}, drive.state), 7462);
-    EXPECT_EQ(TuningService::target(0x01BD, TuningService::Axis{300, 4800}, drive.state), 11194);
+        EXPECT_EQ(target(address), targetValue) << std::hex << address;
+    // A weak motor: the torque limits the bandwidth to 40000 x 1 / (268 x 3) = 49.75 Hz.
     drive.state.setValue(0x0F07, 1);
-    EXPECT_EQ(TuningService::target(0x01A9, TuningService::Axis{0, 5000}, drive.state), 99) << "149 x 2/3";
+    EXPECT_EQ(target(0x01AC), 49);
+    EXPECT_EQ(target(0x01BB), 995);
+    EXPECT_EQ(target(0x01BD), 1492);
+    // A stiffer shaft: 4 x the stiffness doubles the resonance and halves the filters.
+    AxisParameters stiff;
+    stiff.stiffness *= 4;
+    EXPECT_EQ(TuningService::target(0x01A4, stiff, drive.state), 14);
+    // Within the register's limits.
+    RegisterCell narrow;
+    narrow.maximum = 10;
+    drive.state.seed(0x01BB, narrow);
+    EXPECT_EQ(target(0x01BB), 10);
 }
 
 TEST_F(Tuning, StopPauseContinueAndOneMovement)
@@ -212,9 +218,9 @@ TEST_F(Tuning, ARestartEndsTheTuning)
 
 TEST_F(Tuning, ControlCommandsCheckTheirArguments)
 {
-    for (const char* line : {"tuning", "tuning times 1 0 1", "tuning axis 300", "tuning cancelhold maybe"})
+    for (const char* line : {"tuning", "tuning times 1 0 1", "tuning times 1 2", "tuning cancelhold maybe"})
         EXPECT_EQ(drive.control(line).back().rfind("ERROR", 0), 0u) << line;
-    EXPECT_EQ(drive.control("tuning axis 200 600").back(), "OK");
+    EXPECT_EQ(drive.control("tuning times 0 1 0").back(), "OK");
 }
 
 } // namespace

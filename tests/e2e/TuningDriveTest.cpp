@@ -153,7 +153,7 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     for (const QString& key : kRunRows)
         EXPECT_EQ(runValues.value(key).toUInt(), onDrive.value("0" + key.right(3)).toUInt(nullptr, 16))
             << key.toStdString();
-    EXPECT_EQ(onDrive.value("0103"), "012C") << "the drive found the load's inertia ratio (300 %)";
+    EXPECT_EQ(onDrive.value("0103"), "00C8") << "the drive found the load's inertia ratio (200 %)";
     EXPECT_TRUE(waitFor([this] { return requests().contains("N06005B06"); })) << "OK stores";
     EXPECT_TRUE(requests().contains("N06005C")) << "the progress was asked for";
     EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);

@@ -28,17 +28,27 @@ uint16_t withinLimits(uint16_t address, double value, const DriveState& state)
 
 } // namespace
 
-uint16_t TuningService::target(uint16_t address, const Axis& axis, const DriveState& state)
+TuningService::TuningService(const AxisParameters& axis)
+    : m_axis(axis)
+{}
+
+int TuningService::loadInertiaRatio(const AxisParameters& axis)
 {
-    // The speed loop's bandwidth stays a quarter of the resonance below it, and within what the motor's
-    // torque can accelerate the whole inertia with.
-    const double ratio = 1.0 + axis.loadInertiaRatio / 100.0;
+    return int(std::lround(100.0 * axis.loadInertia / axis.motorInertia));
+}
+
+uint16_t TuningService::target(uint16_t address, const AxisParameters& axis, const DriveState& state)
+{
+    // The speed loop's bandwidth stays a quarter of the shaft's resonance below it, and within what the
+    // motor's torque can accelerate the whole inertia with.
+    const double resonanceHz = MechanicalAxis(axis).resonanceHz();
+    const double ratio = 1.0 + axis.loadInertia / axis.motorInertia;
     const double torque = state.read(kRatedTorqueRegister).value_or(0);
     const double inertia = state.read(kMotorInertiaRegister).value_or(0);
-    double bandwidth = axis.resonanceHz / 4.0;
+    double bandwidth = resonanceHz / 4.0;
     if (torque > 0 && inertia > 0)
         bandwidth = std::min(bandwidth, 40000.0 * torque / (inertia * ratio));
-    const double filterBase = 100000.0 / (2 * kPi * axis.resonanceHz); // 0.01 ms
+    const double filterBase = 100000.0 / (2 * kPi * resonanceHz); // 0.01 ms
     double value = 0;
     switch (address) {
     case 0x01A4:
@@ -241,7 +251,7 @@ void TuningService::finishRow(DriveState& state)
         return;
     }
     state.setValue(kInertiaRatioRegister,
-                   withinLimits(kInertiaRatioRegister, m_axis.loadInertiaRatio, state));
+                   withinLimits(kInertiaRatioRegister, loadInertiaRatio(m_axis), state));
     enter(Phase::Done, state);
 }
 
@@ -343,16 +353,7 @@ std::optional<std::vector<std::string>> TuningService::control(const std::vector
         m_cancelMs = *cancel;
         return controlOk();
     }
-    if (verb == "axis" && words.size() == 4) {
-        const auto ratio = controlNumberIn(words[2], 10, 0, 10000);
-        const auto resonance = controlNumberIn(words[3], 10, 10, 5000);
-        if (!ratio || !resonance)
-            return controlError("axis: INERTIA_RATIO_PERCENT RESONANCE_HZ");
-        m_axis = {int(*ratio), int(*resonance)};
-        return controlOk();
-    }
-    return controlError(
-        "tuning vibration | cancelhold on|off | storefail | times MEASURE ROW CANCEL | axis J HZ");
+    return controlError("tuning vibration | cancelhold on|off | storefail | times MEASURE ROW CANCEL");
 }
 
 void TuningService::dump(std::vector<std::string>& lines) const

@@ -2,6 +2,7 @@
 
 #include "DriveService.h"
 #include "DriveState.h"
+#include "MechanicalAxis.h"
 
 #include <array>
 
@@ -18,7 +19,7 @@ namespace drivesim {
 // in; in any other mode they get the drive's default answer.
 //
 // The tuning measures for a while and then tunes the eight parameters one after the other; each value
-// moves from where it was to its target, which comes from the axis (its load inertia ratio and its first
+// moves from where it was to its target, which comes from the mechanical axis (its load inertia and its
 // resonance) and the motor data in registers 0F07h (rated torque) and 0F0Ch (motor inertia). The inertia
 // ratio found goes to Pn103 at the end. Register 8516h (the tuning's servo kind) is read-only.
 class TuningService : public DriveService
@@ -34,12 +35,7 @@ public:
     static constexpr std::array<uint16_t, 8> kTunedRegisters = {0x01A4, 0x01A5, 0x01A9, 0x01AA,
                                                                 0x01AB, 0x01AC, 0x01BB, 0x01BD};
 
-    // The mechanical axis the drive tunes for.
-    struct Axis
-    {
-        int loadInertiaRatio = 300; // percent of the motor's inertia
-        int resonanceHz = 480;      // first resonance of the mechanics
-    };
+    explicit TuningService(const AxisParameters& axis = {});
 
     std::optional<std::string> command(const Request& request, DriveContext& drive) override;
     void tick(DriveContext& drive) override;
@@ -49,7 +45,9 @@ public:
     void dump(std::vector<std::string>& lines) const override;
 
     // The value the tuning ends with for a tuned register, within its limits.
-    static uint16_t target(uint16_t address, const Axis& axis, const DriveState& state);
+    static uint16_t target(uint16_t address, const AxisParameters& axis, const DriveState& state);
+    // The load's inertia in percent of the motor's, as the tuning finds it.
+    static int loadInertiaRatio(const AxisParameters& axis);
 
 private:
     enum class Phase { Idle, Measuring, Tuning, Vibration, Halted, Done, Movement };
@@ -73,7 +71,7 @@ private:
         uint16_t value;
     };
 
-    Axis m_axis;
+    AxisParameters m_axis;
     Phase m_phase = Phase::Idle;
     Phase m_afterMovement = Phase::Halted;
     bool m_session = false; // started and neither stored nor cancelled
