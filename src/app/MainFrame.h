@@ -13,6 +13,7 @@
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
+#include "comm/TuningSequence.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
@@ -428,6 +429,11 @@ private:
     void placeWindow(QWidget* window, const QRect& rect);
     QList<TaggedWindow> taggedClientWindows();
     QList<UserScreenEntry> m_userScreen;
+    // Auto-tuning: Tools > Autotuning and the tuning sequences' completion messages (MainFrameTuning.cpp).
+    void registerTuningCommands();
+    void OnAutotuning();
+    comm::TuningSequence& Tuning();
+    std::unique_ptr<comm::TuningSequence> m_pTuning;
 
     // Close sequence.
     bool waitForOutputDrain();

@@ -54,6 +54,7 @@ void CMainFrame::registerSessionCommands()
     registerCompletionMessages();
     registerRunCommands();
     registerCamCommands();
+    registerTuningCommands();
 }
 
 void CMainFrame::OnOnLine()

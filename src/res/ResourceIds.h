@@ -300,5 +300,26 @@ constexpr int IDC_TRACE_SPIN_IO1 = 1100;
 constexpr int IDC_TRACE_SPIN_IO2 = 1101;
 constexpr int IDC_TRACE_SHOW_GRID = 1119;
 constexpr int IDC_TRACE_CAPTION = 1120;
+constexpr int IDD_AUTOTUNING = 173;
+constexpr int IDC_TUNING_SET_PARAMETERS = 3;
+constexpr int IDC_TUNING_NOTCH_FILTER = 1083;
+constexpr int IDC_TUNING_RATIO_LABEL = 1084;
+constexpr int IDC_TUNING_COMMAND_FILTER = 1085;
+constexpr int IDC_TUNING_AUTO_SELECT = 1086;
+constexpr int IDC_TUNING_FAST = 1087;
+constexpr int IDC_TUNING_FINE = 1088;
+constexpr int IDC_TUNING_USER_PARAMETERS = 1089;
+constexpr int IDC_TUNING_FILTER_LABEL = 1099;
+constexpr int IDC_TUNING_WARNING = 1106;
+constexpr int IDC_TUNING_RATIO = 1267;
+constexpr int IDC_TUNING_OCA = 1271;
+constexpr int IDD_AUTOTUNING_RUN = 179;
+constexpr int IDC_TUNING_RUN_GRID = 1002;
+constexpr int IDC_TUNING_PAUSE = 1092;
+constexpr int IDC_TUNING_CONTINUE = 1093;
+constexpr int IDC_TUNING_ONE_MOVEMENT = 1094;
+constexpr int IDC_TUNING_STOP = 1095;
+constexpr int IDC_TUNING_ANIMATION = 1096;
+constexpr int IDC_TUNING_STATUS = 1098;
 
 } // namespace res

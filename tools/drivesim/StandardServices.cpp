@@ -10,6 +10,7 @@
 #include "ProgramService.h"
 #include "RunCommandsService.h"
 #include "TraceRecorderService.h"
+#include "TuningService.h"
 #include "VariablesService.h"
 
 namespace drivesim {
@@ -29,6 +30,7 @@ void addStandardServices(DriveServices& services)
     services.add(std::make_unique<EncoderService>());
     services.add(std::make_unique<DriveResetService>());
     services.add(std::make_unique<TraceRecorderService>());
+    services.add(std::make_unique<TuningService>());
 }
 
 } // namespace drivesim
