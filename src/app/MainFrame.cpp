@@ -85,6 +85,7 @@ int CMainFrame::OnCreate()
         return -1;
     if (!createToolBar() || !createStatusBar())
         return -1;
+    applyCommandPrompts();
     if (!createDriveLink() || !createWorkspace() || !createToolWindows())
         return -1;
     m_bInsert = !m_bInsert;

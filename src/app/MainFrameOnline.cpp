@@ -53,6 +53,7 @@ void CMainFrame::registerSessionCommands()
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
     registerRunCommands();
+    registerMaintenanceCommands();
 }
 
 void CMainFrame::OnOnLine()
