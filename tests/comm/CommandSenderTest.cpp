@@ -51,8 +51,7 @@ public:
     std::map<QString, int> indexes{{QStringLiteral("speed"), 0x1F}, {QStringLiteral("big"), 0x1234}};
 };
 
-CProgramLine Line(std::initializer_list<CommandListRecord> arguments,
-                  std::initializer_list<const char*> values)
+CProgramLine Line(std::initializer_list<CommandListRecord> arguments, std::initializer_list<const char*> values)
 {
     CProgramLine line;
     line.m_definition.name = QStringLiteral("Move");
@@ -159,8 +158,7 @@ TEST_F(CommandSenderTest, AHistoryRowThenTheRequestWithTheRowsIdAndTheDataFlag)
     ASSERT_EQ(engine->Queue().size(), 1u);
     // Mode 2 + 8 with the data flag, the argument flag byte, then the data.
     EXPECT_TRUE(engine->Queue().front().text.startsWith(QStringLiteral("N1A")));
-    EXPECT_TRUE(engine->Queue().front().text.contains(QStringLiteral("45000001")))
-        << engine->Queue().front().text.toStdString();
+    EXPECT_TRUE(engine->Queue().front().text.contains(QStringLiteral("45000001"))) << engine->Queue().front().text.toStdString();
     EXPECT_EQ(engine->Queue().front().tag, 3);
 }
 
