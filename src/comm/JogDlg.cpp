@@ -47,6 +47,7 @@ CJogDlg::CJogDlg(comm::TerminalEngine& engine, std::function<void()> servoOff, Q
     connect(m_pSpeed, &QSpinBox::valueChanged, this, &CJogDlg::OnChangeJogSpeed);
     connect(m_pServoOn, &QPushButton::clicked, this, &CJogDlg::OnServoOn);
     m_repeat.setInterval(kRepeatMs);
+    m_repeat.setTimerType(Qt::PreciseTimer);
     connect(&m_repeat, &QTimer::timeout, this, &CJogDlg::OnTimer);
 }
 

@@ -22,6 +22,7 @@ CResetToDefaultDlg::CResetToDefaultDlg(comm::TerminalEngine& engine, QWidget* pa
                   QStringLiteral("Reset process takes approx. 10 sec.\nNote: Drive must be turned off and on "
                                  "again for parameters to become active."));
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CResetToDefaultDlg::OnTimer);
 }
 

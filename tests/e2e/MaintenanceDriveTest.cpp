@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kServoOnBit = 1 << 2; // of the drive's status word
+
 class MaintenanceDrive : public OnlineDrive
 {
 protected:
@@ -147,6 +149,8 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
         waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
         pressed = requestCount();
         mouse(jog.ForwardButton(), QEvent::MouseButtonPress);
         waitQuietly(2000ms);
@@ -156,7 +160,6 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
         jog.reject();
         waitQuietly(300ms);
     });
-    command(res::ID_RUN_SERVO_ON);
     command(res::ID_RUN_JOG);
     EXPECT_EQ(frame->m_pJogDlg, nullptr);
     EXPECT_EQ(motionWhileHeld, "forward");
@@ -182,21 +185,25 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
 TEST_F(MaintenanceDrive, DeactivatingTheWindowDuringAHoldStopsTheMotor)
 {
     startOnLine();
+    QString motionBefore;
     QString motionAfter;
     int pressed = 0;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
         waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
         pressed = requestCount();
         mouse(jog.ReverseButton(), QEvent::MouseButtonPress);
         waitQuietly(500ms);
+        motionBefore = drive->dumped("jog.motion");
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(&jog, &deactivate);
         waitQuietly(1500ms);
         motionAfter = drive->dumped("jog.motion");
     });
-    command(res::ID_RUN_SERVO_ON);
     command(res::ID_RUN_JOG);
+    EXPECT_EQ(motionBefore, "reverse");
     EXPECT_EQ(motionAfter, "stop");
     const QList<Received> received = receivedAfter(pressed);
     const int stop = indexOf(received, "W0120010000");
