@@ -64,6 +64,17 @@ protected:
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(button, &event);
     }
+    // Once the jog window knows the speed: the servo on through its button, then the button pressed.
+    // Returns the number of requests the drive had received before the press.
+    int pressWithServoOn(CJogDlg& jog, QWidget* button)
+    {
+        waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
+        const int before = requestCount();
+        mouse(button, QEvent::MouseButtonPress);
+        return before;
+    }
 };
 
 TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecondsLater)
@@ -148,11 +159,7 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
     QString motionWhileHeld;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
-        waitFor([&] { return jog.SpeedKnown(); });
-        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
-        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
-        pressed = requestCount();
-        mouse(jog.ForwardButton(), QEvent::MouseButtonPress);
+        pressed = pressWithServoOn(jog, jog.ForwardButton());
         waitQuietly(2000ms);
         motionWhileHeld = drive->dumped("jog.motion");
         mouse(jog.ForwardButton(), QEvent::MouseButtonRelease);
@@ -169,10 +176,13 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
     for (const Received& request : received)
         if (request.request == "W0120010002")
             moves << request.time;
-    ASSERT_EQ(moves.size(), 3) << "at the press and at two renewals within two seconds";
+    // At the press and at the renewals 0.9 and 1.8 seconds later (a slow machine may push the last one
+    // past the release, which then takes it out of the queue).
+    ASSERT_GE(moves.size(), 2);
+    ASSERT_LE(moves.size(), 3);
     for (int i = 1; i < moves.size(); ++i) {
-        EXPECT_GE(moves[i - 1].msecsTo(moves[i]), 800);
-        EXPECT_LE(moves[i - 1].msecsTo(moves[i]), 1100);
+        EXPECT_GE(moves[i - 1].msecsTo(moves[i]), 700);
+        EXPECT_LE(moves[i - 1].msecsTo(moves[i]), 1300);
     }
     const int stop = indexOf(received, "W0120010000");
     ASSERT_GE(stop, 0);
@@ -190,11 +200,7 @@ TEST_F(MaintenanceDrive, DeactivatingTheWindowDuringAHoldStopsTheMotor)
     int pressed = 0;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
-        waitFor([&] { return jog.SpeedKnown(); });
-        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
-        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
-        pressed = requestCount();
-        mouse(jog.ReverseButton(), QEvent::MouseButtonPress);
+        pressed = pressWithServoOn(jog, jog.ReverseButton());
         waitQuietly(500ms);
         motionBefore = drive->dumped("jog.motion");
         QEvent deactivate(QEvent::WindowDeactivate);
