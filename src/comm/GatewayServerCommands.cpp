@@ -193,8 +193,14 @@ void CGatewayServer::onCommunicationError()
 
 void CGatewayServer::onDataError(const QString& detail)
 {
-    // The drive refused the request: it is dropped and the session goes on.
-    m_engine.DropRequestInFlight();
+    // The drive refused the request and the session goes on. A register request ends as a failed one,
+    // so that a sequence waiting for it takes its next step (a download marks the row); a command has
+    // no reply to stand in for it and is dropped.
+    const QString request = m_engine.m_strRequest;
+    if (request.startsWith(u'W'))
+        m_engine.AcceptLibraryReply(request, true);
+    else
+        m_engine.DropRequestInFlight();
     fw::interaction().messageBox(
         fw::TranslateText(QStringLiteral("(%s) Data error. ")).replace(QStringLiteral("%s"), detail), {},
         fw::MB_OK);

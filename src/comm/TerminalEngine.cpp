@@ -251,10 +251,11 @@ void TerminalEngine::AcceptReply(const QString& reply)
     QMetaObject::invokeMethod(this, &TerminalEngine::FreeLine, Qt::QueuedConnection);
 }
 
-void TerminalEngine::AcceptLibraryReply(const QString& reply)
+void TerminalEngine::AcceptLibraryReply(const QString& reply, bool error)
 {
     if (m_bLineIdle)
         return; // nothing in flight: the answer is late
+    m_bReplyError = error;
     AcceptReply(reply);
 }
 

@@ -74,8 +74,9 @@ public:
     // The communication library's path: while the link is open, requests go to it instead of the
     // serial port and its answers come back through the two calls below.
     void SetLibraryLink(LibraryLink* link) { m_pLibrary = link; }
-    // The library's answer to the request in flight: dispatched like a reply from the line.
-    void AcceptLibraryReply(const QString& reply);
+    // The library's answer to the request in flight: dispatched like a reply from the line (flagged as
+    // a failed one with error).
+    void AcceptLibraryReply(const QString& reply, bool error = false);
     // The request in flight ends without a reply to dispatch (the drive refused it).
     void DropRequestInFlight();
 
