@@ -51,6 +51,14 @@ protected:
         ASSERT_TRUE(CGatewayServer::SetConfigSetting(gateway->m_DirectPLC.Config, group, key, value));
         ASSERT_TRUE(gateway->ApplyPLCConfig(gateway->m_DirectPLC.Name, gateway->m_DirectPLC.Config));
     }
+    // On-line through the library; on failure the messages and the drive's last lines say why.
+    ::testing::AssertionResult onLine()
+    {
+        if (goOnLine())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "messages: " << fw::interaction().shownTexts().join('|').toStdString()
+                                             << "\ndrive: " << drive->transcript().mid(0, 12).join('\n').toStdString();
+    }
     int answered(Path path) { return drive->dumped(path == Path::Direct ? "cwf.frames" : "fins.commands").toInt(); }
     bool shown(const QString& start)
     {
@@ -103,7 +111,7 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
 {
     startOnLibrary(GetParam());
     openChangedParameters();
-    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(onLine());
     EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
     frame->m_drive.m_nWizardParametersPending = 1; // every row, the password rows too
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
@@ -126,7 +134,7 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
 TEST_P(GatewayPath, ADataErrorIsReportedAndTheSessionGoesOn)
 {
     startOnLibrary(GetParam());
-    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(onLine());
     control("cwf endcode 0F 2203");
     ASSERT_TRUE(shown("(0F"));
     EXPECT_TRUE(fw::interaction().shownTexts().last().endsWith(QStringLiteral("2203) Data error. ")));
@@ -139,7 +147,7 @@ TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
 {
     startOnLibrary(GetParam());
     openChangedParameters();
-    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(onLine());
     ASSERT_TRUE(waitFor([this] { return answered(GetParam()) >= 7; })) << "the start-up requests are answered";
     control("error w 5"); // the next register request, the first row's write, is out of range
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
@@ -172,7 +180,7 @@ TEST_P(GatewayFault, TakesTheProgramOffLineWithAMessage)
 {
     const FaultCase& c = GetParam();
     startOnLibrary(c.path);
-    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(onLine());
     control(c.fault);
     ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 10000ms));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{c.message});
@@ -197,7 +205,7 @@ TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
     startOnLibrary(Path::Direct);
     gateway->m_DirectPLC.NumberOfRetries = QStringLiteral("1");
     setDirectLink("CompoWayF", "NumberOfRetries", "1");
-    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(onLine());
     control("drop 1");
     const int before = answered(Path::Direct);
     ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }, 10000ms));
