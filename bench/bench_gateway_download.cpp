@@ -52,21 +52,9 @@ void BM_GatewayDownloadParameters(benchmark::State& state)
         state.SkipWithError("the program did not go on-line through the library");
         return;
     }
-    const double wireSeconds = double(setup.writes()) * kWriteExchangeCharacters * kBitsPerCharacter / double(kBaud);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!setup.download()) {
-            state.SkipWithError("the download did not end");
-            return;
-        }
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.counters["wire_s"] = wireSeconds;
-    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+    const double wireSeconds =
+        double(setup.writes()) * kWriteExchangeCharacters * kBitsPerCharacter / double(kBaud);
+    bench::TimeDownloads(state, setup, wireSeconds);
 }
 
 BENCHMARK(BM_GatewayDownloadParameters)

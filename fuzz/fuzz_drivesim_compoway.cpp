@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace drivesim;
     DriveState state;
-    for (const uint16_t address : {0x0304, 0x0383, 0x0002})
-        state.seed(address, RegisterCell{});
+    state.seed(0x0304, RegisterCell{});
     state.variables().define(Variable{"User1", 1, false, INT32_MIN, INT32_MAX, 0});
     FaultPlan faults;
     DriveProtocol protocol(state, faults, DriveIdentity{}, '1');

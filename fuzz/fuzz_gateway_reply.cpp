@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray raw(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const GatewayReply reply = DecodeReply(raw, remote, request, BuildDriveCommand(request));
     if (reply.kind == GatewayReply::DriveReply &&
-        (!comm::IsReplyToRequest(comm::DriveReply(reply.driveReply), request) || !reply.driveReply.endsWith(u'\r')))
+        (!comm::IsReplyToRequest(comm::DriveReply(reply.driveReply), request) ||
+         !reply.driveReply.endsWith(u'\r')))
         std::abort();
     if (reply.kind != GatewayReply::DataError && !reply.detail.isEmpty())
         std::abort();

@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <memory>
 
@@ -61,9 +63,9 @@ public:
         qputenv("QUINTAVER_HOME", QFile::encodeName(m_folder.path()));
 
         const QString link = m_folder.filePath("tty");
-        m_drive.start(source.filePath("drivesim"),
-                      QStringList{"--link", link, "--node", "0", "--database", m_folder.filePath("Quintaver_300.mdb")} +
-                          options.driveArguments);
+        m_drive.start(source.filePath("drivesim"), QStringList{"--link", link, "--node", "0", "--database",
+                                                               m_folder.filePath("Quintaver_300.mdb")} +
+                                                       options.driveArguments);
         if (!m_drive.waitForReadyRead(10000))
             return;
         const QString ini = m_folder.filePath("VUZ.INI");
@@ -141,5 +143,25 @@ private:
     int m_rows = 0;
     bool m_ready = false;
 };
+
+// Times whole downloads as the benchmark's iterations and reports the wire time of one download and the
+// mean time divided by it.
+inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
+{
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!setup.download()) {
+            state.SkipWithError("the download did not end");
+            return;
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+}
 
 } // namespace bench

@@ -24,7 +24,10 @@ protected:
         });
         return sheet.DoModal();
     }
-    static QComboBox* combo(CDirectConnectionSheet& sheet, int id) { return sheet.CommPage().GetDlgItemAs<QComboBox>(id); }
+    static QComboBox* combo(CDirectConnectionSheet& sheet, int id)
+    {
+        return sheet.CommPage().GetDlgItemAs<QComboBox>(id);
+    }
     static QStringList items(QComboBox* box)
     {
         QStringList texts;
@@ -32,7 +35,10 @@ protected:
             texts << box->itemText(i);
         return texts;
     }
-    QString storedPort(const QString& entry) { return server().GetPLCSetting("DRVR", "PORT", 0, true, entry); }
+    QString storedPort(const QString& entry)
+    {
+        return server().GetPLCSetting("DRVR", "PORT", 0, true, entry);
+    }
 };
 
 TEST_F(DirectSheet, OffersTheBaudRatesUpTo57600)
@@ -113,13 +119,15 @@ TEST_P(DirectSheetNetwork, StoresNodeTimeOutAndRetries)
             page.GetDlgItemAs<QPushButton>(res::IDC_MAKE_DEFAULT)->click();
         sheet.PressButton(makeDefault ? fw::PSBTN_CANCEL : fw::PSBTN_OK);
     });
-    const QString config = makeDefault ? layer.GetPLCSetting({}, {}, 0, true, "DIRECT") : layer.m_DirectPLC.Config;
+    const QString config =
+        makeDefault ? layer.GetPLCSetting({}, {}, 0, true, "DIRECT") : layer.m_DirectPLC.Config;
     QString node, timeout, retries;
     CGatewayServer::GetSettingList(config, "CompoWayF", "NodeNumber", 0, node);
     CGatewayServer::GetSettingList(config, "NET", "TMO", 0, timeout);
     CGatewayServer::GetSettingList(config, "CompoWayF", "NumberOfRetries", 0, retries);
     EXPECT_EQ(QStringList({node, timeout, retries}), QStringList({"12", "2500", "3"}));
-    const QStringList fields{layer.m_DirectPLC.NodeNumber, layer.m_DirectPLC.TMO, layer.m_DirectPLC.NumberOfRetries};
+    const QStringList fields{layer.m_DirectPLC.NodeNumber, layer.m_DirectPLC.TMO,
+                             layer.m_DirectPLC.NumberOfRetries};
     EXPECT_EQ(fields, makeDefault ? QStringList({"1", "1000", "0"}) : QStringList({"12", "2500", "3"}));
 }
 

@@ -18,7 +18,9 @@ TEST_F(GatewaySession, FirstStartMakesTheTemplateThisInstancesEntryAndTheDefault
         const char* group;
         const char* key;
         const char* value;
-    } templateKeys[] = {{"CompoWayF", "NodeNumber", "1"}, {"CompoWayF", "NumberOfRetries", "0"}, {"NET", "TMO", "1000"},
+    } templateKeys[] = {{"CompoWayF", "NodeNumber", "1"},
+                        {"CompoWayF", "NumberOfRetries", "0"},
+                        {"NET", "TMO", "1000"},
                         {"DRVR", "PORT", "COM1,9600,Even,7,1"}};
     for (const auto& key : templateKeys)
         EXPECT_EQ(layer.GetPLCSetting(key.group, key.key, 0, true, "DIRECT"), key.value) << key.key;
@@ -182,7 +184,8 @@ TEST_P(GatewayRemoval, IsRefusedForTheDefaultAndAGatewayInUse)
 
 INSTANTIATE_TEST_SUITE_P(Entries, GatewayRemoval,
                          ::testing::Values(RemovalCase{"Default", "Default", false, "IDS_LABEL_ERR_DEL_PLC"},
-                                           RemovalCase{"InUse", "Other", true, "IDS_LABEL_ERR_PLC_IN_USE_GW"}),
+                                           RemovalCase{"InUse", "Other", true,
+                                                       "IDS_LABEL_ERR_PLC_IN_USE_GW"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DeadlineCase

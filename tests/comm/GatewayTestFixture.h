@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         fw::interaction().reset();
-        engine = std::make_unique<comm::TerminalEngine>(host.state, host, std::make_unique<platform::SerialLineFake>(),
+        engine = std::make_unique<comm::TerminalEngine>(host.state, host,
+                                                        std::make_unique<platform::SerialLineFake>(),
                                                         [] { return platform::PortTable::build({}, {}); });
         host.terminal = engine.get();
     }
@@ -72,7 +73,8 @@ protected:
     }
     void setNetwork(const QString& key, const QString& value) const
     {
-        WritePrivateProfileString(QStringLiteral("NETWORK"), key, value, folder.filePath(QStringLiteral("VUZ.INI")));
+        WritePrivateProfileString(QStringLiteral("NETWORK"), key, value,
+                                  folder.filePath(QStringLiteral("VUZ.INI")));
     }
 
     TestAppFolder folder{{QStringLiteral("nothing")}};

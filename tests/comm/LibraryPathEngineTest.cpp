@@ -49,7 +49,10 @@ protected:
             m_engine->OnTimer(comm::TerminalEngine::kTimerId);
         }
     }
-    void readRegister(const QString& address) { m_engine->SendDriveRequest(address, QStringLiteral("0000"), 0); }
+    void readRegister(const QString& address)
+    {
+        m_engine->SendDriveRequest(address, QStringLiteral("0000"), 0);
+    }
 
     TerminalTestHost m_host;
     platform::SerialLineFake* m_line = nullptr;
@@ -74,9 +77,11 @@ TEST_F(LibraryPathEngine, AnAnswerIsDispatchedAndFreesTheLineForTheNext)
     readRegister(QStringLiteral("0304"));
     readRegister(QStringLiteral("0305"));
     tick();
-    m_engine->AcceptLibraryReply(QStringLiteral("W0003041234" "00\r"));
+    m_engine->AcceptLibraryReply(QStringLiteral("W0003041234"
+                                                "00\r"));
     ASSERT_EQ(m_host.dispatches.size(), 1u);
-    EXPECT_EQ(m_host.dispatches[0].reply, QStringLiteral("W0003041234" "00\r"));
+    EXPECT_EQ(m_host.dispatches[0].reply, QStringLiteral("W0003041234"
+                                                         "00\r"));
     EXPECT_EQ(m_engine->Queue().size(), 1u) << "the answered request left the queue";
     tick();
     ASSERT_EQ(m_link.sent.size(), 2);
@@ -97,7 +102,8 @@ TEST_F(LibraryPathEngine, ADroppedRequestIsNotDispatchedAndTheNextGoesOut)
 
 TEST_F(LibraryPathEngine, AnAnswerWithNothingInFlightChangesNothing)
 {
-    m_engine->AcceptLibraryReply(QStringLiteral("W0003041234" "00\r"));
+    m_engine->AcceptLibraryReply(QStringLiteral("W0003041234"
+                                                "00\r"));
     EXPECT_TRUE(m_host.dispatches.empty());
 }
 

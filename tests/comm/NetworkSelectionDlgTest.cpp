@@ -63,7 +63,8 @@ TEST_F(NetworkSelection, ShowsTheRemoteFlagAndSwitchesBothFlagsAtOnce)
     openServer();
     selectionHost.remote = true;
     run([this](CNetworkSelectionDlg& dialog) {
-        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(res::IDC_NETWORK_CONNECTION_TYPE)->currentText(), "Remote(VIA PLC)");
+        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(res::IDC_NETWORK_CONNECTION_TYPE)->currentText(),
+                  "Remote(VIA PLC)");
         choose(dialog, CNetworkSelectionDlg::Direct);
         EXPECT_FALSE(selectionHost.remote);
         EXPECT_EQ(server().m_bDirect, 1);
@@ -156,7 +157,8 @@ TEST_P(NetworkTool, StartsWithACopyOfTheProjectUnlessItRuns)
     for (const QString& program : selectionHost.launches)
         EXPECT_TRUE(program.endsWith(QStringLiteral("/NetTool.exe")));
     if (c.launches == 2) {
-        EXPECT_EQ(selectionHost.launches[1], folder.filePath("NetTool.exe")) << "then from the application folder";
+        EXPECT_EQ(selectionHost.launches[1], folder.filePath("NetTool.exe"))
+            << "then from the application folder";
     }
     if (c.launches > 0) {
         EXPECT_EQ(selectionHost.project, folder.filePath("RAVAZIV.eze"));
@@ -166,7 +168,8 @@ TEST_P(NetworkTool, StartsWithACopyOfTheProjectUnlessItRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, NetworkTool,
-                         ::testing::Values(ToolCase{"Started", false, true, 1}, ToolCase{"Running", true, true, 0},
+                         ::testing::Values(ToolCase{"Started", false, true, 1},
+                                           ToolCase{"Running", true, true, 0},
                                            ToolCase{"StartFails", false, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UnitAddress,
                                            AddressCase{"Unit1Port2", 133, false, 1, 1, false},
                                            AddressCase{"BelowTheFirstCountsAsIt", 5, false, 0, 0, false},
                                            AddressCase{"InnerBoardUnit1Port4", 231, true, 1, 3, true},
-                                           AddressCase{"InnerBoardRangeWithoutOne", 0xE4, false, 25, 0, false},
+                                           AddressCase{"InnerBoardRangeWithoutOne", 0xE4, false, 25, 0,
+                                                       false},
                                            AddressCase{"BelowTheInnerBoardRange", 0xE3, true, 24, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -123,17 +124,18 @@ TEST_P(RemoteSheetName, IsAddedOrRefused)
         sheet.PressButton(fw::PSBTN_OK);
     });
     EXPECT_EQ(fw::interaction().shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    const QStringList expected = c.message.isEmpty() ? QStringList{"Default", c.entry} : QStringList{"Default"};
+    const QStringList expected =
+        c.message.isEmpty() ? QStringList{"Default", c.entry} : QStringList{"Default"};
     EXPECT_EQ(entryNames("QTREMOTE0.gwp"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RemoteSheetName,
-    ::testing::Values(NameCase{"ThirtyThreeCharacters", QString(33, u'N'), {}},
-                      NameCase{"ThirtyFourCharacters", QString(34, u'N'), "IDS_LABEL_TAPE_VALID_PLC"},
-                      NameCase{"Empty", {}, "IDS_LABEL_TAPE_VALID_PLC"},
-                      NameCase{"Existing", "default", "IDS_LABEL_PLC_NAME_EXIST"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, RemoteSheetName,
+                         ::testing::Values(NameCase{"ThirtyThreeCharacters", QString(33, u'N'), {}},
+                                           NameCase{"ThirtyFourCharacters", QString(34, u'N'),
+                                                    "IDS_LABEL_TAPE_VALID_PLC"},
+                                           NameCase{"Empty", {}, "IDS_LABEL_TAPE_VALID_PLC"},
+                                           NameCase{"Existing", "default", "IDS_LABEL_PLC_NAME_EXIST"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteSheet, ACharacterANameMayNotHoldLeavesTheFieldAsItWas)
 {
@@ -258,7 +260,8 @@ TEST_F(RemoteSheet, TheInnerBoardStoresItsUnitAddress)
         auto* innerBoard = page.GetDlgItemAs<QCheckBox>(res::IDC_REMOTE_INNER_BOARD);
         ASSERT_TRUE(innerBoard->isEnabled()) << "the default gateway is a CS-series PLC";
         innerBoard->click();
-        EXPECT_EQ(page.GetDlgItemAs<QSpinBox>(res::IDC_REMOTE_UNIT)->value(), 1) << "unit 0 is out of its range";
+        EXPECT_EQ(page.GetDlgItemAs<QSpinBox>(res::IDC_REMOTE_UNIT)->value(), 1)
+            << "unit 0 is out of its range";
         page.GetDlgItemAs<QRadioButton>(res::IDC_REMOTE_PORT4)->setChecked(true);
         sheet.PressButton(fw::PSBTN_OK);
     });

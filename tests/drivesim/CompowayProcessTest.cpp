@@ -22,8 +22,8 @@ class CompowayProcess : public ::testing::Test
 protected:
     void SetUp() override
     {
-        drive = std::make_unique<DriveProcess>(
-            QStringList{"--registers", registers(), "--cwf-node", "3", "--gateway", "0", "--gateway-units", "130"});
+        drive = std::make_unique<DriveProcess>(QStringList{"--registers", registers(), "--cwf-node", "3",
+                                                           "--gateway", "0", "--gateway-units", "130"});
         ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
     }
     QString registers()
@@ -38,12 +38,29 @@ protected:
 
 TEST_F(CompowayProcess, AnswersAFrameOnTheLineAndLogsItReadably)
 {
-    drive->write(Frame("03", "3403" "00000001" "0304" "0002"));
+    drive->write(Frame("03", "3403"
+                             "00000001"
+                             "0304"
+                             "0002"));
     const QByteArray response = drive->readChunks(300ms).join();
-    EXPECT_EQ(response, Frame("03", "").left(3) + "00" "00" "3403" "0000" "00000001" "0304" "0002" "0258" "\x03" +
-                            drivesim::compoway::blockCheck("0300003403000000000001" "0304" "0002" "0258" "\x03"));
+    EXPECT_EQ(response, Frame("03", "").left(3) +
+                            "00"
+                            "00"
+                            "3403"
+                            "0000"
+                            "00000001"
+                            "0304"
+                            "0002"
+                            "0258"
+                            "\x03" +
+                            drivesim::compoway::blockCheck("0300003403000000000001"
+                                                           "0304"
+                                                           "0002"
+                                                           "0258"
+                                                           "\x03"));
     const QStringList transcript = drive->transcript();
-    EXPECT_TRUE(transcript.filter(" RX {STX}03000340300000001").size() == 1) << transcript.join('\n').toStdString();
+    EXPECT_TRUE(transcript.filter(" RX {STX}03000340300000001").size() == 1)
+        << transcript.join('\n').toStdString();
     EXPECT_EQ(drive->dumped("cwf.frames"), "1");
 }
 
@@ -54,12 +71,22 @@ TEST_F(CompowayProcess, ItsGatewayPassesACommandOnForItsUnit)
     QUdpSocket socket;
     ASSERT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
     const QByteArray command = QByteArray("\x80\x00\x02\x00\x01\x82\x00\x00\x00\x09\x28\x03", 12) + "03000" +
-                               "340300000001" "0304" "0002";
+                               "340300000001"
+                               "0304"
+                               "0002";
     socket.writeDatagram(command, QHostAddress::LocalHost, port);
     ASSERT_TRUE(socket.waitForReadyRead(3000));
     const QByteArray response = socket.receiveDatagram().data();
     EXPECT_EQ(response.mid(9, 5), QByteArray("\x09\x28\x03\x00\x00", 5));
-    EXPECT_EQ(response.mid(14), "03" "00" "00" "3403" "0000" "00000001" "0304" "0002" "0258");
+    EXPECT_EQ(response.mid(14), "03"
+                                "00"
+                                "00"
+                                "3403"
+                                "0000"
+                                "00000001"
+                                "0304"
+                                "0002"
+                                "0258");
 }
 
 } // namespace

@@ -33,7 +33,8 @@ protected:
         WritePrivateProfileString("NETWORK", "REMOTE", path == Path::Remote ? "1" : "0", vuz);
         QStringList arguments{"--database", folder->filePath("Quintaver_300.mdb")};
         if (path == Path::Remote)
-            arguments << "--gateway" << "0";
+            arguments << "--gateway"
+                      << "0";
         startWith(arguments + driveArguments);
         ASSERT_EQ(frame->m_nGatewayStatus, 0);
         ASSERT_EQ(frame->m_drive.m_bUseLibrary, 1);
@@ -42,7 +43,8 @@ protected:
         if (path == Path::Remote) {
             // The default gateway on this machine, at the port the simulated one took.
             QString config = gateway->GetPLCSetting({}, {}, 0, false, "Default");
-            ASSERT_TRUE(CGatewayServer::SetConfigSetting(config, "ADDRESS", "PORT", drive->dumped("fins.port")));
+            ASSERT_TRUE(
+                CGatewayServer::SetConfigSetting(config, "ADDRESS", "PORT", drive->dumped("fins.port")));
             ASSERT_TRUE(gateway->ChangePLC("Default", config));
         }
     }
@@ -56,15 +58,20 @@ protected:
     {
         if (goOnLine())
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "messages: " << fw::interaction().shownTexts().join('|').toStdString()
-                                             << "\ndrive: " << drive->transcript().mid(0, 12).join('\n').toStdString();
+        return ::testing::AssertionFailure()
+               << "messages: " << fw::interaction().shownTexts().join('|').toStdString()
+               << "\ndrive: " << drive->transcript().mid(0, 12).join('\n').toStdString();
     }
-    int answered(Path path) { return drive->dumped(path == Path::Direct ? "cwf.frames" : "fins.commands").toInt(); }
+    int answered(Path path)
+    {
+        return drive->dumped(path == Path::Direct ? "cwf.frames" : "fins.commands").toInt();
+    }
     bool shown(const QString& start)
     {
         return waitFor([&] {
             const QStringList texts = fw::interaction().shownTexts();
-            return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.startsWith(start); });
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const QString& text) { return text.startsWith(start); });
         });
     }
 
@@ -98,7 +105,10 @@ protected:
         return grid->GetCellText(row, View::ColHex) == "TRUE" ? quint16(value.mid(2).toUInt(nullptr, 16))
                                                               : quint16(value.toInt());
     }
-    QString gridAddress(long row) const { return ("0000" + grid->GetCellText(row, View::ColId).mid(2)).right(4); }
+    QString gridAddress(long row) const
+    {
+        return ("0000" + grid->GetCellText(row, View::ColId).mid(2)).right(4);
+    }
 
     CGatewayServer* gateway = nullptr;
     CVSFlexGrid* grid = nullptr;
@@ -115,9 +125,12 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
     EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
     frame->m_drive.m_nWizardParametersPending = 1; // every row, the password rows too
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
-    ASSERT_TRUE(waitFor([this] { return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0 &&
-                                        frame->m_drive.m_nUnlocked == 0; },
-                        60000ms));
+    ASSERT_TRUE(waitFor(
+        [this] {
+            return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0 &&
+                   frame->m_drive.m_nUnlocked == 0;
+        },
+        60000ms));
 
     const QMap<QString, quint16> onDrive = registers();
     for (long row = 1; row < grid->GetRows(); ++row) {
@@ -128,7 +141,8 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
     EXPECT_EQ(onDrive.value("2004"), 0x9999) << "locked again";
     EXPECT_GT(answered(GetParam()), grid->GetRows());
     EXPECT_TRUE(frame->m_drive.m_bOnLine);
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
 }
 
 TEST_P(GatewayPath, ADataErrorIsReportedAndTheSessionGoesOn)
@@ -148,10 +162,12 @@ TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
     startOnLibrary(GetParam());
     openChangedParameters();
     ASSERT_TRUE(onLine());
-    ASSERT_TRUE(waitFor([this] { return answered(GetParam()) >= 7; })) << "the start-up requests are answered";
+    ASSERT_TRUE(waitFor([this] { return answered(GetParam()) >= 7; }))
+        << "the start-up requests are answered";
     control("error w 5"); // the next register request, the first row's write, is out of range
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
-    ASSERT_TRUE(waitFor([this] { return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0; }, 60000ms));
+    ASSERT_TRUE(
+        waitFor([this] { return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0; }, 60000ms));
 
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"(0F34041100) Data error. "});
     EXPECT_EQ(grid->GetCellText(1, View::ColMark), "*");
@@ -194,10 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DirectBadBcc", Path::Direct, "cwf bcc", "A communication error occurred. (0x7,0x2)"},
         FaultCase{"DirectSilence", Path::Direct, "drop 1", "A communication error occurred. (0x7,0x1)"},
         FaultCase{"DirectEndCode", Path::Direct, "cwf endcode 13", "A communication error occurred."},
-        FaultCase{"RemoteFinsError", Path::Remote, "fins error 0205", "A communication error occurred. (0x8,0x2)"},
+        FaultCase{"RemoteFinsError", Path::Remote, "fins error 0205",
+                  "A communication error occurred. (0x8,0x2)"},
         FaultCase{"RemoteWrongSid", Path::Remote, "fins sid", "A communication error occurred. (0x7,0x1)"},
         FaultCase{"RemoteSilence", Path::Remote, "fins drop 1", "A communication error occurred. (0x7,0x1)"},
-        FaultCase{"RemoteUnknownAnswer", Path::Remote, "cwf text 99990000", "A communication error occurred."}),
+        FaultCase{"RemoteUnknownAnswer", Path::Remote, "cwf text 99990000",
+                  "A communication error occurred."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
