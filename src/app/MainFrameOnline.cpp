@@ -55,6 +55,8 @@ void CMainFrame::registerSessionCommands()
     registerCompletionMessages();
     registerRunCommands();
     registerGatewayCommands();
+    registerCamCommands();
+    registerTuningCommands();
 }
 
 void CMainFrame::OnOnLine()
