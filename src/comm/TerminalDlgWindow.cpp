@@ -4,6 +4,7 @@
 #include "comm/DriveState.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
+#include "comm/TrafficText.h"
 #include "fw/FormBuilder.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
@@ -16,8 +17,6 @@
 #include <QScrollBar>
 
 namespace {
-
-constexpr QChar kBackspace = u'\b';
 
 // The address list: 0802 to 081e, then 3000.
 QStringList AddressChoices()
@@ -116,24 +115,6 @@ QString CTerminalDlg::TrafficText() const
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
-    QString box = m_pTraffic->toPlainText();
-    if (box.size() >= kTrafficLimit)
-        box.remove(0, kTrafficTrim);
-    // Backspaces: leading ones erase from the box, the others the character before them.
-    QString added;
-    qsizetype erase = 0;
-    for (QChar c : text) {
-        if (c != kBackspace)
-            added += c;
-        else if (added.isEmpty())
-            ++erase;
-        else
-            added.chop(1);
-    }
-    box.chop(qMin(erase, box.size()));
-    added.remove(u'\n');
-    // The box shows a CR as a line end.
-    added.replace(u'\r', u'\n');
-    m_pTraffic->setPlainText(box + added);
+    m_pTraffic->setPlainText(comm::AppendTrafficText(m_pTraffic->toPlainText(), text));
     m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }
