@@ -150,7 +150,6 @@ public:
     int m_nPollingInterval = 1000;
     int m_nLayoutKind = 0;
     quint8 m_nGatewayStatus = 0;
-    int m_hNetTool = 0;
     int m_nHotKeyId = 0;
     int m_bStopPumping = 0;
     QString m_strDirectNode; // gateway layer's node texts for the axis pane
