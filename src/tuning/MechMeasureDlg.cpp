@@ -19,6 +19,7 @@ namespace tuning {
 namespace {
 
 constexpr long kRed = 255;
+constexpr long kWindowColor = 0x80000005;
 constexpr int kGridWidthPixels = 40;
 
 } // namespace
@@ -48,6 +49,10 @@ void CMechMeasureDlg::buildControls()
     m_pExecutionBar->hide();
 
     m_pPhaseBox = new QGroupBox(this);
+    // Wide enough for the longest phase.
+    m_pPhaseBox->setMinimumWidth(
+        m_pPhaseBox->fontMetrics().horizontalAdvance(QStringLiteral("Start vibration in second direction")) +
+        24);
     auto* stop = new QPushButton(QStringLiteral("Stop"), m_pPhaseBox);
     connect(stop, &QPushButton::clicked, this, &CMechMeasureDlg::OnCancel);
     auto* phaseLayout = new QVBoxLayout(m_pPhaseBox);
@@ -71,7 +76,7 @@ void CMechMeasureDlg::buildControls()
     RegisterControl(res::IDC_MECH_PHASE_CAPTION, m_pPhaseBox);
     RegisterControl(res::IDC_MECH_TRANSFER_BAR, m_pTransferBar);
     RegisterControl(fw::IDCANCEL, stop);
-    setMinimumSize(330, 300);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 bool CMechMeasureDlg::OnInitDialog()
@@ -85,6 +90,7 @@ bool CMechMeasureDlg::OnInitDialog()
     m_pGrid->SetCols(1);
     m_pGrid->SetRows(0);
     m_pGrid->SetEditMode(0);
+    m_pGrid->SetSelectionBackColor(kWindowColor); // no cell stands out but the red ones
     m_pGrid->setFixedSize(kGridWidthPixels, m_pGrid->logicalDpiY() * kGridHeightTwips / 1440 + 4);
     m_pExecutionBox->setTitle(QString());
     m_pPhaseBox->setTitle(QString());

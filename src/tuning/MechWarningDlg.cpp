@@ -13,7 +13,7 @@ namespace tuning {
 namespace {
 
 constexpr int kWidth = 560;
-constexpr int kHeight = 400;
+constexpr int kHeight = 320;
 constexpr int kMargin = 16;
 
 const char* const kWarningTexts[] = {
