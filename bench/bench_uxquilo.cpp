@@ -38,12 +38,18 @@ std::vector<uint16_t> uploadedRecord(double sign)
     return uxquilo::encodeRecord(record);
 }
 
+// The records of the executions, each in both directions.
+std::vector<std::vector<uint16_t>> uploadedRecords(int executions)
+{
+    std::vector<std::vector<uint16_t>> uploads;
+    for (int i = 0; i < 2 * executions; ++i)
+        uploads.push_back(uploadedRecord(i % 2 == 0 ? 1.0 : -1.0));
+    return uploads;
+}
+
 void BM_AnalyseUploadedRecords(benchmark::State& state)
 {
-    const int records = 2 * static_cast<int>(state.range(0));
-    std::vector<std::vector<uint16_t>> uploads;
-    for (int i = 0; i < records; ++i)
-        uploads.push_back(uploadedRecord(i % 2 == 0 ? 1.0 : -1.0));
+    const auto uploads = uploadedRecords(static_cast<int>(state.range(0)));
 
     for (auto _ : state) {
         uxquilo::analysis::CrossSpectra spectra(kRecordLength);
@@ -54,7 +60,7 @@ void BM_AnalyseUploadedRecords(benchmark::State& state)
         const auto measured = uxquilo::analysis::analyseResponse(spectra, kSampleTime, kLastBin);
         benchmark::DoNotOptimize(measured.estimates.resonances.data());
     }
-    state.SetLabel(std::to_string(records) + " records");
+    state.SetLabel(std::to_string(uploads.size()) + " records");
 }
 BENCHMARK(BM_AnalyseUploadedRecords)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -62,10 +68,7 @@ BENCHMARK(BM_AnalyseUploadedRecords)->Arg(1)->Arg(5)->Unit(benchmark::kMilliseco
 // as the program reads them from the library, and the chart's curves, scales and marker lines.
 void BM_UploadedRecordsToAnalysisGraph(benchmark::State& state)
 {
-    const int records = 2 * static_cast<int>(state.range(0));
-    std::vector<std::vector<uint16_t>> uploads;
-    for (int i = 0; i < records; ++i)
-        uploads.push_back(uploadedRecord(i % 2 == 0 ? 1.0 : -1.0));
+    const auto uploads = uploadedRecords(static_cast<int>(state.range(0)));
     CChart2D chart;
     chart.resize(600, 440);
     QScrollBar scroll;
@@ -95,7 +98,7 @@ void BM_UploadedRecordsToAnalysisGraph(benchmark::State& state)
         graph.ShowResponse(result);
         benchmark::DoNotOptimize(graph.chartPointCount());
     }
-    state.SetLabel(std::to_string(records) + " records");
+    state.SetLabel(std::to_string(uploads.size()) + " records");
 }
 BENCHMARK(BM_UploadedRecordsToAnalysisGraph)->Arg(5)->Unit(benchmark::kMillisecond);
 

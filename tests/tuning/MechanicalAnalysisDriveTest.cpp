@@ -178,6 +178,18 @@ TEST_F(MechanicalAnalysisDriveTest, TurningBeyondTheAllowedRotationsFailsWithThe
     EXPECT_EQ(drive->dumped(QStringLiteral("excitation.state")), QStringLiteral("4"));
 }
 
+TEST_F(MechanicalAnalysisDriveTest, AServoThatDoesNotComeOnFailsTheRun)
+{
+    connectTo();
+    drive->control(QStringLiteral("alarm 230"));
+    start();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{QStringLiteral("Pay attention that motor starts moving"),
+                           QStringLiteral("%1 - Error in process operation").arg(UX_ERROR_SERVO)}));
+    EXPECT_FALSE(startEnabled());
+    EXPECT_FALSE(transcript().contains(QLatin1String("W1120001081"))) << "no excitation without the servo";
+}
+
 TEST_F(MechanicalAnalysisDriveTest, AStopInTheFirstDirectionKeepsTheSecondFromStarting)
 {
     connectTo();
