@@ -56,6 +56,7 @@ void CMainFrame::registerSessionCommands()
     registerCamCommands();
     registerTuningCommands();
     registerAnalysisCommands();
+    registerMaintenanceCommands();
 }
 
 void CMainFrame::OnOnLine()
