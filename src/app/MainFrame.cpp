@@ -182,6 +182,7 @@ void CMainFrame::OnHotKey()
 {
     // Goes the way of the menu command: dropped while Run > Stop is disabled.
     commandRouter().PostCommand(res::ID_RUN_STOP);
+    StopMechanicalAnalysis();
 }
 
 void CMainFrame::RecalcLayout()

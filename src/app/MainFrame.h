@@ -71,6 +71,9 @@ class Dialog;
 namespace platform {
 class GlobalHotKey;
 }
+namespace tuning {
+class CMechanicalAnalysisDlg;
+}
 
 // The one main window. Its creation reads the language setting, loads the translator's dictionary and
 // makes what lives as long as the program: tool bar, status bar, dialog bars, the MDI client's
@@ -199,6 +202,14 @@ public:
     std::function<bool()> m_fnStopTuning;
     // Runs the mechanical analysis modally with the drive-usable flag.
     std::function<void(bool)> m_fnRunMechanicalAnalysis;
+
+    // ---- mechanical analysis (MainFrameAnalysis.cpp)
+    // The safety warning before the analysis: false ends Tools > Mechanical Analysis unchanged.
+    std::function<bool()> m_fnConfirmMechanicalAnalysis;
+    // The analysis window while it is open.
+    tuning::CMechanicalAnalysisDlg* m_pMechanicalAnalysisDlg = nullptr;
+    // F9: a running measurement stops.
+    void StopMechanicalAnalysis();
 
     // ---- maintenance windows and commands
     void OnMaintenanceAlarms();
@@ -384,6 +395,7 @@ private:
     void registerTransferCommands();
     void registerRunCommands();
     void registerCamCommands();
+    void registerAnalysisCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();

@@ -57,6 +57,7 @@ void CMainFrame::registerSessionCommands()
     registerGatewayCommands();
     registerCamCommands();
     registerTuningCommands();
+    registerAnalysisCommands();
     registerMaintenanceCommands();
 }
 

@@ -146,6 +146,8 @@ void CMainFrame::OnMechanicalAnalysis()
 {
     if (!m_fnRunMechanicalAnalysis)
         return;
+    if (m_fnConfirmMechanicalAnalysis && !m_fnConfirmMechanicalAnalysis())
+        return;
     const bool wasOnLine = m_drive.m_bOnLine;
     const bool driveUsable =
         m_drive.m_bOnLine && !m_drive.m_bLongDriveInfo && !m_drive.m_bAlarm && !m_drive.m_bLinearMotor;

@@ -382,4 +382,39 @@ constexpr int IDC_TUNING_STOP = 1095;
 constexpr int IDC_TUNING_ANIMATION = 1096;
 constexpr int IDC_TUNING_STATUS = 1098;
 
+// ---- mechanical analysis
+constexpr int IDD_MECHANICAL_ANALYSIS = 218;
+constexpr int IDR_MECH_TOOLBAR = 221;
+constexpr int IDB_MECH_START = 227;
+constexpr int IDC_MECH_CHART = 1136;
+constexpr int IDC_MECH_START = 1137;
+constexpr int IDC_MECH_CONDITIONS = 1138;
+constexpr int IDC_MECH_SCROLL = 1140;
+constexpr int IDC_MECH_ANTI_RESONANCE_COLOR = 1144;
+constexpr int IDC_MECH_GAIN_SLIDER = 1145;
+constexpr int IDC_MECH_PHASE_SLIDER = 1150;
+constexpr int IDC_MECH_GAIN_COLOR = 1151;
+constexpr int IDC_MECH_PHASE_COLOR = 1152;
+constexpr int IDC_MECH_GAIN_SCALE = 1153;
+constexpr int IDC_MECH_PHASE_SCALE = 1154;
+constexpr int IDC_MECH_RESONANCE_COLOR = 1155;
+constexpr int IDC_MECH_CAPTION = 1158;
+constexpr int ID_MECH_SAVE = 32877;
+constexpr int ID_MECH_OPEN = 32878;
+constexpr int ID_MECH_PRINT = 32879;
+constexpr int ID_MECH_ZOOM_UP = 32884;
+constexpr int ID_MECH_ZOOM_RESET = 32885;
+constexpr int ID_MECH_MARKERS = 32886;
+constexpr int ID_MECH_MEASURE = 32887;
+constexpr int ID_MECH_SAVE_PICTURE = 32896;
+constexpr int ID_MECH_EXPORT_DATA = 32897;
+constexpr int IDD_MECH_MEASURE = 225;
+constexpr int IDC_MECH_EXECUTION_BAR = 1146;
+constexpr int IDC_MECH_TRANSFER_BAR = 1148;
+constexpr int IDC_MECH_PHASE_CAPTION = 1149;
+constexpr int IDC_MECH_EXECUTION_CAPTION = 1156;
+constexpr int IDC_MECH_PROGRESS_GRID = 1157;
+constexpr int IDD_MECH_WARNING = 245;
+constexpr int IDC_MECH_WARNING_GRID = 1162;
+
 } // namespace res

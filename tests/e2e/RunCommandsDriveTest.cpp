@@ -136,6 +136,7 @@ TEST_F(RunCommandsDrive, MechanicalAnalysisRunsOffLineAndGoesBackOnLineOnlyIfItW
     startOnLine();
     bool onLineDuring = true;
     bool usable = false;
+    frame->m_fnConfirmMechanicalAnalysis = [] { return true; }; // the safety warning confirmed
     frame->m_fnRunMechanicalAnalysis = [&](bool driveUsable) {
         usable = driveUsable;
         onLineDuring = frame->m_drive.m_bOnLine || frame->m_pCommCtrl->GetPortOpen();

@@ -1,9 +1,23 @@
 // The library's entry points: each forwards to the one context and turns its outcome into 1 or 0.
 #include "library/Library.h"
 
+#include <fftw3.h>
+
 #include <exception>
 
 namespace {
+
+// The transform planner keeps memory of its own until it is cleaned up. The guard is made when the
+// library is loaded, before the context, so it goes after it, when no plan of the library is left;
+// the program uses the transforms through the library only.
+struct PlannerCleanup
+{
+    PlannerCleanup() = default;
+    PlannerCleanup(const PlannerCleanup&) = delete;
+    PlannerCleanup& operator=(const PlannerCleanup&) = delete;
+    ~PlannerCleanup() { fftw_cleanup(); }
+};
+const PlannerCleanup plannerCleanup;
 
 // The context lives from the first call until the library is unloaded, which closes the port.
 uxquilo::Library& library()

@@ -1,5 +1,6 @@
 #include "loader/AnalysisSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -255,17 +256,7 @@ bool AnalysisSession::loadResults()
     if (arrays.size() < 2)
         return false;
 
-    AnalysisResult result;
-    result.minimumFrequency = minimumFrequency;
-    result.resolution = resolution;
-    for (size_t i = 0; i < count; ++i) {
-        const double re = arrays[0][i], im = arrays[1][i];
-        result.frequency.push_back(static_cast<double>(i) * resolution + minimumFrequency);
-        result.gainDb.push_back(20.0 * std::log10(std::sqrt(static_cast<float>(re * re + im * im))));
-        // Degrees with the exact factor 180 / pi.
-        const double singleRe = static_cast<float>(re), singleIm = static_cast<float>(im);
-        result.phaseDeg.push_back(std::atan2(singleIm, singleRe) * 180.0 / std::numbers::pi);
-    }
+    AnalysisResult result = responseOf(minimumFrequency, resolution, arrays[0], arrays[1]);
     uint16_t resonanceCount = 0, antiResonanceCount = 0, antiResonance = 0;
     uint16_t resonances[3] = {0, 0, 0};
     m_api.UxFFTGetResonancePoint(m_axis, &resonanceCount, resonances, &antiResonanceCount, &antiResonance);
@@ -274,6 +265,24 @@ bool AnalysisSession::loadResults()
         result.resonance[k] = k < resonanceCount ? resonances[k] : -1;
     m_result = std::move(result);
     return true;
+}
+
+AnalysisResult AnalysisSession::responseOf(float minimumFrequency, float resolution,
+                                           std::span<const double> real, std::span<const double> imaginary)
+{
+    AnalysisResult result;
+    result.minimumFrequency = minimumFrequency;
+    result.resolution = resolution;
+    const size_t count = std::min(real.size(), imaginary.size());
+    for (size_t i = 0; i < count; ++i) {
+        const double re = real[i], im = imaginary[i];
+        result.frequency.push_back(static_cast<double>(i) * resolution + minimumFrequency);
+        result.gainDb.push_back(20.0 * std::log10(std::sqrt(static_cast<float>(re * re + im * im))));
+        // Degrees with the exact factor 180 / pi.
+        const double singleRe = static_cast<float>(re), singleIm = static_cast<float>(im);
+        result.phaseDeg.push_back(std::atan2(singleIm, singleRe) * 180.0 / std::numbers::pi);
+    }
+    return result;
 }
 
 void AnalysisSession::reportFailure(MeasurementObserver& observer, QStringList* messages)

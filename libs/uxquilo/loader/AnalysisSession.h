@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace uxquilo {
@@ -63,6 +64,10 @@ public:
     const AnalysisResult& result() const { return m_result; }
 
     static double measurementFrequency(uint16_t multiple, uint16_t samplingCycle);
+    // Gain and phase of the response's real and imaginary parts at equally spaced frequencies; a
+    // response of 0 has a gain of minus infinity.
+    static AnalysisResult responseOf(float minimumFrequency, float resolution, std::span<const double> real,
+                                     std::span<const double> imaginary);
 
 private:
     bool transferConditions(const FFT_CONDITION& condition, FFT_REF_DATA& reference,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fw/Dialog.h"
+
+class CVSFlexGrid;
+class QPainter;
+
+namespace tuning {
+
+// The safety warning shown before the mechanical analysis opens: a grid that fills the dialog shows the
+// warning, with OK and Cancel under it. Cancel ends Tools > Mechanical Analysis.
+class CMechWarningDlg : public fw::Dialog
+{
+    Q_OBJECT
+public:
+    explicit CMechWarningDlg(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    // The warning's heading and its points, translated.
+    static QStringList WarningTexts();
+
+private:
+    void drawWarning(QPainter* painter, const QRect& rect);
+
+    CVSFlexGrid* m_pGrid = nullptr;
+};
+
+} // namespace tuning

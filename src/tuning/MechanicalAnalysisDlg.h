@@ -1,0 +1,159 @@
+#pragma once
+
+#include "fw/Dialog.h"
+#include "loader/AnalysisSession.h"
+#include "loader/UxQuiloLoader.h"
+#include "tuning/AnalysisConditions.h"
+#include "tuning/MechMeasureDlg.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class CChart2D;
+class CColorCombo;
+class CVSFlexGrid;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QToolBar;
+
+namespace tuning {
+
+class AnalysisGraph;
+struct AnalysisFileContent;
+
+// What the analysis window takes from the main frame: the serial control's port and settings (the
+// library opens the line itself), the drive's axis address and the debug setting.
+struct AnalysisConnection
+{
+    quint16 port = 1;
+    QString settings = QStringLiteral("9600,E,7,1"); // "baud,parity,data,stop"
+    quint16 axis = 0;
+    bool debug = false;
+    QString libraryName = QStringLiteral(UXQUILO_LIBRARY_NAME);
+};
+
+// Tools > Mechanical Analysis: the frequency response of the axis measured through the tuning library
+// (loaded when the window opens, released with its port whenever the window closes), the conditions
+// grid, the gain and phase chart with its settings, the analysis files and the CSV export.
+class CMechanicalAnalysisDlg : public fw::Dialog
+{
+    Q_OBJECT
+public:
+    explicit CMechanicalAnalysisDlg(const AnalysisConnection& connection, QWidget* parent = nullptr);
+    ~CMechanicalAnalysisDlg() override;
+
+    bool OnInitDialog() override;
+    // Enter does not close the window; Escape and the close box close it like WM_CLOSE.
+    void OnOK() override {}
+    void OnCancel() override;
+    void OnClose();
+
+    // ---- the library and the measurement
+    // Set by the main frame before the window runs: connect to the drive when the window opens.
+    bool m_bConnect = false;
+    // Set by Stop, the progress window's close and F9; cleared when Start is confirmed.
+    bool m_bStopRequest = false;
+    void RequestStop() { m_bStopRequest = true; }
+    void OnStart();
+    void RunMeasurement();
+    bool IsLibraryLoaded() const { return m_pLibrary && m_pLibrary->isAvailable(); }
+    bool IsConnected() const { return m_pSession && m_pSession->isConnected(); }
+    quint16 Port() const { return m_nPort; }
+    qint32 Baud() const { return m_nBaud; }
+
+    // ---- the conditions grid
+    void OnBeforeEditConditions(long row, long col, bool* cancel);
+    void OnAfterEditConditions(long row, long col);
+    const AnalysisConditions& Conditions() const { return m_conditions; }
+    QStringList ConditionTitles() const;
+
+    // ---- files
+    void OnSave();
+    void OnOpen();
+    void OnExportGraphData();
+    // False, with a message, when the file cannot be written, or read and loaded.
+    bool WriteAnalysisFile(const QString& path);
+    bool ReadAnalysisFile(const QString& path);
+    bool ExportGraphData(const QString& path);
+
+    // ---- the graph
+    void OnSelchangeGainScale();
+    void OnSelchangePhaseScale();
+    void OnSelchangeGainColor();
+    void OnSelchangePhaseColor();
+    void OnSelchangeResonanceColor();
+    void OnSelchangeAntiResonanceColor();
+    void OnChangeCaption();
+    void OnUpOneZoomLevel();
+    void OnResetZoom();
+    void OnShowMarkers();
+    void OnEnableMeasure();
+    void OnSaveGraphAsPicture();
+    void OnPrint();
+    // The command-UI update of every tool-bar button.
+    void OnKickIdle();
+    // A measured response on the chart, with the titles of the current conditions and time.
+    void ShowResult(const uxquilo::AnalysisResult& result);
+
+    AnalysisGraph& Graph() const { return *m_pGraph; }
+    CMechMeasureDlg& MeasureDlg() { return m_measureDlg; }
+    QAction* ToolBarAction(int id) const;
+    QString m_strCaption = QStringLiteral("Graph - 1");
+
+protected:
+    void DoDataExchange(fw::DataExchange& dx) override;
+
+private:
+    void buildControls();
+    QWidget* buildSettings();
+    void buildToolBar();
+    void connectControls();
+    void runCommand(int id);
+    void releaseLibrary();
+    void loadLibrary();
+    void connectDrive();
+    void fillConditionsGrid();
+    void fillScaleLists();
+    void applyColor(CColorCombo* combo, void (AnalysisGraph::*setter)(long));
+    void showMessages(const QStringList& messages);
+    AnalysisFileContent fileContent() const;
+    bool applyFile(const AnalysisFileContent& content);
+    bool conditionsAllowed(const AnalysisFileContent& content, const QString& path, QString* error) const;
+    static void selectScale(QComboBox* list, const QString& text);
+    static int scaleStep(const QComboBox* list);
+    static QString dateTitle();
+
+    AnalysisConnection m_connection;
+    quint16 m_nPort = 1;
+    qint32 m_nBaud = 9600;
+    std::unique_ptr<uxquilo::UxQuiloLoader> m_pLibrary;
+    std::unique_ptr<uxquilo::AnalysisSession> m_pSession;
+    AnalysisConditions m_conditions;
+    CMechMeasureDlg m_measureDlg;
+
+    CChart2D* m_pChart = nullptr;
+    std::unique_ptr<AnalysisGraph> m_pGraph;
+    QToolBar* m_pToolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    QPushButton* m_pStart = nullptr;
+    CVSFlexGrid* m_pConditionsGrid = nullptr;
+    QScrollBar* m_pScroll = nullptr;
+    QSlider* m_pGainSlider = nullptr;
+    QSlider* m_pPhaseSlider = nullptr;
+    CColorCombo* m_pGainColor = nullptr;
+    CColorCombo* m_pPhaseColor = nullptr;
+    CColorCombo* m_pResonanceColor = nullptr;
+    CColorCombo* m_pAntiResonanceColor = nullptr;
+    QComboBox* m_pGainScale = nullptr;
+    QComboBox* m_pPhaseScale = nullptr;
+    QLineEdit* m_pCaptionEdit = nullptr;
+};
+
+} // namespace tuning

@@ -1,0 +1,290 @@
+// The Mechanical Analysis window measuring the simulated drive's mechanical axis through the tuning
+// library, as the user runs it: Start, the motor warning, the progress window, the results on the chart.
+#include "AnalysisDialogFixture.h"
+
+#include "drivesim/DriveProcess.h"
+#include "support/TestAppFolder.h"
+
+#include "controls/VSFlexGrid.h"
+#include "tuning/MechMeasureDlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QTimer>
+
+#include <functional>
+#include <numbers>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr quint16 kPort = 7;
+constexpr quint16 kAxis = 1;
+constexpr auto kMeasurementTimeout = 60000ms;
+
+// The drive's default axis: motor 1e-4, load 2e-4 kg m^2, shaft 200 N m/rad.
+const double kResonanceHz = std::sqrt(200.0 * 3e-4 / 2e-8) / (2 * std::numbers::pi);
+const double kAntiResonanceHz = std::sqrt(200.0 / 2e-4) / (2 * std::numbers::pi);
+
+// Descriptors of this process that lead to the drive's line.
+int openDescriptorsTo(const QString& device)
+{
+    const QString target = QFileInfo(device).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+        if (QFileInfo(entry.symLinkTarget()).canonicalFilePath() == target)
+            ++count;
+    }
+    return count;
+}
+
+class MechanicalAnalysisDriveTest : public AnalysisDialogFixture
+{
+protected:
+    // The drive on COM7 of the program's INI file, and the window connected to it.
+    void connectTo(const QStringList& driveArguments = {})
+    {
+        drive = std::make_unique<DriveProcess>(driveArguments);
+        ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
+        drive->closePort(); // the line is the library's
+        home.writeFile(
+            QStringLiteral("VUZ.INI"),
+            "[LineSetting]\r\nPort=7\r\nBaudRate=115200\r\nDataBits=7\r\nParity=EVEN\r\nStopBits=1\r\n"
+            "[PortMap]\r\nCOM7=" +
+                drive->linkPath().toLocal8Bit() + "\r\n");
+        tuning::AnalysisConnection connection;
+        connection.port = kPort;
+        connection.settings = QStringLiteral("115200,E,7,1");
+        connection.axis = kAxis;
+        open(true, connection);
+        ASSERT_TRUE(dialog->IsConnected()) << fw::interaction().shownTexts().join(u'\n').toStdString();
+        ASSERT_TRUE(startEnabled());
+    }
+
+    // Start as the user presses it: the motor warning is confirmed and the progress window runs the
+    // measurement. While it runs, whenever the window pumps messages, duringRun looks at the progress
+    // window until it returns true.
+    void start(const std::function<bool(tuning::CMechMeasureDlg&)>& duringRun = {})
+    {
+        fw::interaction().answerNextModal([this, duringRun](QDialog& shown) {
+            auto& progress = dynamic_cast<tuning::CMechMeasureDlg&>(shown);
+            QTimer watch;
+            if (duringRun) {
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (duringRun(progress))
+                        watch.stop();
+                });
+                watch.start(0);
+            }
+            finished = waitFor([&] { return !progress.isVisible(); }, kMeasurementTimeout);
+        });
+        qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDC_MECH_START))->click();
+        ASSERT_TRUE(finished) << "the measurement ends its progress window";
+    }
+
+    void setSamplingTime(const QString& value)
+    {
+        auto* grid = item<CVSFlexGrid>(res::IDC_MECH_CONDITIONS);
+        grid->SetCellText(tuning::SamplingTimeRow, 1, value);
+        dialog->OnAfterEditConditions(tuning::SamplingTimeRow, 1);
+    }
+
+    QString transcript() const { return drive->transcript().join(u'\n'); }
+
+    TestAppFolder home{QStringList{QStringLiteral("VUZ.INI")}};
+    std::unique_ptr<DriveProcess> drive;
+    bool finished = false;
+};
+
+struct SamplingCase
+{
+    const char* name;
+    const char* samplingTime;
+    double sampleTime; // seconds
+};
+
+class MeasuredEstimatesTest : public MechanicalAnalysisDriveTest,
+                              public testing::WithParamInterface<SamplingCase>
+{};
+
+TEST_P(MeasuredEstimatesTest, LandWithinOneFrequencyBin)
+{
+    connectTo();
+    setSamplingTime(QString::fromLatin1(GetParam().samplingTime));
+    start();
+    ASSERT_TRUE(fw::interaction().shownTexts().endsWith("Pay attention that motor starts moving"))
+        << fw::interaction().shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1)
+        << fw::interaction().shownTexts().join(u'\n').toStdString();
+
+    const double bin = 1.0 / (1024 * GetParam().sampleTime);
+    const uxquilo::AnalysisResult& result = graph().response();
+    ASSERT_EQ(graph().pointCount(), 410);
+    EXPECT_NEAR(result.resolution, bin, 1e-3);
+    EXPECT_NEAR(result.resonance[0], kResonanceHz, bin);
+    EXPECT_NEAR(result.antiResonance, kAntiResonanceHz, bin);
+    EXPECT_EQ(chart().GetChartGroups().GetItem(1).GetTextList6().GetItem(2).GetText(),
+              QStringLiteral("Estimated Resonance Frequency = %1 [Hz]").arg(result.resonance[0]));
+    EXPECT_DOUBLE_EQ(data(1).GetX(1, 411), result.resonance[0]) << "the resonance line";
+    EXPECT_DOUBLE_EQ(data(2).GetX(1, 411), result.antiResonance) << "the anti-resonance line";
+    EXPECT_DOUBLE_EQ(axis("x").GetMax().GetValue(), 0.8 / (2 * GetParam().sampleTime) + 400);
+    EXPECT_TRUE(chart().GetTitle1().GetText().GetText().contains(
+        QStringLiteral("Sampling Time[\u00b5s]=%1").arg(QString::fromLatin1(GetParam().samplingTime))));
+    EXPECT_FALSE(graph().DateTitle().isEmpty());
+
+    // The progress window counted both directions of the execution.
+    tuning::CMechMeasureDlg& progress = dialog->MeasureDlg();
+    EXPECT_EQ(progress.GetDlgItemText(res::IDC_MECH_EXECUTION_CAPTION), "1 From 1 Executions");
+    EXPECT_EQ(progress.ProgressGrid()->GetRows(), 2);
+    EXPECT_TRUE(startEnabled());
+    EXPECT_TRUE(transcript().contains(QLatin1String("W1120001081")));
+    EXPECT_TRUE(transcript().contains(QLatin1String("W1120001082")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sampling, MeasuredEstimatesTest,
+                         testing::Values(SamplingCase{"every250us", "250", 250e-6},
+                                         SamplingCase{"every500us", "500", 500e-6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MechanicalAnalysisDriveTest, AStiffShaftShowsNoResonanceInTheBand)
+{
+    connectTo({QStringLiteral("--axis-stiffness"), QStringLiteral("2000000")});
+    start();
+    ASSERT_EQ(graph().pointCount(), 410);
+    EXPECT_EQ(graph().response().resonance[0], -1);
+    EXPECT_EQ(graph().response().antiResonance, -1);
+    EXPECT_EQ(chart().GetChartGroups().GetItem(1).GetTextList6().GetItem(2).GetText(),
+              "Estimated Resonance Frequency");
+    for (long point = 411; point <= 416; ++point)
+        EXPECT_EQ(data(1).GetY(2, point), kChartNoValue) << point;
+}
+
+TEST_F(MechanicalAnalysisDriveTest, TurningBeyondTheAllowedRotationsFailsWithTheLibrarysError)
+{
+    // Without a speed loop the full amplitude carries the axis away.
+    connectTo({QStringLiteral("--axis-speed-loop"), QStringLiteral("0")});
+    setSamplingTime(QStringLiteral("500"));
+    auto* grid = item<CVSFlexGrid>(res::IDC_MECH_CONDITIONS);
+    grid->SetCellText(tuning::AmplitudeRow, 1, QStringLiteral("300"));
+    dialog->OnAfterEditConditions(tuning::AmplitudeRow, 1);
+    start();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{QStringLiteral("Pay attention that motor starts moving"),
+                           QStringLiteral("%1 - Error in process operation").arg(UX_ERROR_ROTATION_LIMIT)}));
+    EXPECT_FALSE(startEnabled()) << "Start stays disabled after a failed measurement";
+    EXPECT_EQ(graph().pointCount(), 0) << "the graph keeps what it showed";
+    EXPECT_EQ(drive->dumped(QStringLiteral("excitation.state")), QStringLiteral("4"));
+}
+
+TEST_F(MechanicalAnalysisDriveTest, AServoThatDoesNotComeOnFailsTheRun)
+{
+    connectTo();
+    drive->control(QStringLiteral("alarm 230"));
+    start();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{QStringLiteral("Pay attention that motor starts moving"),
+                           QStringLiteral("%1 - Error in process operation").arg(UX_ERROR_SERVO)}));
+    EXPECT_FALSE(startEnabled());
+    EXPECT_FALSE(transcript().contains(QLatin1String("W1120001081"))) << "no excitation without the servo";
+}
+
+TEST_F(MechanicalAnalysisDriveTest, AStopInTheFirstDirectionKeepsTheSecondFromStarting)
+{
+    connectTo();
+    start([this](tuning::CMechMeasureDlg& progress) {
+        if (progress.GetDlgItemText(res::IDC_MECH_PHASE_CAPTION) != "Start vibration in one direction")
+            return false;
+        dialog->RequestStop(); // F9
+        return true;
+    });
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{QStringLiteral("Pay attention that motor starts moving")});
+    EXPECT_TRUE(transcript().contains(QLatin1String("W1120001081")));
+    EXPECT_FALSE(transcript().contains(QLatin1String("W1120001082"))) << "second direction started";
+    EXPECT_EQ(graph().pointCount(), 0) << "no results after a Stop";
+    EXPECT_TRUE(startEnabled());
+}
+
+TEST_F(MechanicalAnalysisDriveTest, TheProgressWindowsStopOnlyAsksTheRunToStop)
+{
+    connectTo();
+    bool stayedOpen = false;
+    start([&](tuning::CMechMeasureDlg& progress) {
+        if (progress.GetDlgItemText(res::IDC_MECH_PHASE_CAPTION) != "Transferring Reference Conditions")
+            return false;
+        progress.reject(); // Escape or the close box
+        stayedOpen = progress.isVisible();
+        qobject_cast<QPushButton*>(progress.GetDlgItem(fw::IDCANCEL))->click();
+        return true;
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(dialog->m_bStopRequest);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{QStringLiteral("Pay attention that motor starts moving")});
+    EXPECT_FALSE(transcript().contains(QLatin1String("W1120001081")))
+        << "no excitation after a Stop in the transfer";
+    EXPECT_EQ(graph().pointCount(), 0);
+}
+
+TEST_F(MechanicalAnalysisDriveTest, AServoThatIsOnKeepsStartFromRunning)
+{
+    connectTo();
+    drive->control(QStringLiteral("status servo on"));
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDC_MECH_START))->click();
+    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The servo is currently ON."));
+    EXPECT_FALSE(startEnabled());
+    EXPECT_EQ(fw::interaction().modalRunCount(), 0) << "no progress window";
+}
+
+TEST_F(MechanicalAnalysisDriveTest, ASecondRunAsksToSaveTheGraphAndReplacesIt)
+{
+    connectTo();
+    start();
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDOK);
+    fw::interaction().answerNextMessageBox(fw::IDNO);
+    setSamplingTime(QStringLiteral("500"));
+    start();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{QStringLiteral("Pay attention that motor starts moving"),
+                           QStringLiteral("The graph was not saved.\nDo you want to save the graph ? ")}));
+    EXPECT_NEAR(graph().response().resolution, 1.0 / (1024 * 500e-6), 1e-3);
+}
+
+// Closing the window any way lets go of the library's port, so that the program can go on-line again.
+struct CloseCase
+{
+    const char* name;
+    std::function<void(std::unique_ptr<tuning::CMechanicalAnalysisDlg>&)> close;
+};
+
+class ClosingReleasesThePortTest : public MechanicalAnalysisDriveTest,
+                                   public testing::WithParamInterface<CloseCase>
+{};
+
+TEST_P(ClosingReleasesThePortTest, AnyWay)
+{
+    connectTo();
+    EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 1);
+    GetParam().close(dialog);
+    EXPECT_EQ(openDescriptorsTo(drive->linkPath()), 0);
+    EXPECT_TRUE(drive->openPort()) << "the line is free again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingReleasesThePortTest,
+                         testing::Values(CloseCase{"closeBox", [](auto& dialog) { dialog->close(); }},
+                                         CloseCase{"escape", [](auto& dialog) { dialog->reject(); }},
+                                         CloseCase{"enterThenClose",
+                                                   [](auto& dialog) {
+                                                       dialog->accept();
+                                                       ASSERT_TRUE(dialog->isVisible())
+                                                           << "Enter does not close the window";
+                                                       dialog->OnClose();
+                                                   }},
+                                         CloseCase{"destroyed", [](auto& dialog) { dialog.reset(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
