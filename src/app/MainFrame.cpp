@@ -130,6 +130,7 @@ bool CMainFrame::createToolWindows()
     m_pVariablesDlg->hide();
     floatInClient(m_pTerminalDlg);
     floatInClient(m_pVariablesDlg);
+    createProgramCommands();
     return true;
 }
 
