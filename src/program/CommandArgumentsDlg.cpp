@@ -54,8 +54,9 @@ CCommandArgumentsDlg::CCommandArgumentsDlg(const comm::CommandDefinition& comman
     m_pGrid = new CVSFlexGrid(this);
     m_pGrid->setControlId(kGridId);
     RegisterControl(kGridId, m_pGrid);
+    // Enter presses a button only when it has the focus: in the grid it ends the edit of a cell.
     m_pOk = new QPushButton(QStringLiteral("&OK"), this);
-    m_pOk->setDefault(true);
+    m_pOk->setAutoDefault(false);
     RegisterControl(fw::IDOK, m_pOk);
     m_pCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_pCancel->setAutoDefault(false);
@@ -76,6 +77,8 @@ CCommandArgumentsDlg::CCommandArgumentsDlg(const comm::CommandDefinition& comman
 CCommandArgumentsDlg::~CCommandArgumentsDlg()
 {
     qApp->removeEventFilter(this);
+    // A cell still being edited is committed while the window goes; this dialog no longer checks it.
+    disconnect(m_pGrid, nullptr, this, nullptr);
 }
 
 int CCommandArgumentsDlg::ArgumentCount() const
@@ -278,6 +281,11 @@ bool CCommandArgumentsDlg::eventFilter(QObject* watched, QEvent* event)
         return fw::Dialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (widget == m_pOk || widget == m_pCancel)) {
+        static_cast<QPushButton*>(widget)->click();
+        return true;
+    }
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && widget && (widget == m_pGrid || m_pGrid->isAncestorOf(widget)))
         return onTabKey(key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier));

@@ -40,6 +40,8 @@ public:
     virtual void ClearLastReply() = 0;
     // Queues an "N" request with the command code and the text after it, in the current work mode.
     virtual void SendCommandRequest(int code, const QString& tail) = 0;
+    // The request whose reply is being handled (the one in flight).
+    virtual QString RequestInFlight() const = 0;
 };
 
 // What they need of the application object.

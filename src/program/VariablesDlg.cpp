@@ -322,7 +322,7 @@ bool CVariablesDlg::HasWatchedVariables() const
 
 void CVariablesDlg::RequestWatchValues()
 {
-    const QString text = program::WatchRequestText(watchedIndexes(), &m_requestedIndexes);
+    const QString text = program::WatchRequestText(watchedIndexes());
     if (!m_pHost)
         return;
     m_pHost->SetMode(6);
@@ -331,10 +331,9 @@ void CVariablesDlg::RequestWatchValues()
 
 void CVariablesDlg::OnVariableValue(const QString& text)
 {
-    // A reply to an earlier request (the watch changed since) would put values into the wrong rows.
-    QStringList indexes;
-    program::WatchRequestText(watchedIndexes(), &indexes);
-    if (indexes != m_requestedIndexes)
+    // A reply to a request for other rows (the watch changed since) would put values into the wrong rows.
+    const QStringList indexes = watchedIndexes();
+    if (!m_pHost || program::RequestedWatch(m_pHost->RequestInFlight()) != program::WatchRequestText(indexes))
         return;
     const std::optional<QList<qint32>> values = program::DecodeWatchReply(text, int(indexes.size()));
     if (!values)

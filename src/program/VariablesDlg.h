@@ -78,8 +78,8 @@ public:
     std::optional<int> VariableIndex(const QString& name) const override;
     std::optional<QString> VariableName(int index) const override;
 
-    // comm::VariablesReplyHandler. A reply is taken only when it answers the watch as it stands: its
-    // count and the indexes of the last request are those of the watched rows.
+    // comm::VariablesReplyHandler. A reply is taken only when it answers the watch as it stands: the
+    // request it answers asked for the watched rows' indexes, and its count is theirs.
     void OnVariableValue(const QString& text) override;
     bool HasWatchedVariables() const override;
     void RequestWatchValues() override;
@@ -151,6 +151,4 @@ private:
     QRadioButton* m_radBin = nullptr;
     QRect m_rcSaved;
     QTimer m_timer;
-    // The four-digit indexes of the last values request, in its order.
-    QStringList m_requestedIndexes;
 };

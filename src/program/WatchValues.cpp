@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kCountDigits = 2;
 constexpr int kValueDigits = 8;
+constexpr int kIndexDigits = 4;
+constexpr int kCodePosition = 5; // "N", node, mode, two digits of ID
+constexpr int kTailPosition = 7;
 
 bool IsHexText(QStringView text)
 {
@@ -19,14 +22,23 @@ bool IsHexText(QStringView text)
 
 } // namespace
 
-QString WatchRequestText(const QStringList& indexTexts, QStringList* indexes)
+QString WatchRequestText(const QStringList& indexTexts)
 {
-    QStringList fields;
+    QString indexes;
     for (const QString& index : indexTexts)
-        fields << DecimalTextToHex4(index);
-    if (indexes)
-        *indexes = fields;
-    return DecimalTextToHex4(QString::number(fields.size())).right(kCountDigits) + fields.join(QString());
+        indexes += DecimalTextToHex4(index);
+    return DecimalTextToHex4(QString::number(indexTexts.size())).right(kCountDigits) + indexes;
+}
+
+QString RequestedWatch(const QString& request)
+{
+    const QStringView text(request);
+    if (!text.startsWith(u'N') || text.mid(kCodePosition, 2).compare(QLatin1String("62"), Qt::CaseInsensitive) != 0)
+        return {};
+    const QStringView count = text.mid(kTailPosition, kCountDigits);
+    if (count.size() < kCountDigits || !IsHexText(count))
+        return {};
+    return text.mid(kTailPosition, kCountDigits + count.toInt(nullptr, 16) * kIndexDigits).toString();
 }
 
 std::optional<QList<qint32>> DecodeWatchReply(const QString& text, int expectedCount)

@@ -15,8 +15,12 @@ inline constexpr int kVariablesCommand = 0x62;
 enum class DisplayBase { Dec = 0, Hex = 1, Bin = 2 };
 
 // The request's text: the number of indexes in two hexadecimal digits, then each index (decimal text) in
-// four ("02" "0100" "0001"). indexes holds the four-digit forms the request was built from.
-QString WatchRequestText(const QStringList& indexTexts, QStringList* indexes = nullptr);
+// four ("02" "0100" "0001").
+QString WatchRequestText(const QStringList& indexTexts);
+
+// The count and indexes that a drive request asks for when it is a variables request ("N", node, mode,
+// ID, "62", then the text of WatchRequestText); empty for any other request.
+QString RequestedWatch(const QString& request);
 
 // The values of a reply's text from its count on (two hexadecimal digits, then eight per value, two's
 // complement); nothing when the count is not the expected one or a value is missing or not hexadecimal.
