@@ -83,6 +83,7 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     auto* view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
     ASSERT_NE(view, nullptr);
     doc->m_lines = {lineOf(kServo, "On"), lineOf(kServo, "Off")};
+    doc->UpdateAllViews(nullptr);
     frame->SetMode(4);
 
     // Overwrite mode: the current line is replaced.
