@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (values) {
         for (const qint32 value : *values) {
-            for (const auto base : {program::DisplayBase::Dec, program::DisplayBase::Hex, program::DisplayBase::Bin})
+            for (const auto base :
+                 {program::DisplayBase::Dec, program::DisplayBase::Hex, program::DisplayBase::Bin})
                 (void)program::FormatWatchValue(value, base);
         }
     }

@@ -8,8 +8,8 @@
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
 #include "comm/ParameterTransferHost.h"
-#include "comm/ProgramTransferHost.h"
 #include "comm/PasswordDlg.h"
+#include "comm/ProgramTransferHost.h"
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
@@ -344,7 +344,8 @@ private:
     void registerTransferCommands();
     void registerRunCommands();
     void registerCamCommands();
-    // The Edit menu and File > Print Program; the variables window as the dispatcher's (MainFrameProgram.cpp).
+    // The Edit menu and File > Print Program; the variables window as the dispatcher's
+    // (MainFrameProgram.cpp).
     void createProgramCommands();
     void OnHelp();
     void OnHotKey();

@@ -24,9 +24,10 @@ bool IsVariableName(const QString& value, const VariableList& variables)
 
 bool IsListItem(const comm::CommandListRecord& argument, const QString& value)
 {
-    return std::any_of(argument.items.begin(), argument.items.end(), [&value](const comm::CommandListItem& item) {
-        return !item.text.isEmpty() && item.text.compare(value, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(argument.items.begin(), argument.items.end(),
+                       [&value](const comm::CommandListItem& item) {
+                           return !item.text.isEmpty() && item.text.compare(value, Qt::CaseInsensitive) == 0;
+                       });
 }
 
 QString VariableChoices(const VariableList& variables, bool writableOnly)

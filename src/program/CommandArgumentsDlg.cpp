@@ -43,8 +43,8 @@ QSize LogicalDpi()
 
 } // namespace
 
-CCommandArgumentsDlg::CCommandArgumentsDlg(const comm::CommandDefinition& command, int workMode, CProgramLine* line,
-                                           QWidget* parent, program::ProgramHost* host)
+CCommandArgumentsDlg::CCommandArgumentsDlg(const comm::CommandDefinition& command, int workMode,
+                                           CProgramLine* line, QWidget* parent, program::ProgramHost* host)
     : fw::Dialog(parent)
     , m_command(command)
     , m_nWorkMode(workMode)

@@ -21,7 +21,7 @@ class CCommandArgumentsDlg : public fw::Dialog
     Q_OBJECT
 public:
     static constexpr int kGridId = 1002;
-    static constexpr long kColumnWidth = 2000;  // twips
+    static constexpr long kColumnWidth = 2000;   // twips
     static constexpr long kValueRowHeight = 300; // twips
 
     // The host defaults to the main frame.

@@ -129,7 +129,8 @@ void CProgramView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*h
         const CProgramLine& line = lines()->at(i);
         QString text;
         if (!FormatLine(line, text))
-            text = QStringLiteral("(%1) ").arg(line.m_nOpCode) + fw::TranslateText(QStringLiteral("Unknown Command"));
+            text = QStringLiteral("(%1) ").arg(line.m_nOpCode) +
+                   fw::TranslateText(QStringLiteral("Unknown Command"));
         m_pGrid->SetCellText(i, ColNumber, QString::number(i + 1));
         m_pGrid->SetCellText(i, ColText, text);
         m_pGrid->SetCellRangeProperty(7, i, ColText, i, ColText, line.m_definition.color);
@@ -146,9 +147,9 @@ bool CProgramView::FormatLine(const CProgramLine& line, QString& text) const
     const QList<comm::CommandDefinition>* catalogue = application ? application->CommandCatalogue() : nullptr;
     if (!catalogue || catalogue->isEmpty())
         return false;
-    const bool known = std::any_of(catalogue->begin(), catalogue->end(), [&line](const comm::CommandDefinition& c) {
-        return c.opCode == line.m_nOpCode;
-    });
+    const bool known =
+        std::any_of(catalogue->begin(), catalogue->end(),
+                    [&line](const comm::CommandDefinition& c) { return c.opCode == line.m_nOpCode; });
     if (!known)
         return false;
     text = line.m_strName;

@@ -29,7 +29,7 @@ const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 
 constexpr long kButtonFace = 0x8000000F;
-constexpr int kWatchHeight = 100;  // pixels
+constexpr int kWatchHeight = 100;    // pixels
 constexpr int kShownMinHeight = 300; // pixels, the window with its list
 constexpr int kTimerMs = 100;
 constexpr int kMargin = 4;
@@ -79,8 +79,9 @@ void CVariablesDlg::createControls()
     m_radHex = new QRadioButton(QStringLiteral("Hex"), m_grpBase);
     m_radBin = new QRadioButton(QStringLiteral("Bin"), m_grpBase);
     m_radDec->setChecked(true);
-    const std::pair<QRadioButton*, int> radios[] = {
-        {m_radDec, res::IDC_VARIABLES_DEC}, {m_radHex, res::IDC_VARIABLES_HEX}, {m_radBin, res::IDC_VARIABLES_BIN}};
+    const std::pair<QRadioButton*, int> radios[] = {{m_radDec, res::IDC_VARIABLES_DEC},
+                                                    {m_radHex, res::IDC_VARIABLES_HEX},
+                                                    {m_radBin, res::IDC_VARIABLES_BIN}};
     for (const auto& [radio, id] : radios) {
         bases->addWidget(radio);
         RegisterControl(id, radio);
@@ -93,16 +94,14 @@ void CVariablesDlg::createControls()
     connect(m_radHex, &QRadioButton::clicked, this, &CVariablesDlg::ShowHex);
     connect(m_radBin, &QRadioButton::clicked, this, &CVariablesDlg::ShowBinary);
     connect(m_wndWatch, &CVSFlexGrid::DblClick, this, &CVariablesDlg::OnDblClickWatchGrid);
-    connect(m_wndWatch, &CVSFlexGrid::MouseUp, this, [this](short button, short, float, float) {
-        OnWatchMouseUp(button);
-    });
+    connect(m_wndWatch, &CVSFlexGrid::MouseUp, this,
+            [this](short button, short, float, float) { OnWatchMouseUp(button); });
     connect(m_wndWatch, &CVSFlexGrid::KeyUp, this, [this](short* key, short) {
         if (key && *key == controls::KEY_DELETE)
             RemoveSelectedFromWatch();
     });
-    connect(m_wndList, &CVSFlexGrid::MouseUp, this, [this](short button, short, float, float) {
-        OnListMouseUp(button);
-    });
+    connect(m_wndList, &CVSFlexGrid::MouseUp, this,
+            [this](short button, short, float, float) { OnListMouseUp(button); });
     connect(m_wndList, &CVSFlexGrid::DblClick, this, [this] {
         if (isVariableRow(m_wndList->GetMouseRow()))
             OnAddToWatch();
@@ -244,7 +243,8 @@ program::VariableList CVariablesDlg::ListedVariables() const
     program::VariableList variables;
     for (long row = 1; row < m_wndList->GetRows(); ++row) {
         if (isVariableRow(row))
-            variables.append({m_wndList->GetCellText(row, ListName), m_wndList->GetCellText(row, ListReadOnly) == kTrue});
+            variables.append(
+                {m_wndList->GetCellText(row, ListName), m_wndList->GetCellText(row, ListReadOnly) == kTrue});
     }
     return variables;
 }
@@ -252,7 +252,8 @@ program::VariableList CVariablesDlg::ListedVariables() const
 std::optional<int> CVariablesDlg::VariableIndex(const QString& name) const
 {
     for (long row = 1; row < m_wndList->GetRows(); ++row) {
-        if (!isVariableRow(row) || m_wndList->GetCellText(row, ListName).compare(name, Qt::CaseInsensitive) != 0)
+        if (!isVariableRow(row) ||
+            m_wndList->GetCellText(row, ListName).compare(name, Qt::CaseInsensitive) != 0)
             continue;
         bool ok = false;
         const int index = m_wndList->GetCellText(row, ListIndex).trimmed().toInt(&ok);
@@ -399,7 +400,8 @@ void CVariablesDlg::OnSetVariable()
     if (m_nLastGrid == LastWatch && watchRow >= kWatchHeaderRows &&
         m_wndWatch->GetCellText(watchRow, WatchReadOnly) == kFalse)
         m_nWriteSource = SourceWatch;
-    else if (m_nLastGrid == LastList && isVariableRow(listRow) && m_wndList->GetCellText(listRow, ListReadOnly) == kFalse)
+    else if (m_nLastGrid == LastList && isVariableRow(listRow) &&
+             m_wndList->GetCellText(listRow, ListReadOnly) == kFalse)
         m_nWriteSource = SourceList;
     else
         m_bPendingWrite = false;
@@ -414,7 +416,8 @@ void CVariablesDlg::OnDblClickWatchGrid()
     m_pHost->SetMode(2);
     m_bPendingWrite = true;
     const long row = m_wndWatch->GetCurrentRow();
-    if (m_nLastGrid == LastWatch && row >= kWatchHeaderRows && m_wndWatch->GetCellText(row, WatchReadOnly) == kFalse)
+    if (m_nLastGrid == LastWatch && row >= kWatchHeaderRows &&
+        m_wndWatch->GetCellText(row, WatchReadOnly) == kFalse)
         m_nWriteSource = SourceWatch;
     else
         m_bPendingWrite = false;
@@ -429,7 +432,8 @@ std::optional<std::pair<QString, QString>> CVariablesDlg::TakePendingWrite()
     m_bPendingWrite = false;
     if (m_nWriteSource == SourceWatch) {
         const long row = m_wndWatch->GetCurrentRow();
-        return std::pair(m_wndWatch->GetCellText(row, WatchName), m_wndWatch->GetCellText(row, WatchDecValue));
+        return std::pair(m_wndWatch->GetCellText(row, WatchName),
+                         m_wndWatch->GetCellText(row, WatchDecValue));
     }
     if (m_nWriteSource == SourceList)
         return std::pair(m_wndList->GetCellText(m_wndList->GetCurrentRow(), ListName), QString());
@@ -550,7 +554,8 @@ void CVariablesDlg::layoutControls()
     m_wndWatch->setGeometry(0, 0, width(), kWatchHeight);
     int x = kMargin;
     const int y = kWatchHeight + kMargin;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_btnAddToWatch, m_chkList, m_btnSetVariable, m_grpBase}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_btnAddToWatch, m_chkList, m_btnSetVariable, m_grpBase}) {
         const int controlWidth = control->sizeHint().width();
         control->setGeometry(x, y, controlWidth, rowHeight);
         x += controlWidth + 2 * kMargin;

@@ -33,7 +33,8 @@ QString WatchRequestText(const QStringList& indexTexts)
 QString RequestedWatch(const QString& request)
 {
     const QStringView text(request);
-    if (!text.startsWith(u'N') || text.mid(kCodePosition, 2).compare(QLatin1String("62"), Qt::CaseInsensitive) != 0)
+    if (!text.startsWith(u'N') ||
+        text.mid(kCodePosition, 2).compare(QLatin1String("62"), Qt::CaseInsensitive) != 0)
         return {};
     const QStringView count = text.mid(kTailPosition, kCountDigits);
     if (count.size() < kCountDigits || !IsHexText(count))

@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(start(choose(320)));
         frame = app->GetMainFrame();
         folder->writeFile("Project.qpj", "[Program]\r\n1=Servo,On\r\n2=Servo,Off\r\n");
-        doc = qobject_cast<CProgramDoc*>(app->GetProgramTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        doc = qobject_cast<CProgramDoc*>(
+            app->GetProgramTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
         ASSERT_NE(doc, nullptr);
         view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
         ASSERT_NE(view, nullptr);
@@ -75,7 +76,8 @@ TEST_F(ProgramWindow, TheEditMenuAndPrintProgramReachTheActiveProgramWindow)
     for (QAction* item : menus[1]->menu()->actions())
         edit << item->text();
     EXPECT_EQ(edit, (QStringList{"Cu&t", "&Copy", "&Paste"}));
-    EXPECT_TRUE(menus[0]->menu()->actions().contains(frame->commandRouter().action(res::ID_FILE_PRINT_PROGRAM)));
+    EXPECT_TRUE(
+        menus[0]->menu()->actions().contains(frame->commandRouter().action(res::ID_FILE_PRINT_PROGRAM)));
 
     fw::CommandRouter& router = frame->commandRouter();
     EXPECT_TRUE(router.IsCommandEnabled(res::ID_FILE_PRINT_PROGRAM));
@@ -93,7 +95,8 @@ TEST_F(ProgramWindow, ACommandChosenInTheTreeGoesBeforeTheCurrentLine)
     frame->FillCommandTree();
     frame->SetMode(4);
     view->SelectLine(1);
-    fw::interaction().answerNextModal([](QDialog& dialog) { dynamic_cast<CCommandArgumentsDlg&>(dialog).OnOK(); });
+    fw::interaction().answerNextModal(
+        [](QDialog& dialog) { dynamic_cast<CCommandArgumentsDlg&>(dialog).OnOK(); });
     QTreeWidgetItem* home = commandItem(kHome);
     ASSERT_NE(home, nullptr);
     home->treeWidget()->setCurrentItem(home);

@@ -35,7 +35,10 @@ protected:
             texts << grid.GetCellText(row, column);
         return texts;
     }
-    bool received(const QString& request) const { return ReceivedRequests(drive->transcript()).contains(request); }
+    bool received(const QString& request) const
+    {
+        return ReceivedRequests(drive->transcript()).contains(request);
+    }
 
     CVariablesDlg* dialog = nullptr;
 };
@@ -51,14 +54,16 @@ TEST_F(VariablesDrive, TheFourNewestWatchedVariablesAreAskedForByTheirIndexesAnd
     // Mode 6 (request outstanding), no ID, command 62h: four indexes, newest first.
     ASSERT_TRUE(waitFor([this] { return received("N060062040301000400030002"); }))
         << ReceivedRequests(drive->transcript()).join(' ').toStdString();
-    ASSERT_TRUE(waitFor([this] { return watchColumn(CVariablesDlg::WatchValue) == QStringList{"12", "0", "0", "-77"}; }))
-        << watchColumn(CVariablesDlg::WatchValue).join(' ').toStdString();
+    ASSERT_TRUE(waitFor([this] {
+        return watchColumn(CVariablesDlg::WatchValue) == QStringList{"12", "0", "0", "-77"};
+    })) << watchColumn(CVariablesDlg::WatchValue).join(' ').toStdString();
 
     // The next polls bring the drive's values again.
     control("var User4 4096");
     dialog->ShowHex();
     ASSERT_TRUE(waitFor([this] { return watchColumn(CVariablesDlg::WatchDecValue).at(1) == "4096"; }));
-    EXPECT_EQ(watchColumn(CVariablesDlg::WatchValue), (QStringList{"0000000C", "00001000", "00000000", "FFFFFFB3"}));
+    EXPECT_EQ(watchColumn(CVariablesDlg::WatchValue),
+              (QStringList{"0000000C", "00001000", "00000000", "FFFFFFB3"}));
 }
 
 TEST_F(VariablesDrive, SetVariableOnAWatchedWritableVariableWritesItAndTheNextPollShowsIt)
@@ -87,7 +92,8 @@ TEST_F(VariablesDrive, SetVariableOnAWatchedWritableVariableWritesItAndTheNextPo
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const QString& request) {
         return request.startsWith("N0A") && request.mid(5) == "51000001000004D2";
     })) << requests.join(' ').toStdString();
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << fw::interaction().shownTexts().join('\n').toStdString();
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('\n').toStdString();
 }
 
 } // namespace

@@ -52,7 +52,8 @@ class ArgumentValue : public ::testing::TestWithParam<AcceptCase>
 TEST_P(ArgumentValue, IsTakenOnlyWhenItCanBeSent)
 {
     const AcceptCase& c = GetParam();
-    EXPECT_EQ(program::ArgumentAccepts(Argument(c.type), QString::fromLatin1(c.value), kVariables), c.accepted);
+    EXPECT_EQ(program::ArgumentAccepts(Argument(c.type), QString::fromLatin1(c.value), kVariables),
+              c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArgumentNumber, CoversThe32BitRangeOnly)
 {
-    const comm::CommandListRecord wide = Argument("Number", std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max());
+    const comm::CommandListRecord wide =
+        Argument("Number", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     EXPECT_TRUE(program::PassesNumberCheck(wide, "2147483647"));
     EXPECT_TRUE(program::PassesNumberCheck(wide, "-2147483648"));
     EXPECT_FALSE(program::PassesNumberCheck(wide, "2147483648"));

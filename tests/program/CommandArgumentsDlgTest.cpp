@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int kSetVariable = 81;
-constexpr int kJumpIf = 75; // CompareVariable (Variables), Condition (List), CompareValue (Var&Number), LineNumber
+constexpr int kJumpIf =
+    75; // CompareVariable (Variables), Condition (List), CompareValue (Var&Number), LineNumber
 constexpr int kMoveProfile = 67;
 
 class CommandArgumentsTest : public ProgramTest
@@ -163,7 +164,7 @@ TEST_F(CommandArgumentsTest, OkWaitsForTheRequiredArgumentsThenFillsTheLine)
     EXPECT_EQ(line.m_values[5], "");
 
     dialog->SetArgumentText(5, "incremental"); // picked from the list
-    host->SetMode(6); // polling went on while the dialog was open
+    host->SetMode(6);                          // polling went on while the dialog was open
     dialog->OnOK();
     EXPECT_EQ(dialog->result(), int(fw::IDOK));
     EXPECT_EQ(line.m_values[0], "1000");
@@ -181,10 +182,8 @@ TEST_F(CommandArgumentsTest, OkRefusesAValueThatWasNotTypedHereWhenItCannotBeSen
         int wrongColumn;    // -1: all taken
     };
     const Case cases[] = {
-        {{"user1", "less", "100", "7"}, -1},
-        {{"Nobody", "Less", "100", "7"}, 0},
-        {{"User1", "Lesser", "100", "7"}, 1},
-        {{"User1", "Less", "12abc", "7"}, 2},
+        {{"user1", "less", "100", "7"}, -1},   {{"Nobody", "Less", "100", "7"}, 0},
+        {{"User1", "Lesser", "100", "7"}, 1},  {{"User1", "Less", "12abc", "7"}, 2},
         {{"User1", "Less", "100", "1000"}, 3},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,8 @@ public:
     void SendCommandRequest(int code, const QString& tail) override
     {
         requests.push_back({code, tail});
-        inFlight = QStringLiteral("N0%1%2%3%4").arg(workMode).arg("00").arg(code, 2, 16, QLatin1Char('0')).arg(tail);
+        inFlight =
+            QStringLiteral("N0%1%2%3%4").arg(workMode).arg("00").arg(code, 2, 16, QLatin1Char('0')).arg(tail);
     }
     QString RequestInFlight() const override { return inFlight; }
 
@@ -83,11 +84,13 @@ class FakeProgramApp : public fw::Application, public program::ProgramApp
 public:
     explicit FakeProgramApp(const QString& folder)
     {
-        m_db.Open(folder + QStringLiteral("/Quintaver.mdb"), false, true, QString::fromLatin1(res::kDatabaseConnect));
+        m_db.Open(folder + QStringLiteral("/Quintaver.mdb"), false, true,
+                  QString::fromLatin1(res::kDatabaseConnect));
         comm::LoadCommands(m_db, m_catalogue);
         AddDocTemplate(std::make_unique<fw::DocTemplate>(
             0, QStringLiteral("\nProgram\nProgram"), [] { return std::make_unique<CProgramDoc>(); },
-            [] { return std::make_unique<CProgramFrame>(); }, [] { return std::make_unique<CProgramView>(); }));
+            [] { return std::make_unique<CProgramFrame>(); },
+            [] { return std::make_unique<CProgramView>(); }));
     }
 
     fw::DocTemplate* GetProgramTemplate() const { return GetDocTemplates().front(); }
@@ -155,7 +158,8 @@ protected:
     void openProject(const QByteArray& contents)
     {
         folder->writeFile("Project.qpj", contents);
-        doc = qobject_cast<CProgramDoc*>(app->GetProgramTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        doc = qobject_cast<CProgramDoc*>(
+            app->GetProgramTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
         ASSERT_NE(doc, nullptr);
         frame = qobject_cast<CProgramFrame*>(doc->GetFrames().front());
         ASSERT_NE(frame, nullptr);

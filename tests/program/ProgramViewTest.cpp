@@ -20,7 +20,10 @@ class ProgramViewTest : public ProgramTest
 {
 protected:
     // Copy or Cut, with the rows first .. last selected.
-    void select(long first, long last) { grid->SelectRange(first, CProgramView::ColText, last, CProgramView::ColText); }
+    void select(long first, long last)
+    {
+        grid->SelectRange(first, CProgramView::ColText, last, CProgramView::ColText);
+    }
     bool enabled(int id)
     {
         fw::CmdUI ui(id);

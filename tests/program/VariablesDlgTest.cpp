@@ -41,8 +41,9 @@ protected:
     }
     QString lastRequest() const
     {
-        return host->requests.empty() ? QString()
-                                       : QString::number(host->requests.back().code, 16) + ':' + host->requests.back().tail;
+        return host->requests.empty()
+                   ? QString()
+                   : QString::number(host->requests.back().code, 16) + ':' + host->requests.back().tail;
     }
 
     CVariablesDlg* dialog = nullptr; // a child of the host
@@ -157,9 +158,11 @@ TEST_F(VariablesTest, SetVariableTakesAWritableVariableOfTheGridUsedLast)
     watchVariable("User1");
     dialog->OnVariableValue("02000000070000002A");
     const Case cases[] = {
-        {"writable in the watch: its name and value", CVariablesDlg::LastWatch, "User1", std::pair<QString, QString>("User1", "7")},
+        {"writable in the watch: its name and value", CVariablesDlg::LastWatch, "User1",
+         std::pair<QString, QString>("User1", "7")},
         {"read-only in the watch: empty", CVariablesDlg::LastWatch, "ActualPosition", std::nullopt},
-        {"writable in the list: its name", CVariablesDlg::LastList, "LoopCounter", std::pair<QString, QString>("LoopCounter", "")},
+        {"writable in the list: its name", CVariablesDlg::LastList, "LoopCounter",
+         std::pair<QString, QString>("LoopCounter", "")},
         {"read-only in the list: empty", CVariablesDlg::LastList, "ProgramLine", std::nullopt},
     };
     std::optional<std::pair<QString, QString>> taken;
@@ -186,8 +189,8 @@ TEST_F(VariablesTest, ADoubleClickOnAWatchedVariableWritesItOnlyOnLine)
     dialog->OnWatchMouseUp(1);
     EXPECT_EQ(dialog->m_nLastGrid, CVariablesDlg::LastWatch);
     const QRect cell = watch().visualRect(watch().model()->index(2, 0));
-    QMouseEvent move(QEvent::MouseMove, cell.center(), watch().viewport()->mapToGlobal(cell.center()), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, cell.center(), watch().viewport()->mapToGlobal(cell.center()),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(watch().viewport(), &move);
     ASSERT_EQ(watch().GetMouseRow(), 2);
     dialog->OnDblClickWatchGrid();
@@ -217,7 +220,8 @@ TEST_F(VariablesTest, ThePopupsLeaveOutWhatTheGridCannotDo)
     dialog->m_fnTrackPopup = [&shown](QMenu& menu, const QPoint&) -> QAction* {
         shown.items.clear();
         for (QAction* action : menu.actions())
-            shown.items << action->text() + (action->isEnabled() ? "" : "-") + (action->isChecked() ? "*" : "");
+            shown.items << action->text() + (action->isEnabled() ? "" : "-") +
+                               (action->isChecked() ? "*" : "");
         return nullptr;
     };
     watchVariable("User1");
@@ -226,7 +230,8 @@ TEST_F(VariablesTest, ThePopupsLeaveOutWhatTheGridCannotDo)
     EXPECT_EQ(shown.items, (QStringList{"Variables list*", "Set Variable-", "Remove From Watch"}));
     host->onLine = true;
     dialog->OnListMouseUp(2);
-    EXPECT_EQ(shown.items, (QStringList{"Add To Watch", "Variables list*", "Set Variable", "Remove From Watch-"}));
+    EXPECT_EQ(shown.items,
+              (QStringList{"Add To Watch", "Variables list*", "Set Variable", "Remove From Watch-"}));
     EXPECT_EQ(dialog->m_nLastGrid, CVariablesDlg::LastList);
 
     // Its "Variables list" hides the list like the check box.

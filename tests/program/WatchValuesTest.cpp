@@ -26,7 +26,7 @@ struct ReplyCase
 {
     const char* name;
     const char* text;
-    int expected;                  // the count of the request
+    int expected; // the count of the request
     std::optional<QList<qint32>> values;
 };
 
@@ -39,17 +39,17 @@ TEST_P(WatchReply, IsReadOnlyWhenItAnswersTheRequest)
     EXPECT_EQ(program::DecodeWatchReply(QString::fromLatin1(c.text), c.expected), c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, WatchReply,
-    ::testing::Values(ReplyCase{"two values and the checksum", "02FFFFFFFF0000004D3C", 2, QList<qint32>{-1, 77}},
-                      ReplyCase{"no values", "00", 0, QList<qint32>{}},
-                      ReplyCase{"another count", "01FFFFFFFF", 2, std::nullopt},
-                      ReplyCase{"a value short", "0200000001000000", 2, std::nullopt},
-                      ReplyCase{"not hexadecimal", "0100000G01", 1, std::nullopt},
-                      ReplyCase{"empty", "", 0, std::nullopt}),
-    [](const ::testing::TestParamInfo<ReplyCase>& info) {
-        return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Replies, WatchReply,
+                         ::testing::Values(ReplyCase{"two values and the checksum", "02FFFFFFFF0000004D3C", 2,
+                                                     QList<qint32>{-1, 77}},
+                                           ReplyCase{"no values", "00", 0, QList<qint32>{}},
+                                           ReplyCase{"another count", "01FFFFFFFF", 2, std::nullopt},
+                                           ReplyCase{"a value short", "0200000001000000", 2, std::nullopt},
+                                           ReplyCase{"not hexadecimal", "0100000G01", 1, std::nullopt},
+                                           ReplyCase{"empty", "", 0, std::nullopt}),
+                         [](const ::testing::TestParamInfo<ReplyCase>& info) {
+                             return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
+                         });
 
 TEST(WatchValue, IsShownInTheChosenBase)
 {
