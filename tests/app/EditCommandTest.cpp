@@ -62,9 +62,8 @@ TEST_F(EditCommand, OutsideProgramModeTheCommandIsSentWithTheCommandTag)
     app->EditCommand(kServo, nullptr);
     ASSERT_EQ(frame->Engine().Queue().size(), 1u);
     EXPECT_EQ(frame->Engine().Queue().front().tag, 3);
-    EXPECT_EQ(
-        frame->HistoryDlg().Grid()->GetCellText(frame->HistoryDlg().m_nEntryIndex, CHistoryDlg::COL_COMMAND),
-        "Servo  Off");
+    EXPECT_EQ(frame->HistoryDlg().Grid()->GetCellText(frame->HistoryDlg().m_nEntryIndex, CHistoryDlg::COL_COMMAND),
+              "Servo  Off");
 }
 
 TEST_F(EditCommand, CancelAndUnknownOpCodesSendNothing)
