@@ -548,12 +548,19 @@ void CVariablesDlg::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+int CVariablesDlg::WatchHeight() const
+{
+    // 100 pixels, or what its header and four rows take with this font.
+    const int rows = m_wndWatch->rowHeight(0) + (1 + kMaxWatched) * m_wndWatch->rowHeight(1);
+    return std::max(kWatchHeight, rows + 2 * m_wndWatch->frameWidth());
+}
+
 void CVariablesDlg::layoutControls()
 {
     const int rowHeight = m_btnAddToWatch->sizeHint().height();
-    m_wndWatch->setGeometry(0, 0, width(), kWatchHeight);
+    m_wndWatch->setGeometry(0, 0, width(), WatchHeight());
     int x = kMargin;
-    const int y = kWatchHeight + kMargin;
+    const int y = m_wndWatch->height() + kMargin;
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_btnAddToWatch, m_chkList, m_btnSetVariable, m_grpBase}) {
         const int controlWidth = control->sizeHint().width();

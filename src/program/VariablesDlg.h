@@ -106,6 +106,8 @@ public:
     QPushButton* SetVariableButton() const { return m_btnSetVariable; }
     QPushButton* AddToWatchButton() const { return m_btnAddToWatch; }
     QCheckBox* VariableListCheck() const { return m_chkList; }
+    // The watch's height: room for its header and four variables.
+    int WatchHeight() const;
 
     // Shows a popup menu at a global position and returns the chosen item (nullptr: none); tests
     // replace it.

@@ -248,7 +248,10 @@ TEST_F(VariablesTest, HidingTheListShrinksTheWindowToTheWatchAndShowingRestoresI
     // The list starts below the buttons.
     const QRect button = dialog->AddToWatchButton()->geometry();
     EXPECT_EQ(list().y(), int(1.05 * (button.y() + button.height())));
-    EXPECT_EQ(watch().geometry(), QRect(0, 0, 500, 100));
+    EXPECT_EQ(watch().geometry(), QRect(0, 0, 500, dialog->WatchHeight()));
+    EXPECT_GE(dialog->WatchHeight(), 100);
+    EXPECT_GE(dialog->WatchHeight(), watch().rowHeight(0) + 5 * watch().rowHeight(1))
+        << "four variables show";
 
     dialog->VariableListCheck()->click();
     const QRect box = dialog->VariableListCheck()->geometry();
