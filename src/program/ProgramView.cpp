@@ -90,10 +90,19 @@ void CProgramView::registerCommands()
     RegisterUpdate(res::ID_EDIT_COPY, hasLines);
     RegisterUpdate(res::ID_EDIT_CUT, hasLines);
     RegisterUpdate(res::ID_EDIT_PASTE, [this](fw::CmdUI& ui) {
-        program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-        const QList<CProgramLine>* clipboard = application ? application->ProgramClipboard() : nullptr;
+        const QList<CProgramLine>* clipboard = app() ? app()->ProgramClipboard() : nullptr;
         ui.Enable(clipboard && !clipboard->isEmpty());
     });
+}
+
+program::ProgramHost* CProgramView::host() const
+{
+    return m_pHost ? m_pHost : program::FindProgramHost();
+}
+
+program::ProgramApp* CProgramView::app() const
+{
+    return m_pApp ? m_pApp : program::FindProgramApp();
 }
 
 CProgramDoc* CProgramView::GetDocument() const
@@ -143,8 +152,7 @@ void CProgramView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*h
 
 bool CProgramView::FormatLine(const CProgramLine& line, QString& text) const
 {
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    const QList<comm::CommandDefinition>* catalogue = application ? application->CommandCatalogue() : nullptr;
+    const QList<comm::CommandDefinition>* catalogue = app() ? app()->CommandCatalogue() : nullptr;
     if (!catalogue || catalogue->isEmpty())
         return false;
     const bool known =
@@ -213,8 +221,7 @@ void CProgramView::CopySelectionText(int first, int count)
 void CProgramView::CopySelection(QList<CProgramLine>& destination, int index, QList<CProgramLine>& source,
                                  int first, int count, bool keep)
 {
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    if (application && &destination == application->ProgramClipboard())
+    if (app() && &destination == app()->ProgramClipboard())
         CopySelectionText(first, count);
     const QList<CProgramLine> copied = source.mid(first, count);
     for (int i = 0; i < copied.size(); ++i)
@@ -227,48 +234,42 @@ void CProgramView::changed()
 {
     if (CProgramDoc* document = GetDocument())
         document->UpdateAllViews(nullptr);
-    program::ProgramHost* host = m_pHost ? m_pHost : program::FindProgramHost();
-    if (host)
-        host->SetModified(true);
+    if (host())
+        host()->SetModified(true);
+}
+
+void CProgramView::copyToClipboard(bool keep)
+{
+    SetShaded(false);
+    int count = 0;
+    int first = 0;
+    GetSelection(count, first);
+    QList<CProgramLine>* clipboard = app() ? app()->ProgramClipboard() : nullptr;
+    QList<CProgramLine>* program = lines();
+    if (!clipboard || !program)
+        return;
+    clipboard->clear();
+    if (!keep)
+        m_pGrid->SelectRange(first, ColNumber);
+    CopySelection(*clipboard, 0, *program, first, count, keep);
+    if (!keep)
+        changed();
 }
 
 void CProgramView::OnEditCopy()
 {
-    SetShaded(false);
-    int count = 0;
-    int first = 0;
-    GetSelection(count, first);
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    QList<CProgramLine>* clipboard = application ? application->ProgramClipboard() : nullptr;
-    QList<CProgramLine>* program = lines();
-    if (!clipboard || !program)
-        return;
-    clipboard->clear();
-    CopySelection(*clipboard, 0, *program, first, count, true);
+    copyToClipboard(true);
 }
 
 void CProgramView::OnEditCut()
 {
-    SetShaded(false);
-    int count = 0;
-    int first = 0;
-    GetSelection(count, first);
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    QList<CProgramLine>* clipboard = application ? application->ProgramClipboard() : nullptr;
-    QList<CProgramLine>* program = lines();
-    if (!clipboard || !program)
-        return;
-    clipboard->clear();
-    m_pGrid->SelectRange(first, ColNumber);
-    CopySelection(*clipboard, 0, *program, first, count, false);
-    changed();
+    copyToClipboard(false);
 }
 
 void CProgramView::OnEditPaste()
 {
     SetShaded(false);
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    QList<CProgramLine>* clipboard = application ? application->ProgramClipboard() : nullptr;
+    QList<CProgramLine>* clipboard = app() ? app()->ProgramClipboard() : nullptr;
     QList<CProgramLine>* program = lines();
     if (!clipboard || clipboard->isEmpty() || !program) {
         fw::MessageBeep();
@@ -301,18 +302,17 @@ void CProgramView::EditCurrentLine()
     const QList<CProgramLine>* program = lines();
     if (!program || m_nCurrentRow < 0 || m_nCurrentRow >= program->size())
         return;
-    program::ProgramHost* host = m_pHost ? m_pHost : program::FindProgramHost();
-    program::ProgramApp* application = m_pApp ? m_pApp : program::FindProgramApp();
-    if (!host || !application)
+    program::ProgramHost* frame = host();
+    if (!frame || !app())
         return;
-    host->SetMode(kProgramMode);
-    const bool insert = host->IsInsertMode();
+    frame->SetMode(kProgramMode);
+    const bool insert = frame->IsInsertMode();
     if (insert)
-        host->ToggleInsertMode();
+        frame->ToggleInsertMode();
     CProgramLine line = program->at(m_nCurrentRow);
-    application->EditCommand(line.m_nOpCode, &line);
-    if (insert && !host->IsInsertMode())
-        host->ToggleInsertMode();
+    app()->EditCommand(line.m_nOpCode, &line);
+    if (insert && !frame->IsInsertMode())
+        frame->ToggleInsertMode();
 }
 
 // ---- context menu and window

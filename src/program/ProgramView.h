@@ -71,6 +71,10 @@ protected:
 private:
     void initGrid();
     void registerCommands();
+    program::ProgramHost* host() const;
+    program::ProgramApp* app() const;
+    // Copy (keep) or Cut of the selected lines into the line clipboard.
+    void copyToClipboard(bool keep);
     QList<CProgramLine>* lines() const;
     int lineCount() const;
     // Copies lines first .. first + count - 1 of the source before index in the destination; removes them
