@@ -1,5 +1,6 @@
 #include "program/CommandArgumentsDlg.h"
 
+#include "comm/CommandSender.h"
 #include "comm/ProgramLine.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr long kIntegerType = 3; // the column's data type for "Boolean" arguments
 constexpr int kGap = 6;          // pixels between the grid and the buttons, and below them
-
-QString OkText(int workMode)
-{
-    switch (workMode) {
-    case 2:
-        return QStringLiteral("IMMEDIATE");
-    case 3:
-        return QStringLiteral("SEQUENTIAL");
-    case 4:
-        return QStringLiteral("PROGRAM");
-    default:
-        return {};
-    }
-}
 
 QSize LogicalDpi()
 {
@@ -116,7 +103,7 @@ bool CCommandArgumentsDlg::OnInitDialog()
     fw::Dialog::OnInitDialog();
     m_bCancelPressed = false;
     setWindowTitle(m_command.name);
-    m_pOk->setText(OkText(m_nWorkMode));
+    m_pOk->setText(comm::CommandSender::ModeText(m_nWorkMode));
     if (ArgumentCount() < 1) {
         layoutWithoutArguments();
         return true;
