@@ -102,7 +102,7 @@ public:
     int FindCommand(comm::CommandDefinition& out, int opCode) const;
     // Runs the arguments dialog for the command (or a copy of the existing line), then sends it, or in
     // Program mode puts it into the program. Nothing happens for an op-code the catalogue lacks.
-    void EditCommand(int opCode, CProgramLine* existing);
+    void EditCommand(int opCode, CProgramLine* existing) override;
     // Sends the line: a History row and the "N" request (the caller sets the request tag). False when a
     // value cannot be sent.
     bool FormatProgramLine(const CProgramLine& line);
@@ -117,6 +117,7 @@ public:
     int m_nListCap = 200;
     std::unique_ptr<QList<comm::CommandDefinition>> m_pCommandList;
     std::unique_ptr<QList<CProgramLine>> m_pProgramClipboard;
+    QList<CProgramLine>* ProgramClipboard() override { return m_pProgramClipboard.get(); }
     comm::ErrorTable m_errorTable{};
     comm::ErrorTable m_alarmTable{};
     QString m_szAppFolder; // ends with "/"

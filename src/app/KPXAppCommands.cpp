@@ -11,6 +11,7 @@
 #include "program/CommandArgumentsDlg.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramView.h"
+#include "program/VariablesDlg.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    // A write the variables window started is taken by this edit, whatever becomes of it.
+    std::optional<std::pair<QString, QString>> write;
+    if (frame->m_pVariablesDlg)
+        write = frame->m_pVariablesDlg->TakePendingWrite();
     CProgramLine line;
     if (existing)
         line = *existing;
@@ -84,8 +89,15 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
         const long row = history->Grid()->GetCurrentRow();
         TakeHistoryValues(history->Grid()->GetCellText(row, CHistoryDlg::COL_PARSE), line);
     }
+    // Set Variable from the variables window: the chosen variable and, from the watch, its value.
+    if (write) {
+        line.m_values[0] = write->first.left(CProgramLine::kValueLength);
+        line.m_values[1] = write->second;
+    }
     frame->SetMode(frame->m_drive.m_nUserMode);
     CCommandArgumentsDlg dialog(line.m_definition, frame->m_drive.m_nWorkMode, &line, frame);
+    if (frame->m_pVariablesDlg)
+        dialog.SetVariables(frame->m_pVariablesDlg->ListedVariables());
     if (dialog.DoModal() != fw::IDOK)
         return;
     if (frame->m_drive.m_nWorkMode != 4) {

@@ -133,6 +133,7 @@ bool CMainFrame::createToolWindows()
     m_pVariablesDlg->hide();
     floatInClient(m_pTerminalDlg);
     floatInClient(m_pVariablesDlg);
+    createProgramCommands();
     return true;
 }
 

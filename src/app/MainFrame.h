@@ -182,7 +182,7 @@ public:
     // ---- work mode and drive commands
     // Stores a user mode (2, 3 or 4) for the mode items' checks, sets the work mode and brings the
     // commands' states up to date.
-    void SetMode(int nMode);
+    void SetMode(int nMode) override;
     int GetMode() const { return m_drive.m_nWorkMode; }
     // The catalogue command of the op-code with its first argument, through the command sender; false
     // when the catalogue has no such command or the value cannot be sent.
@@ -263,6 +263,11 @@ public:
 
     // ---- program, cam and trace windows
     void SetProgramFrame(fw::ChildFrame* frame) override { m_pProgramFrame = frame; }
+    // program::ProgramHost (MainFrameProgram.cpp)
+    int GetUserMode() const override { return m_drive.m_nUserMode; }
+    bool IsInsertMode() const override { return m_bInsert; }
+    QString ToggleInsertMode() override;
+    void ClearLastReply() override;
     void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
     // trace::TraceHost (MainFrameTrace.cpp)
@@ -396,6 +401,9 @@ private:
     void registerRunCommands();
     void registerCamCommands();
     void registerAnalysisCommands();
+    // The Edit menu and File > Print Program; the variables window as the dispatcher's
+    // (MainFrameProgram.cpp).
+    void createProgramCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();

@@ -40,6 +40,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!choices.isEmpty()) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(choices.isEditable());
+        combo->setInsertPolicy(QComboBox::NoInsert); // a typed value is the cell's text, not a new item
         for (int i = 0; i < choices.size(); ++i)
             combo->addItem(choices.at(i).text);
         // Picking an item ends the edit, as a drop-down list does.

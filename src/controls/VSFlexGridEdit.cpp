@@ -156,7 +156,8 @@ bool CVSFlexGrid::validateAndStore(QWidget* editor)
         return false; // the editor stays open with the user's text
     const GridChoiceList choices(m_lastComboList);
     if (!choices.isEmpty()) {
-        const bool unchanged = chosen >= 0 && choices.at(chosen).text == m_editText;
+        const bool unchanged =
+            chosen >= 0 && chosen < choices.size() && choices.at(chosen).text == m_editText;
         m_editComboIndex = unchanged ? chosen : choices.indexOfText(m_editText);
     }
     setCellTextChecked(m_editRow, m_editCol, m_editText);

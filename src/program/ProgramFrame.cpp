@@ -1,12 +1,24 @@
 #include "program/ProgramFrame.h"
-#include "fw/MDIFrame.h"
 
+#include "controls/VSFlexGrid.h"
+#include "fw/CmdUI.h"
+#include "fw/MDIFrame.h"
 #include "program/ProgramHost.h"
+#include "program/ProgramView.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+constexpr long kOneInch = 1440; // twips
+
+} // namespace
 
 CProgramFrame::CProgramFrame(QWidget* parent)
     : fw::ChildFrame(parent)
 {
     SetHideOnClose(true);
+    RegisterCommand(res::ID_FILE_PRINT_PROGRAM, [this] { OnFilePrintProgram(); });
+    RegisterUpdate(res::ID_FILE_PRINT_PROGRAM, [](fw::CmdUI& ui) { ui.Enable(true); });
 }
 
 bool CProgramFrame::OnCreate(fw::CreateContext& context)
@@ -17,4 +29,11 @@ bool CProgramFrame::OnCreate(fw::CreateContext& context)
         host->SetProgramFrame(this);
     SetWindowTag(QStringLiteral("PROG"));
     return true;
+}
+
+void CProgramFrame::OnFilePrintProgram()
+{
+    auto* view = qobject_cast<CProgramView*>(GetActiveView());
+    if (CVSFlexGrid* grid = view ? view->GetGrid() : nullptr)
+        grid->PrintGrid(windowTitle(), 1, 1, kOneInch, kOneInch);
 }

@@ -3,7 +3,9 @@
 #include "comm/CommandDefinition.h"
 
 #include <QList>
+#include <QString>
 
+class CProgramLine;
 namespace fw {
 class ChildFrame;
 }
@@ -13,7 +15,7 @@ class Database;
 
 namespace program {
 
-// What the program editor and the variables window need of the main frame.
+// What the program editor, the command arguments dialog and the variables window need of the main frame.
 class ProgramHost
 {
 public:
@@ -21,6 +23,25 @@ public:
 
     // The program frame registers itself when it is created.
     virtual void SetProgramFrame(fw::ChildFrame* frame) = 0;
+    // Sets the work mode (the mode digit of the next "N" requests); 2, 3 and 4 are also remembered as the
+    // user's mode.
+    virtual void SetMode(int nMode) = 0;
+    // The remembered user mode: 2 Immediate, 3 Sequential, 4 Program.
+    virtual int GetUserMode() const = 0;
+    // Insert (true) or overwrite: where a line chosen from the command tree goes.
+    virtual bool IsInsertMode() const = 0;
+    // Flips the insert flag; returns "Insert" or "OverWrite" for the new state.
+    virtual QString ToggleInsertMode() = 0;
+    virtual void SetModified(bool modified) = 0;
+    virtual bool IsOnLine() const = 0;
+    // The operation state the next requests are queued with (0 idle polling).
+    virtual void SetRequestTag(int tag) = 0;
+    // Forgets the text of the last reply.
+    virtual void ClearLastReply() = 0;
+    // Queues an "N" request with the command code and the text after it, in the current work mode.
+    virtual void SendCommandRequest(int code, const QString& tail) = 0;
+    // The request whose reply is being handled (the one in flight).
+    virtual QString RequestInFlight() const = 0;
 };
 
 // What they need of the application object.
@@ -34,9 +55,16 @@ public:
     virtual int ListCap() const = 0;
     // The command catalogue; nullptr before it is loaded.
     virtual const QList<comm::CommandDefinition>* CommandCatalogue() const = 0;
+    // Runs the arguments dialog for the command (or a copy of the existing line), then sends it, or in
+    // Program mode puts it into the program.
+    virtual void EditCommand(int opCode, CProgramLine* existing) = 0;
+    // The lines that Copy and Cut keep for Paste; nullptr when there is none.
+    virtual QList<CProgramLine>* ProgramClipboard() = 0;
 };
 
 // The application object as the program editor sees it; nullptr without one.
 ProgramApp* FindProgramApp();
+// The main frame as the program editor sees it; nullptr without one.
+ProgramHost* FindProgramHost();
 
 } // namespace program

@@ -11,8 +11,6 @@
 #include "program/ProgramDoc.h"
 #include "program/ProgramView.h"
 
-#include <QLineEdit>
-
 namespace {
 
 constexpr int kServo = 69;
@@ -34,7 +32,7 @@ protected:
         fw::interaction().answerNextModal([values](QDialog& dialog) {
             auto& arguments = dynamic_cast<CCommandArgumentsDlg&>(dialog);
             for (int i = 0; i < values.size(); ++i)
-                arguments.ValueField(i)->setText(values[i]);
+                arguments.SetArgumentText(i, values[i]);
             arguments.OnOK();
         });
     }
@@ -85,6 +83,7 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     auto* view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
     ASSERT_NE(view, nullptr);
     doc->m_lines = {lineOf(kServo, "On"), lineOf(kServo, "Off")};
+    doc->UpdateAllViews(nullptr);
     frame->SetMode(4);
 
     // Overwrite mode: the current line is replaced.
@@ -120,7 +119,7 @@ TEST_F(EditCommand, ReEditFromTheHistoryInAModeTheCommandDoesNotAllowBeeps)
     history.m_nEditRequest = 1;
     QString shown;
     fw::interaction().answerNextModal([&shown](QDialog& dialog) {
-        shown = dynamic_cast<CCommandArgumentsDlg&>(dialog).ValueField(0)->text();
+        shown = dynamic_cast<CCommandArgumentsDlg&>(dialog).ArgumentText(0);
         dialog.reject();
     });
     app->EditCommand(kServo, nullptr);

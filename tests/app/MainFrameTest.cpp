@@ -13,10 +13,10 @@ namespace {
 
 using MainFrameTest = StartupFixture;
 
-const QStringList kEnglishMenus = {"&File",  "&View",        "&Communication", "&Run",
-                                   "&Tools", "&Maintenance", "&Window",        "&Help"};
-const QStringList kGermanMenus = {"&Datei",     "&Ansicht", "&Kommunikation", "&Ausführen",
-                                  "&Werkzeuge", "&Wartung", "&Fenster",       "&Hilfe"};
+const QStringList kEnglishMenus = {"&File",  "&Edit",        "&View",   "&Communication", "&Run",
+                                   "&Tools", "&Maintenance", "&Window", "&Help"};
+const QStringList kGermanMenus = {"&Datei",     "&Bearbeiten", "&Ansicht", "&Kommunikation", "&Ausführen",
+                                  "&Werkzeuge", "&Wartung",    "&Fenster", "&Hilfe"};
 
 QStringList menuTitles(CMainFrame& frame)
 {

@@ -57,7 +57,7 @@ TEST_F(StartupTest, FirstStartOpensTheNewestDatabaseAndLoadsItsTables)
     ASSERT_NE(frame->m_pVariablesDlg, nullptr);
     EXPECT_FALSE(frame->m_pVariablesDlg->isVisible());
     EXPECT_EQ(fw::GetWindowTag(frame->m_pVariablesDlg), "VAR");
-    EXPECT_GT(frame->m_pVariablesDlg->m_listVariables->topLevelItemCount(), 0);
+    EXPECT_GT(frame->m_pVariablesDlg->ListedVariables().size(), 0);
 
     const int code = stop();
     EXPECT_EQ(code, 0);

@@ -246,6 +246,22 @@ TEST_F(GridEditTest, ChoiceListsOfferTextsAndGiveCodes)
     }
 }
 
+TEST_F(GridEditTest, AValueTypedIntoAnEditableListAndEnteredIsTheCellsText)
+{
+    grid->SetColComboList(2, "|Low|High");
+    auto* combo = qobject_cast<QComboBox*>(openEditor(1, 2));
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->clear();
+    for (const QChar c : QString("250")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(combo->lineEdit(), &key);
+    }
+    pressReturn(combo->lineEdit());
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->GetCellText(1, 2), "250");
+    EXPECT_EQ(grid->GetEditComboIndex(), -1) << "not one of the items";
+}
+
 TEST_F(GridEditTest, ColumnListAppliesWhenNoEditListIsSet)
 {
     grid->SetColComboList(2, "0|1");

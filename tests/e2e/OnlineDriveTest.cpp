@@ -39,13 +39,14 @@ TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRe
     }));
     EXPECT_GE(repliesWhenOnLine, 4) << "the reply to 78h came before the on-line state";
     EXPECT_FALSE(frame->m_drive.m_bConnecting);
-    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= 8; }));
 
     const QStringList requests = ReceivedRequests(drive->transcript());
     const QStringList startup = {readRequest("02C6"), "N06006A",           "N06003F",
                                  "N060078",           readRequest("0000"), "N0600483B"};
     EXPECT_EQ(requests.mid(0, 6), startup);
-    EXPECT_TRUE(requests[6].startsWith("N010")) << "then idle polling: " << requests[6].toStdString();
+    EXPECT_EQ(requests[6], "N06006200") << "then the variables window's watch values (none watched)";
+    EXPECT_TRUE(requests[7].startsWith("N010")) << "then idle polling: " << requests[7].toStdString();
     EXPECT_EQ(frame->m_drive.m_strDriveVersion, "300");
     EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
     EXPECT_EQ(frame->m_drive.m_nCamPointLimit, 4096);

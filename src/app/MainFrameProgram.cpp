@@ -1,0 +1,54 @@
+// The program editor's part of the main frame: the insert flag, the Edit menu and File > Print Program,
+// and the variables window as the receiver of the drive's variable values.
+#include "app/MainFrame.h"
+
+#include "comm/ReplyDispatcher.h"
+#include "comm/TerminalEngine.h"
+#include "fw/CommandRouter.h"
+#include "program/VariablesDlg.h"
+#include "res/ResourceIds.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+QString CMainFrame::ToggleInsertMode()
+{
+    m_bInsert = !m_bInsert;
+    return m_bInsert ? QStringLiteral("Insert") : QStringLiteral("OverWrite");
+}
+
+void CMainFrame::ClearLastReply()
+{
+    m_pEngine->m_strReply.clear();
+}
+
+void CMainFrame::createProgramCommands()
+{
+    if (m_pVariablesDlg)
+        Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
+
+    // File > Print Program... after Close Project; the program frame handles it.
+    QAction* closeProject = commandRouter().action(res::ID_FILE_CLOSE_PROJECT);
+    const QList<QAction*> menus = menuBar()->actions();
+    QMenu* file = menus.isEmpty() ? nullptr : menus.front()->menu();
+    if (file) {
+        const QList<QAction*> items = file->actions();
+        const qsizetype at = items.indexOf(closeProject);
+        QAction* print = commandRouter().action(res::ID_FILE_PRINT_PROGRAM);
+        print->setText(TranslateText(QStringLiteral("&Print Program...")));
+        file->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, print);
+    }
+
+    // The Edit menu after the File menu; the program view handles its commands.
+    auto* edit = new QMenu(TranslateText(QStringLiteral("&Edit")), menuBar());
+    const std::pair<int, const char*> items[] = {
+        {res::ID_EDIT_CUT, "Cu&t"}, {res::ID_EDIT_COPY, "&Copy"}, {res::ID_EDIT_PASTE, "&Paste"}};
+    for (const auto& [id, text] : items) {
+        QAction* action = commandRouter().action(id);
+        action->setText(TranslateText(QString::fromUtf8(text)));
+        edit->addAction(action);
+    }
+    menuBar()->insertMenu(menus.size() > 1 ? menus[1] : nullptr, edit);
+    commandRouter().AttachMenu(edit);
+}
