@@ -61,6 +61,8 @@ public:
     void StartEngine();
     // Going off-line: empties the queue and stops the tick.
     void StopEngine();
+    // Drops every queued request (a reply's handler: the one answered has left the queue already).
+    void EmptyQueue();
     bool IsTicking() const { return m_tickTimer.isActive(); }
 
     // One tick (the timer's handler; tests call it by hand).
@@ -97,7 +99,6 @@ signals:
 
 private:
     void Enqueue(const QString& text);
-    void EmptyQueue();
     void CountTimeout();
     void SendFront();
     void TakeLine(const QString& line);
