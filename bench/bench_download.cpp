@@ -68,20 +68,8 @@ void BM_DownloadParameters(benchmark::State& state)
     }
     const double wireSeconds =
         double(setup.writes()) * kWriteExchangeCharacters * kBenchBitsPerCharacter / double(baud);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!setup.download()) {
-            state.SkipWithError("the download did not end");
-            return;
-        }
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.counters["wire_s"] = wireSeconds;
-    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+    MeasureAgainstWireTime(
+        state, wireSeconds, [&setup] { return setup.download(); }, "the download did not end");
 }
 
 BENCHMARK(BM_DownloadParameters)

@@ -7,6 +7,7 @@
 #include "comm/ProgramDownload.h"
 #include "comm/ProgramLineFormat.h"
 #include "fw/ChildFrame.h"
+#include "fw/PropertySheet.h"
 #include "program/ProgramDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -94,24 +95,10 @@ void BM_DownloadProgram(benchmark::State& state)
         return;
     }
     const double wireSeconds = double(setup.wireCharacters()) * kBenchBitsPerCharacter / double(baud);
-    double total = 0;
-    for (auto _ : state) {
-        if (!setup.waitForStored()) {
-            state.SkipWithError("the drive did not store the program");
-            return;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        if (!setup.download()) {
-            state.SkipWithError("the download did not end");
-            return;
-        }
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    state.counters["wire_s"] = wireSeconds;
-    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+    // The drive stores the program between the runs; the time runs from the command to the last line.
+    MeasureAgainstWireTime(
+        state, wireSeconds, [&setup] { return setup.download(); }, "the download or the store did not end",
+        [&setup] { return setup.waitForStored(); });
 }
 
 BENCHMARK(BM_DownloadProgram)->Arg(19200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

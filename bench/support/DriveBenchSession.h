@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <memory>
 
@@ -35,6 +37,32 @@ inline bool BenchWaitFor(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+// Times every run (manual time) and reports the wire time of one run and the mean time per wire time.
+// ready (optional) runs untimed before each run. A step that fails skips the benchmark with the error text.
+inline void MeasureAgainstWireTime(benchmark::State& state, double wireSeconds,
+                                   const std::function<bool()>& run, const char* error,
+                                   const std::function<bool()>& ready = {})
+{
+    double total = 0;
+    for (auto _ : state) {
+        if (ready && !ready()) {
+            state.SkipWithError(error);
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!run()) {
+            state.SkipWithError(error);
+            return;
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
 }
 
 class DriveBenchSession

@@ -6,6 +6,7 @@
 
 #include "cam/CamDoc.h"
 #include "fw/ChildFrame.h"
+#include "fw/PropertySheet.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramView.h"
 
