@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -116,12 +118,18 @@ QString CTerminalDlg::TrafficText() const
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
-    QString box = m_pTraffic->toPlainText();
-    if (box.size() >= kTrafficLimit)
-        box.remove(0, kTrafficTrim);
+    // Edited in place at its ends: the traffic comes a few characters at a time, so the box is never
+    // rebuilt whole.
+    QTextDocument* document = m_pTraffic->document();
+    QTextCursor cursor(document);
+    const auto boxSize = [document] { return document->characterCount() - 1; }; // without the last end
+    if (boxSize() >= kTrafficLimit) {
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, kTrafficTrim);
+        cursor.removeSelectedText();
+    }
     // Backspaces: leading ones erase from the box, the others the character before them.
     QString added;
-    qsizetype erase = 0;
+    int erase = 0;
     for (QChar c : text) {
         if (c != kBackspace)
             added += c;
@@ -130,10 +138,12 @@ void CTerminalDlg::AppendTraffic(const QString& text)
         else
             added.chop(1);
     }
-    box.chop(qMin(erase, box.size()));
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, qMin(erase, boxSize()));
+    cursor.removeSelectedText();
     added.remove(u'\n');
     // The box shows a CR as a line end.
     added.replace(u'\r', u'\n');
-    m_pTraffic->setPlainText(box + added);
+    cursor.insertText(added);
     m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }
