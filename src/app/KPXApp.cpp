@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -114,10 +115,14 @@ bool CKPXApp::InitInstance()
 
     if (!openDatabase())
         return false;
-    openChartWindow();
     loadTables();
-    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pVariablesDlg)
-        frame->m_pVariablesDlg->ReloadVariableList();
+    // The hidden Chart window and the variables list are not needed by the first paint: they are made
+    // once the event loop has shown the frame (or on first use, whichever comes first).
+    QTimer::singleShot(0, this, [this] {
+        EnsureChartWindow();
+        if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pVariablesDlg)
+            frame->m_pVariablesDlg->ReloadVariableList();
+    });
     m_bStarted = true;
     return true;
 }
@@ -266,10 +271,10 @@ bool CKPXApp::openDatabase()
     return true;
 }
 
-void CKPXApp::openChartWindow()
+void CKPXApp::EnsureChartWindow()
 {
     fw::DocTemplate* chartTemplate = GetChartTemplate();
-    if (!chartTemplate)
+    if (!chartTemplate || chartTemplate->GetDocumentCount() > 0)
         return;
     chartTemplate->OpenDocumentFile(QString(), true);
     CMainFrame* frame = GetMainFrame();

@@ -66,6 +66,8 @@ public:
     fw::DocTemplate* GetCamTemplate();
 
     CMainFrame* GetMainFrame() const;
+    // The one Chart document with its hidden window; made once, after start-up or on first use.
+    void EnsureChartWindow();
     QString GetHelpFilePath() const { return m_strHelpFilePath; }
     const RecentFileList& GetRecentFileList() const { return m_recentFiles; }
     void SetHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
@@ -143,7 +145,7 @@ private:
     void addDocTemplates();
     bool createMainFrame();
     bool openDatabase();
-    void openChartWindow();
+
     void loadTables();
 
     QString m_strHelpFilePath;

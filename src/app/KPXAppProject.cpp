@@ -91,9 +91,9 @@ QString CKPXApp::GetProjectName() const
 void CKPXApp::SetProjectPath(const QString& path)
 {
     m_strProjectPath = path;
-    if (CMainFrame* frame = GetMainFrame())
-        frame->setWindowTitle(path.isEmpty() ? QStringLiteral("Quintaver")
-                                             : QStringLiteral("Quintaver - ") + GetProjectName());
+    // The project tree sets the title of an open project; without one it is the product's.
+    if (CMainFrame* frame = GetMainFrame(); frame && m_nProjectState == 0)
+        frame->setWindowTitle(QStringLiteral("Quintaver"));
     emit projectChanged();
 }
 

@@ -15,6 +15,7 @@
 #include "comm/TerminalEngine.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
+#include "fw/DefaultFrameSize.h"
 #include "platform/HotKey.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     RegisterCommand(res::ID_APP_EXIT, [this] { close(); });
     RegisterCommand(res::ID_HELP_HELP, [this] { OnHelp(); });
     registerViewCommands();
+    registerLayoutCommands();
     registerUpdateHandlers();
     connect(m_pHotKey.get(), &platform::GlobalHotKey::pressed, this, &CMainFrame::OnHotKey);
     // Deactivating the program leaves the keyboard focus with the frame.
@@ -83,6 +85,7 @@ int CMainFrame::OnCreate()
     m_pMDIClient = new CMDIClientWnd(this);
     if (!m_pMDIClient->SubclassWindow(mdiArea()))
         return -1;
+    fw::DefaultFrameSize::Install(mdiArea());
     if (!createToolBar() || !createStatusBar())
         return -1;
     if (!createDriveLink() || !createWorkspace() || !createToolWindows())
@@ -106,9 +109,12 @@ int CMainFrame::OnCreate()
 bool CMainFrame::createWorkspace()
 {
     m_pWorkspaceFrame = new CWorkspaceFrame(this);
-    if (!m_pWorkspaceFrame->Create(TranslateText(QStringLiteral("Workspace")), QRect(0, 0, 200, 300), this))
+    // A child of the MDI client area, floating inside it.
+    if (!m_pWorkspaceFrame->Create(TranslateText(QStringLiteral("Workspace")), QRect(0, 0, 200, 300),
+                                   clientArea()))
         return false;
     m_pWorkspaceFrame->hide();
+    connectWorkspace();
     return true;
 }
 
@@ -122,6 +128,8 @@ bool CMainFrame::createToolWindows()
     if (!m_pVariablesDlg->Create(this))
         return false;
     m_pVariablesDlg->hide();
+    floatInClient(m_pTerminalDlg);
+    floatInClient(m_pVariablesDlg);
     return true;
 }
 
@@ -133,6 +141,7 @@ CHistoryDlg& CMainFrame::HistoryDlg()
         m_pHistoryDlg = new CHistoryDlg(this, &GetKPXApp()->m_translator);
         m_pHistoryDlg->Create(this);
         m_pHistoryDlg->hide();
+        floatInClient(m_pHistoryDlg);
         // A double-click re-edits the row's command.
         connect(m_pHistoryDlg, &CHistoryDlg::EditCommand, this,
                 [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UserScreen.h"
 #include "cam/CamHost.h"
 #include "comm/CamDownload.h"
 #include "comm/CamDownloadHost.h"
@@ -15,6 +16,7 @@
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
+#include "comm/TuningSequence.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
@@ -229,7 +231,12 @@ public:
     void SetProgramFrame(fw::ChildFrame* frame) override { m_pProgramFrame = frame; }
     void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
-    void SetChartView(fw::View* view) override { m_pChartView = view; }
+    // trace::TraceHost (MainFrameTrace.cpp)
+    void SetChartView(fw::View* view) override;
+    comm::TerminalEngine& TraceEngine() override { return *m_pEngine; }
+    comm::DriveState& TraceDriveState() override { return m_drive; }
+    platform::Database* TraceDatabase() const override;
+    bool IsDebugSetting() const override { return m_nDebug != 0; }
 
     // ---- the project file
     // Writes the whole project (versions, information, program, parameters, cam, layout) into a new file
@@ -260,6 +267,38 @@ public:
     std::function<bool()> m_fnSaveProject;
     // The open project's name for the prompt.
     std::function<QString()> m_fnProjectName;
+
+    // ---- workspace trees (called by the project code)
+    // The project tree for the project at the path (empty: a project without a file yet), the
+    // documents' titles and the main window's title; after a project is created, opened or saved.
+    void UpdateProjectTree(const QString& path);
+    // Empties the project tree and hides the workspace: the project was closed.
+    void ClearProjectTree();
+    QString GetProjectPath() const;
+    QString GetProjectName() const;
+    // The command tree from the application's command catalogue and the command groups.
+    void FillCommandTree();
+
+    // ---- window layouts and the saved user screen
+    void TileProjectScreen();
+    void TileProgramEditScreen();
+    void RestoreUserScreen();
+    void ApplyDefaultLayout();
+    // 1 Project Screen, 2 Program Edit Screen, 3 User Screen, anything else the default layout.
+    void ApplyScreenLayout(int kind);
+    // The user screen from the windows as they are now.
+    void CaptureUserScreen();
+    // Write [GENERAL] ScreenPos and [USERSCREEN] into the project file; false when it cannot be written.
+    bool SaveScreenPos(const QString& projectPath);
+    bool SaveUserScreen(const QString& projectPath);
+    // Appends the windows' entries read from [USERSCREEN]; an empty path captures the windows instead.
+    void LoadUserScreen(const QString& projectPath);
+    // LoadUserScreen, then [GENERAL] ScreenPos: returns the stored layout kind, which becomes the
+    // frame's (the caller applies it with ApplyScreenLayout).
+    int LoadScreenPos(const QString& projectPath);
+    // Forgets the stored placements (the project was closed).
+    void ClearUserScreen() { m_userScreen.clear(); }
+    const QList<UserScreenEntry>& UserScreen() const { return m_userScreen; }
 
     // ---- layout, panes and close
     // Spreads the dialog bars over the client width after every layout pass.
@@ -310,6 +349,7 @@ private:
     void registerCompletionMessages();
     void registerTransferCommands();
     void registerRunCommands();
+    void registerCamCommands();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();
@@ -399,6 +439,21 @@ private:
     bool SaveLayout(const QString& path);
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+
+    // Workspace, tool windows inside the client area, layouts.
+    void connectWorkspace();
+    QWidget* clientArea() const;
+    void floatInClient(QWidget* window);
+    void registerLayoutCommands();
+    void hideLayoutWindows();
+    void placeWindow(QWidget* window, const QRect& rect);
+    QList<TaggedWindow> taggedClientWindows();
+    QList<UserScreenEntry> m_userScreen;
+    // Auto-tuning: Tools > Autotuning and the tuning sequences' completion messages (MainFrameTuning.cpp).
+    void registerTuningCommands();
+    void OnAutotuning();
+    comm::TuningSequence& Tuning();
+    std::unique_ptr<comm::TuningSequence> m_pTuning;
 
     // Close sequence.
     bool waitForOutputDrain();

@@ -36,8 +36,7 @@ void CMainFrame::MarkHistoryRow(int row)
 void CMainFrame::ShowDriveError(const QString& text)
 {
     CInfoMessageDlg* window =
-        m_infoMessages.Show(m_pTerminalDlg ? static_cast<QWidget*>(m_pTerminalDlg) : this, text,
-                            QStringLiteral("Quintaver"), &GetKPXApp()->m_translator);
+        m_infoMessages.Show(this, text, QStringLiteral("Quintaver"), &GetKPXApp()->m_translator);
     if (window && !m_arrInfoDialogs.contains(window))
         m_arrInfoDialogs.append(window);
 }

@@ -53,6 +53,8 @@ void CMainFrame::registerSessionCommands()
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
     registerRunCommands();
+    registerCamCommands();
+    registerTuningCommands();
 }
 
 void CMainFrame::OnOnLine()

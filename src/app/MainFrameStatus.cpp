@@ -62,6 +62,8 @@ void CMainFrame::OnDriveStatus()
     RecalcLayout();
     commandRouter().UpdateAllCommands();
     m_drive.m_bPollPermit = true;
+    if (m_drive.m_nRequestTag == comm::TuningSequence::kTuningTag)
+        Tuning().OnTuningState(status->tuningState);
 }
 
 void CMainFrame::RequestStatus()

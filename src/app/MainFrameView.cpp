@@ -1,4 +1,5 @@
 // The View toggles and Maintenance > Send Command: show a window when hidden, hide it when visible.
+#include "app/KPXApp.h"
 #include "app/MainFrame.h"
 
 #include "app/WorkspaceFrame.h"
@@ -57,6 +58,7 @@ void CMainFrame::OnViewHistory()
 
 void CMainFrame::OnViewChart()
 {
+    GetKPXApp()->EnsureChartWindow();
     fw::ChildFrame* frame = m_pChartFrame;
     if (!frame)
         return;

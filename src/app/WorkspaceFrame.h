@@ -1,15 +1,81 @@
 #pragma once
 
-#include <QWidget>
+#include "fw/MiniFrame.h"
 
-// The floating workspace window with the project and command trees; an empty window for now.
-// Created hidden inside the MDI client and only shown or hidden afterwards.
-class CWorkspaceFrame : public QWidget
+#include <QTabWidget>
+
+#include <functional>
+
+class CPropPageCmnd;
+class CPropPageProj;
+class CProgramLine;
+namespace fw {
+class Splitter;
+}
+
+// The two-page sheet of the workspace: page 0 the Project page, page 1 the Command page.
+class CPropSheet : public QTabWidget
 {
     Q_OBJECT
 public:
+    explicit CPropSheet(QWidget* parent = nullptr);
+
+    void SetActivePage(int page) { setCurrentIndex(page); }
+    int GetActiveIndex() const { return currentIndex(); }
+    CPropPageProj* ProjectPage() const { return m_pProjectPage; }
+    CPropPageCmnd* CommandPage() const { return m_pCommandPage; }
+
+private:
+    CPropPageProj* m_pProjectPage;
+    CPropPageCmnd* m_pCommandPage;
+};
+
+// The lower pane of the workspace: the description of the selected tree item.
+class CWorkSpaceText : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CWorkSpaceText(QWidget* parent = nullptr);
+
+    void SetText(const QString& text);
+    QString Text() const { return m_strText; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_strText;
+};
+
+// The floating workspace window inside the MDI client area: the sheet with the project and command
+// trees above, the description of the selected item below. Closing it hides it; it lives as long
+// as the main frame.
+class CWorkspaceFrame : public fw::MiniFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int kProjectPage = 0;
+    static constexpr int kCommandPage = 1;
+
     explicit CWorkspaceFrame(QWidget* parent = nullptr);
 
-    // Makes the window with its title and rectangle; false when it cannot.
+    // Makes the window with its title and rectangle inside parent; false when it cannot.
     bool Create(const QString& title, const QRect& rect, QWidget* parent);
+    // Builds the panes and the sheet; false when the splitter cannot be made.
+    bool OnCreateClient();
+
+    CPropSheet* Sheet() const { return m_pSheet; }
+    CPropPageProj* ProjectPage() const;
+    CPropPageCmnd* CommandPage() const;
+    QString Description() const;
+
+    // Edits a command chosen on the Command page (op-code, no program line). Set by the main frame.
+    std::function<void(int opCode, CProgramLine* line)> m_fnEditCommand;
+
+private:
+    void SetDescription(const QString& text);
+
+    fw::Splitter* m_pSplitter = nullptr;
+    CPropSheet* m_pSheet = nullptr;
+    CWorkSpaceText* m_pText = nullptr;
 };

@@ -23,6 +23,18 @@ void CCamProfile::SwapSegments(CCamProfile& other) noexcept
     std::swap(pointTotal, other.pointTotal);
 }
 
+std::unique_ptr<CCamProfile> CCamProfile::Clone() const
+{
+    auto copy = std::make_unique<CCamProfile>();
+    copy->number = number;
+    copy->type = type;
+    copy->download = download;
+    for (const auto& segment : segments)
+        copy->AppendSegment(std::make_unique<CCamSegment>(*segment));
+    copy->pointTotal = pointTotal;
+    return copy;
+}
+
 bool CCamProfile::HasSameContents(const CCamProfile& other) const
 {
     const auto sameSegment = [](const std::unique_ptr<CCamSegment>& a,

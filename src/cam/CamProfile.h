@@ -40,6 +40,10 @@ public:
     // flag stay), so that a profile read from a file can replace the segments of this one.
     void SwapSegments(CCamProfile& other) noexcept;
 
+    // A profile with the same number, flags and copies of the segments, for changes that are tried
+    // out before they are taken (SwapSegments).
+    std::unique_ptr<CCamProfile> Clone() const;
+
     // Same numbers, flags and segments.
     bool HasSameContents(const CCamProfile& other) const;
 };

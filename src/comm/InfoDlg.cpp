@@ -36,8 +36,10 @@ bool CInfoMessageDlg::OnInitDialog()
         style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
     m_message->setText(m_strText);
     setWindowTitle(m_strCaption);
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    if (QWidget* owner = parentWidget()) {
+        adjustSize(); // the size the text needs, so that the centre is the right one
+        move(owner->mapToGlobal(owner->rect().center()) - rect().center());
+    }
     if (m_pTranslator)
         m_pTranslator->TranslateWindow(this);
     return true;

@@ -47,7 +47,7 @@ TraceAcquisition::StartResult TraceAcquisition::StartTrace(int controlMode, cons
 {
     if (!IsAvailableInControlMode(controlMode))
         return StartResult::NotAvailable;
-    if (m_recording) {
+    if (IsRecording()) {
         setRecording(false);
         return StartResult::StoppedWaiting;
     }
@@ -153,9 +153,11 @@ void TraceAcquisition::acceptUnitFactors(const QString& reply)
 void TraceAcquisition::OnArmEcho()
 {
     m_link.TakeReply();
+    m_armingStep = 0;
     m_lastRequestWasCommand = false;
     m_link.QueueRegisterRequest(latin1(registers::kRecorderStart), latin1(registers::kStartData),
                                 TraceDriveLink::Write, kTraceTag);
+    setRecording(true);
 }
 
 void TraceAcquisition::OnStartEcho()
@@ -169,13 +171,18 @@ void TraceAcquisition::OnStartEcho()
 bool TraceAcquisition::OnPollReply(const QString& reply)
 {
     const QString completed = latin1(registers::kRecorderState) + latin1(registers::kRecordingComplete);
-    if (!m_recording || !reply.startsWith(QLatin1Char('W')) || reply.mid(3, 8) != completed)
+    if (!IsRecording() || !reply.startsWith(QLatin1Char('W')) || reply.mid(3, 8) != completed)
         return false;
+    OnRecordingEnded();
+    return true;
+}
+
+void TraceAcquisition::OnRecordingEnded()
+{
     setRecording(false);
     m_link.TakeReply();
     m_readStep = TriggerAddressStep;
     readRegister(registers::kTriggerAddress);
-    return true;
 }
 
 void TraceAcquisition::readRegister(const char* address)
@@ -309,9 +316,9 @@ void TraceAcquisition::endEarly(const QString& message)
 
 void TraceAcquisition::setRecording(bool recording)
 {
-    if (m_recording == recording)
+    if (IsRecording() == recording)
         return;
-    m_recording = recording;
+    m_link.SetTraceRunning(recording);
     emit recordingChanged(recording);
 }
 

@@ -59,19 +59,24 @@ public:
     void StopWaiting();
 
     bool IsArming() const { return m_armingStep != 0; }
-    bool IsRecording() const { return m_recording; }
+    bool IsRecording() const { return m_link.IsTraceRunning(); }
     bool IsReadingBack() const { return m_readStep != 0; }
     bool IsUploading() const { return m_uploadStep != 0; }
 
     // Reply hand-overs of the dispatcher under the trace tag.
     void OnWriteReply(); // an "N" reply or a write echo
-    void OnArmEcho();    // the echo of 2000 := 2000: starts the recording
-    void OnStartEcho();  // the echo of 2001 := 0001: the recording runs, polling resumes
+    // The echo of 2000 := 2000: the arming is complete; 2001 := 0001 starts the recording, whose end
+    // the status poll awaits from now on.
+    void OnArmEcho();
+    // The echo of 2001 := 0001 (the dispatcher handles it itself): polling resumes.
+    void OnStartEcho();
     void OnReadReply();  // a read reply of the read-back
     void OnBlockReply(); // a block-read reply
     // A reply of the status poll (request tag 0). True when it reports the end of the awaited
     // recording (register 2000 reads 0000); the read-back then starts.
     bool OnPollReply(const QString& reply);
+    // The poll saw the end of the awaited recording: the read-back starts.
+    void OnRecordingEnded();
 
     // The upload wait dialog opened (after the read-back, or for the last recording directly):
     // block-reads both buffers and decodes them with the I/O scales of the graph set-up.
@@ -118,7 +123,6 @@ private:
     int m_armingStep = 0; // 0: not arming
     int m_readStep = 0;   // 0: not reading back
     int m_uploadStep = 0; // 0: no upload under way
-    bool m_recording = false;
     bool m_lastRequestWasCommand = false;
     int m_io1Scale = 100;
     int m_io2Scale = 100;

@@ -24,6 +24,10 @@ public:
     virtual QString TakeReply() = 0;
     // The main frame's request tag; 0 lets the status polling resume.
     virtual void SetRequestTag(int tag) = 0;
+    // The main frame's trace-running state: while it is set the status poll reads the recorder state
+    // (register 2000) and waits for the end of the recording.
+    virtual bool IsTraceRunning() const = 0;
+    virtual void SetTraceRunning(bool running) = 0;
 };
 
 } // namespace trace

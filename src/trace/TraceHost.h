@@ -1,9 +1,16 @@
 #pragma once
 
+namespace comm {
+struct DriveState;
+class TerminalEngine;
+} // namespace comm
 namespace fw {
 class ChildFrame;
 class View;
 } // namespace fw
+namespace platform {
+class Database;
+}
 
 namespace trace {
 
@@ -13,9 +20,18 @@ class TraceHost
 public:
     virtual ~TraceHost() = default;
 
-    // The chart frame and the charts view register themselves when they are created.
+    // The chart frame and the charts view register themselves when they are created; the view
+    // receives the trace replies of the dispatcher from then on.
     virtual void SetChartFrame(fw::ChildFrame* frame) = 0;
     virtual void SetChartView(fw::View* view) = 0;
+
+    // The drive link the trace's requests go through and the connection state beside it.
+    virtual comm::TerminalEngine& TraceEngine() = 0;
+    virtual comm::DriveState& TraceDriveState() = 0;
+    // The parameter database (the I/O selection table); nullptr when none is open.
+    virtual platform::Database* TraceDatabase() const = 0;
+    // The Debug setting: the charts view shows its drive-value columns.
+    virtual bool IsDebugSetting() const = 0;
 };
 
 // The main frame as the trace windows see it; nullptr without one.

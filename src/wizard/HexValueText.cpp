@@ -29,6 +29,11 @@ int HexValueText::ValueOf(const QString& text)
     return value;
 }
 
+bool HexValueText::IsFullText(const QString& text)
+{
+    return text.size() == kPrefix.size() + kDigits && text.startsWith(kPrefix) && ValueOf(text) >= 0;
+}
+
 QString HexValueText::Normalised(const QString& text)
 {
     const int value = ValueOf(text);

@@ -16,6 +16,8 @@ public:
     static QString Normalised(const QString& text);
     // The value of the text, or -1 when it is not one of the accepted forms.
     static int ValueOf(const QString& text);
+    // True for exactly "0x" and four hexadecimal digits (of either case).
+    static bool IsFullText(const QString& text);
 
     QChar Digit(int index) const;
     // The digit as a hexadecimal digit: 1-15 for "1"-"F", 0 otherwise.

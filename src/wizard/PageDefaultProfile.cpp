@@ -1,10 +1,61 @@
 #include "wizard/PageDefaultProfile.h"
 
+#include "controls/VSFlexGrid.h"
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "parameters/ParameterMap.h"
+#include "parameters/ParameterValueText.h"
 #include "res/ResourceIds.h"
+#include "wizard/AdvancedSettingDlg.h"
+#include "wizard/ValueGrid.h"
+#include "wizard/WizSheet.h"
+
+#include <QPushButton>
+
+using namespace res;
+
+namespace {
+
+const std::vector<wizard::ValueRow>& profileRows()
+{
+    static const std::vector<wizard::ValueRow> rows = {
+        {"Speed [User Speed Unit]", 1, CPageDefaultProfile::kMaxSpeed},
+        {"Acceleration [User Acceleration Unit]", 1, CPageDefaultProfile::kMaxSpeed},
+        {"Jerk [µsec]", 0, CPageDefaultProfile::kMaxJerk},
+    };
+    return rows;
+}
+
+} // namespace
 
 CPageDefaultProfile::CPageDefaultProfile(CWizSheet& sheet)
-    : CWizPage(sheet, res::IDD_WIZ_DEFAULT_PROFILE)
-{}
+    : CWizPage(sheet, IDD_WIZ_DEFAULT_PROFILE)
+{
+    fw::FormBuilder form(*this);
+    m_pGrid = new CVSFlexGrid;
+    m_pGrid->setControlId(IDC_DEFAULT_PROFILE_GRID);
+    form.AddControl(IDC_DEFAULT_PROFILE_GRID, m_pGrid);
+    QPushButton* advanced =
+        form.AddPushButton(IDC_DEFAULT_PROFILE_ADVANCED, QStringLiteral("Advanced Setting"));
+    advanced->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(advanced, &QPushButton::clicked, this, [this] { OnAdvancedSetting(); });
+    connect(m_pGrid, &CVSFlexGrid::ValidateEdit, this, &CPageDefaultProfile::OnValidateEditGrid);
+    keepControlsAtTop();
+}
+
+bool CPageDefaultProfile::OnInitDialog()
+{
+    fw::PropertyPage::OnInitDialog();
+    wizard::SetUpValueGrid(*m_pGrid, profileRows(), Sheet().Host());
+    const auto combined = [this](const char* high, const char* low) {
+        return parameters::CombineInt32Value(Sheet().MapValue(high), Sheet().MapValue(low));
+    };
+    m_pGrid->SetCellText(kSpeedRow, kValueCol, combined("Pn2A3", "Pn2A2"));
+    m_pGrid->SetCellText(kAccelerationRow, kValueCol, combined("Pn2A5", "Pn2A4"));
+    m_pGrid->SetCellText(kJerkRow, kValueCol, Sheet().MapValue(QStringLiteral("Pn2A6")));
+    TranslatePage();
+    return true;
+}
 
 bool CPageDefaultProfile::OnSetActive()
 {
@@ -14,4 +65,46 @@ bool CPageDefaultProfile::OnSetActive()
     return CWizPage::OnSetActive();
 }
 
-void CPageDefaultProfile::UpdateParameterMap() {}
+void CPageDefaultProfile::OnValidateEditGrid(long row, long col, bool* cancel)
+{
+    if (col == kValueCol && row >= 0 && row < long(profileRows().size()))
+        wizard::ValidateValueEdit(*m_pGrid, profileRows()[size_t(row)], cancel);
+}
+
+int CPageDefaultProfile::OnWizardNext()
+{
+    // Values taken from the map were never checked by the grid: each must be a number in its range.
+    for (long row = kSpeedRow; row <= kJerkRow; ++row) {
+        if (!wizard::IsValueCellInRange(*m_pGrid, row, profileRows()[size_t(row)])) {
+            fw::MessageBox(Tr(QStringLiteral("Error setting.Enter meaningful values")));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void CPageDefaultProfile::OnAdvancedSetting()
+{
+    CAdvancedSettingDlg dialog(Sheet().Host());
+    dialog.DoModal();
+}
+
+void CPageDefaultProfile::storeSplit(long row, const char* highKey, const char* lowKey)
+{
+    QString high;
+    QString low;
+    if (!parameters::SplitInt32Value(m_pGrid->GetCellText(row, kValueCol), high, low))
+        return;
+    parameters::ParameterMap& map = Sheet().ParameterMap();
+    map.SetAt(QString::fromLatin1(highKey), high);
+    map.SetAt(QString::fromLatin1(lowKey), low);
+}
+
+void CPageDefaultProfile::UpdateParameterMap()
+{
+    if (!HasWindow())
+        return;
+    storeSplit(kSpeedRow, "Pn2A3", "Pn2A2");
+    storeSplit(kAccelerationRow, "Pn2A5", "Pn2A4");
+    Sheet().ParameterMap().SetAt(QStringLiteral("Pn2A6"), m_pGrid->GetCellText(kJerkRow, kValueCol));
+}

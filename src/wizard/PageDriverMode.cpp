@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QRadioButton>
 
 using namespace res;
 using wizard::HexValueText;
@@ -161,30 +160,6 @@ void CPageDriverMode::readCommutation()
 bool CPageDriverMode::commutationUnlocked(int pn191Digit0) const
 {
     return Sheet().Host().GetProjectState() != kRerunState || pn191Digit0 < 2;
-}
-
-void CPageDriverMode::exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value)
-{
-    int index = 0;
-    if (dx.m_bSaveAndValidate) {
-        value = -1;
-        for (const int id : ids) {
-            const auto* radio = GetDlgItemAs<QRadioButton>(id);
-            if (radio && radio->isChecked())
-                value = index;
-            ++index;
-        }
-        return;
-    }
-    for (const int id : ids) {
-        if (auto* radio = GetDlgItemAs<QRadioButton>(id)) {
-            // An exclusive button that is checked can only be cleared outside its group.
-            radio->setAutoExclusive(false);
-            radio->setChecked(index == value);
-            radio->setAutoExclusive(true);
-        }
-        ++index;
-    }
 }
 
 void CPageDriverMode::DoDataExchange(fw::DataExchange& dx)

@@ -41,5 +41,4 @@ private:
     // The item data of the combo's selection, -1 when nothing is selected.
     int selectedData(int id) const;
     void selectByData(int id, int value);
-    void exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value);
 };

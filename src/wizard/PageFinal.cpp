@@ -1,15 +1,37 @@
 #include "wizard/PageFinal.h"
 
+#include "fw/FormBuilder.h"
 #include "res/ResourceIds.h"
 #include "wizard/WizSheet.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+
+using namespace res;
+
+namespace {
+
+// The page's picture, when the program's resources hold it.
+QPixmap finalPicture()
+{
+    const QString path = QStringLiteral(":/BMP/%1").arg(IDB_WIZ_FINAL);
+    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+}
+
+} // namespace
+
 CPageFinal::CPageFinal(CWizSheet& sheet)
-    : CWizPage(sheet, res::IDD_WIZ_FINAL)
-{}
+    : CWizPage(sheet, IDD_WIZ_FINAL)
+{
+    fw::FormBuilder form(*this);
+    QLabel* picture = form.AddLabel(0, {});
+    picture->setPixmap(finalPicture());
+}
 
 bool CPageFinal::OnSetActive()
 {
-    SetBanner(QStringLiteral("Final"), QStringLiteral(""));
+    SetBanner(QStringLiteral("Final"), QString());
     SetButtonsByPosition();
     return CWizPage::OnSetActive();
 }
@@ -19,5 +41,3 @@ bool CPageFinal::OnWizardFinish()
     Sheet().ApplyPages();
     return true;
 }
-
-void CPageFinal::UpdateParameterMap() {}

@@ -3,7 +3,6 @@
 #include "wizard/WizPage.h"
 
 // The final page: its Finish applies the whole wizard.
-// The page keeps the map's values of its parameters as they are.
 class CPageFinal : public CWizPage
 {
     Q_OBJECT
@@ -12,5 +11,4 @@ public:
 
     bool OnSetActive() override;
     bool OnWizardFinish() override;
-    void UpdateParameterMap();
 };

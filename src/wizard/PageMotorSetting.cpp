@@ -7,6 +7,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/TextHelpers.h"
 #include "res/ResourceIds.h"
+#include "wizard/GridCells.h"
 #include "wizard/MotorConversion.h"
 #include "wizard/MotorStore.h"
 #include "wizard/WizMotorSheet.h"
@@ -62,22 +63,6 @@ void setupGrid(CVSFlexGrid& grid, long rows, long cols, long headerCols)
     grid.SetProperty88(true);
     grid.SetProperty103(false);
     grid.SetProperty30(1);
-}
-
-// Lets the grid ask for the room its shown cells take.
-void fitToContents(CVSFlexGrid& grid)
-{
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setMinimumSize(width, height);
 }
 
 bool isPositiveEntry(const QString& text, bool decimal)
@@ -220,7 +205,7 @@ void CPageMotorSetting::FillMotorDataGrid()
     formatTitleRow(grid, kMotorGridCols - 1);
     grid.AutoFitColumns(0, kMotorGridCols - 1);
     grid.SetCellRangeProperty(6, kFirstMotorDataRow, kValueCol, kLastMotorDataRow, kValueCol, kWindowColor);
-    fitToContents(grid);
+    FitGridToContents(grid);
 }
 
 void CPageMotorSetting::RefillMotorDataGrid()
@@ -261,7 +246,7 @@ void CPageMotorSetting::FillOverloadGrid()
     grid.AutoFitColumns(0, kOverloadCols - 1);
     grid.SetCellRangeProperty(6, 1, 1, grid.GetProperty86(), grid.GetProperty87(), kWindowColor);
     grid.SetCellRangeProperty(6, 1, 1, 1, 1, kButtonFaceColor);
-    fitToContents(grid);
+    FitGridToContents(grid);
 }
 
 void CPageMotorSetting::loadMotorFile(const QString& path)

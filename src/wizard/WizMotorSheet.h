@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/PropertySheet.h"
+#include "wizard/PageEncoder.h"
 #include "wizard/PageMotorSetting.h"
 
 namespace wizard {
@@ -24,6 +25,7 @@ public:
     wizard::WizardHost& Host() const { return m_host; }
 
     CPageMotorSetting m_pageMotorSetting;
+    CPageEncoder m_pageEncoder; // never added
 
     int m_nMotorKind = 1; // 1 rotary, 2 linear
     int m_bSerialEncoder = 0;

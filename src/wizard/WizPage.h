@@ -6,6 +6,10 @@
 
 class CWizSheet;
 
+namespace fw {
+class DataExchange;
+}
+
 // A page of the set-up wizard: reaches its sheet, the banner and the translator.
 class CWizPage : public fw::PropertyPage
 {
@@ -22,6 +26,18 @@ protected:
     void SetButtonsByPosition(bool finish = false);
     void TranslatePage();
     void enableControls(std::initializer_list<int> ids, bool enable);
+    void showControls(std::initializer_list<int> ids, bool show);
+    // Keeps the controls built so far at the top of the page.
+    void keepControlsAtTop();
+    // A radio group as the index of its checked button, -1 when none is checked.
+    void exchangeRadios(fw::DataExchange& dx, std::initializer_list<int> ids, int& value);
+    // An edit with a whole number from minimum to maximum (the range message refuses others).
+    void exchangeNumber(fw::DataExchange& dx, int id, int& value, int minimum, int maximum);
+    // Next on a page whose ratio must lie from 0.01 to 100: 0 goes on; -1 stays, after the message
+    // and with the focus on the numerator's edit (a zero denominator stays without a message).
+    int nextWithRatioInLimit(qint64 numerator, qint64 denominator, const QString& message, int numeratorId);
+    // The map's decimal value of a key, 0 when it holds no number.
+    int mapNumber(const QString& key) const;
 
 private:
     CWizSheet& m_sheet;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kVersion320 = 320;
 constexpr int kBannerTitleHeight = 20;
 constexpr int kBannerDescriptionHeight = 16;
 constexpr unsigned kBannerColor = 0xE1FFFF;
@@ -102,7 +101,7 @@ parameters::ParameterMap& CWizSheet::ParameterMap() const
 
 bool CWizSheet::HasVersion320Parameters() const
 {
-    return m_host.GetDatabaseBuild() >= kVersion320;
+    return wizard::HasVersion320Parameters(m_host);
 }
 
 QString CWizSheet::MapValue(const QString& key, const QString& fallback) const

@@ -4,6 +4,12 @@
 
 namespace wizard {
 
+bool HasVersion320Parameters(const WizardHost& host)
+{
+    constexpr int kVersion320 = 320;
+    return host.GetDatabaseBuild() >= kVersion320;
+}
+
 QString TranslateText(WizardHost& host, const QString& english)
 {
     const CZBTranslator* translator = host.GetTranslator();

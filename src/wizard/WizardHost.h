@@ -44,6 +44,8 @@ public:
     virtual CZBTranslator* GetTranslator() = 0;
 };
 
+// The database holds Pn2A0, Pn2A1, Pn2F0 and Pn2F1 (build 320 or later).
+bool HasVersion320Parameters(const WizardHost& host);
 // A text through the host's translator.
 QString TranslateText(WizardHost& host, const QString& english);
 // Translates a window's texts through the host's translator.

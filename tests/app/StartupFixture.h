@@ -8,6 +8,7 @@
 #include "support/TestAppFolder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -45,7 +46,10 @@ protected:
             openedHelp << url;
             return true;
         });
-        return app->InitInstance();
+        const bool started = app->InitInstance();
+        // The first turn of the event loop: what start-up leaves for after the frame is shown.
+        QCoreApplication::processEvents();
+        return started;
     }
 
     int stop()

@@ -12,15 +12,16 @@ bool isDataFile(const QFileInfo& info)
     return info.isFile() && suffixes.contains(info.suffix().toLower());
 }
 
-void copyTree(const QString& from, const QString& to)
+// The data files of the folder, and the whole Motors tree (one folder per motor series).
+void copyTree(const QString& from, const QString& to, bool inMotors = false)
 {
     QDir().mkpath(to);
     for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (info.fileName() == "Motors")
-            copyTree(info.filePath(), to + "/" + info.fileName());
+        if (inMotors || info.fileName() == "Motors")
+            copyTree(info.filePath(), to + "/" + info.fileName(), true);
     }
     for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files)) {
-        if (isDataFile(info) || from.endsWith("Motors") || from.contains("/Motors/"))
+        if (isDataFile(info) || inMotors)
             QFile::copy(info.filePath(), to + "/" + info.fileName());
     }
 }

@@ -34,6 +34,8 @@ public:
     }
     QString TakeReply() override { return std::exchange(reply, QString()); }
     void SetRequestTag(int tag) override { requestTag = tag; }
+    bool IsTraceRunning() const override { return traceRunning; }
+    void SetTraceRunning(bool running) override { traceRunning = running; }
 
     QString last() const { return requests.empty() ? QString() : requests.back().text; }
 
@@ -41,6 +43,7 @@ public:
     QString reply;
     int requestTag = 0;
     int workMode = 1;
+    bool traceRunning = false;
 };
 
 // Counts the acquisition's signals and keeps the messages of its failures.
@@ -129,9 +132,10 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
     EXPECT_EQ(acquisition.unitFactors(), (trace::UnitFactors{0.5, 0.5, 0.25, 2.0}));
     acquisition.OnWriteReply();
     acquisition.OnArmEcho();
-    EXPECT_TRUE(acquisition.IsArming());
+    EXPECT_FALSE(acquisition.IsArming()); // armed: the start write is the last of the chain
+    EXPECT_TRUE(acquisition.IsRecording());
+    EXPECT_TRUE(link.traceRunning) << "the poll waits for the end of the recording";
     acquisition.OnStartEcho();
-    EXPECT_FALSE(acquisition.IsArming());
     EXPECT_TRUE(acquisition.IsRecording());
     EXPECT_EQ(link.requestTag, 0); // polling waits for the end of the recording
 

@@ -1,6 +1,9 @@
 #include "WizardFixture.h"
 
+#include "wizard/AdvancedSettingDlg.h"
+
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -227,4 +230,180 @@ TEST_F(WizSheetTest, TheBannerShowsTheActivePage)
     ASSERT_TRUE(sheet->PressButton(fw::PSBTN_NEXT));
     EXPECT_EQ(banner.GetTitle(), "Basic Selection");
     EXPECT_EQ(banner.GetDescription(), "Basic control mode selection and communication setting.");
+}
+
+namespace {
+
+// The map as a new project on the build-320 database starts it: the catalogue defaults.
+QMap<QString, QString> startingMap()
+{
+    return {
+        {"Pn000", "0x00D0"}, {"Pn080", "0x0000"}, {"Pn190", "0x0102"}, {"Pn191", "0x0000"},
+        {"Pn2A0", "0"},      {"Pn2A1", "0"},      {"Pn2F0", "0x0000"}, {"Pn2F1", "0x0601"},
+        {"Pn2B0", "1"},      {"Pn2B1", "0"},      {"Pn2B2", "1"},      {"Pn2B3", "0"},
+        {"Pn2B4", "1"},      {"Pn2B5", "0"},      {"Pn2B6", "1"},      {"Pn2B7", "0"},
+        {"Pn2B8", "1"},      {"Pn2B9", "0"},      {"Pn2BA", "1"},      {"Pn2BB", "0"},
+        {"Pn2A3", "0"},      {"Pn2A2", "1000"},   {"Pn2A5", "0"},      {"Pn2A4", "10000"},
+        {"Pn2A6", "0"},      {"Pn2C0", "10"},     {"Pn2C4", "10"},     {"Pn500", "7"},
+        {"Pn300", "600"},    {"Pn400", "30"},     {"Pn200", "0x0000"}, {"Pn202", "4"},
+        {"Pn203", "1"},      {"Pn50A", "0x2801"}, {"Pn50B", "0x8813"}, {"Pn50C", "0x8888"},
+        {"Pn50D", "0x8888"}, {"Pn2D1", "0x8864"}, {"Pn2C7", "0x8885"}, {"Pn50E", "0x3001"},
+        {"Pn50F", "0x0200"}, {"Pn510", "0x0000"}, {"Pn2D2", "0x0000"}, {"Pn512", "0x0000"},
+        {"Pn201", "2048"},   {"Pn281", "20"},     {"Pn280", "<none>"},
+    };
+}
+
+void typeIntoPage(fw::Dialog& page, int id, const QString& text)
+{
+    WizardFixture::typeInto(page, id, text);
+}
+
+void checkRadio(fw::Dialog& page, int id)
+{
+    page.GetDlgItemAs<QRadioButton>(id)->setChecked(true);
+}
+
+} // namespace
+
+TEST_F(WizSheetTest, AWholeRunEndsWithTheMapOfTheChoicesMade)
+{
+    using Action = std::function<void(CWizSheet&)>;
+    struct Case
+    {
+        const char* name;
+        int mode;
+        const char* series;
+        const char* model;
+        std::map<int, Action> onPage; // what the user does on a page before leaving it
+        QMap<QString, QString> changed;
+    };
+    const Case cases[] = {
+        {"option board: only the motor and the basic selection",
+         CWizSheet::kOptionBoardMode,
+         "QRS",
+         "QRS-200",
+         {},
+         {{"Pn000", "0x0010"}}},
+        {"pulse train, a rotary motor with serial encoder",
+         CWizSheet::kPulseTrainMode,
+         "QRS",
+         "QRS-400S",
+         {{CWizSheet::kPulseTrainPage,
+           [](CWizSheet& sheet) {
+               checkRadio(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_AB_X4);
+               checkRadio(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_NEGATIVE_LOGIC);
+               typeIntoPage(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_GEAR_NUMERATOR, "3");
+               typeIntoPage(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_GEAR_DENOMINATOR, "2");
+               typeIntoPage(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_COMPLETED_WIDTH, "20");
+           }},
+          {CWizSheet::kInputPage,
+           [](CWizSheet& sheet) { sheet.m_pageInput.PinGrid().toggleCheckCell(2, 6); }},
+          {CWizSheet::kOutputsPage,
+           [](CWizSheet& sheet) {
+               sheet.m_pageOutputs.AllocationGrid().toggleCheckCell(1, 1);
+               sheet.m_pageOutputs.PolarityGrid().toggleCheckCell(0, 3);
+           }},
+          {CWizSheet::kPGDividerPage,
+           [](CWizSheet& sheet) {
+               typeIntoPage(sheet.m_pagePGDivider, res::IDC_PG_DIVIDER_VALUE, "16384");
+           }}},
+         {{"Pn000", "0x00C0"},
+          {"Pn190", "0x0002"},
+          {"Pn200", "0x0009"},
+          {"Pn202", "3"},
+          {"Pn203", "2"},
+          {"Pn500", "20"},
+          {"Pn50A", "0x2601"}, // /P-CON on input 6,
+          {"Pn2D1", "0x8884"}, // which New Move Enable had
+          {"Pn50E", "0x3002"}, // /COIN on output 2,
+          {"Pn50F", "0x0000"}, // which /BK had
+          {"Pn512", "0x0100"},
+          {"Pn201", "16384"}}},
+        {"programming, a linear motor without serial encoder",
+         CWizSheet::kProgrammingMode,
+         "QLX",
+         "QLX-1020",
+         {{CWizSheet::kUserUnitsPage,
+           [](CWizSheet& sheet) {
+               typeIntoPage(sheet.m_pageUserUnits, res::IDC_USER_UNITS_POSITION_NUMERATOR, "3");
+               typeIntoPage(sheet.m_pageUserUnits, res::IDC_USER_UNITS_POSITION_DENOMINATOR, "2");
+               typeIntoPage(sheet.m_pageUserUnits, res::IDC_USER_UNITS_SPEED_NUMERATOR, "100000");
+           }},
+          {CWizSheet::kDefaultProfilePage,
+           [](CWizSheet& sheet) {
+               CVSFlexGrid& grid = sheet.m_pageDefaultProfile.Grid();
+               typeIntoCell(grid, CPageDefaultProfile::kSpeedRow, CPageDefaultProfile::kValueCol, "16842751");
+               typeIntoCell(grid, CPageDefaultProfile::kAccelerationRow, CPageDefaultProfile::kValueCol,
+                            "65536");
+               typeIntoCell(grid, CPageDefaultProfile::kJerkRow, CPageDefaultProfile::kValueCol, "500");
+               fw::interaction().answerNextModal([](QDialog& dialog) {
+                   auto& advanced = *qobject_cast<CAdvancedSettingDlg*>(&dialog);
+                   typeIntoCell(advanced.Grid(), 0, CAdvancedSettingDlg::kValueCol, "5");
+                   typeIntoCell(advanced.Grid(), 1, CAdvancedSettingDlg::kValueCol, "6");
+                   typeIntoCell(advanced.Grid(), 2, CAdvancedSettingDlg::kValueCol, "9");
+                   typeIntoPage(advanced, res::IDC_ADVANCED_SETTING_ROTATION_BASE, "70000");
+                   advanced.GetDlgItemAs<QPushButton>(fw::IDOK)->click();
+               });
+               sheet.m_pageDefaultProfile.OnAdvancedSetting();
+           }},
+          {CWizSheet::kAnalogInputsPage,
+           [](CWizSheet& sheet) {
+               typeIntoPage(sheet.m_pageAnalogInputs, res::IDC_ANALOG_SPEED_GAIN, "1000");
+               typeIntoPage(sheet.m_pageAnalogInputs, res::IDC_ANALOG_TORQUE_GAIN, "50");
+           }},
+          {CWizSheet::kPulseTrainPage,
+           [](CWizSheet& sheet) {
+               checkRadio(sheet.m_pagePulseTrain, res::IDC_PULSE_TRAIN_FORWARD_REVERSE);
+           }},
+          {CWizSheet::kInputPage,
+           [](CWizSheet& sheet) {
+               sheet.m_pageInput.PinGrid().toggleCheckCell(17, 2);
+               sheet.m_pageInput.SignalGrid().toggleCheckCell(3, CPageInput::kPolarityCol);
+           }},
+          {CWizSheet::kOutputsPage,
+           [](CWizSheet& sheet) { sheet.m_pageOutputs.AllocationGrid().toggleCheckCell(10, 0); }},
+          {CWizSheet::kPGDividerPage,
+           [](CWizSheet& sheet) {
+               typeIntoPage(sheet.m_pagePGDivider, res::IDC_PG_DIVIDER_VALUE, "65536");
+           }}},
+         {{"Pn080", "0x0001"},                      // software commutation of a linear motor
+          {"Pn190", "0x0103"}, {"Pn191", "0x1000"}, // programming enables the I/O option board
+          {"Pn2B0", "3"},      {"Pn2B2", "2"},      {"Pn2B4", "34464"}, {"Pn2B5", "1"},   {"Pn2A3", "256"},
+          {"Pn2A2", "65535"},  {"Pn2A5", "1"},      {"Pn2A4", "0"},     {"Pn2A6", "500"}, {"Pn2C0", "5"},
+          {"Pn2C4", "6"},      {"Pn500", "9"}, // the Advanced Setting's, not the pulse train page's
+          {"Pn2A1", "1"},      {"Pn2A0", "4464"},   {"Pn300", "1000"},  {"Pn400", "50"},  {"Pn200", "0x0001"},
+          {"Pn50A", "0xB801"}, // P-OT reversed on input 2,
+          {"Pn2C7", "0x888B"}, // shared with the home switch
+          {"Pn50E", "0x3000"}, // /COIN loses output 1
+          {"Pn2D2", "0x0001"}, // to /FAST
+          {"Pn281", "0"}}},
+    };
+    for (const Case& c : cases) {
+        host.map.RemoveAll();
+        CWizSheet sheet(host);
+        sheet.SetWizardMode();
+        const auto act = [&] {
+            const auto action = c.onPage.find(sheet.GetActiveIndex());
+            if (action != c.onPage.end())
+                action->second(sheet);
+        };
+        const int result = runWizard(sheet, [&] {
+            chooseMotor(sheet, c.series, c.model);
+            ASSERT_TRUE(sheet.PressButton(fw::PSBTN_NEXT));
+            chooseComboData(driverCombo(sheet, res::IDC_DRIVER_CONTROL_MODE), c.mode);
+            while (!sheet.GetDlgItem(fw::ID_WIZNEXT)->isHidden()) {
+                act();
+                ASSERT_TRUE(sheet.PressButton(fw::PSBTN_NEXT))
+                    << c.name << " on page " << sheet.GetActiveIndex();
+            }
+            act();
+            ASSERT_TRUE(sheet.PressButton(fw::PSBTN_FINISH)) << c.name;
+        });
+        EXPECT_EQ(result, fw::ID_WIZFINISH) << c.name;
+        QMap<QString, QString> expected = startingMap();
+        for (auto change = c.changed.cbegin(); change != c.changed.cend(); ++change)
+            expected[change.key()] = change.value();
+        EXPECT_EQ(mapContents(host.map, expected.keys()), expected) << c.name;
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << c.name;
+    }
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -59,7 +60,30 @@ protected:
         return sheet;
     }
 
+    // The sheet opened and moved to a page, the motor and control mode set as the first pages
+    // leave them.
+    std::unique_ptr<CWizSheet> openPage(int page, int controlMode, int motorKind = CWizSheet::kRotaryMotor,
+                                        int serialEncoder = 0)
+    {
+        std::unique_ptr<CWizSheet> sheet = openSheet();
+        sheet->m_nMotorKind = motorKind;
+        sheet->m_bSerialEncoder = serialEncoder;
+        sheet->m_nControlMode = controlMode;
+        EXPECT_TRUE(sheet->SetActivePage(page)) << page;
+        return sheet;
+    }
+
 public:
+    // Types the text into an edit of the page.
+    static void typeInto(fw::Dialog& page, int id, const QString& text)
+    {
+        auto* edit = page.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setText(text);
+    }
+
+    static QString editText(const fw::Dialog& page, int id) { return page.GetDlgItemText(id); }
+
     // The user picks a list item by its shown text.
     static void chooseListItem(QListWidget* list, const QString& text)
     {

@@ -9,6 +9,8 @@
 #include "JogService.h"
 #include "ProgramService.h"
 #include "RunCommandsService.h"
+#include "TraceRecorderService.h"
+#include "TuningService.h"
 #include "VariablesService.h"
 
 namespace drivesim {
@@ -27,6 +29,8 @@ void addStandardServices(DriveServices& services)
     services.add(std::make_unique<DefaultsService>());
     services.add(std::make_unique<EncoderService>());
     services.add(std::make_unique<DriveResetService>());
+    services.add(std::make_unique<TraceRecorderService>());
+    services.add(std::make_unique<TuningService>());
 }
 
 } // namespace drivesim

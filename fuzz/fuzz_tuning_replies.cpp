@@ -1,0 +1,151 @@
+// Auto-tuning replies: each input line is a reply left by the dispatcher for one of the tuning sequences'
+// handlers, taken in turn (input reads, user parameter reads, progress, write echoes, the inertia ratio,
+// the status word's tuning state); the tuning inputs read go through the gain computation.
+#include "comm/DriveState.h"
+#include "comm/ParameterRows.h"
+#include "comm/ParameterTransferHost.h"
+#include "comm/TerminalEngine.h"
+#include "comm/TerminalEngineHost.h"
+#include "comm/TuningSequence.h"
+#include "fw/Interaction.h"
+#include "platform/SerialLineFake.h"
+#include "tuning/TunedGains.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace {
+
+class Host : public comm::TerminalEngineHost
+{
+public:
+    int HistoryEntryIndex() const override { return 1; }
+    void GoOffLine() override {}
+    bool IsLogOpen() const override { return false; }
+    void WriteLog(const QString&) override {}
+    void AppendTerminalText(const QString&) override {}
+    void DispatchReply() override {}
+};
+
+class Rows : public comm::ParameterRows, public comm::ParameterTransferHost
+{
+public:
+    int RowCount() const override { return 3; }
+    QString Key(int row) const override { return QStringList{"Pn1A4", "Pn408", "Pn1BB"}.value(row - 1); }
+    QString Value(int row) const override { return values.value(row); }
+    bool IsHex(int row) const override { return row == 2; }
+    bool NeedsPassword(int) const override { return false; }
+    void SetValue(int row, const QString& value) override { values[row] = value; }
+    void SetConfirmed(int, bool) override {}
+    comm::ParameterRows* TransferRows() override { return this; }
+    bool EndProgressWindow() override { return false; }
+    void EnableMainWindow(bool) override {}
+    void RequestStatus() override {}
+
+    QMap<int, QString> values;
+};
+
+class Run : public QObject, public comm::TuningRunWindow
+{
+public:
+    int ParameterRowCount() const override { return 8; }
+    QString RowKey(int row) const override
+    {
+        return QStringList{"Pn1A4", "Pn1A5", "Pn1A9", "Pn1AA", "Pn1AB", "Pn1AC", "Pn1BB", "Pn1BD"}.value(row -
+                                                                                                         1);
+    }
+    void SetRowValue(int, int) override {}
+    void SetRowStatus(int, int) override {}
+    void SetTuningInput(const QString& address, const QString& text) override { inputs[address] = text; }
+    bool EvaluateResults() override
+    {
+        tuning::GainInputs in;
+        in.servoSelection = inputs["0190"];
+        in.servoKind = inputs["8516"];
+        in.ratedTorque = inputs["0F07"].toInt();
+        in.motorInertia = inputs["0F0C"].toInt();
+        in.magneticPitch = inputs["0F15"].toInt();
+        in.inertiaRatio = in.ratedTorque % 20000;
+        in.linear = in.motorInertia % 2;
+        const auto gains = tuning::ComputeTunedGains(in);
+        tuned.clear();
+        if (!gains)
+            return false;
+        for (const tuning::TunedGain& gain : *gains)
+            tuned.push_back({QString::number(gain.address, 16), tuning::RegisterData(gain.value)});
+        return true;
+    }
+    std::vector<comm::TunedRegister> TunedValues() const override { return tuned; }
+    void EndTuningRun(int) override {}
+    void ShowTuningState(const QString&, bool) override {}
+
+    std::map<QString, QString> inputs;
+    std::vector<comm::TunedRegister> tuned = {{"01BB", "07D0"}, {"0408", "0001"}};
+};
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "fuzz_tuning_replies";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    fw::interaction().setScripted(true);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EnsureApplication();
+    fw::interaction().reset();
+    Host host;
+    comm::DriveState state;
+    comm::TerminalEngine engine(state, host, std::make_unique<platform::SerialLineFake>());
+    Rows rows;
+    Run run;
+    comm::TuningSequence sequence(state, engine, rows);
+    sequence.SetRunWindow(&run, &run);
+
+    const QStringList lines =
+        QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)).split(u'\n');
+    int turn = 0;
+    for (const QString& line : lines) {
+        engine.m_strRequest = engine.m_strReply.isEmpty() ? line : engine.m_strReply;
+        engine.m_strReply = line;
+        engine.m_bReplyError = line.size() % 3 == 0;
+        comm::TuningChoices& choices = sequence.Choices();
+        switch (turn++ % 7) {
+        case 0:
+            choices = {};
+            sequence.ReadTuningValuesStep(line.size() % 5 == 0 ? 0 : 1);
+            break;
+        case 1:
+            choices.m_bUserParameters = true;
+            sequence.ReadTuningValuesStep(1);
+            choices.m_bUserParameters = false;
+            break;
+        case 2:
+            sequence.ReadGridValuesStep(1);
+            break;
+        case 3:
+            sequence.WriteTunedParametersStep(line.size() % 4 == 0 ? 0 : 1);
+            break;
+        case 4:
+            (void)sequence.TakeInertiaRatioReply();
+            break;
+        case 5:
+            sequence.OnTuningWriteDone();
+            break;
+        default:
+            sequence.OnTuningState(line.left(2));
+            break;
+        }
+    }
+    return 0;
+}

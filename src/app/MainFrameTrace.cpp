@@ -1,0 +1,17 @@
+// The main frame's side of the trace: the charts view receives the trace replies.
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+#include "comm/ReplyDispatcher.h"
+#include "comm/TraceReplyHandler.h"
+
+void CMainFrame::SetChartView(fw::View* view)
+{
+    m_pChartView = view;
+    Dispatcher().Handlers().trace.Set(dynamic_cast<comm::TraceReplyHandler*>(view), view);
+}
+
+platform::Database* CMainFrame::TraceDatabase() const
+{
+    CKPXApp* application = GetKPXApp();
+    return application ? application->ParameterDatabase() : nullptr;
+}

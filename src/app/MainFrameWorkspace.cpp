@@ -1,0 +1,154 @@
+// The workspace's trees and the tool windows that float inside the MDI client area.
+#include "app/MainFrame.h"
+
+#include "app/CommandGroups.h"
+#include "app/KPXApp.h"
+#include "app/PropPageCmnd.h"
+#include "app/PropPageProj.h"
+#include "app/ScreenLayout.h"
+#include "app/WorkspaceFrame.h"
+#include "cam/CamDoc.h"
+#include "comm/HistoryDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/MiniFrame.h"
+#include "parameters/ParametersDoc.h"
+#include "platform/Database.h"
+#include "program/ProgramDoc.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+const QString kProductTitle = QStringLiteral("Quintaver");
+constexpr int kHistoryRowsShown = 12;
+
+// The History window shows its visible columns and a dozen rows.
+QSize historyClientSize(CHistoryDlg& history)
+{
+    CVSFlexGrid* grid = history.Grid();
+    if (!grid)
+        return {};
+    const int scrollBar = qMax(grid->verticalScrollBar()->sizeHint().width(),
+                               grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
+    int width = 2 * grid->frameWidth() + scrollBar;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (!grid->isColumnHidden(column))
+            width += grid->columnWidth(column);
+    }
+    const int height =
+        2 * grid->frameWidth() + kHistoryRowsShown * grid->verticalHeader()->defaultSectionSize();
+    return {width, height};
+}
+
+template <class Doc>
+void setDocumentTitle(fw::ChildFrame* frame, const QString& title)
+{
+    if (!frame)
+        return;
+    if (auto* document = dynamic_cast<Doc*>(frame->GetActiveDocument()))
+        document->SetTitle(title);
+}
+
+} // namespace
+
+QWidget* CMainFrame::clientArea() const
+{
+    return mdiArea() ? mdiArea()->viewport() : nullptr;
+}
+
+void CMainFrame::floatInClient(QWidget* window)
+{
+    fw::MiniFrame* frame = fw::FloatInside(window, clientArea());
+    if (!frame)
+        return;
+    QSize size = window->sizeHint();
+    if (auto* history = qobject_cast<CHistoryDlg*>(window))
+        size = historyClientSize(*history);
+    if (size.isValid())
+        frame->resize(frame->FrameSizeFor(size.expandedTo(window->minimumSizeHint())));
+}
+
+void CMainFrame::connectWorkspace()
+{
+    CKPXApp* application = GetKPXApp();
+    m_pWorkspaceFrame->m_fnEditCommand = [](int opCode, CProgramLine* line) {
+        if (CKPXApp* app = GetKPXApp())
+            app->EditCommand(opCode, line);
+    };
+    connect(this, &CMainFrame::userModeChanged, m_pWorkspaceFrame, [this](int mode) {
+        if (CPropPageCmnd* page = m_pWorkspaceFrame->CommandPage())
+            page->UpdateCommandImages(mode);
+    });
+    // The project's layout sections, and the trees that follow the open project.
+    m_fnSaveLayout = [this](const QString& path) { return SaveScreenPos(path) && SaveUserScreen(path); };
+    m_fnRestoreLayout = [this](const QString& path) {
+        if (path.isEmpty()) {
+            ApplyScreenLayout(kUndefinedLayout);
+            LoadUserScreen(path);
+        } else {
+            ApplyScreenLayout(LoadScreenPos(path));
+        }
+    };
+    if (!application)
+        return;
+    connect(application, &CKPXApp::projectChanged, this, [this, application] {
+        if (application->m_nProjectState == 0) {
+            ClearProjectTree();
+            ClearUserScreen();
+        } else {
+            UpdateProjectTree(application->GetProjectPath());
+        }
+    });
+    connect(application, &CKPXApp::commandCatalogueLoaded, this, [this] { FillCommandTree(); });
+}
+
+void CMainFrame::UpdateProjectTree(const QString& path)
+{
+    if (!m_pWorkspaceFrame || !m_pWorkspaceFrame->ProjectPage())
+        return;
+    CPropPageProj& page = *m_pWorkspaceFrame->ProjectPage();
+    page.UpdateProjectTree(path, {m_pProgramFrame.data(), m_pParametersFrame.data(), m_pCamFrame.data(),
+                                  m_pProjectInfoDlg.data()});
+    setDocumentTitle<CProgramDoc>(m_pProgramFrame, TranslateText(QStringLiteral("Program ")));
+    setDocumentTitle<CParametersDoc>(m_pParametersFrame, TranslateText(QStringLiteral("Parameters")));
+    setDocumentTitle<CCamDoc>(m_pCamFrame, TranslateText(QStringLiteral("Cam")));
+    setWindowTitle(kProductTitle + QStringLiteral(" - ") + (path.isEmpty() ? page.GetProjectName() : path));
+}
+
+void CMainFrame::ClearProjectTree()
+{
+    if (!m_pWorkspaceFrame)
+        return;
+    if (CPropPageProj* page = m_pWorkspaceFrame->ProjectPage())
+        page->ClearProjectTree();
+    m_pWorkspaceFrame->hide();
+}
+
+QString CMainFrame::GetProjectPath() const
+{
+    CPropPageProj* page = m_pWorkspaceFrame ? m_pWorkspaceFrame->ProjectPage() : nullptr;
+    return page ? page->GetProjectPath() : QString();
+}
+
+QString CMainFrame::GetProjectName() const
+{
+    CPropPageProj* page = m_pWorkspaceFrame ? m_pWorkspaceFrame->ProjectPage() : nullptr;
+    return page ? page->GetProjectName() : QString();
+}
+
+void CMainFrame::FillCommandTree()
+{
+    CKPXApp* application = GetKPXApp();
+    CPropPageCmnd* page = m_pWorkspaceFrame ? m_pWorkspaceFrame->CommandPage() : nullptr;
+    if (!application || !page)
+        return;
+    const QStringList groups = application->m_pDB && application->m_pDB->IsOpen()
+                                   ? ReadCommandGroups(*application->m_pDB)
+                                   : QStringList();
+    const QList<comm::CommandDefinition> none;
+    page->FillCommandTree(groups, application->m_pCommandList ? *application->m_pCommandList : none,
+                          m_drive.m_nUserMode);
+}

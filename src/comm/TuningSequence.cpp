@@ -1,0 +1,409 @@
+#include "comm/TuningSequence.h"
+
+#include "comm/DriveState.h"
+#include "comm/ParameterRows.h"
+#include "comm/ParameterTransferHost.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/TextHelpers.h"
+
+namespace comm {
+
+namespace {
+
+constexpr int kReadMode = 0;
+constexpr int kWriteMode = 1;
+constexpr int kRequestOutstanding = 6;
+const QString kNoData = QStringLiteral("00000000");
+const QString kPendingTail = QStringLiteral("17");
+
+// The engine's give-up time for one request: every re-send waits its time-out once more.
+constexpr int kPermitTimeoutMs =
+    (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs + 1000;
+
+// The tuning inputs in the order they are read: register, kept as its hexadecimal digits (else as
+// decimal text), the register read next.
+struct TuningInput
+{
+    const char* address;
+    bool hex;
+    const char* next;
+};
+
+constexpr TuningInput kTuningInputs[] = {
+    {"0190", true, "8516"},  {"8516", true, "0F07"},   {"0F07", false, "0F0C"},
+    {"0F0C", false, "0F15"}, {"0F15", false, nullptr},
+};
+
+const TuningInput* FindTuningInput(const QString& address)
+{
+    for (const TuningInput& input : kTuningInputs) {
+        if (address.compare(QLatin1String(input.address), Qt::CaseInsensitive) == 0)
+            return &input;
+    }
+    return nullptr;
+}
+
+// "0x" and four digits for a hexadecimal row, else the number in decimal.
+QString GridValueText(const QString& data, bool hex)
+{
+    if (hex)
+        return QStringLiteral("0x") + data.toUpper();
+    return QString::number(data.toUInt(nullptr, 16));
+}
+
+QString Hex4(int value)
+{
+    return DecimalTextToHex4(QString::number(value)).right(4);
+}
+
+bool SameNumber(const QString& key, const QString& digits)
+{
+    return key.right(3).compare(digits, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TuningSequence::TuningSequence(DriveState& state, TerminalEngine& engine, ParameterTransferHost& parameters,
+                               QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_parameters(parameters)
+{
+    m_permitTimer.setSingleShot(true);
+    m_permitTimer.setInterval(kPermitTimeoutMs);
+    connect(&m_permitTimer, &QTimer::timeout, this, [this] { m_state.m_bPollPermit = true; });
+}
+
+void TuningSequence::SetOptionsWindow(TuningOptionsWindow* window, QObject* lifetime)
+{
+    m_options.Set(window, lifetime);
+}
+
+void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
+{
+    m_run.Set(window, lifetime);
+}
+
+void TuningSequence::RunWindowClosed()
+{
+    if (!m_run)
+        return;
+    m_run.Clear();
+    m_state.m_nRequestTag = 0;
+    restorePollPermit();
+}
+
+void TuningSequence::clearPollPermit()
+{
+    m_state.m_bPollPermit = false;
+    m_permitTimer.start();
+}
+
+void TuningSequence::restorePollPermit()
+{
+    m_permitTimer.stop();
+    m_state.m_bPollPermit = true;
+}
+
+void TuningSequence::RequestInertiaRatio()
+{
+    m_state.m_nRequestTag = kTuningTag;
+    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, kReadMode);
+}
+
+void TuningSequence::WriteCommandFilter(int value)
+{
+    m_state.m_nRequestTag = kTuningTag;
+    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), kWriteMode);
+}
+
+std::optional<int> TuningSequence::TakeInertiaRatioReply()
+{
+    QString& reply = m_engine.m_strReply;
+    std::optional<int> ratio;
+    if (reply.startsWith(u'W') && reply.mid(3, 4).compare(kInertiaRatioRegister, Qt::CaseInsensitive) == 0 &&
+        !m_engine.m_bReplyError)
+        ratio = HexTextToInt(reply.mid(7, 4));
+    reply.clear();
+    return ratio;
+}
+
+void TuningSequence::WriteInertiaRatio()
+{
+    m_state.m_nRequestTag = 0;
+    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), kWriteMode);
+}
+
+void TuningSequence::SendTuningCommand(const QString& tail)
+{
+    m_state.m_nWorkMode = kRequestOutstanding;
+    m_engine.SendCommandRequest(kTuningCommand, tail, 0, false, kNoData);
+}
+
+void TuningSequence::RequestPendingState()
+{
+    m_state.m_nWorkMode = kRequestOutstanding;
+    m_engine.SendCommandRequest(kPendingCommand, kPendingTail, 0, false, kNoData);
+}
+
+bool TuningSequence::readsUserParameters() const
+{
+    // The fast tuning always evaluates the tuning inputs.
+    return m_choices.m_bUserParameters && !m_choices.m_bFastTuning;
+}
+
+void TuningSequence::readRegister(const QString& address)
+{
+    m_engine.SendDriveRequest(address, {}, kReadMode);
+}
+
+void TuningSequence::ReadTuningValuesStep(int step)
+{
+    TuningRunWindow* run = m_run.Get();
+    if (!run) {
+        restorePollPermit();
+        return;
+    }
+    m_state.m_nWorkMode = kRequestOutstanding;
+    if (step == 0) {
+        clearPollPermit();
+        m_nRow = 1;
+        m_nUnexpectedReplies = 0;
+        m_bInputReadFailed = false;
+        if (readsUserParameters())
+            readRegister(QStringLiteral("0") + run->RowKey(m_nRow).right(3));
+        else
+            readRegister(QLatin1String(kTuningInputs[0].address));
+        return;
+    }
+    if (readsUserParameters())
+        takeUserParameter(*run);
+    else
+        takeTuningInput(*run);
+}
+
+bool TuningSequence::countUnexpectedReply()
+{
+    if (++m_nUnexpectedReplies <= kMaxUnexpectedReplies)
+        return true;
+    m_engine.m_strReply.clear();
+    restorePollPermit();
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("The drive did not answer the tuning reads.")), {},
+        fw::MB_OK | fw::MB_ICONSTOP);
+    return false;
+}
+
+void TuningSequence::takeUserParameter(TuningRunWindow& run)
+{
+    QString& reply = m_engine.m_strReply;
+    const int rows = run.ParameterRowCount();
+    if (!reply.isEmpty() && m_nRow <= rows && SameNumber(run.RowKey(m_nRow), reply.mid(4, 3))) {
+        // An error reply carries no value: the row keeps what it shows.
+        if (!m_engine.m_bReplyError)
+            run.SetRowValue(m_nRow, HexTextToInt(reply.mid(7, 4)));
+        ++m_nRow;
+        m_nUnexpectedReplies = 0;
+    } else if (!countUnexpectedReply()) {
+        return;
+    }
+    reply.clear();
+    if (m_nRow <= rows) {
+        readRegister(QStringLiteral("0") + run.RowKey(m_nRow).right(3));
+        return;
+    }
+    if (m_bTuningStart) {
+        SendTuningCommand(kStartTail);
+        m_bTuningStart = false;
+    }
+    restorePollPermit();
+}
+
+void TuningSequence::takeTuningInput(TuningRunWindow& run)
+{
+    QString& reply = m_engine.m_strReply;
+    const QString address = reply.mid(3, 4);
+    const TuningInput* input = reply.startsWith(u'W') ? FindTuningInput(address) : nullptr;
+    if (!input) {
+        // Read the register in flight again, a few times at most.
+        const QString expected = m_engine.m_strRequest.mid(3, 4);
+        if (!countUnexpectedReply())
+            return;
+        reply.clear();
+        readRegister(expected);
+        return;
+    }
+    m_nUnexpectedReplies = 0;
+    const QString data = reply.mid(7, 4);
+    if (m_engine.m_bReplyError)
+        m_bInputReadFailed = true;
+    else
+        run.SetTuningInput(QLatin1String(input->address),
+                           input->hex ? data : QString::number(HexTextToInt(data)));
+    reply.clear();
+    if (input->next) {
+        readRegister(QLatin1String(input->next));
+        return;
+    }
+    endInputReads(run);
+}
+
+void TuningSequence::endInputReads(TuningRunWindow& run)
+{
+    if (m_choices.m_bFastTuning)
+        restorePollPermit();
+    bool evaluated = false;
+    if (m_bInputReadFailed)
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("The tuning values could not be read from the drive.")), {},
+            fw::MB_OK | fw::MB_ICONSTOP);
+    else
+        evaluated = run.EvaluateResults();
+    if (!evaluated) {
+        // Nothing is written; the user can only cancel.
+        restorePollPermit();
+        return;
+    }
+    if (!m_choices.m_bFastTuning && !m_choices.m_bUserParameters)
+        WriteTunedParametersStep(0);
+}
+
+void TuningSequence::ReadGridValuesStep(int step)
+{
+    TuningRunWindow* run = m_run.Get();
+    if (!run) {
+        restorePollPermit();
+        return;
+    }
+    clearPollPermit();
+    m_state.m_nWorkMode = kRequestOutstanding;
+    if (step == 0) {
+        m_engine.SendCommandRequest(kProgressCommand, {}, 0, false, kNoData);
+        return;
+    }
+    // Character 7 the row's state, 8-10 the parameter number, 11-14 the value.
+    QString& reply = m_engine.m_strReply;
+    const QString number = reply.mid(8, 3);
+    for (int row = 1; number.size() == 3 && row <= run->ParameterRowCount(); ++row) {
+        if (!SameNumber(run->RowKey(row), number))
+            continue;
+        const QChar state = reply.at(7);
+        if (state == u'1')
+            run->SetRowStatus(1, row);
+        else if (state == u'2')
+            run->SetRowStatus(2, row);
+        run->SetRowValue(row, HexTextToInt(reply.mid(11, 4)));
+        break;
+    }
+    restorePollPermit();
+    reply.clear();
+}
+
+void TuningSequence::WriteTunedParametersStep(int step)
+{
+    TuningRunWindow* run = m_run.Get();
+    if (!run) {
+        restorePollPermit();
+        return;
+    }
+    if (step == 0) {
+        m_state.m_nRequestTag = kTuningTag;
+        m_writes = run->TunedValues();
+        m_nWritten = 0;
+        if (m_writes.empty()) {
+            restorePollPermit();
+            return;
+        }
+        clearPollPermit();
+        writeNextTunedValue();
+        return;
+    }
+    QString& reply = m_engine.m_strReply;
+    if (reply.size() >= 11)
+        showWrittenValue(reply, !m_engine.m_bReplyError);
+    reply.clear();
+    if (++m_nWritten < m_writes.size()) {
+        writeNextTunedValue();
+        return;
+    }
+    endTunedWrites(*run);
+}
+
+void TuningSequence::writeNextTunedValue()
+{
+    // The permit stays cleared until the last echo; each write renews its deadline.
+    clearPollPermit();
+    const TunedRegister& value = m_writes.at(m_nWritten);
+    m_engine.SendDriveRequest(value.address, value.data, kWriteMode);
+}
+
+void TuningSequence::endTunedWrites(TuningRunWindow& run)
+{
+    m_writes.clear();
+    m_nWritten = 0;
+    if (m_choices.m_bFastTuning) {
+        run.EndTuningRun(0);
+        RunWindowClosed();
+        return;
+    }
+    if (!m_choices.m_bUserParameters) {
+        SendTuningCommand(kStartTail);
+        m_bTuningStart = false;
+        restorePollPermit();
+    }
+}
+
+void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
+{
+    ParameterRows* rows = m_parameters.TransferRows();
+    if (!rows)
+        return;
+    const QString key = QStringLiteral("Pn") + echo.mid(4, 3);
+    for (int row = 1; row <= rows->RowCount(); ++row) {
+        if (rows->Key(row).compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        if (confirmed)
+            rows->SetValue(row, GridValueText(echo.mid(7, 4), rows->IsHex(row)));
+        rows->SetConfirmed(row, confirmed);
+        return;
+    }
+}
+
+void TuningSequence::OnTuningValuesDone()
+{
+    ReadTuningValuesStep(1);
+}
+
+void TuningSequence::OnTuningWriteDone()
+{
+    if (TuningOptionsWindow* options = m_options.Get()) {
+        const QString& request = m_engine.m_strRequest;
+        const bool notchWrite = request.startsWith(u'W') && request.mid(2, 1) == u"1" &&
+                                request.mid(3, 4).compare(QStringLiteral("0408"), Qt::CaseInsensitive) == 0;
+        if (notchWrite)
+            options->ApplyChoices();
+        m_engine.m_strReply.clear();
+    }
+    if (m_run)
+        WriteTunedParametersStep(1);
+}
+
+void TuningSequence::OnGridValuesDone()
+{
+    ReadGridValuesStep(1);
+}
+
+void TuningSequence::OnTuningState(const QString& state)
+{
+    const bool wasActive = m_state.m_bTuningActive;
+    m_state.m_bTuningActive = state == u"01" || state == u"11";
+    if (TuningRunWindow* run = m_run.Get())
+        run->ShowTuningState(state, wasActive);
+    if (state == u"11")
+        ReadGridValuesStep(0);
+}
+
+} // namespace comm

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "comm/HandlerSlot.h"
+#include "comm/TuningWindows.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+namespace comm {
+
+struct DriveState;
+class ParameterTransferHost;
+class TerminalEngine;
+
+// The drive traffic of Tools > Autotuning under request tag 8: the options window's read of the inertia
+// ratio and its command filter write, the reads of the tuning inputs (or of the user's parameters), the
+// writes of the tuned values (one per echo, each shown in the parameters grid), the tuning commands of the
+// run window, the progress reads while the drive tunes, and what the status word's tuning state means
+// for the run window. Every step does nothing while the run window is closed.
+//
+// Status polls wait while a read of the sequence is outstanding (the drive state's poll permit); the
+// permit comes back with the answer, when the run window closes, or at the latest once the engine has
+// given the request up.
+class TuningSequence : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTuningTag = 8;
+    static constexpr int kTuningCommand = 0x5B;   // 91: start, pause, continue, stop, store, movement, cancel
+    static constexpr int kProgressCommand = 0x5C; // 92: one tuned row
+    static constexpr int kPendingCommand = 72;    // with "17": is a tuning request still pending
+    static constexpr int kMaxUnexpectedReplies = 3;
+    static inline const QString kStartTail = QStringLiteral("01");
+    static inline const QString kPauseTail = QStringLiteral("03");
+    static inline const QString kContinueTail = QStringLiteral("04");
+    static inline const QString kStopTail = QStringLiteral("05");
+    static inline const QString kStoreTail = QStringLiteral("06");
+    static inline const QString kMovementTail = QStringLiteral("07");
+    static inline const QString kCancelTail = QStringLiteral("08");
+    static inline const QString kInertiaRatioRegister = QStringLiteral("0103");
+    static inline const QString kCommandFilterRegister = QStringLiteral("0216");
+
+    // parameters: the open parameters document's rows, where the written values are shown.
+    TuningSequence(DriveState& state, TerminalEngine& engine, ParameterTransferHost& parameters,
+                   QObject* parent = nullptr);
+
+    TuningChoices& Choices() { return m_choices; }
+    const TuningChoices& Choices() const { return m_choices; }
+    // The start command is still due (set when the run window opens).
+    bool m_bTuningStart = false;
+
+    void SetOptionsWindow(TuningOptionsWindow* window, QObject* lifetime);
+    void SetRunWindow(TuningRunWindow* window, QObject* lifetime);
+    bool RunWindowOpen() const { return bool(m_run); }
+    // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on.
+    void RunWindowClosed();
+
+    // The options window: the read of Pn103 and the command filter write (tag 8).
+    void RequestInertiaRatio();
+    void WriteCommandFilter(int value);
+    // The ratio of a read reply of register 0103h (the reply is taken); nothing for another reply.
+    std::optional<int> TakeInertiaRatioReply();
+    // The chosen ratio to Pn103 before a run with the user's parameters (tag 0).
+    void WriteInertiaRatio();
+
+    // The run window's commands: work mode 6 and "N" 91 with the tail, or "N" 72 "17".
+    void SendTuningCommand(const QString& tail);
+    void RequestPendingState();
+
+    // The sequences: step 0 starts, any other step takes the reply left by the dispatcher.
+    void ReadTuningValuesStep(int step);
+    void ReadGridValuesStep(int step);
+    void WriteTunedParametersStep(int step);
+
+    // Completion messages WM_APP+6 (a read), WM_APP+7 (a write echo), WM_APP+8 (a progress reply).
+    void OnTuningValuesDone();
+    void OnTuningWriteDone();
+    void OnGridValuesDone();
+
+    // The status word's tuning state while the request tag is 8.
+    void OnTuningState(const QString& state);
+
+    // How long the poll permit may stay cleared without an answer.
+    void SetPollPermitTimeout(int ms) { m_permitTimer.setInterval(ms); }
+    int PollPermitTimeout() const { return m_permitTimer.interval(); }
+
+private:
+    bool readsUserParameters() const;
+    void readRegister(const QString& address);
+    void takeUserParameter(TuningRunWindow& run);
+    void takeTuningInput(TuningRunWindow& run);
+    void endInputReads(TuningRunWindow& run);
+    bool countUnexpectedReply();
+    void writeNextTunedValue();
+    void endTunedWrites(TuningRunWindow& run);
+    void showWrittenValue(const QString& echo, bool confirmed);
+    void clearPollPermit();
+    void restorePollPermit();
+
+    DriveState& m_state;
+    TerminalEngine& m_engine;
+    ParameterTransferHost& m_parameters;
+    TuningChoices m_choices;
+    HandlerSlot<TuningOptionsWindow> m_options;
+    HandlerSlot<TuningRunWindow> m_run;
+    QTimer m_permitTimer;
+    int m_nRow = 1;                  // the run window's row being read
+    int m_nUnexpectedReplies = 0;    // replies in a row that answer another register
+    bool m_bInputReadFailed = false; // a tuning input came back as a drive error
+    std::vector<TunedRegister> m_writes;
+    size_t m_nWritten = 0; // echoes of tuned values taken
+};
+
+} // namespace comm

@@ -1,0 +1,310 @@
+// A trace out of the charts view and back: chart files, the picture, the CSV table and the print-out.
+#include "trace/ChartsView.h"
+
+#include "controls/VSFlexGrid.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/FileHelpers.h"
+#include "trace/ChartFile.h"
+#include "trace/TraceAcquisition.h"
+#include "trace/TraceCsvExport.h"
+#include "trace/TraceEntryCheck.h"
+#include "trace/TraceFileDialog.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+using trace::GraphRow;
+
+namespace {
+
+constexpr long kMeasureSeries = 5; // an extra series of group 1 carries the measurement line on output
+constexpr long kMeasureLineColor = 0xFF0000;
+
+QString translated(const char* text)
+{
+    return fw::TranslateText(QString::fromUtf8(text));
+}
+
+void reportUnwritable(const QString& path)
+{
+    fw::MessageBox(translated("The file %1 could not be written.").arg(path), {},
+                   fw::MB_OK | fw::MB_ICONSTOP);
+}
+
+// The cells of a set-up row from firstCol on.
+QStringList rowCells(const CVSFlexGrid& grid, long row, long firstCol)
+{
+    QStringList cells;
+    for (long col = firstCol; col < grid.GetCols(); ++col)
+        cells << grid.GetCellText(row, col);
+    return cells;
+}
+
+// A row read from a file: its pieces spread over the columns from firstCol on, a column without a
+// piece left empty. A row the file does not hold stays as it is.
+void spreadCells(CVSFlexGrid& grid, long row, long firstCol, const trace::ChartFileRow* fileRow)
+{
+    if (!fileRow)
+        return;
+    for (long col = firstCol; col < grid.GetCols(); ++col)
+        grid.SetCellText(row, col, fileRow->cells.value(int(col - firstCol)));
+}
+
+QString graphKey(const CVSFlexGrid& grid, long row)
+{
+    return row == GraphRow::TimeAxisRow ? grid.GetCellText(row, 0)
+                                        : grid.GetCellText(row, 0) + grid.GetCellText(row, 1);
+}
+
+} // namespace
+
+// ---- chart files
+
+trace::ChartFileContent CChartsView::chartFileContent() const
+{
+    trace::ChartFileContent content;
+    content.samples = m_Samples;
+    for (long row = 1; row < m_pTriggerGrid->GetRows(); ++row)
+        content.triggerRows.push_back(
+            {m_pTriggerGrid->GetCellText(row, 0), rowCells(*m_pTriggerGrid, row, 1)});
+    content.triggerAddress = m_nTriggerAddress;
+    content.samplingMultiple = m_nSamplingMultiple;
+    for (long row = 1; row < m_pGraphGrid->GetRows(); ++row)
+        content.graphRows.push_back({graphKey(*m_pGraphGrid, row), rowCells(*m_pGraphGrid, row, 2)});
+    content.originIo1 = m_nOriginIO1;
+    content.originIo2 = m_nOriginIO2;
+    content.captionLabel = CaptionText();
+    content.driveUnitMode = IsDriveUnitMode();
+    content.factors = m_acquisition->unitFactors();
+    for (long row = 0; row < m_pShowGrid->GetRows(); ++row)
+        content.showRows.push_back({m_pShowGrid->GetCellText(row, 0), rowCells(*m_pShowGrid, row, 1)});
+    return content;
+}
+
+void CChartsView::SaveChart()
+{
+    const QString path = trace::RunSaveFileDialog(
+        this, QStringLiteral("Save Chart"), QStringLiteral("Chart Files (*.dat)"), QStringLiteral("dat"));
+    if (!path.isEmpty())
+        WriteChartFile(path);
+}
+
+bool CChartsView::WriteChartFile(const QString& path)
+{
+    QString error;
+    if (trace::WriteChartFile(path, chartFileContent(), &error))
+        return true;
+    fw::MessageBox(error, {}, fw::MB_OK | fw::MB_ICONSTOP);
+    return false;
+}
+
+bool CChartsView::ReadChartFile(const QString& path)
+{
+    if (IsFileInUse(path, true))
+        return false;
+    const trace::ChartFileReadResult result = trace::ReadChartFile(path);
+    if (!result.content) {
+        fw::MessageBox(result.error, {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return false;
+    }
+    applyChartFile(*result.content);
+    return true;
+}
+
+void CChartsView::applyChartFile(const trace::ChartFileContent& content)
+{
+    for (long row = 1; row < m_pTriggerGrid->GetRows(); ++row)
+        spreadCells(*m_pTriggerGrid, row, 1,
+                    trace::FindChartFileRow(content.triggerRows, m_pTriggerGrid->GetCellText(row, 0)));
+    m_strLevelText = m_pTriggerGrid->GetCellText(trace::TriggerLevelRow, 1);
+    m_nTriggerAddress = content.triggerAddress;
+    for (long row = 1; row < m_pGraphGrid->GetRows(); ++row)
+        spreadCells(*m_pGraphGrid, row, 2,
+                    trace::FindChartFileRow(content.graphRows, graphKey(*m_pGraphGrid, row)));
+    m_nSamplingMultiple = content.samplingMultiple;
+    showSamplingTime(m_nSamplingMultiple);
+    m_nOriginIO1 = content.originIo1;
+    m_nOriginIO2 = content.originIo2;
+    label(QStringLiteral("Caption")).GetText().SetText(content.captionLabel);
+    m_pCaptionEdit->setText(content.captionLabel);
+    m_acquisition->SetDriveUnitMode(content.driveUnitMode);
+    m_acquisition->SetUnitFactors(content.factors);
+    for (long row = 0; row < m_pShowGrid->GetRows(); ++row) {
+        spreadCells(*m_pShowGrid, row, 1,
+                    trace::FindChartFileRow(content.showRows, m_pShowGrid->GetCellText(row, 0)));
+        OnAfterEditShow(row, 1);
+    }
+
+    m_Samples = content.samples;
+    m_RawSamples.clear();
+    trace::AssignIoLevels(m_Samples, m_nOriginIO1, m_nOriginIO2, graphInt(GraphRow::Io1Row, 3),
+                          graphInt(GraphRow::Io2Row, 3));
+    m_extremes = trace::ExtremesOf(m_Samples);
+    m_nSampleCount = int(m_Samples.size());
+
+    m_bReapplying = true;
+    for (long row = 1; row < m_pGraphGrid->GetRows(); ++row) {
+        OnAfterEditGraph(row, 2);
+        OnAfterEditGraph(row, 4);
+    }
+    m_bReapplying = false;
+    applyUnitTexts();
+    if (m_Samples.empty()) {
+        ClearGraph();
+        return;
+    }
+    m_zoom.Reset(m_nSampleCount);
+    FillChartSeries();
+    SetZoomLevel(0);
+}
+
+// ---- caption
+
+void CChartsView::OnChangeCaption()
+{
+    QString text = m_pCaptionEdit->text();
+    if (text.isEmpty())
+        text = CaptionText();
+    text = text.trimmed();
+    m_pCaptionEdit->setText(text);
+    label(QStringLiteral("Caption")).GetText().SetText(text);
+}
+
+// ---- CSV
+
+void CChartsView::OnExportGraphData()
+{
+    const QString path =
+        trace::RunSaveFileDialog(this, QStringLiteral("Export Graph To File..."),
+                                 QStringLiteral("Graph Data File Type (*.CSV)"), QStringLiteral("CSV"));
+    if (!path.isEmpty())
+        ExportGraphData(path);
+}
+
+bool CChartsView::ExportGraphData(const QString& path)
+{
+    trace::CsvExportTitles titles;
+    titles.time = graphText(GraphRow::TimeAxisRow, 2);
+    titles.channel1 = graphText(GraphRow::Channel1Row, 2);
+    titles.channel1Unit = m_strUnit1;
+    titles.channel2 = graphText(GraphRow::Channel2Row, 2);
+    titles.channel2Unit = m_strUnit2;
+    titles.io1Axis = graphText(GraphRow::Io1Row, 1);
+    titles.io1Signal = graphText(GraphRow::Io1Row, 2);
+    titles.io2Axis = graphText(GraphRow::Io2Row, 1);
+    titles.io2Signal = graphText(GraphRow::Io2Row, 2);
+    if (trace::WriteTraceCsv(path, trace::TraceCsvText(titles, m_Samples, UnitFactor1(), UnitFactor2())))
+        return true;
+    reportUnwritable(path);
+    return false;
+}
+
+// ---- picture
+
+void CChartsView::OnSaveGraphAsPicture()
+{
+    addMeasureLineForOutput();
+    const QString path =
+        trace::RunSaveFileDialog(this, QStringLiteral("Save Graph as Picture"),
+                                 QStringLiteral("Windows Bitmap (*.bmp)"), QStringLiteral("bmp"));
+    if (!path.isEmpty() && !m_pChart->Method20(path, 1))
+        reportUnwritable(path);
+    removeMeasureLineForOutput();
+}
+
+// The measurement line is drawn over the chart on the screen only; on output an extra series of group 1
+// carries it between the two measure points.
+void CChartsView::addMeasureLineForOutput()
+{
+    CChartData data = m_group1.GetData();
+    m_nOutputPointCount = int(data.GetPointCount(1));
+    if (!m_bMeasureMode || !m_bMeasurePointSet)
+        return;
+    QPointF first;
+    QPointF second;
+    if (!measurePoints(m_group1, first, second))
+        return;
+    CChartLineStyle line = m_group1.GetStyles().GetItem(kMeasureSeries).GetLine();
+    line.SetProperty1(1);
+    line.SetProperty3(2);
+    line.SetColor(kMeasureLineColor);
+    m_group1.GetStyles().GetItem(kMeasureSeries).GetSymbol().SetProperty1(1);
+    data.SetBatch(true);
+    data.SetSeriesCount(kMeasureSeries);
+    data.SetPointCount(1, m_nOutputPointCount + 2);
+    for (long point = 1; point <= m_nOutputPointCount; ++point)
+        data.SetY(kMeasureSeries, point, kChartNoValue);
+    const QPointF ends[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        const long point = m_nOutputPointCount + 1 + i;
+        data.SetX(1, point, ends[i].x());
+        for (long series = 1; series < kMeasureSeries; ++series)
+            data.SetY(series, point, kChartNoValue);
+        data.SetY(kMeasureSeries, point, ends[i].y());
+    }
+    data.SetBatch(false);
+}
+
+void CChartsView::removeMeasureLineForOutput()
+{
+    CChartData data = m_group1.GetData();
+    if (data.GetSeriesCount() < kMeasureSeries)
+        return;
+    data.SetBatch(true);
+    data.SetPointCount(1, m_nOutputPointCount);
+    data.SetSeriesCount(4);
+    data.SetBatch(false);
+}
+
+// ---- printing
+
+void CChartsView::applyPrintStyles(bool printing)
+{
+    for (auto [group, series] :
+         {std::pair{&m_group1, 1L}, {&m_group1, 3L}, {&m_group2, 2L}, {&m_group2, 4L}}) {
+        CChartStyle style = group->GetStyles().GetItem(series);
+        style.GetSymbol().SetProperty1(1);
+        style.GetLine().SetProperty3(printing ? 2 : 1);
+    }
+    CChartLabel sampling = label(QStringLiteral("SamplingTime"));
+    sampling.SetProperty12(printing ? 0 : 32);
+    sampling.GetPixelPosition().SetX(printing ? 110 : 100);
+}
+
+void CChartsView::OnPrintChart()
+{
+    applyPrintStyles(true);
+    addMeasureLineForOutput();
+    QPrintDialog dialog(&m_pChart->printer(), this);
+    if (fw::interaction().runModal(dialog) == QDialog::Accepted)
+        PrintTo(m_pChart->printer());
+    removeMeasureLineForOutput();
+    applyPrintStyles(false);
+}
+
+bool CChartsView::PrintTo(QPrinter& printer)
+{
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
+    OnDraw(painter, QRect(0, 0, printer.width(), printer.height()));
+    return true;
+}
+
+void CChartsView::OnDraw(QPainter& painter, const QRect& page)
+{
+    const int w = std::max(1, m_pChart->width());
+    const int h = std::max(1, m_pChart->height());
+    QRect target;
+    if (qint64(page.height()) * w < qint64(page.width()) * h) {
+        const int width = int(qint64(page.height()) * w / h);
+        target = QRect(page.left() + (page.width() - width) / 2, page.top(), width, page.height());
+    } else {
+        const int height = int(qint64(page.width()) * h / w);
+        target = QRect(page.left(), page.top() + (page.height() - height) / 2, page.width(), height);
+    }
+    m_pChart->Method17(&painter, target.left(), target.top(), target.right() + 1, target.bottom() + 1, 3, 4);
+}

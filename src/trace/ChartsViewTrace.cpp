@@ -1,0 +1,276 @@
+// The charts view's side of a trace: Start Trace, the dispatcher's hand-overs, the upload window, and
+// the decoded samples on the chart in drive or user units.
+#include "trace/ChartsView.h"
+
+#include "comm/DriveState.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/ChildFrame.h"
+#include "fw/CommandRouter.h"
+#include "fw/Interaction.h"
+#include "fw/MDIFrame.h"
+#include "fw/Translation.h"
+#include "trace/EngineTraceLink.h"
+#include "trace/TraceAcquisition.h"
+#include "trace/TraceEntryCheck.h"
+#include "trace/TraceHost.h"
+#include "trace/TraceUploadDlg.h"
+#include "trace/UnitFactors.h"
+
+#include <algorithm>
+
+using trace::GraphRow;
+using trace::TraceAcquisition;
+
+namespace {
+
+// A view without a main frame reaches no drive.
+class DetachedTraceLink : public trace::TraceDriveLink
+{
+public:
+    void QueueRegisterRequest(const QString&, const QString&, Access, int) override {}
+    void QueueCommandRequest(int, const QString&, int, int) override {}
+    QString TakeReply() override { return {}; }
+    void SetRequestTag(int) override {}
+    bool IsTraceRunning() const override { return m_running; }
+    void SetTraceRunning(bool running) override { m_running = running; }
+
+private:
+    bool m_running = false;
+};
+
+} // namespace
+
+void CChartsView::connectAcquisition()
+{
+    if (m_pHost)
+        m_link = std::make_unique<trace::EngineTraceLink>(m_pHost->TraceEngine(), m_pHost->TraceDriveState());
+    else
+        m_link = std::make_unique<DetachedTraceLink>();
+    m_acquisition = std::make_unique<TraceAcquisition>(*m_link);
+    TraceAcquisition* acquisition = m_acquisition.get();
+    connect(acquisition, &TraceAcquisition::failed, this, &CChartsView::onAcquisitionFailed);
+    connect(acquisition, &TraceAcquisition::recordingChanged, this, [this] {
+        updateTraceLabel();
+        if (fw::MDIFrame* frame = GetParentFrame() ? GetParentFrame()->GetMDIFrame() : nullptr)
+            frame->commandRouter().RequestCommandUiRefresh();
+    });
+    connect(acquisition, &TraceAcquisition::samplingMultipleRead, this, [this](int multiple) {
+        m_nSamplingMultiple = multiple;
+        showSamplingTime(multiple);
+    });
+    // The wait window opens once the read-back's last reply has been handled.
+    connect(acquisition, &TraceAcquisition::uploadRequested, this, &CChartsView::RunUploadDialog,
+            Qt::QueuedConnection);
+    connect(acquisition, &TraceAcquisition::uploadFinished, this, [this] {
+        if (m_pUploadDlg)
+            m_pUploadDlg->EndDialog(fw::IDOK);
+    });
+    connect(acquisition, &TraceAcquisition::traceDecoded, this, &CChartsView::onTraceDecoded);
+}
+
+double CChartsView::SamplingPeriodMs() const
+{
+    const int multiple = m_nSamplingMultiple > 0 ? m_nSamplingMultiple : graphInt(GraphRow::TimeAxisRow, 6);
+    return trace::SamplingPeriodMs(multiple > 0 ? multiple : 2);
+}
+
+bool CChartsView::IsDriveUnitMode() const
+{
+    return m_acquisition->IsDriveUnitMode();
+}
+
+double CChartsView::UnitFactor1() const
+{
+    return m_acquisition->unitFactors().active1(IsDriveUnitMode());
+}
+
+double CChartsView::UnitFactor2() const
+{
+    return m_acquisition->unitFactors().active2(IsDriveUnitMode());
+}
+
+// ---- commands
+
+void CChartsView::OnStartTrace()
+{
+    const int controlMode = m_pHost ? m_pHost->TraceDriveState().m_nControlMode : 0;
+    if (!TraceAcquisition::IsAvailableInControlMode(controlMode)) {
+        fw::MessageBox(fw::TranslateText(QString::fromLatin1(trace::kTraceNotAvailableMessage)), {},
+                       fw::MB_OK | fw::MB_ICONSTOP);
+        return;
+    }
+    if (!m_acquisition->IsRecording()) {
+        m_pTriggerGrid->SetCurrentRow(m_pTriggerGrid->GetCurrentRow());
+        m_pGraphGrid->SetCurrentRow(m_pGraphGrid->GetCurrentRow());
+    }
+    m_acquisition->StartTrace(controlMode, SetupFromGrids());
+    updateTraceLabel();
+}
+
+void CChartsView::OnRestartTraceSettings()
+{
+    m_pTriggerGrid->SetCurrentRow(m_pTriggerGrid->GetCurrentRow());
+    m_pGraphGrid->SetCurrentRow(m_pGraphGrid->GetCurrentRow());
+    m_acquisition->ArmRecorder(SetupFromGrids());
+    m_bFirstStart = false;
+}
+
+void CChartsView::OnUploadTrace()
+{
+    RunUploadDialog();
+}
+
+void CChartsView::RunUploadDialog()
+{
+    if (m_pUploadDlg)
+        return;
+    CTraceUploadDlg dialog([this] { RequestTraceData(); }, this);
+    m_pUploadDlg = &dialog;
+    dialog.DoModal();
+    if (m_acquisition->IsUploading())
+        m_acquisition->CancelUpload(); // closed before the data came: the previous trace stays
+    m_pUploadDlg = nullptr;
+}
+
+void CChartsView::RequestTraceData()
+{
+    if (!m_pUploadDlg)
+        return;
+    m_acquisition->StartUpload(graphInt(GraphRow::Io1Row, 3), graphInt(GraphRow::Io2Row, 3));
+}
+
+// ---- the dispatcher's hand-overs
+
+void CChartsView::StartTraceOnDrive()
+{
+    m_acquisition->OnArmEcho();
+}
+
+void CChartsView::UpdateSamplingTime(int /*step*/)
+{
+    m_acquisition->OnRecordingEnded();
+}
+
+void CChartsView::PostTraceCompletion(unsigned message)
+{
+    fw::PostMessage(this, message);
+}
+
+void CChartsView::onAcquisitionFailed(const QString& message)
+{
+    fw::MessageBox(fw::TranslateText(message), {}, fw::MB_OK | fw::MB_ICONWARNING);
+}
+
+void CChartsView::showSamplingTime(int multiple)
+{
+    label(QStringLiteral("SamplingTime"))
+        .GetText()
+        .SetText(QStringLiteral("Sampling Time[ms]=") + QString::asprintf("%0.3f", multiple * 125 / 1000.0));
+}
+
+void CChartsView::updateTraceLabel()
+{
+    const bool waiting = m_acquisition->IsRecording() &&
+                         triggerValue(trace::TriggerSlopeRow) != QLatin1String(trace::kSlopeNone);
+    CChartLabel trace = label(QStringLiteral("Trace"));
+    if (trace.IsShown() != waiting)
+        trace.SetShown(waiting);
+}
+
+// ---- samples on the chart
+
+void CChartsView::onTraceDecoded()
+{
+    const trace::TraceReadBack& readBack = m_acquisition->readBack();
+    ShowTrace(m_acquisition->trace(), readBack.triggerAddress, readBack.samplingMultiple);
+}
+
+void CChartsView::ShowTrace(const trace::DecodedTrace& decoded, int triggerAddress, int samplingMultiple)
+{
+    m_RawSamples = decoded.raw;
+    m_Samples = decoded.ordered;
+    m_nSampleCount = int(m_Samples.size());
+    m_extremes = decoded.extremes;
+    if (decoded.io1SeenOff)
+        m_nOriginIO1 = 0;
+    if (decoded.io2SeenOff)
+        m_nOriginIO2 = 0;
+    m_nTriggerAddress = triggerAddress;
+    if (samplingMultiple > 0)
+        m_nSamplingMultiple = samplingMultiple;
+    m_zoom.Reset(std::max(m_nSampleCount, 1));
+    FillChartSeries();
+    SetZoomLevel(0);
+}
+
+void CChartsView::applyUnitTexts()
+{
+    if (IsDriveUnitMode()) {
+        m_strUnit1 = trace::UnitTextOfVariable(m_strVar1Code.right(2).toInt(nullptr, 16));
+        m_strUnit2 = trace::UnitTextOfVariable(m_strVar2Code.right(2).toInt(nullptr, 16));
+    } else {
+        m_strUnit1.clear();
+        m_strUnit2.clear();
+    }
+    applyAxisTitles();
+}
+
+void CChartsView::OnDriveUnit()
+{
+    m_acquisition->SetDriveUnitMode(!m_acquisition->IsDriveUnitMode());
+    applyUnitTexts();
+    FillChartSeries();
+    if (m_bMeasureMode)
+        takeFirstMeasurePoint();
+}
+
+void CChartsView::FillChartSeries()
+{
+    const double factor1 = UnitFactor1();
+    const double factor2 = UnitFactor2();
+    m_axisX.GetValue3().SetValue(0);
+    m_axisX.GetValue4().SetValue(m_extremes.maxTime);
+    if (!m_Samples.empty()) {
+        m_axisY.GetValue3().SetValue(std::min(m_extremes.minChannel1 * factor1, m_axisY.GetMin().GetValue()));
+        m_axisY.GetValue4().SetValue(std::max(m_extremes.maxChannel1 * factor1, m_axisY.GetMax().GetValue()));
+        m_axisY2.GetValue3().SetValue(
+            std::min(m_extremes.minChannel2 * factor2, m_axisY2.GetMin().GetValue()));
+        m_axisY2.GetValue4().SetValue(
+            std::max(m_extremes.maxChannel2 * factor2, m_axisY2.GetMax().GetValue()));
+    }
+
+    CChartData data1 = m_group1.GetData();
+    CChartData data2 = m_group2.GetData();
+    const long count = long(m_Samples.size());
+    for (CChartData* data : {&data1, &data2}) {
+        data->SetBatch(true);
+        data->SetPointCount(1, 0);
+        data->SetPointCount(1, count);
+    }
+    for (long k = 0; k < count; ++k) {
+        const trace::TraceSample& sample = m_Samples[size_t(k)];
+        const long point = k + 1;
+        data1.SetX(1, point, sample.timeMs);
+        data1.SetY(1, point, sample.channel1 * factor1);
+        data1.SetY(2, point, kChartNoValue);
+        data1.SetY(3, point, sample.io1);
+        data1.SetY(4, point, kChartNoValue);
+        data2.SetX(1, point, sample.timeMs);
+        data2.SetY(1, point, kChartNoValue);
+        data2.SetY(2, point, sample.channel2 * factor2);
+        data2.SetY(3, point, kChartNoValue);
+        data2.SetY(4, point, sample.io2);
+    }
+    data1.SetPointCount(1, count);
+    data2.SetPointCount(1, count);
+    m_nSampleCount = int(count);
+    CChartCoord io1Zero = label(QStringLiteral("I/O1_ZERO_POINTER")).GetDataPosition();
+    io1Zero.SetX(m_axisX.GetMin().GetValue());
+    io1Zero.SetY(m_nOriginIO1);
+    CChartCoord io2Zero = label(QStringLiteral("I/O2_ZERO_POINTER")).GetDataPosition();
+    io2Zero.SetX(m_axisX.GetMax().GetValue());
+    io2Zero.SetY(m_nOriginIO2);
+    data1.SetBatch(false);
+    data2.SetBatch(false);
+    m_pChart->update();
+}

@@ -1,0 +1,295 @@
+// The run window: its buttons, its timer and what the drive's tuning state shows in it.
+#include "tuning/AutotuningRunDlg.h"
+
+#include "comm/DriveState.h"
+#include "comm/TuningSequence.h"
+#include "controls/PictureEx.h"
+#include "controls/TextLabel.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "res/ResourceIds.h"
+#include "tuning/TuningHost.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+namespace tuning {
+
+namespace {
+
+using namespace res;
+
+constexpr long kStatusColor = 0x00FF00;
+constexpr int kStatusPoints = 10;
+const QString kGifType = QStringLiteral("GIF");
+
+} // namespace
+
+CAutotuningRunDlg::CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive,
+                                     TuningHost& host, QWidget* parent)
+    : fw::Dialog(parent)
+    , m_tuning(tuning)
+    , m_drive(drive)
+    , m_host(host)
+{
+    buildForm();
+    m_timer.setInterval(kTimerMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
+}
+
+CAutotuningRunDlg::~CAutotuningRunDlg() = default;
+
+void CAutotuningRunDlg::buildForm()
+{
+    fw::FormBuilder form(*this);
+    auto* grid = new CVSFlexGrid(this);
+    grid->setControlId(IDC_TUNING_RUN_GRID);
+    form.AddControl(IDC_TUNING_RUN_GRID, grid);
+    form.AddControl(IDC_TUNING_ANIMATION, new CPictureEx(this));
+    form.AddControl(IDC_TUNING_STATUS, new CTextLabel(this));
+    const std::vector<QPushButton*> buttons =
+        form.AddButtonRow({{IDC_TUNING_PAUSE, QStringLiteral("PAUSE")},
+                           {IDC_TUNING_CONTINUE, QStringLiteral("CONTINUE")},
+                           {IDC_TUNING_ONE_MOVEMENT, QStringLiteral("One Movement")},
+                           {IDC_TUNING_STOP, QStringLiteral("STOP")},
+                           {fw::IDOK, QStringLiteral("OK")},
+                           {fw::IDCANCEL, QStringLiteral("Cancel")}});
+    connect(buttons[0], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnPause);
+    connect(buttons[1], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnContinue);
+    connect(buttons[2], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnOneMovement);
+    connect(buttons[3], &QAbstractButton::clicked, this, &CAutotuningRunDlg::OnStop);
+    connect(grid, &CVSFlexGrid::MouseMove, this, &CAutotuningRunDlg::OnMouseMoveGrid);
+}
+
+CVSFlexGrid* CAutotuningRunDlg::Grid() const
+{
+    return GetDlgItemAs<CVSFlexGrid>(IDC_TUNING_RUN_GRID);
+}
+
+CTextLabel* CAutotuningRunDlg::StatusLabel() const
+{
+    return GetDlgItemAs<CTextLabel>(IDC_TUNING_STATUS);
+}
+
+CPictureEx* CAutotuningRunDlg::Animation() const
+{
+    return GetDlgItemAs<CPictureEx>(IDC_TUNING_ANIMATION);
+}
+
+bool CAutotuningRunDlg::IsFastTuning() const
+{
+    return m_tuning.Choices().m_bFastTuning;
+}
+
+void CAutotuningRunDlg::enable(int id, bool on)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setEnabled(on);
+}
+
+void CAutotuningRunDlg::setStatus(const QString& text)
+{
+    StatusLabel()->SetText(fw::TranslateText(text));
+}
+
+bool CAutotuningRunDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    for (const int id : {int(fw::IDOK), IDC_TUNING_CONTINUE, IDC_TUNING_ONE_MOVEMENT})
+        enable(id, false);
+    if (IsFastTuning()) {
+        setWindowTitle(fw::TranslateText(QStringLiteral("Fast-Tuning")));
+        for (const int id : {IDC_TUNING_PAUSE, IDC_TUNING_CONTINUE, IDC_TUNING_ONE_MOVEMENT, IDC_TUNING_STOP})
+            GetDlgItem(id)->hide();
+    } else {
+        setWindowTitle(fw::TranslateText(QStringLiteral("Fine-Tuning")));
+    }
+    buildGrid();
+    LoadDescriptions();
+    for (int row = 1; row <= ParameterRowCount(); ++row)
+        SetRowStatus(4, row);
+    fillNames();
+    if (!IsFastTuning()) {
+        SetRowStatus(1, 1);
+        SetRowStatus(1, 6);
+    }
+    m_tuning.ReadTuningValuesStep(0);
+    showDescription(1);
+    Grid()->AutoFitColumns(0);
+    startAnimation();
+    StatusLabel()->SetTextColor(kStatusColor).SetFontSize(kStatusPoints);
+    setStatus(QStringLiteral("Autotuning already in progress"));
+    m_timer.start();
+    fw::TranslateWindow(this);
+    return true;
+}
+
+void CAutotuningRunDlg::startAnimation()
+{
+    CPictureEx* animation = Animation();
+    animation->UnLoad();
+    if (animation->Load(IDR_GIF_TUNING_RUNNING, kGifType))
+        animation->Draw();
+}
+
+void CAutotuningRunDlg::stopAnimation()
+{
+    if (Animation()->IsPlaying())
+        Animation()->Stop();
+}
+
+void CAutotuningRunDlg::endWindow(int result)
+{
+    m_timer.stop();
+    m_tuning.RunWindowClosed();
+    EndDialog(result);
+}
+
+void CAutotuningRunDlg::OnOK()
+{
+    if (!GetDlgItem(fw::IDOK)->isEnabled())
+        return;
+    if (IsFastTuning()) {
+        // The writes run one per echo; the last one ends the window.
+        m_host.StopMotion();
+        m_tuning.WriteTunedParametersStep(0);
+        return;
+    }
+    m_tuning.SendTuningCommand(comm::TuningSequence::kStoreTail);
+    enable(fw::IDOK, false);
+    endWindow(fw::IDOK);
+}
+
+void CAutotuningRunDlg::OnCancel()
+{
+    if (!IsFastTuning() && m_drive.m_bOnLine) {
+        // The drive's answer to the pending question ends the window (see OnTimer).
+        if (!m_bCancelPending)
+            m_tuning.SendTuningCommand(comm::TuningSequence::kCancelTail);
+        m_bCancelPending = true;
+        m_nCancelTicks = 0;
+        return;
+    }
+    endWindow(fw::IDCANCEL);
+}
+
+void CAutotuningRunDlg::OnPause()
+{
+    m_tuning.SendTuningCommand(comm::TuningSequence::kPauseTail);
+    m_bStopped = true;
+    m_bPaused = true;
+}
+
+void CAutotuningRunDlg::OnContinue()
+{
+    enable(IDC_TUNING_CONTINUE, false);
+    enable(IDC_TUNING_ONE_MOVEMENT, false);
+    m_tuning.SendTuningCommand(comm::TuningSequence::kContinueTail);
+}
+
+void CAutotuningRunDlg::OnOneMovement()
+{
+    m_tuning.SendTuningCommand(comm::TuningSequence::kMovementTail);
+}
+
+void CAutotuningRunDlg::OnStop()
+{
+    m_tuning.SendTuningCommand(comm::TuningSequence::kStopTail);
+    m_bStopped = true;
+}
+
+bool CAutotuningRunDlg::Stop()
+{
+    if (IsFastTuning())
+        return false;
+    OnStop();
+    return true;
+}
+
+void CAutotuningRunDlg::OnTimer(int timerId)
+{
+    if (timerId != kTimerId)
+        return;
+    if (!m_drive.m_bOnLine) {
+        stopAnimation();
+        setStatus(QStringLiteral("Communication error"));
+    }
+    if (!m_bCancelPending)
+        return;
+    if (++m_nCancelTicks > kCancelConfirmTicks) {
+        // The drive keeps the cancel pending: the window does not wait for ever.
+        endWindow(fw::IDCANCEL);
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("The drive did not confirm the end of the auto-tuning.")), {},
+            fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_drive.m_bOnLine)
+        m_tuning.RequestPendingState();
+}
+
+void CAutotuningRunDlg::EndRunWindow()
+{
+    endWindow(1);
+}
+
+void CAutotuningRunDlg::EndTuningRun(int result)
+{
+    m_timer.stop();
+    EndDialog(result);
+}
+
+void CAutotuningRunDlg::ShowParametersStoreError()
+{
+    StatusLabel()->SetText(QStringLiteral("PARAMETERS_STORE_ERROR"));
+    enable(fw::IDOK, true);
+}
+
+void CAutotuningRunDlg::ShowTuningState(const QString& state, bool wasActive)
+{
+    const bool playing = Animation()->IsPlaying();
+    if (state == u"00") {
+        if (wasActive) {
+            m_bPaused = false;
+            if (m_bStopped) {
+                setStatus(QStringLiteral("Autotuning process has been stopped"));
+                enable(IDC_TUNING_CONTINUE, true);
+                enable(IDC_TUNING_ONE_MOVEMENT, true);
+                m_bStopped = false;
+            } else {
+                for (const int id : {IDC_TUNING_PAUSE, IDC_TUNING_STOP, IDC_TUNING_CONTINUE})
+                    enable(id, false);
+                enable(IDC_TUNING_ONE_MOVEMENT, true);
+                setStatus(QStringLiteral("Autotuning process ended successfully. Click OK to save values"));
+            }
+            enable(fw::IDOK, true);
+        }
+        stopAnimation();
+    } else if (state == u"01") {
+        if (playing)
+            return;
+        setStatus(QStringLiteral("Autotuning in progress"));
+        enable(IDC_TUNING_CONTINUE, false);
+        enable(IDC_TUNING_ONE_MOVEMENT, false);
+        enable(IDC_TUNING_PAUSE, true);
+        enable(IDC_TUNING_STOP, true);
+        enable(fw::IDOK, false);
+        startAnimation();
+    } else if (state == u"10") {
+        enable(IDC_TUNING_CONTINUE, true);
+        enable(IDC_TUNING_ONE_MOVEMENT, true);
+        enable(IDC_TUNING_PAUSE, false);
+        setStatus(QStringLiteral("Vibrations detected. autotuning stopped. Click Continue to start again."));
+        stopAnimation();
+    } else if (state == u"11") {
+        setStatus(QStringLiteral("Autotuning in progress"));
+        enable(IDC_TUNING_PAUSE, true);
+        enable(IDC_TUNING_STOP, true);
+        if (!playing)
+            startAnimation();
+    }
+}
+
+} // namespace tuning

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "comm/TuningReplyHandler.h"
+#include "comm/TuningWindows.h"
+#include "fw/Dialog.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class CPictureEx;
+class CTextLabel;
+class CVSFlexGrid;
+
+namespace comm {
+struct DriveState;
+class TuningSequence;
+} // namespace comm
+
+namespace tuning {
+
+class TuningHost;
+
+// The window in which the drive's auto-tuning runs: the eight tuned parameters with their values and a
+// state per row, the drive's tuning commands (STOP, PAUSE, CONTINUE, One Movement, OK, Cancel), a status
+// label and an animation that follow the status word, and a 1-second timer that watches the connection
+// and repeats the question for a pending cancel. It keeps the tuning inputs read from the drive and, with
+// the drive's own parameter selection, the tuned values computed from them, clamped to the catalogue.
+class CAutotuningRunDlg : public fw::Dialog, public comm::TuningReplyHandler, public comm::TuningRunWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kTimerId = 20;
+    static constexpr int kTimerMs = 1000;
+    static constexpr int kRows = 10;
+    static constexpr int kCols = 5;
+    static constexpr int kDetailRow = 9;
+    static constexpr int kDetailRowTwips = 1550;
+    enum Column { ColParameter = 0, ColName = 1, ColValue = 2, ColStatus = 3, ColDescription = 4 };
+    // A cancel that the drive still reports pending after this many timer ticks ends the window.
+    static constexpr int kCancelConfirmTicks = 15;
+
+    CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive, TuningHost& host,
+                      QWidget* parent = nullptr);
+    ~CAutotuningRunDlg() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnPause();
+    void OnContinue();
+    void OnOneMovement();
+    void OnStop();
+    // Run > Stop: in fine tuning the tuning stops (true); in fast tuning there is nothing to stop.
+    bool Stop();
+    void OnTimer(int timerId);
+    void OnMouseMoveGrid();
+
+    void LoadDescriptions();
+    // The value within the catalogue's limits of the parameter; without them it stays.
+    int ClampToParameterLimits(quint16 number, int value);
+
+    // comm::TuningRunWindow
+    int ParameterRowCount() const override { return kRows - 2; }
+    QString RowKey(int row) const override;
+    void SetRowValue(int row, int value) override;
+    void SetRowStatus(int state, int row) override;
+    void SetTuningInput(const QString& address, const QString& text) override;
+    bool EvaluateResults() override;
+    std::vector<comm::TunedRegister> TunedValues() const override { return m_tunedValues; }
+    void EndTuningRun(int result) override;
+    void ShowTuningState(const QString& state, bool wasActive) override;
+
+    // comm::TuningReplyHandler
+    bool ShowInertiaRatio() override { return false; }
+    bool RunWindowOpen() const override { return isVisible(); }
+    bool RunWindowCancelled() const override { return m_bCancelPending; }
+    void EndRunWindow() override;
+    void ShowParametersStoreError() override;
+
+    CVSFlexGrid* Grid() const;
+    CTextLabel* StatusLabel() const;
+    CPictureEx* Animation() const;
+    bool IsFastTuning() const;
+
+    bool m_bStopped = false;       // STOP or PAUSE was sent
+    bool m_bPaused = false;        // PAUSE was sent
+    bool m_bCancelPending = false; // Cancel waits for the drive
+    int m_nCancelTicks = 0;
+    // The tuning inputs as read: 0190h and 8516h as four digits, 0F07h, 0F0Ch and 0F15h in decimal.
+    QString m_strServoSelection;
+    QString m_strServoKind;
+    QString m_strRatedTorque;
+    QString m_strMotorInertia;
+    QString m_strMagneticPitch;
+
+private:
+    void buildForm();
+    void buildGrid();
+    void fillNames();
+    void showDescription(int row);
+    void setStatus(const QString& text);
+    void enable(int id, bool on);
+    void startAnimation();
+    void stopAnimation();
+    void endWindow(int result);
+
+    comm::TuningSequence& m_tuning;
+    const comm::DriveState& m_drive;
+    TuningHost& m_host;
+    QTimer m_timer;
+    std::vector<comm::TunedRegister> m_tunedValues;
+};
+
+} // namespace tuning

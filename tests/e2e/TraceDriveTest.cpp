@@ -1,0 +1,323 @@
+// The charts window against the simulated drive's trace recorder: arming, recording, upload, decoding,
+// chart files, CSV export and zoom.
+#include "OnlineDriveFixture.h"
+
+#include "TraceWaveform.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/Interaction.h"
+#include "trace/ChartsView.h"
+#include "trace/TraceAcquisition.h"
+#include "trace/TraceEntryCheck.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+using drivesim::waveform::ioSignal;
+using drivesim::waveform::variableValue;
+
+constexpr double kPeriodMs = 0.25; // sampling multiple 2
+// Unit factors the simulated drive reports for Smoothed Target Speed (channel 1) and Position Error.
+constexpr double kDriveFactor1 = 3.0 / 13.0;
+constexpr double kDriveFactor2 = 1.0 / 2.0;
+constexpr double kUserFactor1 = 10.0 * kDriveFactor1 / 4.0;
+constexpr double kUserFactor2 = 10.0 * kDriveFactor2 / 4.0;
+
+class TraceDrive : public OnlineDrive
+{
+protected:
+    void startOnLine()
+    {
+        startWith({});
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+        view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+        ASSERT_NE(view, nullptr);
+        command(res::ID_VIEW_CHART); // the chart window becomes the active one
+        fw::interaction().reset();
+    }
+
+    // Trigger set-up by its drive values (the grid's hidden column).
+    void setTrigger(const QString& slope, const QString& level)
+    {
+        view->TriggerGrid()->SetCellText(trace::TriggerSlopeRow, 2, slope);
+        view->TriggerGrid()->SetCellText(trace::TriggerLevelRow, 2, level);
+    }
+
+    // Start Trace and wait until the recording is on the chart; the upload window stays open until
+    // its data came.
+    bool recordTrace()
+    {
+        fw::interaction().answerNextModal(
+            [this](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms); });
+        int decoded = 0;
+        QObject context;
+        QObject::connect(&view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
+                         [&decoded] { ++decoded; });
+        command(res::ID_TRACE_START);
+        return waitFor(
+            [this, &decoded] {
+                return decoded > 0 && !view->UploadDialog() && frame->m_drive.m_nRequestTag == 0;
+            },
+            20000ms);
+    }
+
+    QStringList requestsAfter(int n) const { return ReceivedRequests(drive->transcript()).mid(n); }
+    int requestCount() const { return int(ReceivedRequests(drive->transcript()).size()); }
+
+    // The chart's Y of a series point of a group.
+    double chartY(int group, long series, long point) const
+    {
+        return view->Chart()->GetChartGroups().GetItem(group).GetData().GetY(series, point);
+    }
+
+    void sendMouse(QEvent::Type type, int x, int y, Qt::MouseButtons buttons)
+    {
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, view->Chart()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view->Chart(), &event);
+    }
+    // A pixel of the plot whose nearest recorded sample is that sample (the chart's own mapping).
+    int pixelOfSample(int sample) const
+    {
+        const QRect plot = view->PlotRect();
+        const CChartGroup group = view->Chart()->GetChartGroups().GetItem(1);
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            long series = 0;
+            long point = 0;
+            long distance = 0;
+            if (group.Method11(x, plot.center().y(), 1, &series, &point, &distance) && point == sample)
+                return x;
+        }
+        ADD_FAILURE() << "no pixel shows sample " << sample;
+        return plot.left();
+    }
+    void drag(int fromX, int toX)
+    {
+        const int y = view->PlotRect().center().y();
+        sendMouse(QEvent::MouseButtonPress, fromX, y, Qt::LeftButton);
+        sendMouse(QEvent::MouseMove, toX, y, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, toX, y, Qt::NoButton);
+    }
+
+    CChartsView* view = nullptr;
+    QTemporaryDir files;
+};
+
+TEST_F(TraceDrive, StartTraceArmsTheRecorderInOrderAndTheUploadFollowsTheEndOfTheRecording)
+{
+    startOnLine();
+    const int before = requestCount();
+    ASSERT_TRUE(recordTrace());
+    QStringList requests;
+    for (const QString& request : requestsAfter(before)) {
+        if (!request.startsWith(QLatin1String("N01"))) // the idle polling
+            requests << request;
+    }
+    // The level 100 in user units: 100 / (10/4 x 3/13) = 173.3, so 173 = 00ADh.
+    const QStringList arming = {"W015000A005", "W015001A106", "W0150020002",
+                                "W0150030064", "W015004000D", "N06005D010400000002",
+                                "W01500500AD", "W0120002000", "W0120010001"};
+    ASSERT_GE(requests.size(), arming.size());
+    EXPECT_EQ(requests.mid(0, int(arming.size())), arming);
+    // The poll waits for the end of the recording, then the read-back and the two block reads.
+    const QStringList rest = requests.mid(int(arming.size()));
+    const QString readState = readRequest("2000");
+    ASSERT_FALSE(rest.isEmpty());
+    EXPECT_EQ(rest.first(), readState);
+    QStringList afterPolls = rest;
+    while (!afterPolls.isEmpty() && afterPolls.first() == readState)
+        afterPolls.removeFirst();
+    EXPECT_EQ(afterPolls.mid(0, 5),
+              QStringList({readRequest("5006"), readRequest("5002"), readRequest("5003"), "W02300003E8",
+                           "W02380003E8"})); // block reads of 03E8h words
+    EXPECT_FALSE(frame->m_drive.m_bTraceArmed);
+    EXPECT_FALSE(frame->m_drive.m_bTraceRunning);
+}
+
+TEST_F(TraceDrive, AKnownWaveformIsChartedAroundItsTriggerInUserUnits)
+{
+    startOnLine();
+    setTrigger(QStringLiteral("01"), QStringLiteral("0")); // channel 1 rising through 0
+    ASSERT_TRUE(recordTrace());
+    ASSERT_EQ(view->SampleCount(), 1000);
+    EXPECT_EQ(view->Chart()->GetChartGroups().GetItem(1).GetData().GetPointCount(1), 1000);
+    // The sine of period 100 ms rises through 0 at 100 ms, sample 400 of the recording; with 100
+    // pre-trigger samples charted sample k was recorded as sample 299 + k.
+    EXPECT_EQ(view->TriggerAddress(), 400);
+    EXPECT_GE(chartY(1, 1, 101), 0.0) << "the trigger is the 101st sample";
+    EXPECT_LT(chartY(1, 1, 100), 0.0);
+    for (int k = 1; k <= 1000; ++k) {
+        const double t = (299 + k) * kPeriodMs;
+        SCOPED_TRACE(k);
+        ASSERT_NEAR(chartY(1, 1, k), variableValue(1, t) * kUserFactor1, kUserFactor1);
+        ASSERT_NEAR(chartY(2, 2, k), variableValue(4, t) * kUserFactor2, kUserFactor2);
+        ASSERT_EQ(view->Samples()[size_t(k - 1)].io1Level != 0, ioSignal(0xA0, t));
+        ASSERT_DOUBLE_EQ(view->Samples()[size_t(k - 1)].timeMs, k * kPeriodMs);
+    }
+    // Drive units chart the same counts with the drive factors.
+    command(res::ID_CHART_DRIVE_UNIT);
+    EXPECT_NEAR(chartY(1, 1, 1), variableValue(1, 300 * kPeriodMs) * kDriveFactor1, kDriveFactor1);
+    EXPECT_EQ(view->Unit1(), "[Enc/ms]");
+}
+
+TEST_F(TraceDrive, TriggerEntriesAreCheckedBeforeTheGridTakesThem)
+{
+    startOnLine();
+    struct Case
+    {
+        const char* name;
+        int row;
+        const char* text;
+        const char* source;
+        const char* message; // empty: none shown
+        bool refused;
+        const char* editorText; // when taken
+        const char* driveValue;
+    };
+    const Case cases[] = {
+        {"300 us to a multiple of 125", trace::SamplingTimeRow, "300", "01",
+         "The Sampling Time using multiples of 125[\u00b5s].\nClicking the OK button will set the Sampling "
+         "Time to "
+         "250[\u00b5s].",
+         false, "250", "2"},
+        {"pre-trigger of 150 per cent", trace::PreTriggerRow, "150", "01",
+         "The Pre-trigger set is out of limit (0-99)[%].", true, "", ""},
+        {"level 2 with an I/O source", trace::TriggerLevelRow, "2", "11", "", true, "", ""},
+        {"level 1 with an I/O source", trace::TriggerLevelRow, "1", "11", "", false, "1", "1"},
+    };
+    CVSFlexGrid* grid = view->TriggerGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDOK);
+        grid->SetCellText(trace::TriggerSourceRow, 2, QString::fromLatin1(c.source));
+        const QString valueBefore = grid->GetCellText(c.row, 2);
+        grid->SetEditText(QString::fromUtf8(c.text));
+        bool cancel = false;
+        emit grid->ValidateEdit(c.row, 1, &cancel);
+        EXPECT_EQ(cancel, c.refused);
+        const QStringList shown = fw::interaction().shownTexts();
+        if (*c.message) {
+            EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+        }
+        if (!c.refused) {
+            EXPECT_EQ(grid->GetEditText(), QString::fromLatin1(c.editorText));
+        }
+        if (*c.driveValue) {
+            EXPECT_EQ(grid->GetCellText(c.row, 2), QString::fromLatin1(c.driveValue));
+        } else {
+            EXPECT_EQ(grid->GetCellText(c.row, 2), valueBefore) << "the drive value stays";
+        }
+    }
+    EXPECT_EQ(requestsAfter(0).filter(QStringLiteral("W015002")).size(), 0) << "nothing went to the drive";
+}
+
+TEST_F(TraceDrive, AChartFileKeepsTheTraceAndTheDrivesFactorsInFullPrecision)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const std::vector<trace::TraceSample> recorded = view->Samples();
+    const QString path = files.filePath("trace.dat");
+    ASSERT_TRUE(view->WriteChartFile(path));
+
+    view->ClearGraph();
+    view->Acquisition().SetUnitFactors({});
+    ASSERT_TRUE(view->Samples().empty());
+    ASSERT_TRUE(view->ReadChartFile(path));
+    EXPECT_EQ(view->Acquisition().unitFactors(),
+              (trace::UnitFactors{kDriveFactor1, kDriveFactor2, kUserFactor1, kUserFactor2}));
+    ASSERT_EQ(view->Samples().size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); i += 97) {
+        EXPECT_NEAR(view->Samples()[i].channel1, recorded[i].channel1, 0.005) << i;
+        EXPECT_EQ(view->Samples()[i].io2Level, recorded[i].io2Level) << i;
+    }
+    EXPECT_DOUBLE_EQ(chartY(1, 1, 500), recorded[499].channel1 * kUserFactor1);
+
+    // A damaged file is refused with a message and loads nothing.
+    QFile damaged(files.filePath("damaged.dat"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[GRAPH DATA]\n1=0.25,1.00,2.00,0.00,0.00\n2=0.50,x,2.00,0.00,0.00\n");
+    damaged.close();
+    fw::interaction().reset();
+    EXPECT_FALSE(view->ReadChartFile(damaged.fileName()));
+    EXPECT_EQ(fw::interaction().shownMessages().size(), 1u);
+    EXPECT_EQ(view->Samples().size(), recorded.size());
+}
+
+TEST_F(TraceDrive, TheCsvExportNamesTheColumnsAndWritesTheIOSignalsAsOneOrZero)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const QString path = files.filePath("trace.csv");
+    ASSERT_TRUE(view->ExportGraphData(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1001);
+    EXPECT_EQ(lines[0], "Time[ms],Smoothed Target Speed,Position Error,I/O-1-Servo ON,I/O-2-Servo ON");
+    const int trigger = view->TriggerAddress();
+    for (int k = 1; k <= 1000; k += 37) {
+        const QStringList cells = lines[k].split(',');
+        ASSERT_EQ(cells.size(), 5);
+        const double t = (trigger - 100 + k - 1) * kPeriodMs;
+        EXPECT_EQ(cells[0], QString::asprintf("%.2f", k * kPeriodMs));
+        EXPECT_EQ(cells[3], ioSignal(0xA0, t) ? "1.00" : "0.00") << k;
+        EXPECT_EQ(cells[4], ioSignal(0xA1, t) ? "1.00" : "0.00") << k;
+    }
+    // A file that cannot be created is reported.
+    fw::interaction().reset();
+    EXPECT_FALSE(view->ExportGraphData(files.filePath("missing/trace.csv")));
+    EXPECT_EQ(fw::interaction().shownMessages().size(), 1u);
+}
+
+TEST_F(TraceDrive, DraggingFromSample101To200ZoomsTo25To50Ms)
+{
+    startOnLine();
+    frame->resize(3200, 1400); // a pixel for every sample
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(recordTrace());
+    drag(pixelOfSample(101), pixelOfSample(200));
+    EXPECT_EQ(view->ZoomLevel(), 1);
+    CChartAxis x = view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(x.GetMin().GetValue(), 25.0);
+    EXPECT_DOUBLE_EQ(x.GetMax().GetValue(), 50.0);
+    EXPECT_EQ(view->TimeScrollBar()->minimum(), 1);
+    EXPECT_EQ(view->TimeScrollBar()->maximum(), 901);
+    EXPECT_EQ(view->TimeScrollBar()->value(), 101);
+    command(res::ID_CHART_ZOOM_RESET);
+    EXPECT_EQ(view->ZoomLevel(), 0);
+    EXPECT_DOUBLE_EQ(x.GetMax().GetValue(), 250.0);
+}
+
+TEST_F(TraceDrive, TwentyThreeZoomsAndThenTheMaximumIsReached)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const QRect plot = view->PlotRect();
+    for (int zoom = 1; zoom <= 23; ++zoom) {
+        drag(plot.left() + 2, plot.right() - 2);
+        ASSERT_EQ(view->ZoomLevel(), zoom);
+    }
+    fw::interaction().reset();
+    drag(plot.left() + 2, plot.right() - 2);
+    EXPECT_EQ(view->ZoomLevel(), 23);
+    EXPECT_EQ(view->Chart()->GetTitle2().GetText().GetText(), "Maximum Zooms Reached!");
+    EXPECT_EQ(fw::interaction().beepCount(), 1);
+    command(res::ID_CHART_ZOOM_UP);
+    EXPECT_EQ(view->ZoomLevel(), 22);
+    EXPECT_EQ(view->Chart()->GetTitle2().GetText().GetText(), "");
+    drag(plot.left() + 2, plot.right() - 2);
+    EXPECT_EQ(view->ZoomLevel(), 23);
+}
+
+} // namespace
