@@ -88,6 +88,7 @@ int CMainFrame::OnCreate()
     fw::DefaultFrameSize::Install(mdiArea());
     if (!createToolBar() || !createStatusBar())
         return -1;
+    applyCommandPrompts();
     if (!createDriveLink() || !createWorkspace() || !createToolWindows())
         return -1;
     m_bInsert = !m_bInsert;

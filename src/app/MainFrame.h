@@ -37,7 +37,11 @@
 #include <memory>
 #include <optional>
 
+class CAlarmsDlg;
 class CColoredDialogBar;
+class CJogDlg;
+class CResetToDefaultDlg;
+class CSystemInfoDlg;
 class CProjectInfoDlg;
 class CCommCtrl;
 class CHistoryDlg;
@@ -52,6 +56,7 @@ class QToolBar;
 namespace comm {
 class AbsoluteEncoderSetup;
 class DriveIdentification;
+class NetworkTool;
 class ParameterDownload;
 class ParameterRows;
 class ParameterUpload;
@@ -194,6 +199,31 @@ public:
     std::function<bool()> m_fnStopTuning;
     // Runs the mechanical analysis modally with the drive-usable flag.
     std::function<void(bool)> m_fnRunMechanicalAnalysis;
+
+    // ---- maintenance windows and commands
+    void OnMaintenanceAlarms();
+    void OnAbsoluteEncoderSetting();
+    void OnJog();
+    // The status word shows an alarm: an open jog window ends (and leaves jog mode).
+    void EndJogOnAlarm();
+    void OnSystemInformation();
+    // The identification reply was decoded: the open system information window shows the model.
+    void ShowDriveModel();
+    fw::LRESULT OnResetDefaultsRequest();
+    void OnMaintenanceImportMotor();
+    // Copies a motor file into Motors/<its series>/, asking before a file is replaced; false when it was
+    // not copied (the reason was shown).
+    bool ImportMotorFile(const QString& path);
+    // The external network tool: the command line of VUZ.INI ([NETWORK] NETTOOL) with the project file;
+    // without one the user is told that no tool is installed. A running tool is not started again.
+    bool StartNetworkTool(const QString& projectFile);
+    qint64 LaunchNetworkTool(const QString& program, const QStringList& arguments, const QString& folder);
+    bool IsNetworkToolRunning() const;
+    void CloseNetworkTool();
+    QPointer<CAlarmsDlg> m_pAlarmsDlg;
+    QPointer<CJogDlg> m_pJogDlg;
+    CSystemInfoDlg* m_pSystemInfoDlg = nullptr;
+    CResetToDefaultDlg* m_pResetToDefaultDlg = nullptr;
 
     // ---- parameter transfers
     // File > Download Parameters: every row written to the drive, framed by the unlock write (after the
@@ -454,6 +484,12 @@ private:
     void OnAutotuning();
     comm::TuningSequence& Tuning();
     std::unique_ptr<comm::TuningSequence> m_pTuning;
+    // Maintenance.
+    void registerMaintenanceCommands();
+    void createMaintenanceLink();
+    void applyCommandPrompts();
+    QString OnToolTipText(int id) const;
+    comm::NetworkTool* m_pNetworkTool = nullptr; // child of the frame
 
     // Close sequence.
     bool waitForOutputDrain();

@@ -50,6 +50,7 @@ void CMainFrame::OnClose()
     saveLineSettings();
     destroyInformationWindows();
     SerializeCommMode(true);
+    CloseNetworkTool();
     fw::MDIFrame::OnClose();
 }
 

@@ -18,6 +18,7 @@ void CMainFrame::registerCompletionMessages()
     // The tag-7 identification reply.
     RegisterMessage(fw::WM_APP + 5, [this](fw::WPARAM, fw::LPARAM) {
         m_pIdentification->IdentifyDrive(1);
+        ShowDriveModel();
         return fw::LRESULT(0);
     });
     registerTransferCommands();

@@ -100,6 +100,7 @@ const std::vector<MenuDefinition>& mainMenus()
           {ID_WINDOW_SAVE_USER_SCREEN, "&Save User Screen"}}},
         {"&Help",
          {{ID_HELP_HELP, "&Help\tF1", QKeySequence(Qt::Key_F1)},
+          {ID_HELP_SYSTEM_INFO, "&System Information"},
           {0, ""},
           {ID_APP_ABOUT, "&About Quintaver..."}}},
     };

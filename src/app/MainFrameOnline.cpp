@@ -55,6 +55,7 @@ void CMainFrame::registerSessionCommands()
     registerRunCommands();
     registerCamCommands();
     registerTuningCommands();
+    registerMaintenanceCommands();
 }
 
 void CMainFrame::OnOnLine()

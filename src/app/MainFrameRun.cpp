@@ -5,6 +5,7 @@
 
 #include "comm/CommandCatalogue.h"
 #include "comm/CommandSender.h"
+#include "comm/DriveFunctions.h"
 #include "comm/HistoryDlg.h"
 #include "comm/TerminalEngine.h"
 #include "fw/CmdUI.h"
@@ -138,7 +139,7 @@ void CMainFrame::OnResetToDefaultParameters()
         return;
     }
     m_drive.m_nRequestTag = kResetDefaultsTag;
-    m_pEngine->SendDriveRequest(QStringLiteral("2000"), QStringLiteral("9439"), kWriteMode);
+    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kResetDefaultsFunction, kWriteMode);
 }
 
 void CMainFrame::OnMechanicalAnalysis()

@@ -50,6 +50,8 @@ void CMainFrame::OnDriveStatus()
     m_drive.m_bAlarm = status->alarm;
     if (ShowBanner(m_wndAlarmBar, status->alarm, TranslateText(QLatin1String(comm::kAlarmBannerText))))
         fw::MessageBeep();
+    if (status->alarm)
+        EndJogOnAlarm();
     if (ShowBanner(m_wndEmergencyBar, status->emergency,
                    TranslateText(QLatin1String(comm::kEmergencyBannerText))))
         fw::MessageBeep();

@@ -43,6 +43,7 @@ bool CMainFrame::createDriveLink()
     // Every received character raises a receive event.
     m_pCommCtrl = &m_pEngine->CommCtrl();
     m_pCommCtrl->SetRThreshold(1);
+    createMaintenanceLink();
     return true;
 }
 

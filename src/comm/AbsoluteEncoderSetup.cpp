@@ -1,12 +1,23 @@
 #include "comm/AbsoluteEncoderSetup.h"
 
+#include "comm/DriveFunctions.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 
 namespace comm {
 
 namespace {
+
+constexpr int kReadMode = 0;
 constexpr int kWriteMode = 1;
+
+bool IsHexValue(const QString& value)
+{
+    bool ok = false;
+    value.toUInt(&ok, 16);
+    return ok && value.size() == 4;
+}
+
 } // namespace
 
 AbsoluteEncoderSetup::AbsoluteEncoderSetup(DriveState& state, TerminalEngine& engine)
@@ -14,32 +25,43 @@ AbsoluteEncoderSetup::AbsoluteEncoderSetup(DriveState& state, TerminalEngine& en
     , m_engine(engine)
 {}
 
+void AbsoluteEncoderSetup::Start()
+{
+    m_state.m_nRequestTag = kEncoderTag;
+    m_engine.SendDriveRequest(kSettingRegister, {}, kReadMode);
+}
+
 void AbsoluteEncoderSetup::OnReply(QString& reply)
 {
-    if (reply.startsWith(u'W') && reply.mid(2, 5) == u"00002") {
-        QString value = reply.mid(7, 4);
-        if (value.size() == 4)
-            value[1] = u'0';
-        struct Write
-        {
-            const char* address;
-            QString data;
-        };
-        const Write writes[] = {{"0002", value},
-                                {"2000", QStringLiteral("0737")},
-                                {"2001", QStringLiteral("0001")},
-                                {"2000", QStringLiteral("9670")},
-                                {"2001", QStringLiteral("0002")},
-                                {"2001", QStringLiteral("0001")}};
-        for (const Write& write : writes)
-            m_engine.SendDriveRequest(QLatin1String(write.address), write.data, kWriteMode);
-        // The last two reset the drive: their echo reconnects.
-        m_state.m_nRequestTag = kDriveResetTag;
-        m_engine.SendDriveRequest(QStringLiteral("2000"), QStringLiteral("0737"), kWriteMode);
-        m_engine.SendDriveRequest(QStringLiteral("2001"), QStringLiteral("0001"), kWriteMode);
+    const QString settingRead = QStringLiteral("0") + kSettingRegister;
+    const QString value = reply.mid(7, 4);
+    if (reply.startsWith(u'W') && reply.mid(2, 5) == settingRead && IsHexValue(value))
+        QueueChain(value);
+    // A refused read ends the set-up: polling goes on.
+    const QString& request = m_engine.m_strRequest;
+    if (request.startsWith(u'W') && request.mid(2, 5) == settingRead)
         m_state.m_nRequestTag = 0;
-    }
+    if (reply.startsWith(u'W') && reply.mid(2, 9) == kExecuteEcho)
+        m_engine.HoldSending(kExecuteWaitMs);
     reply.clear();
+}
+
+void AbsoluteEncoderSetup::QueueChain(const QString& setting)
+{
+    QString value = setting;
+    value[1] = u'0';
+    const std::pair<QString, QString> writes[] = {
+        {kSettingRegister, value},    {kFunctionRegister, kDriveResetFunction},
+        {kExecuteRegister, kExecute}, {kFunctionRegister, kEncoderSetupFunction},
+        {kExecuteRegister, kArm},     {kExecuteRegister, kExecute}};
+    m_state.m_nRequestTag = kEncoderTag;
+    for (const auto& [address, data] : writes)
+        m_engine.SendDriveRequest(address, data, kWriteMode);
+    // The last two reset the drive: their echo reconnects.
+    m_state.m_nRequestTag = kDriveResetTag;
+    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, kWriteMode);
+    m_engine.SendDriveRequest(kExecuteRegister, kExecute, kWriteMode);
+    m_state.m_nRequestTag = 0;
 }
 
 } // namespace comm

@@ -9,19 +9,26 @@ class TerminalEngine;
 
 // The absolute-encoder set-up chain (request tag 15): the read of register 0002 answered, the encoder
 // digit is cleared and the function writes follow; the last two go with the drive-reset tag, so that
-// the echo of the last one resets the drive and reconnects.
+// the echo of the last one resets the drive and reconnects. After each execute the drive gets its time
+// before the next request leaves.
 class AbsoluteEncoderSetup
 {
 public:
     static constexpr int kEncoderTag = 15;
     static constexpr int kDriveResetTag = 12;
+    static constexpr int kExecuteWaitMs = 3000;
+    static inline const QString kSettingRegister = QStringLiteral("0002");
 
     AbsoluteEncoderSetup(DriveState& state, TerminalEngine& engine);
 
+    // Asks for register 0002 under the encoder tag; its reply starts the chain.
+    void Start();
     // A reply under the encoder tag; the reply is emptied.
     void OnReply(QString& reply);
 
 private:
+    void QueueChain(const QString& setting);
+
     DriveState& m_state;
     TerminalEngine& m_engine;
 };

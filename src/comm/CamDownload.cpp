@@ -67,7 +67,8 @@ void CamDownload::BuildCamDownload(const std::vector<CamDownloadProfile>& profil
 
 void CamDownload::voidDownload()
 {
-    m_engine.EmptyQueue();
+    // The rest of the download; the requests of others stay.
+    m_engine.DiscardQueued([](const TerminalRequest& request) { return request.tag == kCamTag; });
     m_state.m_bStoring = false;
     m_host.EndProgressWindow();
 }

@@ -2,7 +2,9 @@
 #include "comm/ReplyDispatcher.h"
 
 #include "comm/AbsoluteEncoderSetup.h"
+#include "comm/AlarmRequests.h"
 #include "comm/DriveErrorText.h"
+#include "comm/DriveFunctions.h"
 #include "comm/DriveIdentification.h"
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
@@ -42,9 +44,6 @@ QString Span(const QString& text, int from, int to)
 {
     return text.mid(from, to - from + 1);
 }
-
-// The reset-to-defaults function code that Maintenance > Reset to default parameters writes to 2000h.
-const QString kResetDefaultsWrite = QStringLiteral("20009439");
 
 constexpr int kFirstAlarmRegister = 0x8500;
 constexpr int kLastAlarmRegister = 0x850A;
@@ -292,10 +291,11 @@ void ReplyDispatcher::ParseResetDefaults()
 {
     QString& reply = m_engine.m_strReply;
     const QString& request = m_engine.m_strRequest;
-    if (request.startsWith(u'W') && Span(request, 3, 10) == kResetDefaultsWrite) {
+    const QString written = request.startsWith(u'W') ? Span(request, 3, 10) : QString();
+    if (written == kFunctionRegister + kResetDefaultsFunction) {
         reply.clear();
-        m_engine.SendDriveRequest(QStringLiteral("2001"), QStringLiteral("0001"), 1);
-    } else if (request.startsWith(u'W') && Span(request, 3, 10) == u"20010001") {
+        m_engine.SendDriveRequest(kExecuteRegister, kExecute, 1);
+    } else if (written == kExecuteRegister + kExecute) {
         reply.clear();
         PostCompletion(WM_APP + 9);
     }
@@ -311,6 +311,9 @@ void ReplyDispatcher::ParseAlarm()
         if (reg == kLastAlarmRegister && m_handlers.alarms)
             m_handlers.alarms->ShowAlarms(m_state.m_arrAlarmText);
     }
+    // The drive carries out the alarm function: what follows waits, the window keeps answering.
+    if (reply.startsWith(u'W') && Span(reply, 2, 10) == kExecuteEcho)
+        m_engine.HoldSending(AlarmRequests::kExecuteWaitMs);
     reply.clear();
 }
 

@@ -9,6 +9,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 namespace comm {
 
 namespace {
@@ -34,6 +36,13 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
     connect(m_pComm, &CCommCtrl::OnComm, this, &TerminalEngine::OnComm);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_holdTimer, &QTimer::timeout, this, [this] {
+        emit holdChanged(false);
+        if (m_tickTimer.isActive() && CanSend())
+            SendFront();
+    });
 }
 
 TerminalEngine::~TerminalEngine() = default;
@@ -67,6 +76,53 @@ void TerminalEngine::Enqueue(const QString& text)
     m_queue.push_back({text, m_state.m_nRequestTag});
 }
 
+bool TerminalEngine::SendDriveRequestFirst(const QString& address, const QString& data, int mode)
+{
+    if (!SendDriveRequest(address, data, mode))
+        return false;
+    TerminalRequest request = std::move(m_queue.back());
+    m_queue.pop_back();
+    const auto first = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
+    m_queue.insert(first, std::move(request));
+    return true;
+}
+
+int TerminalEngine::DiscardQueued(const std::function<bool(const TerminalRequest&)>& match)
+{
+    const auto waiting = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
+    const auto kept = std::remove_if(waiting, m_queue.end(), match);
+    const int discarded = int(m_queue.end() - kept);
+    m_queue.erase(kept, m_queue.end());
+    return discarded;
+}
+
+bool TerminalEngine::IsWaiting(const std::function<bool(const TerminalRequest&)>& match) const
+{
+    const auto waiting = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
+    return std::any_of(waiting, m_queue.end(), match);
+}
+
+void TerminalEngine::HoldSending(int milliseconds)
+{
+    const bool wasHolding = IsHolding();
+    m_holdTimer.start(milliseconds);
+    if (!wasHolding)
+        emit holdChanged(true);
+}
+
+void TerminalEngine::EndHold()
+{
+    if (!IsHolding())
+        return;
+    m_holdTimer.stop();
+    emit holdChanged(false);
+}
+
+bool TerminalEngine::CanSend() const
+{
+    return m_bLineIdle && !m_bDispatchPending && !IsHolding() && !m_queue.empty();
+}
+
 void TerminalEngine::EmptyQueue()
 {
     m_queue.clear();
@@ -75,6 +131,7 @@ void TerminalEngine::EmptyQueue()
 
 void TerminalEngine::StartEngine()
 {
+    EndHold();
     EmptyQueue();
     m_nRetries = 0;
     m_nTicks = 0;
@@ -86,6 +143,7 @@ void TerminalEngine::StartEngine()
 
 void TerminalEngine::StopEngine()
 {
+    EndHold();
     EmptyQueue();
     m_tickTimer.stop();
 }
@@ -98,7 +156,7 @@ void TerminalEngine::OnTimer(int /*timerId*/)
         ++m_nTicks;
         CountTimeout();
     }
-    if (m_bLineIdle && !m_bDispatchPending && !m_queue.empty())
+    if (CanSend())
         SendFront();
 }
 
@@ -239,7 +297,7 @@ void TerminalEngine::FreeLine()
 {
     m_bDispatchPending = false;
     // A request queued by the reply's handlers goes at once instead of on the next tick.
-    if (m_tickTimer.isActive() && m_bLineIdle && !m_queue.empty())
+    if (m_tickTimer.isActive() && CanSend())
         SendFront();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -20,9 +21,9 @@ struct DriveState;
 class TerminalEngineHost;
 
 // Carries every exchange with the drive. Requests wait in one first-in first-out queue with their
-// request tags; at most one is on the line. A 10 ms tick sends the next request when the line is free and
-// re-sends the one in flight when its answer does not come; the serial control's receive events collect
-// the reply up to its CR and hand it to the host's dispatcher.
+// request tags (an urgent one can be put first); at most one is on the line. A 10 ms tick sends the next
+// request when the line is free and re-sends the one in flight when its answer does not come; the serial
+// control's receive events collect the reply up to its CR and hand it to the host's dispatcher.
 //
 // A line that ends in CR is taken as the answer only when a request is in flight, the reply answers it
 // (a "W" reply for the same register, an "N" reply to an "N" request) and, with reply checksums on, its
@@ -56,13 +57,21 @@ public:
     bool SendDriveRequest(const QString& address, const QString& data, int mode);
     void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
                             const QString& data = {});
+    // Like SendDriveRequest, but ahead of every waiting request (behind the one on the line).
+    bool SendDriveRequestFirst(const QString& address, const QString& data, int mode);
+    // Removes the waiting requests that match (the one on the line stays); returns how many went.
+    int DiscardQueued(const std::function<bool(const TerminalRequest&)>& match);
+    // Whether a request that matches waits in the queue (the one on the line does not count).
+    bool IsWaiting(const std::function<bool(const TerminalRequest&)>& match) const;
+    // No request leaves before the time has passed (the drive carries out a function); replies are still
+    // taken and the window keeps answering. A new hold replaces a running one; going on- or off-line ends it.
+    void HoldSending(int milliseconds);
+    bool IsHolding() const { return m_holdTimer.isActive(); }
 
     // Going on-line: empties the queue, forgets the request in flight and starts the tick.
     void StartEngine();
     // Going off-line: empties the queue and stops the tick.
     void StopEngine();
-    // Drops every queued request (a reply's handler: the one answered has left the queue already).
-    void EmptyQueue();
     bool IsTicking() const { return m_tickTimer.isActive(); }
 
     // One tick (the timer's handler; tests call it by hand).
@@ -96,9 +105,14 @@ public:
 signals:
     // The request in flight went out with a tag other than 0 (the Terminal window shows it).
     void requestSent(const QString& request);
+    // A hold began (true) or ended (false).
+    void holdChanged(bool holding);
 
 private:
     void Enqueue(const QString& text);
+    bool CanSend() const;
+    void EndHold();
+    void EmptyQueue();
     void CountTimeout();
     void SendFront();
     void TakeLine(const QString& line);
@@ -112,6 +126,7 @@ private:
     TerminalEngineHost& m_host;
     CCommCtrl* m_pComm = nullptr; // child of the engine
     QTimer m_tickTimer;
+    QTimer m_holdTimer; // single shot: running while sending is held
     std::deque<TerminalRequest> m_queue;
     QString m_strReceived;           // bytes since the last CR
     bool m_bLineIdle = true;         // no reply is awaited

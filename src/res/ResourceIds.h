@@ -148,6 +148,32 @@ constexpr int IDC_PASSWORD_NOTICE = 1135;
 constexpr int IDD_TRANSFER_PROGRESS = 164;
 constexpr int IDC_TRANSFER_PROGRESS = 1020;
 constexpr int IDC_TRANSFER_DIRECTION = 1021;
+// maintenance windows
+constexpr int ID_HELP_SYSTEM_INFO = 32839;
+constexpr int IDD_ALARMS = 304;
+constexpr int IDC_ALARMS_RESET = 1295;
+constexpr int IDC_ALARMS_CURRENT = 1296;
+constexpr int IDC_ALARMS_GRID = 1297;
+constexpr int IDC_ALARMS_CLEAR = 1298;
+constexpr int IDC_ALARMS_REFRESH = 1299;
+constexpr int IDD_RESET_DEFAULTS = 192;
+constexpr int IDD_JOG = 209;
+constexpr int IDC_JOG_SPEED = 1121;
+constexpr int IDC_JOG_SERVO_ON = 1122;
+constexpr int IDC_JOG_FORWARD = 1123;
+constexpr int IDC_JOG_REVERSE = 1124;
+constexpr int IDC_JOG_SPEED_LABEL = 1201;
+constexpr int IDC_JOG_SPEED_UNIT = 1202;
+constexpr int IDD_SYSTEM_INFO = 172;
+constexpr int IDC_SYSINFO_DRIVE = 1064;
+constexpr int IDC_SYSINFO_DRIVE_VERSION = 1065;
+constexpr int IDC_SYSINFO_OPTION_BOARD = 1066;
+constexpr int IDC_SYSINFO_MOTOR_TYPE = 1067;
+constexpr int IDC_SYSINFO_MOTOR_CAPACITY = 1068;
+constexpr int IDC_SYSINFO_INPUT_VOLTAGE = 1069;
+constexpr int IDC_SYSINFO_ENCODER_RESOLUTION = 1070;
+constexpr int IDC_SYSINFO_ENCODER_VERSION = 1071;
+constexpr int IDC_SYSINFO_ENCODER_TYPE = 1072;
 
 // ---- parameters and wizard
 constexpr int ID_FILE_PRINT_PARAMETERS = 32826;

@@ -25,4 +25,15 @@ TEST_F(AbsoluteEncoderSetupTest, TheReadOfRegister0002StartsTheChainWhoseLastTwo
     EXPECT_EQ(engine->Queue().size(), 8u) << "only the read's reply starts the chain";
 }
 
+TEST_F(AbsoluteEncoderSetupTest, ASettingThatIsNotFourHexadecimalDigitsStartsNothing)
+{
+    comm::AbsoluteEncoderSetup setup(host.state, *engine);
+    for (const char* text : {"W10000212", "W1000021G34xx"}) {
+        QString reply = QLatin1String(text);
+        setup.OnReply(reply);
+        EXPECT_TRUE(reply.isEmpty());
+    }
+    EXPECT_TRUE(engine->Queue().empty()) << "no write of a broken value, no reset";
+}
+
 } // namespace

@@ -264,9 +264,11 @@ TEST_P(CamDownloadErrors, ACamErrorEndsTheWindowAndSendsNoMore)
 {
     ASSERT_TRUE(download->Start({ProfileWithSteps(1, 9)}));
     const QStringList requests = requestTexts();
+    engine->SendCommandRequest(0, {}); // another's request, queued with tag 0
     answer(requests.front(), GetParam().code);
     EXPECT_EQ(camHost.progressOpen, !GetParam().voids);
-    EXPECT_EQ(engine->Queue().empty(), GetParam().voids);
+    EXPECT_EQ(engine->Queue().size(), GetParam().voids ? 1u : size_t(requests.size()) + 1)
+        << "only the download's own requests go";
     EXPECT_EQ(state().m_bStoring, !GetParam().voids) << "a void download is not stored";
 }
 

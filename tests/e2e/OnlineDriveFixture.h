@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTime>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +34,18 @@ inline QStringList ReceivedRequests(const QStringList& transcript)
             requests << parts[2].chopped(2);
     }
     return requests;
+}
+
+// The time of day at which the drive received each request (as ReceivedRequests lists them).
+inline QList<QTime> ReceivedTimes(const QStringList& transcript)
+{
+    QList<QTime> times;
+    for (const QString& line : transcript) {
+        const QStringList parts = line.split(u' ');
+        if (parts.size() >= 3 && parts[1] == u"RX")
+            times << QTime::fromString(parts[0], QStringLiteral("HH:mm:ss.zzz"));
+    }
+    return times;
 }
 
 inline int RepliesSent(const QStringList& transcript)

@@ -266,19 +266,31 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     ASSERT_TRUE(goOnLine());
     frame->m_nResetReconnectMs = 300;
     const int before = int(ReceivedRequests(drive->transcript()).size());
-    frame->m_drive.m_nRequestTag = 15;
-    frame->m_pTerminalDlg->SendDriveRequest("0002", {}, 0);
-    frame->m_drive.m_nRequestTag = 0;
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }));
+    fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+    fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+    command(res::ID_MAINT_ABSOLUTE_ENCODER);
+    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 15000ms));
     EXPECT_TRUE(frame->m_drive.m_bResetInProgress);
 
+    const QStringList transcript = drive->transcript();
+    const QStringList requests = ReceivedRequests(transcript).mid(before);
+    const QList<QTime> times = ReceivedTimes(transcript).mid(before);
     QStringList writes;
-    for (const QString& request : ReceivedRequests(drive->transcript()).mid(before))
-        if (request.startsWith("W01"))
-            writes << request.mid(3);
+    QList<QTime> writeTimes;
+    for (int i = 0; i < requests.size(); ++i) {
+        if (requests[i].startsWith("W01")) {
+            writes << requests[i].mid(3);
+            writeTimes << times[i];
+        }
+    }
     const QStringList chain = {"00021034", "20000737", "20010001", "20009670",
                                "20010002", "20010001", "20000737", "20010001"};
-    EXPECT_EQ(writes, chain);
+    ASSERT_EQ(writes, chain);
+    // After each execute of the set-up the drive has its three seconds before the next request.
+    for (int execute : {2, 5})
+        EXPECT_GE(writeTimes[execute].msecsTo(writeTimes[execute + 1]), 3000) << execute;
+    EXPECT_LT(writeTimes[0].msecsTo(writeTimes[2]), 3000);
     ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
     EXPECT_FALSE(frame->m_drive.m_bResetInProgress);
+    EXPECT_EQ(drive->dumped("encoder.setups"), "1");
 }

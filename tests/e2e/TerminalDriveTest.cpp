@@ -196,8 +196,8 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
             control(QStringLiteral("delay 0"));
     };
     readRegister(QStringLiteral("02C6"));
-    ASSERT_TRUE(waitForDispatches(1));
-    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; }, 4000ms)) << "both answers sent";
+    ASSERT_TRUE(waitForDispatches(1, 8000ms));
+    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; }, 8000ms)) << "both answers sent";
     waitQuietly(100ms);
     EXPECT_EQ(m_host.dispatches.size(), 1u) << "nothing in flight for the second";
 
@@ -209,7 +209,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
         if (m_host.dispatches.size() == 2)
             control(QStringLiteral("delay 0"));
     };
-    ASSERT_TRUE(waitForDispatches(3, 6000ms));
+    ASSERT_TRUE(waitForDispatches(3, 12000ms));
     waitQuietly(100ms);
     ASSERT_EQ(m_host.dispatches.size(), 3u);
     EXPECT_TRUE(m_host.dispatches[2].request.startsWith(QStringLiteral("W102004")));

@@ -1,0 +1,273 @@
+// The maintenance part of the frame: the alarms window, the absolute-encoder set-up, jog, system
+// information, the reset-to-default window, the motor import, the network tool, and the commands'
+// prompts and tool-tips.
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+
+#include "comm/AbsoluteEncoderSetup.h"
+#include "comm/AlarmsDlg.h"
+#include "comm/DriveIdentification.h"
+#include "comm/JogDlg.h"
+#include "comm/NetworkTool.h"
+#include "comm/ReplyDispatcher.h"
+#include "comm/ResetToDefaultDlg.h"
+#include "comm/SystemInfoDlg.h"
+#include "comm/TerminalEngine.h"
+#include "fw/CmdUI.h"
+#include "fw/CommandRouter.h"
+#include "fw/Interaction.h"
+#include "platform/AppFolder.h"
+#include "platform/FileHelpers.h"
+#include "platform/PrivateProfile.h"
+#include "res/CommandPrompts.h"
+#include "res/ResourceIds.h"
+#include "wizard/MotorFile.h"
+#include "wizard/MotorStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kToolTipLength = 80;
+
+const QString kEncoderWarning = QStringLiteral(
+    "\nThe Aboslute Ecnoder Setup fuction resets the multi-turn\namount of the connected serial type "
+    "absolute "
+    "encoder as well\nas encoder alarms from the PC.\n\nUpon resetting the absolute encoder multi-turn to "
+    "'0',the\nmechanical system will go to a position data system differing from\nthat used until "
+    "now.\n\nOperating the machine in this state is extremely dangerous(In the\nworst case,my lead to injury "
+    "to person or damage to machine).\nBe sure to reset the zero point of the machine after completing\nthis "
+    "process.\n\nContinue Absolute Encoder Setup processing?\n\n");
+
+} // namespace
+
+void CMainFrame::registerMaintenanceCommands()
+{
+    using namespace res;
+    RegisterCommand(ID_MAINT_ALARMS, [this] { OnMaintenanceAlarms(); });
+    RegisterCommand(ID_MAINT_ABSOLUTE_ENCODER, [this] { OnAbsoluteEncoderSetting(); });
+    RegisterCommand(ID_RUN_JOG, [this] { OnJog(); });
+    RegisterCommand(ID_HELP_SYSTEM_INFO, [this] { OnSystemInformation(); });
+    RegisterCommand(ID_MAINT_IMPORT_MOTOR, [this] { OnMaintenanceImportMotor(); });
+    RegisterUpdate(ID_HELP_SYSTEM_INFO, [this](fw::CmdUI& ui) { ui.Enable(m_drive.m_bOnLine); });
+    RegisterMessage(fw::WM_APP + 9, [this](fw::WPARAM, fw::LPARAM) { return OnResetDefaultsRequest(); });
+}
+
+void CMainFrame::createMaintenanceLink()
+{
+    m_pNetworkTool = new comm::NetworkTool(this);
+    // The drive carries out a function: the wait cursor stands until the next request may leave.
+    connect(m_pEngine.get(), &comm::TerminalEngine::holdChanged, this, [](bool holding) {
+        if (holding)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+// ---- alarms
+
+void CMainFrame::OnMaintenanceAlarms()
+{
+    if (m_pAlarmsDlg)
+        return;
+    auto* dialog = new CAlarmsDlg(*m_pEngine, GetKPXApp()->m_alarmTable, this);
+    m_pAlarmsDlg = dialog;
+    m_pDispatcher->Handlers().alarms.Set(dialog, dialog);
+    connect(dialog, &fw::Dialog::windowDestroyed, this, [this] {
+        m_pAlarmsDlg = nullptr;
+        m_pDispatcher->Handlers().alarms.Clear();
+    });
+    dialog->Create(this);
+}
+
+// ---- absolute encoder
+
+void CMainFrame::OnAbsoluteEncoderSetting()
+{
+    if (m_drive.m_bServoOn) {
+        fw::interaction().messageBox(
+            TranslateText(
+                QStringLiteral("The servo is currently ON.\nAbsolute encoder reset cannot be done while "
+                               "the servo is tuned ON.\nContinue after turning the servo OFF.")),
+            {}, fw::MB_OK, this);
+        return;
+    }
+    if (fw::interaction().messageBox(kEncoderWarning, QStringLiteral("WARNING !!!"),
+                                     fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
+        return;
+    const QString caution = TranslateText(QStringLiteral(
+        "During the absolute encoder setup processing the drive will be reset.\n\nStart the absolute encoder "
+        "setup processing?"));
+    if (fw::interaction().messageBox(caution, QStringLiteral("CAUTION"),
+                                     fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
+        return;
+    m_pEncoderSetup->Start();
+}
+
+// ---- jog
+
+void CMainFrame::OnJog()
+{
+    CJogDlg dialog(
+        *m_pEngine, [this] { ServoOff(); }, this);
+    m_pJogDlg = &dialog;
+    m_pDispatcher->Handlers().jog.Set(&dialog, &dialog);
+    dialog.DoModal();
+    m_pDispatcher->Handlers().jog.Clear();
+    m_pJogDlg = nullptr;
+}
+
+void CMainFrame::EndJogOnAlarm()
+{
+    if (m_pJogDlg && m_pJogDlg->isVisible())
+        m_pJogDlg->EndByAlarm();
+}
+
+// ---- system information
+
+void CMainFrame::OnSystemInformation()
+{
+    CSystemInfoDlg dialog(this);
+    dialog.SetDriveSoftware(m_drive.m_strDriveVersion, m_drive.m_strDriveBuild);
+    m_pSystemInfoDlg = &dialog;
+    m_pIdentification->IdentifyDrive(0);
+    dialog.DoModal();
+    m_pSystemInfoDlg = nullptr;
+}
+
+void CMainFrame::ShowDriveModel()
+{
+    if (m_pSystemInfoDlg)
+        m_pSystemInfoDlg->SetDriveModel(m_drive.m_strDriveModel);
+}
+
+// ---- reset to defaults
+
+fw::LRESULT CMainFrame::OnResetDefaultsRequest()
+{
+    CResetToDefaultDlg dialog(*m_pEngine);
+    m_pResetToDefaultDlg = &dialog;
+    dialog.DoModal();
+    m_pResetToDefaultDlg = nullptr;
+    return 0;
+}
+
+// ---- motor import
+
+void CMainFrame::OnMaintenanceImportMotor()
+{
+    QFileDialog dialog(this, QStringLiteral("Motor Import ..."));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("ZBM"));
+    dialog.setNameFilter(QStringLiteral("Motors files (*.ZBM *.zbm)"));
+    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportMotorFile(dialog.selectedFiles().constFirst());
+}
+
+bool CMainFrame::ImportMotorFile(const QString& path)
+{
+    if (IsFileInUse(path, true))
+        return false;
+    const QString series = wizard::ReadMotorSeries(path);
+    // The series names a folder under Motors: nothing may lead out of it.
+    if (!wizard::IsValidMotorName(series)) {
+        fw::interaction().messageBox(
+            TranslateText(
+                QStringLiteral("The motor series \"%1\" of this file cannot name a folder.\nThe motor "
+                               "file was not imported."))
+                .arg(series),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION, this);
+        return false;
+    }
+    const wizard::MotorStore store(platform::AppFolder());
+    const QString folder = store.SeriesFolder(series);
+    const QString target = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+    if (FileExists(target)) {
+        const QString question =
+            QDir::toNativeSeparators(target) +
+            TranslateText(QStringLiteral(" already exists.\nDo you want to replace it ?"));
+        if (fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) !=
+            fw::IDYES)
+            return false;
+        if (IsFileInUse(target, true))
+            return false;
+    }
+    if (!QDir().mkpath(folder) || !platform::CopyReplace(path, target)) {
+        fw::interaction().messageBox(
+            TranslateText(QStringLiteral("The motor file could not be copied to %1."))
+                .arg(QDir::toNativeSeparators(target)),
+            {}, fw::MB_OK | fw::MB_ICONSTOP, this);
+        return false;
+    }
+    return true;
+}
+
+// ---- network tool
+
+qint64 CMainFrame::LaunchNetworkTool(const QString& program, const QStringList& arguments,
+                                     const QString& folder)
+{
+    return m_pNetworkTool->LaunchNetworkTool(program, arguments, folder);
+}
+
+bool CMainFrame::IsNetworkToolRunning() const
+{
+    return m_pNetworkTool && m_pNetworkTool->IsNetworkToolRunning();
+}
+
+void CMainFrame::CloseNetworkTool()
+{
+    if (m_pNetworkTool)
+        m_pNetworkTool->CloseNetworkTool();
+}
+
+bool CMainFrame::StartNetworkTool(const QString& projectFile)
+{
+    const QString command =
+        GetPrivateProfileString(comm::NetworkTool::kIniSection, comm::NetworkTool::kIniKey, {}, 1024,
+                                platform::IniFilePath())
+            .trimmed();
+    if (command.isEmpty()) {
+        fw::interaction().messageBox(
+            TranslateText(
+                QStringLiteral("No network configuration tool is installed.\nIts command line is set in "
+                               "VUZ.INI, section [NETWORK], key NETTOOL.")),
+            {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
+        return false;
+    }
+    if (IsNetworkToolRunning())
+        return true;
+    if (m_pNetworkTool->LaunchCommand(command, projectFile, platform::AppFolder()) == 0) {
+        fw::interaction().messageBox(
+            TranslateText(QStringLiteral("The network configuration tool could not be started:\n%1"))
+                .arg(command),
+            {}, fw::MB_OK | fw::MB_ICONSTOP, this);
+        return false;
+    }
+    return true;
+}
+
+// ---- prompts and tool-tips
+
+QString CMainFrame::OnToolTipText(int id) const
+{
+    const QString text = id != 0 ? TranslateText(res::CommandPrompt(id)) : QString();
+    const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
+    return lineFeed < 0 ? QString() : text.mid(lineFeed + 1).left(kToolTipLength);
+}
+
+void CMainFrame::applyCommandPrompts()
+{
+    for (int id : res::CommandPromptIds()) {
+        QAction* action = commandRouter().action(id);
+        action->setStatusTip(TranslateText(res::CommandPrompt(id)).section(QLatin1Char('\n'), 0, 0));
+        action->setToolTip(OnToolTipText(id));
+    }
+}

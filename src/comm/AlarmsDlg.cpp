@@ -1,0 +1,147 @@
+#include "comm/AlarmsDlg.h"
+
+#include "comm/DriveErrorText.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/DataExchange.h"
+#include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+#include "platform/TextHelpers.h"
+#include "res/ResourceIds.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kCurrentAlarmSlot = 10;
+
+const QString kMultiTurnWarning = QStringLiteral(
+    "\nReset this alarm will set the Multiple-Trun limit(Pn205).It is recommended to verify the "
+    "Multiple-Trun "
+    "limit value befor executing this process.\n\nIf this process is executed,the multiple rotation of the "
+    "connected absolute encoder\nwill be cleared to '0',and the machine system will be changed to a new "
+    "position data \nsystem differing from that used until now.\n\nOperating the machine in this state is "
+    "extremely dangerous(In the\nworst case,my lead to injury to person or damage to machine).\n\nBe sure to "
+    "reset the zero point of the machine after completing\nthis process.\n\nContinue the Multiple-Trun limit "
+    "setting processing?\n\n");
+
+} // namespace
+
+CAlarmsDlg::CAlarmsDlg(comm::TerminalEngine& engine, const comm::ErrorTable& alarms, QWidget* parent)
+    : fw::Dialog(parent)
+    , m_requests(engine)
+    , m_alarms(alarms)
+    , m_pGrid(new CVSFlexGrid(this))
+{
+    setWindowTitle(QStringLiteral("Alarms"));
+    SetAutoDelete(true);
+    fw::FormBuilder form(*this);
+    form.BeginGroup(QStringLiteral("Current Alarm"));
+    form.AddEdit(res::IDC_ALARMS_CURRENT)->setReadOnly(true);
+    form.AddPushButton(res::IDC_ALARMS_RESET, QStringLiteral("Reset"))->setEnabled(false);
+    form.EndGroup();
+    form.BeginGroup(QStringLiteral("Alarms Traceback"));
+    m_pGrid->setControlId(res::IDC_ALARMS_GRID);
+    form.AddControl(res::IDC_ALARMS_GRID, m_pGrid);
+    QPushButton* clear = form.AddPushButton(res::IDC_ALARMS_CLEAR, QStringLiteral("Clear"));
+    form.EndGroup();
+    QPushButton* refresh = form.AddPushButton(res::IDC_ALARMS_REFRESH, QStringLiteral("Refresh"));
+    form.AddButtonRow({{fw::IDOK, QStringLiteral("Close")}});
+    connect(GetDlgItemAs<QPushButton>(res::IDC_ALARMS_RESET), &QPushButton::clicked, this,
+            &CAlarmsDlg::OnReset);
+    connect(clear, &QPushButton::clicked, this, &CAlarmsDlg::OnClear);
+    connect(refresh, &QPushButton::clicked, this, &CAlarmsDlg::OnRefresh);
+}
+
+bool CAlarmsDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    SetupGrid();
+    RefreshAlarms();
+    fw::TranslateWindow(this);
+    return true;
+}
+
+void CAlarmsDlg::SetupGrid()
+{
+    CVSFlexGrid& grid = *m_pGrid;
+    grid.SetCols(2);
+    grid.SetRows(kTracebackRows + 1);
+    grid.SetHeaderColCount(1);
+    grid.SetHeaderRowCount(1);
+    grid.SetProperty88(true);
+    grid.SetColProperty119(-1, 1);
+    grid.SetEditMode(0);
+    grid.SetFontName(QStringLiteral("Arial"));
+    grid.SetFontSize(8.0f);
+    grid.SetCellText(0, 0, fw::TranslateText(QStringLiteral("No.")));
+    grid.SetCellText(0, 1, fw::TranslateText(QStringLiteral("Description")));
+    for (int row = 1; row < grid.GetRows(); ++row) {
+        grid.SetCellText(row, 0, QString::number(row));
+        grid.SetCellText(row, 1, fw::TranslateText(QStringLiteral("Normal")));
+    }
+    grid.AutoFitColumns(0, grid.GetCols() - 1, 0, 0);
+}
+
+void CAlarmsDlg::DoDataExchange(fw::DataExchange& dx)
+{
+    dx.Text(res::IDC_ALARMS_CURRENT, m_strCurrentAlarm);
+}
+
+void CAlarmsDlg::OnOK()
+{
+    DestroyWindow();
+}
+
+void CAlarmsDlg::OnCancel()
+{
+    DestroyWindow();
+}
+
+void CAlarmsDlg::RefreshAlarms()
+{
+    m_requests.Refresh();
+}
+
+QString CAlarmsDlg::GetAlarmText(int code) const
+{
+    return comm::AlarmText(m_alarms, code);
+}
+
+void CAlarmsDlg::ShowAlarms(const QString (&registers)[11])
+{
+    for (int entry = 0; entry < kTracebackRows; ++entry)
+        m_pGrid->SetCellText(entry + 1, 1, GetAlarmText(HexTextToInt(registers[entry])));
+    m_nCurrentAlarm = HexTextToInt(registers[kCurrentAlarmSlot]);
+    m_strCurrentAlarm = GetAlarmText(m_nCurrentAlarm);
+    GetDlgItem(res::IDC_ALARMS_RESET)->setEnabled(comm::AlarmRequests::IsResettable(m_nCurrentAlarm));
+    UpdateData(false);
+}
+
+void CAlarmsDlg::OnReset()
+{
+    if (!comm::AlarmRequests::IsResettable(m_nCurrentAlarm))
+        return;
+    if (m_nCurrentAlarm == comm::AlarmRequests::kMultiTurnLimitAlarm &&
+        fw::interaction().messageBox(kMultiTurnWarning, QStringLiteral("WARNING !!!"),
+                                     fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
+        return;
+    m_requests.Reset(m_nCurrentAlarm);
+    RefreshAlarms();
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral(
+            "The alarm reset becomes active only after drive has been turned OFF and then ON.")),
+        {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
+}
+
+void CAlarmsDlg::OnClear()
+{
+    m_requests.Clear();
+    RefreshAlarms();
+}
+
+void CAlarmsDlg::OnRefresh()
+{
+    RefreshAlarms();
+}

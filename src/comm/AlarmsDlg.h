@@ -1,0 +1,50 @@
+#pragma once
+
+#include "comm/AlarmReplyHandler.h"
+#include "comm/AlarmRequests.h"
+#include "comm/CodeTables.h"
+#include "fw/Dialog.h"
+
+#include <QString>
+
+class CVSFlexGrid;
+
+// Maintenance > Alarms: a modeless window with the drive's current alarm and its traceback (the last
+// ten alarms) as texts of the alarm table. Reset clears the current alarm when it is one of the two
+// resettable ones, Clear empties the traceback, Refresh reads again. Close destroys the window and
+// deletes it; the frame registers it as the alarms' reply handler while it exists.
+class CAlarmsDlg : public fw::Dialog, public comm::AlarmReplyHandler
+{
+    Q_OBJECT
+public:
+    CAlarmsDlg(comm::TerminalEngine& engine, const comm::ErrorTable& alarms, QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    void ShowAlarms(const QString (&registers)[11]) override;
+    void RefreshAlarms();
+    QString GetAlarmText(int code) const;
+
+    void OnReset();
+    void OnClear();
+    void OnRefresh();
+
+    CVSFlexGrid& Grid() const { return *m_pGrid; }
+    int CurrentAlarmCode() const { return m_nCurrentAlarm; }
+
+    static constexpr int kTracebackRows = 10;
+
+protected:
+    void DoDataExchange(fw::DataExchange& dx) override;
+
+private:
+    void SetupGrid();
+
+    comm::AlarmRequests m_requests;
+    const comm::ErrorTable& m_alarms;
+    CVSFlexGrid* m_pGrid = nullptr;
+    int m_nCurrentAlarm = -1;
+    QString m_strCurrentAlarm;
+};

@@ -1,0 +1,147 @@
+// The alarms window: the eleven reads, the current alarm and the traceback as alarm texts, Reset only
+// for the two resettable alarms (the multi-turn one after its warning), Clear and Refresh.
+#include "SequenceFixture.h"
+
+#include "comm/AlarmsDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "res/ResourceIds.h"
+#include "support/QStringPrinter.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QStringList kElevenReads = [] {
+    QStringList reads;
+    for (int reg = 0x8500; reg <= 0x850A; ++reg)
+        reads << QStringLiteral("W10") + QString::number(reg, 16).toUpper() + QStringLiteral("0000/14");
+    return reads;
+}();
+
+class AlarmsWindow : public SequenceFixture
+{
+protected:
+    void SetUp() override
+    {
+        SequenceFixture::SetUp();
+        alarms[0] = {QStringLiteral("Normal"), 0};
+        alarms[1] = {QStringLiteral("A.10 Overcurrent"), 0x10};
+        alarms[2] = {QStringLiteral("A.CC Multi-turn limit disagreement"), 204};
+        alarms[3] = {QStringLiteral("A.E7 Option board not detected"), 231};
+        alarms[4] = {QString(), -1};
+        dialog = std::make_unique<CAlarmsDlg>(*engine, alarms);
+        dialog->OnInitDialog();
+    }
+    // The registers as the drive answers them: the traceback and the current alarm.
+    void show(std::initializer_list<int> traceback, int current)
+    {
+        QString registers[11];
+        int entry = 0;
+        for (int code : traceback)
+            registers[entry++] = QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+        for (; entry < 10; ++entry)
+            registers[entry] = QStringLiteral("0000");
+        registers[10] = QStringLiteral("%1").arg(current, 4, 16, QLatin1Char('0')).toUpper();
+        dialog->ShowAlarms(registers);
+    }
+    QPushButton* resetButton() const { return dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_RESET); }
+    void clearQueue() { engine->StopEngine(); }
+
+    comm::ErrorTable alarms{};
+    std::unique_ptr<CAlarmsDlg> dialog;
+};
+
+TEST_F(AlarmsWindow, OpeningReadsTheElevenRegistersAndShowsNormalUntilTheyCome)
+{
+    EXPECT_EQ(queued(), kElevenReads);
+    EXPECT_EQ(state().m_nRequestTag, 0);
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(dialog->Grid().GetCellText(row, 1), "Normal");
+    EXPECT_TRUE(dialog->GetDlgItemText(res::IDC_ALARMS_CURRENT).isEmpty());
+    EXPECT_FALSE(resetButton()->isEnabled());
+}
+
+TEST_F(AlarmsWindow, TheRegistersBecomeTextsRowByRow)
+{
+    show({0x10, 231, 0x55}, 204);
+    EXPECT_EQ(dialog->Grid().GetCellText(1, 1), "A.10 Overcurrent");
+    EXPECT_EQ(dialog->Grid().GetCellText(2, 1), "A.E7 Option board not detected");
+    EXPECT_EQ(dialog->Grid().GetCellText(3, 1), "") << "a code missing from the table";
+    EXPECT_EQ(dialog->Grid().GetCellText(4, 1), "Normal");
+    EXPECT_EQ(dialog->GetDlgItemText(res::IDC_ALARMS_CURRENT), "A.CC Multi-turn limit disagreement");
+}
+
+struct ResetCase
+{
+    const char* name;
+    int current;
+    bool enabled;
+    int warningAnswer; // 0: no warning expected
+    QStringList writes;
+    bool informed;
+};
+
+class AlarmsReset : public AlarmsWindow, public ::testing::WithParamInterface<ResetCase>
+{};
+
+TEST_P(AlarmsReset, WritesTheAlarmsFunctionThenReadsAgainAndTellsWhenItTakesEffect)
+{
+    const ResetCase& c = GetParam();
+    show({}, c.current);
+    EXPECT_EQ(resetButton()->isEnabled(), c.enabled);
+    clearQueue();
+    if (c.warningAnswer != 0)
+        fw::interaction().answerNextMessageBox(c.warningAnswer);
+    dialog->OnReset();
+    const bool sent = !c.writes.isEmpty();
+    EXPECT_EQ(queued(), sent ? c.writes + kElevenReads : QStringList());
+    EXPECT_EQ(state().m_nRequestTag, 0);
+    QStringList captions;
+    for (const fw::ShownMessage& message : fw::interaction().shownMessages())
+        captions << message.caption;
+    QStringList expected;
+    if (c.warningAnswer != 0)
+        expected << "WARNING !!!";
+    if (c.informed)
+        expected << fw::interaction().defaultCaption();
+    EXPECT_EQ(captions, expected);
+    if (c.informed) {
+        EXPECT_EQ(fw::interaction().shownTexts().last(),
+                  "The alarm reset becomes active only after drive has been turned OFF and then ON.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alarms, AlarmsReset,
+    ::testing::Values(ResetCase{"OptionBoard", 231, true, 0, {"W1120001014/14", "W1120010001/14"}, true},
+                      ResetCase{"MultiTurnYes",
+                                204,
+                                true,
+                                fw::IDYES,
+                                {"W1120001013/14", "W1120010002/14", "W1120010001/14"},
+                                true},
+                      ResetCase{"MultiTurnNo", 204, true, fw::IDNO, {}, false},
+                      ResetCase{"Other", 0x10, false, 0, {}, false},
+                      ResetCase{"None", 0, false, 0, {}, false}),
+    [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AlarmsWindow, ClearEmptiesTheTracebackAndReadsAgainWithoutAMessage)
+{
+    clearQueue();
+    dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_CLEAR)->click();
+    EXPECT_EQ(queued(), QStringList({"W1120001006/14", "W1120010001/14"}) + kElevenReads);
+    EXPECT_TRUE(fw::interaction().shownMessages().empty());
+    clearQueue();
+    dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_REFRESH)->click();
+    EXPECT_EQ(queued(), kElevenReads);
+}
+
+TEST_F(AlarmsWindow, CloseDestroysTheWindow)
+{
+    bool destroyed = false;
+    QObject::connect(dialog.get(), &fw::Dialog::windowDestroyed, [&] { destroyed = true; });
+    dialog->OnOK();
+    EXPECT_TRUE(destroyed);
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The maintenance windows against the simulated drive: alarms with their reset, the reset to default
+// parameters with its window, jogging while a button is held, and the system information.
+#include "OnlineDriveFixture.h"
+
+#include "comm/AlarmsDlg.h"
+#include "comm/JogDlg.h"
+#include "comm/SystemInfoDlg.h"
+#include "controls/VSFlexGrid.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kServoOnBit = 1 << 2; // of the drive's status word
+
+class MaintenanceDrive : public OnlineDrive
+{
+protected:
+    void startOnLine(QStringList driveArguments = {})
+    {
+        startWith(std::move(driveArguments));
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+        fw::interaction().reset();
+    }
+    int requestCount() const { return int(ReceivedRequests(drive->transcript()).size()); }
+
+    // The requests received after the first n, with the times they came.
+    struct Received
+    {
+        QString request;
+        QTime time;
+    };
+    QList<Received> receivedAfter(int n) const
+    {
+        const QStringList transcript = drive->transcript();
+        const QStringList requests = ReceivedRequests(transcript);
+        const QList<QTime> times = ReceivedTimes(transcript);
+        QList<Received> received;
+        for (int i = n; i < requests.size(); ++i)
+            received.push_back({requests[i], times[i]});
+        return received;
+    }
+    static int indexOf(const QList<Received>& received, const QString& request, int from = 0)
+    {
+        for (int i = from; i < received.size(); ++i)
+            if (received[i].request == request)
+                return i;
+        return -1;
+    }
+    // An "N" request of the request-outstanding mode as the drive receives it.
+    static QString outstandingRequest(int command)
+    {
+        comm::CommandRequest request;
+        request.workMode = 6;
+        request.command = command;
+        request.data = QStringLiteral("00000000");
+        return comm::BuildCommandRequest(0, request).chopped(3);
+    }
+    static void mouse(QWidget* button, QEvent::Type type)
+    {
+        QMouseEvent event(type, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+    }
+    // Once the jog window knows the speed: the servo on through its button, then the button pressed.
+    // Returns the number of requests the drive had received before the press.
+    int pressWithServoOn(CJogDlg& jog, QWidget* button)
+    {
+        waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
+        const int before = requestCount();
+        mouse(button, QEvent::MouseButtonPress);
+        return before;
+    }
+};
+
+TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecondsLater)
+{
+    startOnLine();
+    control("alarm 231");
+    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bAlarm; }));
+    command(res::ID_MAINT_ALARMS);
+    CAlarmsDlg* alarms = frame->m_pAlarmsDlg;
+    ASSERT_NE(alarms, nullptr);
+    command(res::ID_MAINT_ALARMS);
+    EXPECT_EQ(frame->m_pAlarmsDlg, alarms) << "a second choice leaves the open window";
+    auto* reset = alarms->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_RESET);
+    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
+    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), "A.E7 Option board not detected");
+
+    const int before = requestCount();
+    reset->click();
+    EXPECT_EQ(
+        fw::interaction().shownTexts(),
+        QStringList{"The alarm reset becomes active only after drive has been turned OFF and then ON."});
+    ASSERT_TRUE(waitFor([&] { return !reset->isEnabled(); }, 8000ms));
+    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), "Normal");
+    EXPECT_EQ(alarms->Grid().GetCellText(1, 1), "A.E7 Option board not detected") << "into the traceback";
+
+    const QList<Received> received = receivedAfter(before);
+    const int function = indexOf(received, "W0120001014");
+    const int execute = indexOf(received, "W0120010001", function);
+    const int firstRead = indexOf(received, "W0085000000", execute);
+    ASSERT_GE(function, 0);
+    ASSERT_EQ(execute, function + 1);
+    ASSERT_EQ(firstRead, execute + 1) << "the reads follow the execute, nothing else in between";
+    EXPECT_GE(received[execute].time.msecsTo(received[firstRead].time), 2000);
+    EXPECT_EQ(indexOf(received, "W00850A0000", firstRead), firstRead + 10);
+
+    alarms->OnOK();
+    EXPECT_EQ(frame->m_pAlarmsDlg, nullptr);
+}
+
+TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaitsTenSecondsForTheDrive)
+{
+    startOnLine();
+    control("status servo on");
+    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bServoOn; }));
+    int before = requestCount();
+    command(res::ID_MAINT_RESET_DEFAULTS);
+    ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
+    EXPECT_TRUE(fw::interaction().shownTexts().constFirst().startsWith("The servo is currently ON."));
+    waitQuietly(300ms);
+    for (const Received& request : receivedAfter(before))
+        EXPECT_FALSE(request.request.startsWith("W01")) << request.request.toStdString();
+
+    control("status servo off");
+    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bServoOn; }));
+    bool windowShown = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        windowShown = dialog.windowTitle() == "Reset to default parameters";
+        waitFor([&] { return !dialog.isVisible(); }, 15000ms);
+    });
+    before = requestCount();
+    command(res::ID_MAINT_RESET_DEFAULTS);
+    ASSERT_TRUE(waitFor([&] { return windowShown && frame->m_pResetToDefaultDlg == nullptr; }, 20000ms));
+    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    const QString statusRequest = outstandingRequest(86);
+    ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(before), statusRequest) >= 0; }));
+
+    const QList<Received> received = receivedAfter(before);
+    const int function = indexOf(received, "W0120009439");
+    const int execute = indexOf(received, "W0120010001", function);
+    const int status = indexOf(received, statusRequest, execute);
+    ASSERT_GE(function, 0);
+    ASSERT_EQ(execute, function + 1);
+    ASSERT_EQ(status, execute + 1) << "nothing is sent while the drive resets";
+    EXPECT_GE(received[execute].time.msecsTo(received[status].time), 10000);
+    EXPECT_EQ(drive->dumped("defaults.resets"), "1");
+}
+
+TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStopsIt)
+{
+    startOnLine();
+    int pressed = 0;
+    QString motionWhileHeld;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        pressed = pressWithServoOn(jog, jog.ForwardButton());
+        waitQuietly(2000ms);
+        motionWhileHeld = drive->dumped("jog.motion");
+        mouse(jog.ForwardButton(), QEvent::MouseButtonRelease);
+        waitQuietly(300ms);
+        jog.reject();
+        waitQuietly(300ms);
+    });
+    command(res::ID_RUN_JOG);
+    EXPECT_EQ(frame->m_pJogDlg, nullptr);
+    EXPECT_EQ(motionWhileHeld, "forward");
+
+    const QList<Received> received = receivedAfter(pressed);
+    QList<QTime> moves;
+    for (const Received& request : received)
+        if (request.request == "W0120010002")
+            moves << request.time;
+    // At the press and at the renewals 0.9 and 1.8 seconds later (a slow machine may push the last one
+    // past the release, which then takes it out of the queue).
+    ASSERT_GE(moves.size(), 2);
+    ASSERT_LE(moves.size(), 3);
+    for (int i = 1; i < moves.size(); ++i) {
+        EXPECT_GE(moves[i - 1].msecsTo(moves[i]), 700);
+        EXPECT_LE(moves[i - 1].msecsTo(moves[i]), 1300);
+    }
+    const int stop = indexOf(received, "W0120010000");
+    ASSERT_GE(stop, 0);
+    EXPECT_GE(moves.first().msecsTo(received[stop].time), 1900);
+    EXPECT_GT(indexOf(received, "W0120000000", stop), stop) << "closing leaves jog mode";
+    EXPECT_EQ(drive->dumped("jog.motion"), "stop");
+    EXPECT_EQ(drive->dumped("jog.mode"), "0");
+}
+
+TEST_F(MaintenanceDrive, DeactivatingTheWindowDuringAHoldStopsTheMotor)
+{
+    startOnLine();
+    QString motionBefore;
+    QString motionAfter;
+    int pressed = 0;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        pressed = pressWithServoOn(jog, jog.ReverseButton());
+        waitQuietly(500ms);
+        motionBefore = drive->dumped("jog.motion");
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&jog, &deactivate);
+        waitQuietly(1500ms);
+        motionAfter = drive->dumped("jog.motion");
+    });
+    command(res::ID_RUN_JOG);
+    EXPECT_EQ(motionBefore, "reverse");
+    EXPECT_EQ(motionAfter, "stop");
+    const QList<Received> received = receivedAfter(pressed);
+    const int stop = indexOf(received, "W0120010000");
+    ASSERT_GE(stop, 0);
+    EXPECT_EQ(indexOf(received, "W0120010003", stop), -1) << "no renewal after the stop";
+}
+
+TEST_F(MaintenanceDrive, AnAlarmEndsTheJogWindowAndLeavesJogMode)
+{
+    startOnLine();
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        waitFor([&] { return dynamic_cast<CJogDlg&>(dialog).SpeedKnown(); });
+        control("alarm 16");
+        waitFor([&] { return !dialog.isVisible(); });
+    });
+    command(res::ID_RUN_JOG);
+    ASSERT_TRUE(waitFor([this] { return drive->dumped("jog.mode") == "0"; }));
+}
+
+TEST_F(MaintenanceDrive, SystemInformationShowsTheModelTheDriveReportsWithItsVersionAndBuild)
+{
+    startOnLine({"--model", "QA MODEL 7"});
+    QString shownDrive;
+    QString shownVersion;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& information = dynamic_cast<CSystemInfoDlg&>(dialog);
+        waitFor([&] { return information.GetDlgItemText(res::IDC_SYSINFO_DRIVE) != "Drive :  "; });
+        shownDrive = information.GetDlgItemText(res::IDC_SYSINFO_DRIVE);
+        shownVersion = information.GetDlgItemText(res::IDC_SYSINFO_DRIVE_VERSION);
+    });
+    const int before = requestCount();
+    command(res::ID_HELP_SYSTEM_INFO);
+    EXPECT_EQ(shownDrive, "QA MODEL 7");
+    EXPECT_EQ(shownVersion, "Drive Software Version :  300 ( Build 300 )");
+    EXPECT_EQ(frame->m_pSystemInfoDlg, nullptr);
+    EXPECT_EQ(indexOf(receivedAfter(before), outstandingRequest(0x6A)), 0) << "the identification request";
+}
+
+} // namespace
