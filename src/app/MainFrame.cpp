@@ -6,6 +6,7 @@
 #include "app/WorkspaceFrame.h"
 #include "comm/AbsoluteEncoderSetup.h"
 #include "comm/DriveIdentification.h"
+#include "comm/GatewayServer.h"
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
@@ -57,6 +58,7 @@ CMainFrame::CMainFrame(QWidget* parent)
 CMainFrame::~CMainFrame()
 {
     // The drive link calls back into the frame: it goes while the frame is whole.
+    m_pGatewayServer.reset();
     delete m_pTerminalDlg;
     m_pTerminalDlg = nullptr;
     m_pDispatcher.reset();
@@ -148,19 +150,6 @@ CHistoryDlg& CMainFrame::HistoryDlg()
                 [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });
     }
     return *m_pHistoryDlg;
-}
-
-bool CMainFrame::createGatewayWindow()
-{
-    // An empty stand-in until the gateway-PLC layer comes with the network connection, which
-    // also sets the open status kept here.
-    m_pGatewayWnd = new QWidget(this, Qt::Tool);
-    m_pGatewayWnd->setWindowTitle(TranslateText(QStringLiteral("Gateway")));
-    m_pGatewayWnd->hide();
-    m_nGatewayStatus = 0;
-    if (m_nGatewayStatus != 0)
-        m_drive.m_bUseLibrary = 0;
-    return true;
 }
 
 bool CMainFrame::createDialogBars()

@@ -6,13 +6,15 @@
 #include "comm/CamDownloadHost.h"
 #include "comm/CommandSender.h"
 #include "comm/DriveState.h"
+#include "comm/GatewayHost.h"
 #include "comm/IdentificationHost.h"
 #include "comm/InfoDlg.h"
 #include "comm/LogFile.h"
+#include "comm/NetworkSelectionHost.h"
 #include "comm/ParameterTransferHost.h"
+#include "comm/PasswordDlg.h"
 #include "comm/ProgramDownload.h"
 #include "comm/ProgramDownloadHost.h"
-#include "comm/PasswordDlg.h"
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
@@ -42,6 +44,7 @@ class CColoredDialogBar;
 class CJogDlg;
 class CResetToDefaultDlg;
 class CSystemInfoDlg;
+class CGatewayServer;
 class CProjectInfoDlg;
 class CCommCtrl;
 class CHistoryDlg;
@@ -93,7 +96,9 @@ class CMainFrame : public fw::MDIFrame,
                    private TransferProgressHost,
                    private ParamEditDriveLink,
                    private PasswordDriveLink,
-                   private wizard::WizardHost
+                   private wizard::WizardHost,
+                   private comm::GatewayHost,
+                   private comm::NetworkSelectionHost
 {
     Q_OBJECT
 public:
@@ -149,7 +154,6 @@ public:
     int m_nPollingInterval = 1000;
     int m_nLayoutKind = 0;
     quint8 m_nGatewayStatus = 0;
-    int m_hNetTool = 0;
     int m_nHotKeyId = 0;
     int m_bStopPumping = 0;
     QString m_strDirectNode; // gateway layer's node texts for the axis pane
@@ -216,9 +220,9 @@ public:
     bool ImportMotorFile(const QString& path);
     // The external network tool: the command line of VUZ.INI ([NETWORK] NETTOOL) with the project file;
     // without one the user is told that no tool is installed. A running tool is not started again.
-    bool StartNetworkTool(const QString& projectFile);
+    bool StartNetworkTool(const QString& projectFile) override;
     qint64 LaunchNetworkTool(const QString& program, const QStringList& arguments, const QString& folder);
-    bool IsNetworkToolRunning() const;
+    bool IsNetworkToolRunning() const override;
     void CloseNetworkTool();
     QPointer<CAlarmsDlg> m_pAlarmsDlg;
     QPointer<CJogDlg> m_pJogDlg;
@@ -345,6 +349,13 @@ public:
     int GetHotKeyF9Setting() const;
     // Reads ([NETWORK] COMPOWAYF and REMOTE) unless saveOnly, then writes both back.
     void SerializeCommMode(bool saveOnly);
+
+    // ---- the library path (CompoWay/F direct or through a gateway PLC)
+    CGatewayServer* Gateway() const { return m_pGatewayServer.get(); }
+    // Communication > CompoWay/F: switches between the serial line and the library path.
+    void OnCommunicationCompowayF();
+    // Communication > Setting ... on the library path.
+    void OnNetworkSelection();
     QString TranslateText(const QString& text) const;
 
 signals:
@@ -364,6 +375,10 @@ private:
     bool createToolWindows();
     bool createDialogBars();
     bool createGatewayWindow();
+    // The library path's connect step of going on-line; false (reported) when the library refused.
+    bool connectGateway();
+    void syncGatewayNodes();
+    void registerGatewayCommands();
     void registerHotKey();
     void loadLineSettings();
     void saveLineSettings();
@@ -470,6 +485,16 @@ private:
     // ParamEditDriveLink and PasswordDriveLink
     void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
 
+    // comm::GatewayHost (IsLogOpen, WriteLog, GoOffLine and EndConnecting are the engine's and the
+    // dispatcher's)
+    bool IsDebugOn() const override { return m_nDebug != 0; }
+    // comm::NetworkSelectionHost
+    bool IsRemoteMode() const override { return m_drive.m_bRemote != 0; }
+    void SetRemoteMode(bool remote) override { m_drive.m_bRemote = remote ? 1 : 0; }
+    void RefreshStatusBar() override;
+    QStringList SerialPortNames() const override;
+    void SaveCommMode() override { SerializeCommMode(true); }
+
     // Workspace, tool windows inside the client area, layouts.
     void connectWorkspace();
     QWidget* clientArea() const;
@@ -505,6 +530,7 @@ private:
     std::unique_ptr<comm::ProgramUpload> m_pProgramUpload;
     std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
     std::unique_ptr<comm::CommandSender> m_pCommandSender;
+    std::unique_ptr<CGatewayServer> m_pGatewayServer;
     QPointer<CProjectInfoDlg> m_pProjectInfo;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;

@@ -7,9 +7,10 @@
 #include "app/ColoredDialogBar.h"
 #include "comm/CommSettingsDlg.h"
 #include "comm/DriveIdentification.h"
+#include "comm/GatewayServer.h"
+#include "comm/HistoryDlg.h"
 #include "comm/ParameterUpload.h"
 #include "comm/ProgramUpload.h"
-#include "comm/HistoryDlg.h"
 #include "comm/StatusWord.h"
 #include "comm/TerminalEngine.h"
 #include "controls/CommCtrl.h"
@@ -53,6 +54,7 @@ void CMainFrame::registerSessionCommands()
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     registerCompletionMessages();
     registerRunCommands();
+    registerGatewayCommands();
     registerCamCommands();
     registerTuningCommands();
     registerMaintenanceCommands();
@@ -82,10 +84,15 @@ void CMainFrame::GoOnLine()
     // An empty queue and a free line; the tick sends nothing before the start-up requests are queued.
     engine.StartEngine();
     HistoryDlg().ClearRows();
+    if (m_pGatewayServer) {
+        m_pGatewayServer->m_nRetry = 0;
+        m_pGatewayServer->Disconnect();
+    }
     if (m_pCommCtrl->GetPortOpen())
         m_pCommCtrl->SetPortOpen(false);
-    if (!m_pCommCtrl->SetPortOpen(true)) {
-        // The control has said why; the session stays off-line.
+    const bool connected = m_drive.m_bUseLibrary ? connectGateway() : m_pCommCtrl->SetPortOpen(true);
+    if (!connected) {
+        // The control or the gateway layer has said why; the session stays off-line.
         GoOffLine();
         return;
     }
@@ -115,6 +122,8 @@ void CMainFrame::GoOffLine()
     m_drive.m_bOnLine = false;
     if (m_pCommCtrl && m_pCommCtrl->GetPortOpen())
         m_pCommCtrl->SetPortOpen(false);
+    if (m_pGatewayServer)
+        m_pGatewayServer->Disconnect();
     for (int id : {comm::kRunStopPane, comm::kResetPane, comm::kServoPane}) {
         if (MainFrameStatusPane* statusPane = pane(id)) {
             statusPane->setIcon(0);
@@ -176,6 +185,10 @@ void CMainFrame::OnCommunicationSetting()
 {
     if (m_drive.m_bOnLine || !m_pCommCtrl)
         return;
+    if (m_drive.m_bUseLibrary) {
+        OnNetworkSelection();
+        return;
+    }
     if (!m_pCommSettingsDlg)
         loadLineSettings();
     CCommSettingsDlg& dialog = *m_pCommSettingsDlg;

@@ -5,6 +5,7 @@
 
 #include "comm/AbsoluteEncoderSetup.h"
 #include "comm/DriveIdentification.h"
+#include "comm/GatewayServer.h"
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
@@ -76,6 +77,8 @@ void CMainFrame::SetTerminalValue(const QString& value)
 
 bool CMainFrame::IsConnectionOpen() const
 {
+    if (m_drive.m_bUseLibrary)
+        return m_pGatewayServer && m_pGatewayServer->IsPLCOpen();
     return m_pCommCtrl && m_pCommCtrl->GetPortOpen();
 }
 

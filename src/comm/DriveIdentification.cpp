@@ -50,7 +50,8 @@ bool DriveIdentification::OnStartupReply(QString& reply)
     const bool commandReply = reply.startsWith(u'N') && ModeOf(reply) == u'2';
     if (registerReply && reply.mid(3, 4) == u"02C6") {
         m_state.m_nProtocol = reply.mid(7, 4).toInt();
-        m_state.m_bReplyChecksums = m_state.m_nProtocol == 1;
+        // The library path hands on replies with the placeholder checksum "00": nothing to check.
+        m_state.m_bReplyChecksums = m_state.m_nProtocol == 1 && !m_state.m_bUseLibrary;
         reply.clear();
         return false;
     }

@@ -17,6 +17,9 @@ struct DriveState
     quint16 m_nAxis = 0;
     int m_bUseLibrary = 0; // the CompoWay/F or gateway-PLC path
     int m_bRemote = 0;
+    // Going on-line arms a deadline (calendar seconds) by which the library connection ends the wait.
+    qint64 m_tConnectDeadline = 0;
+    bool m_bConnectPending = false;
 
     // Operation state: the request tag queued with each request, and the work mode sent in "N" requests
     // (1 idle polling, 2 Immediate, 3 Sequential, 4 Program, 5 program read, 6 request outstanding).

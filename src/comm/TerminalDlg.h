@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/TrafficText.h"
 #include "fw/Dialog.h"
 
 #include <QString>
@@ -21,8 +22,8 @@ class CTerminalDlg : public fw::Dialog
 {
     Q_OBJECT
 public:
-    static constexpr int kTrafficLimit = 16384;
-    static constexpr int kTrafficTrim = 4097;
+    static constexpr int kTrafficLimit = comm::kTrafficLimit;
+    static constexpr int kTrafficTrim = comm::kTrafficTrim;
 
     CTerminalDlg(comm::TerminalEngine& engine, comm::ReplyDispatcher& dispatcher, QWidget* parent = nullptr);
     ~CTerminalDlg() override;

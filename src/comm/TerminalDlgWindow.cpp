@@ -4,6 +4,7 @@
 #include "comm/DriveState.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
+#include "comm/TrafficText.h"
 #include "fw/FormBuilder.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
@@ -14,12 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
-
-constexpr QChar kBackspace = u'\b';
 
 // The address list: 0802 to 081e, then 3000.
 QStringList AddressChoices()
@@ -118,32 +115,6 @@ QString CTerminalDlg::TrafficText() const
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
-    // Edited in place at its ends: the traffic comes a few characters at a time, so the box is never
-    // rebuilt whole.
-    QTextDocument* document = m_pTraffic->document();
-    QTextCursor cursor(document);
-    const auto boxSize = [document] { return document->characterCount() - 1; }; // without the last end
-    if (boxSize() >= kTrafficLimit) {
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, kTrafficTrim);
-        cursor.removeSelectedText();
-    }
-    // Backspaces: leading ones erase from the box, the others the character before them.
-    QString added;
-    int erase = 0;
-    for (QChar c : text) {
-        if (c != kBackspace)
-            added += c;
-        else if (added.isEmpty())
-            ++erase;
-        else
-            added.chop(1);
-    }
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, qMin(erase, boxSize()));
-    cursor.removeSelectedText();
-    added.remove(u'\n');
-    // The box shows a CR as a line end.
-    added.replace(u'\r', u'\n');
-    cursor.insertText(added);
+    comm::AppendTrafficText(*m_pTraffic->document(), text);
     m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }

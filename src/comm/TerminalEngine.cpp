@@ -2,6 +2,7 @@
 
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
+#include "comm/LibraryLink.h"
 #include "comm/TerminalEngineHost.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -150,14 +151,25 @@ void TerminalEngine::StopEngine()
 
 void TerminalEngine::OnTimer(int /*timerId*/)
 {
-    if (m_nRetries > kMaxRetries)
-        m_host.GoOffLine(); // the rest of the tick still runs
-    if (!m_bLineIdle) {
-        ++m_nTicks;
-        CountTimeout();
+    if (OnLibraryPath()) {
+        // The library times out and retries by itself: nothing is counted or re-sent here.
+        m_pLibrary->OnEngineTick();
+    } else {
+        if (m_nRetries > kMaxRetries)
+            m_host.GoOffLine(); // the rest of the tick still runs
+        if (!m_bLineIdle) {
+            ++m_nTicks;
+            CountTimeout();
+        }
     }
     if (CanSend())
         SendFront();
+}
+
+bool TerminalEngine::OnLibraryPath() const
+{
+    // A library path without an open connection sends nothing: its requests time out as on the line.
+    return m_state.m_bUseLibrary && m_pLibrary && m_pLibrary->IsPLCOpen();
 }
 
 void TerminalEngine::CountTimeout()
@@ -191,6 +203,10 @@ void TerminalEngine::SendNextRequest()
 {
     if (m_nRequestTag != 0)
         emit requestSent(m_strRequest);
+    if (m_pLibrary && m_pLibrary->IsPLCOpen()) {
+        m_pLibrary->SendRequest(m_strRequest);
+        return;
+    }
     if (!m_pComm->GetPortOpen())
         return;
     m_pComm->SetOutput(m_strRequest);
@@ -291,6 +307,27 @@ void TerminalEngine::AcceptReply(const QString& reply)
     m_bDispatchPending = true;
     m_host.DispatchReply();
     QMetaObject::invokeMethod(this, &TerminalEngine::FreeLine, Qt::QueuedConnection);
+}
+
+void TerminalEngine::AcceptLibraryReply(const QString& reply, bool error)
+{
+    if (m_bLineIdle)
+        return; // nothing in flight: the answer is late
+    m_bReplyError = error;
+    AcceptReply(reply);
+}
+
+void TerminalEngine::DropRequestInFlight()
+{
+    if (m_bLineIdle)
+        return;
+    m_strReply.clear();
+    m_bLineIdle = true;
+    m_nRetries = 0;
+    m_nTicks = 0;
+    if (m_bFrontInFlight && !m_queue.empty())
+        m_queue.pop_front();
+    m_bFrontInFlight = false;
 }
 
 void TerminalEngine::FreeLine()

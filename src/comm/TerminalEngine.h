@@ -18,6 +18,7 @@ class SerialLine;
 namespace comm {
 
 struct DriveState;
+class LibraryLink;
 class TerminalEngineHost;
 
 // Carries every exchange with the drive. Requests wait in one first-in first-out queue with their
@@ -81,6 +82,15 @@ public:
     // The serial control's receive event.
     void OnComm();
 
+    // The communication library's path: while the link is open, requests go to it instead of the
+    // serial port and its answers come back through the two calls below.
+    void SetLibraryLink(LibraryLink* link) { m_pLibrary = link; }
+    // The library's answer to the request in flight: dispatched like a reply from the line (flagged as
+    // a failed one with error).
+    void AcceptLibraryReply(const QString& reply, bool error = false);
+    // The request in flight ends without a reply to dispatch (the drive refused it).
+    void DropRequestInFlight();
+
     // Where the reply in a received line begins: the first "W" or "N" from which a reply with a right
     // checksum follows, else the first from which a well-formed one follows, else the last "W" or,
     // without one, the last "N"; 0 when there is neither.
@@ -121,10 +131,12 @@ private:
     void FreeLine();
     void LogReply(const QString& reply);
     void OnDeviceLost();
+    bool OnLibraryPath() const;
 
     DriveState& m_state;
     TerminalEngineHost& m_host;
     CCommCtrl* m_pComm = nullptr; // child of the engine
+    LibraryLink* m_pLibrary = nullptr;
     QTimer m_tickTimer;
     QTimer m_holdTimer; // single shot: running while sending is held
     std::deque<TerminalRequest> m_queue;

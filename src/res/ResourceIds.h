@@ -271,6 +271,40 @@ constexpr int IDC_OUTPUT_ALLOCATION_GRID = 1237;
 constexpr int IDC_OUTPUT_FUNCTION_GRID = 1238;
 constexpr int IDC_OUTPUT_POLARITY_GRID = 1243;
 
+// ---- gateway-PLC layer and connection sheets
+constexpr int IDC_GATEWAY_LOG = 1309;
+constexpr int IDD_NETWORK_SELECTION = 131;
+constexpr int IDC_NETWORK_CONNECTION_TYPE = 1000;
+constexpr int IDC_NETWORK_SETTINGS = 1002;
+constexpr int IDC_NETWORK_TOOL = 1306;
+constexpr int IDC_MAKE_DEFAULT = 1307;
+constexpr int IDD_DIRECT_NETWORK = 132;
+constexpr int IDD_DIRECT_COMM = 133;
+constexpr int IDC_DIRECT_PORT = 1007;
+constexpr int IDC_DIRECT_BAUD_RATE = 9670;
+constexpr int IDC_DIRECT_PARITY = 1009;
+constexpr int IDC_DIRECT_DATA_BITS = 1011;
+constexpr int IDC_DIRECT_STOP_BITS = 1010;
+constexpr int IDC_DIRECT_NODE = 1004;
+constexpr int IDC_DIRECT_TIMEOUT = 1006;
+constexpr int IDC_DIRECT_RETRIES = 9670;
+constexpr int IDD_REMOTE_NETWORK = 134;
+constexpr int IDC_REMOTE_NODE = 1004;
+constexpr int IDC_REMOTE_UNIT = 1023;
+constexpr int IDC_REMOTE_INNER_BOARD = 1021;
+constexpr int IDC_REMOTE_PORT1 = 1017;
+constexpr int IDC_REMOTE_PORT2 = 1018;
+constexpr int IDC_REMOTE_PORT3 = 1019;
+constexpr int IDC_REMOTE_PORT4 = 1020;
+constexpr int IDD_REMOTE_GATEWAY = 314;
+constexpr int IDC_GATEWAY_DEVICE = 1016;
+constexpr int IDC_GATEWAY_PROPERTIES = 1013;
+constexpr int IDC_GATEWAY_ADD = 1014;
+constexpr int IDC_GATEWAY_REMOVE = 1015;
+constexpr int IDD_PLC_ENTRY = 2130;
+constexpr int IDC_PLC_ENTRY_NAME = 2131;
+constexpr int IDC_PLC_ENTRY_CONFIG = 2132;
+
 // ---- program and cam
 constexpr int IDD_VARIABLES = 205;
 constexpr int IDC_VARIABLES_LIST = 1109;

@@ -1,5 +1,7 @@
 #include "DriveSimulator.h"
 
+#include "CompowayFaultService.h"
+
 namespace drivesim {
 
 namespace {
@@ -15,10 +17,12 @@ DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state,
     : QObject(parent)
     , m_link(std::move(link))
     , m_protocol(state, m_faults, std::move(identity), node)
+    , m_compoway(m_protocol, m_compowayFaults, node)
     , m_timing(timing)
     , m_transcript(transcript)
 {
     m_clock.start();
+    m_protocol.services().add(std::make_unique<CompowayFaultService>(m_compowayFaults));
     m_pumpTimer.setSingleShot(true);
     m_pumpTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pumpTimer, &QTimer::timeout, this, &DriveSimulator::pump);
@@ -34,17 +38,14 @@ void DriveSimulator::tick()
 
 void DriveSimulator::onReceived(const QByteArray& bytes)
 {
-    m_input += bytes;
-    m_input.replace('\n', QByteArray());
-    for (qsizetype end = m_input.indexOf('\r'); end >= 0; end = m_input.indexOf('\r')) {
-        const QByteArray line = m_input.left(end);
-        m_input.remove(0, end + 1);
-        handleRequest(line);
+    for (const CompowayInput::Piece& piece : m_input.take(bytes)) {
+        if (piece.frame)
+            handleFrame(piece.bytes);
+        else
+            handleRequest(piece.bytes);
     }
-    if (m_input.size() > kMaxRequestLength) {
-        m_transcript.note("input without CR discarded: " + m_input.left(32) + "...");
-        m_input.clear();
-    }
+    if (m_input.pending() > kMaxRequestLength)
+        m_transcript.note("input without CR discarded: " + m_input.discard().left(32) + "...");
 }
 
 void DriveSimulator::handleRequest(const QByteArray& line)
@@ -63,7 +64,22 @@ void DriveSimulator::handleRequest(const QByteArray& line)
     queueReply(QByteArray::fromStdString(*reply), due);
 }
 
-void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs)
+void DriveSimulator::handleFrame(const QByteArray& frame)
+{
+    m_transcript.received(QByteArray::fromStdString(compoway::printable(frame.toStdString())));
+    tick();
+    const auto response = m_compoway.respondToFrame(frame.toStdString());
+    if (!response) {
+        m_transcript.note("no reply");
+        return;
+    }
+    const qint64 due = m_clock.nsecsElapsed() + frame.size() * m_timing.characterNanoseconds() +
+                       static_cast<qint64>(m_faults.replyDelayMs) * kNsPerMs;
+    queueReply(QByteArray::fromStdString(*response), due,
+               QByteArray::fromStdString(compoway::printable(*response)));
+}
+
+void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs, const QByteArray& logged)
 {
     if (m_faults.joinNextTwo && !m_heldReply) {
         m_faults.joinNextTwo = false;
@@ -74,7 +90,7 @@ void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs)
     Outgoing out;
     out.dueNs = dueNs;
     out.bytes = reply;
-    out.replies = {reply};
+    out.replies = {logged.isEmpty() ? reply : logged};
     if (m_heldReply) {
         out.bytes = *m_heldReply + reply;
         out.replies.prepend(*m_heldReply);

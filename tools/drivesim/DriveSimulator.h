@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CompowayFaults.h"
+#include "CompowayInput.h"
+#include "CompowayResponder.h"
 #include "DriveProtocol.h"
 #include "DriveState.h"
 #include "FaultPlan.h"
@@ -30,6 +33,9 @@ public:
     FaultPlan& faults() { return m_faults; }
     DriveServices& services() { return m_protocol.services(); }
     const PtyLink& link() const { return *m_link; }
+    // CompoWay/F frames on the same line, and their faults (also the FINS gateway's).
+    CompowayResponder& compoway() { return m_compoway; }
+    CompowayFaults& compowayFaults() { return m_compowayFaults; }
 
 private:
     struct Outgoing
@@ -43,16 +49,20 @@ private:
 
     void onReceived(const QByteArray& bytes);
     void handleRequest(const QByteArray& line);
-    void queueReply(const QByteArray& reply, qint64 dueNs);
+    void handleFrame(const QByteArray& frame);
+    // logged: the reply as the transcript shows it (the reply itself when empty).
+    void queueReply(const QByteArray& reply, qint64 dueNs, const QByteArray& logged = {});
     void pump();
     void tick();
 
     std::unique_ptr<PtyLink> m_link;
     FaultPlan m_faults;
     DriveProtocol m_protocol;
+    CompowayFaults m_compowayFaults;
+    CompowayResponder m_compoway;
     WireTiming m_timing;
     Transcript& m_transcript;
-    QByteArray m_input;
+    CompowayInput m_input;
     std::deque<Outgoing> m_output;
     std::optional<QByteArray> m_heldReply; // the first of two replies to be joined
     qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte

@@ -56,6 +56,7 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     parser.addOptions({link, node, model, version, build, caps, database, registers, transcript, control,
                        baud, frame, portMap, port});
     addAxisOptions(parser);
+    addCompowayOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -108,6 +109,8 @@ std::optional<Options> parseOptions(const QStringList& arguments, QString* error
     o.timing.bitsPerCharacter = *bits;
 
     if (!readAxisOptions(parser, &o.axis, error))
+        return std::nullopt;
+    if (!readCompowayOptions(parser, &o.compoway, error))
         return std::nullopt;
 
     o.portMapIni = parser.value(portMap);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompowayOptions.h"
 #include "DriveState.h"
 #include "MechanicalAxis.h"
 #include "WireTiming.h"
@@ -26,6 +27,7 @@ struct Options
     QString portMapIni; // with a port: write the port map entry and exit
     int port = 0;
     AxisParameters axis;
+    CompowayOptions compoway;
 };
 
 // Reads the command line; nothing (and a message in error) when it is not usable.

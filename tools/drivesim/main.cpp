@@ -2,6 +2,7 @@
 #include "ControlServer.h"
 #include "DriveSimulator.h"
 #include "ExcitationService.h"
+#include "FinsGateway.h"
 #include "Options.h"
 #include "PortMapWriter.h"
 #include "RegisterSeed.h"
@@ -106,6 +107,11 @@ int main(int argc, char** argv)
     DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
 
     simulator.services().add(std::make_unique<ExcitationService>(state, options->axis));
+    simulator.compoway().setNode(options->compoway.node);
+    FinsGateway gateway(simulator.compoway(), simulator.compowayFaults(), options->timing, transcript);
+    if (options->compoway.gateway &&
+        !gateway.listen(options->compoway.gatewayPort, options->compoway.gatewayUnits, &error))
+        return fail(error);
     ControlCommands commands(state, simulator.faults(), &simulator.services());
     ControlServer control(commands, transcript);
     if (!options->controlPath.isEmpty() && !control.listen(options->controlPath, &error))

@@ -1,0 +1,178 @@
+#pragma once
+
+// The whole program in a temporary application folder with a parameters project open and on-line with
+// the simulated drive, for File > Download Parameters to be timed. Header-only: each benchmark that
+// uses it is its own executable.
+#include "app/DriveVersionDlg.h"
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/CommandRouter.h"
+#include "fw/DocTemplate.h"
+#include "fw/Interaction.h"
+#include "parameters/ParametersDoc.h"
+#include "platform/PrivateProfile.h"
+#include "res/ResourceIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace bench {
+
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+class DownloadSetup
+{
+public:
+    struct Options
+    {
+        QStringList driveArguments; // beyond the link, node and database
+        // The program's INI file before it starts (COM1 is mapped to the drive already).
+        std::function<void(const QString& iniPath)> prepareIni;
+        // The program started, before it goes on-line; false gives up.
+        std::function<bool(CMainFrame& frame)> beforeOnLine;
+    };
+
+    explicit DownloadSetup(const Options& options)
+    {
+        const QDir source(QCoreApplication::applicationDirPath());
+        for (const QString& name : source.entryList({"*.mdb", "*.dic", "*.HLP"}, QDir::Files))
+            QFile::copy(source.filePath(name), m_folder.filePath(name));
+        qputenv("QUINTAVER_HOME", QFile::encodeName(m_folder.path()));
+
+        const QString link = m_folder.filePath("tty");
+        m_drive.start(source.filePath("drivesim"), QStringList{"--link", link, "--node", "0", "--database",
+                                                               m_folder.filePath("Quintaver_300.mdb")} +
+                                                       options.driveArguments);
+        if (!m_drive.waitForReadyRead(10000))
+            return;
+        const QString ini = m_folder.filePath("VUZ.INI");
+        WritePrivateProfileString("PortMap", "COM1", link, ini);
+        WritePrivateProfileString("LineSetting", "Port", "1", ini);
+        if (options.prepareIni)
+            options.prepareIni(ini);
+
+        fw::interaction().setScripted(true);
+        fw::interaction().answerNextModal([](QDialog& dialog) {
+            auto& versionDlg = dynamic_cast<CDriveVersionDlg&>(dialog);
+            versionDlg.m_cbVersion->setCurrentIndex(versionDlg.m_cbVersion->findData(300));
+            versionDlg.accept();
+        });
+        m_app = std::make_unique<CKPXApp>();
+        if (!m_app->InitInstance())
+            return;
+        m_frame = m_app->GetMainFrame();
+        if (options.beforeOnLine && !options.beforeOnLine(*m_frame))
+            return;
+        QFile project(m_folder.filePath("Project.qpj"));
+        project.open(QIODevice::WriteOnly);
+        project.write("[Versions]\r\n");
+        project.close();
+        auto* doc = qobject_cast<CParametersDoc*>(
+            m_app->GetParametersTemplate()->OpenDocumentFile(m_folder.filePath("Project.qpj")));
+        if (!doc || !doc->m_pGrid)
+            return;
+        m_rows = int(doc->m_pGrid->GetRows());
+        trigger(res::ID_COMM_ONLINE);
+        if (!waitFor([this] { return m_frame->m_drive.m_bOnLine; }, 10000))
+            return;
+        waitFor([] { return false; }, 500); // the rest of the start-up replies
+        m_ready = true;
+    }
+    ~DownloadSetup()
+    {
+        if (m_app) {
+            if (m_frame)
+                trigger(res::ID_COMM_OFFLINE);
+            m_app->ExitInstance();
+        }
+        m_drive.kill();
+        m_drive.waitForFinished(5000);
+        fw::interaction().reset();
+    }
+
+    bool ready() const { return m_ready; }
+    int writes() const { return m_rows + 1; } // unlock, rows 1 .. rows-1, lock
+
+    // One whole download after the wizard (every row written); false when it does not end.
+    bool download()
+    {
+        m_frame->m_drive.m_nWizardParametersPending = 1;
+        trigger(res::ID_FILE_DOWNLOAD_PARAMETERS);
+        return waitFor(
+            [this] {
+                return !m_frame->m_pProgressDlg && m_frame->m_drive.m_nRequestTag == 0 &&
+                       !m_frame->m_drive.m_nUnlocked;
+            },
+            600000);
+    }
+
+private:
+    void trigger(int id)
+    {
+        m_frame->commandRouter().UpdateAllCommands();
+        m_frame->commandRouter().action(id)->trigger();
+    }
+
+    QTemporaryDir m_folder;
+    QProcess m_drive;
+    std::unique_ptr<CKPXApp> m_app;
+    CMainFrame* m_frame = nullptr;
+    int m_rows = 0;
+    bool m_ready = false;
+};
+
+// Times runs as the benchmark's iterations (ready, when given, runs untimed before each) and reports the
+// wire time of one run and the mean time divided by it.
+inline void TimeRuns(benchmark::State& state, double wireSeconds, const std::function<bool()>& run,
+                     const std::function<bool()>& ready = {})
+{
+    double total = 0;
+    for (auto _ : state) {
+        if (ready && !ready()) {
+            state.SkipWithError("the drive did not get ready for the next run");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!run()) {
+            state.SkipWithError("the download did not end");
+            return;
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+}
+
+// Times whole parameter downloads.
+inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
+{
+    TimeRuns(state, wireSeconds, [&setup] { return setup.download(); });
+}
+
+} // namespace bench

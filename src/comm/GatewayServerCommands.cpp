@@ -1,0 +1,224 @@
+// The gateway-PLC layer's commands: drive requests out through the library, its answers back to the
+// Terminal engine's dispatcher.
+#include "comm/GatewayServer.h"
+
+#include "comm/DriveState.h"
+#include "comm/GatewayFrame.h"
+#include "comm/GatewayHost.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kMessageHeaderSize = 4; // GwlMessage
+constexpr std::size_t kBlockHeadSize = 4;     // block type and payload size
+constexpr std::uint32_t kLongestRawResult = 100000;
+
+template <std::size_t N>
+void copyText(char (&target)[N], const QByteArray& text)
+{
+    const std::size_t length = std::min<std::size_t>(std::size_t(text.size()), N - 1);
+    std::memcpy(target, text.constData(), length);
+    target[length] = '\0';
+}
+
+std::uint16_t wordValue(const QString& decimal, std::uint16_t largest)
+{
+    return std::uint16_t(std::clamp(decimal.trimmed().toInt(), 0, int(largest)));
+}
+
+// The raw result of a command's reply message, or nothing when the message is not a complete reply.
+std::optional<QByteArray> rawResultOf(std::uint16_t commandCode, const GwlMessage* message)
+{
+    if (commandCode != GWL_COMMAND_RAW || !message || message->blockCount < 1)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(message);
+    std::uint16_t type = 0;
+    std::uint16_t size = 0;
+    std::memcpy(&type, bytes + kMessageHeaderSize, sizeof type);
+    std::memcpy(&size, bytes + kMessageHeaderSize + sizeof type, sizeof size);
+    if (type != GWL_BLOCK_COMMAND_REPLY || size < sizeof(GwlReplyRecord))
+        return std::nullopt;
+    const char* payload = bytes + kMessageHeaderSize + kBlockHeadSize;
+    GwlReplyRecord record;
+    std::memcpy(&record, payload, sizeof record);
+    if (record.isComplete == 0 || record.rawResultLength == 0 ||
+        record.rawResultLength >= kLongestRawResult || record.rawResultLength > size - sizeof record)
+        return std::nullopt;
+    return QByteArray(payload + sizeof record, qsizetype(record.rawResultLength));
+}
+
+} // namespace
+
+QString CGatewayServer::BuildDriveCommand(const QString& request)
+{
+    return comm::gateway::BuildDriveCommand(request);
+}
+
+void CGatewayServer::SendRequest(const QString& request)
+{
+    SendRawCommand(BuildDriveCommand(request));
+}
+
+void CGatewayServer::SendRawCommand(const QString& text)
+{
+    m_strCommandSent = text;
+    const QByteArray data = m_bDirect ? comm::gateway::DirectFrame(m_DirectPLC.NodeNumber, text)
+                                      : comm::gateway::RemoteCommand(m_RemotePLC.NodeNumber, text);
+    const QString characters = QString::fromLatin1(data);
+    const QString prefix = m_nRetry > 0 ? QStringLiteral("\r%1) ").arg(m_nRetry) : QString();
+    if (m_host.IsDebugOn())
+        AppendLog(prefix + characters + QStringLiteral("->"));
+    if (m_host.IsLogOpen())
+        m_host.WriteLog(comm::TerminalEngine::TimeStamp() + characters);
+    if (m_bDirect)
+        PLCCommand(QString::fromLatin1(GWL_RAW_COMMAND), {}, data, wordValue(m_DirectPLC.TMO, 0xFFFF),
+                   wordValue(m_DirectPLC.NumberOfRetries, GWL_RETRIES_OF_ENTRY - 1), 0,
+                   QStringLiteral("[INFO]UNITADDR:"));
+    else
+        PLCCommand(QString::fromLatin1(GWL_RAW_FINS_COMMAND), {}, data, kRemoteTimeoutMs,
+                   GWL_RETRIES_OF_ENTRY, 0,
+                   QStringLiteral("[INFO]UNITADDR:") + m_RemotePLC.UnitAddress + u';');
+}
+
+void CGatewayServer::PLCCommand(const QString& commandName, const QString& secondText, const QByteArray& data,
+                                int timeOut, int retries, int reserved, const QString& information)
+{
+    GwlMessage* message = nullptr;
+    void* block = nullptr;
+    GwlResult result = gwlNewMessage(GWL_BLOCK_PARAMETERS, sizeof(GwlParametersBlock), &message, &block);
+    if (result == GWL_OK) {
+        GwlParametersBlock parameters{};
+        parameters.timeoutMs = std::uint16_t(timeOut);
+        parameters.retries = std::uint16_t(retries);
+        parameters.reserved = std::uint16_t(reserved);
+        copyText(parameters.information, information.toLatin1());
+        std::memcpy(block, &parameters, sizeof parameters);
+        result = gwlAppendBlock(GWL_BLOCK_COMMAND,
+                                std::uint32_t(sizeof(GwlCommandBlock) + std::size_t(data.size())), &message,
+                                &block);
+    }
+    const quint16 connection = currentConnection();
+    m_bAwaitingReply = true;
+    if (result == GWL_OK) {
+        GwlCommandBlock head{};
+        copyText(head.name, commandName.toLatin1());
+        copyText(head.secondText, secondText.toLatin1());
+        head.dataLength = std::uint32_t(data.size());
+        std::memcpy(block, &head, sizeof head);
+        std::memcpy(static_cast<char*>(block) + sizeof head, data.constData(), std::size_t(data.size()));
+        // The library answers exactly once, later, also when it refuses the command.
+        gwlPlcCommand(m_pSession, connection, GWL_COMMAND_RAW, message, message->blockCount,
+                      &PLCCommandHelper, this);
+    } else {
+        // Nothing went out: the command ends as a failed one, later, as the library's do.
+        QMetaObject::invokeMethod(
+            this,
+            [this, connection, result] { OnPLCCommandReply(connection, GWL_COMMAND_RAW, nullptr, result); },
+            Qt::QueuedConnection);
+    }
+    if (message)
+        gwlFreeMessage(message);
+}
+
+int CGatewayServer::PLCCommandHelper(std::uint16_t handle, std::uint16_t code, const GwlMessage* reply,
+                                     GwlResult result, void* user)
+{
+    return static_cast<CGatewayServer*>(user)->OnPLCCommandReply(handle, code, reply, result);
+}
+
+int CGatewayServer::OnPLCCommandReply(quint16 handle, quint16 code, const GwlMessage* message,
+                                      GwlResult result)
+{
+    // Answers on a connection closed meanwhile, or when none is awaited, are late: they change nothing.
+    if (handle == 0 || handle != currentConnection() || !m_bAwaitingReply)
+        return 0;
+    m_bAwaitingReply = false;
+    if (gwlFailed(result)) {
+        onLinkFailure(result);
+        return 0;
+    }
+    const std::optional<QByteArray> raw = rawResultOf(code, message);
+    if (!raw) {
+        onCommunicationError();
+        return 0;
+    }
+    const comm::gateway::GatewayReply reply =
+        comm::gateway::DecodeReply(*raw, !m_bDirect, m_engine.m_strRequest, m_strCommandSent);
+    m_nRetry = 0;
+    if (m_host.IsDebugOn())
+        AppendLog(reply.frame + u'\r');
+    if (m_host.IsLogOpen())
+        m_host.WriteLog(comm::TerminalEngine::TimeStamp() + reply.frame + QStringLiteral("\r\n"));
+    switch (reply.kind) {
+    case comm::gateway::GatewayReply::DriveReply:
+        m_engine.AcceptLibraryReply(reply.driveReply);
+        return 1;
+    case comm::gateway::GatewayReply::DataError:
+        onDataError(reply.detail);
+        return 1;
+    case comm::gateway::GatewayReply::CommunicationError:
+        break;
+    }
+    onCommunicationError();
+    return 0;
+}
+
+void CGatewayServer::onLinkFailure(GwlResult result)
+{
+    if (m_bDirect && m_nRetry < m_DirectPLC.NumberOfRetries.trimmed().toInt()) {
+        ++m_nRetry;
+        m_engine.SendNextRequest();
+        return;
+    }
+    m_nRetry = 0;
+    m_host.GoOffLine();
+    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("A communication error occurred.")) +
+                                     QStringLiteral(" (%1)").arg(ResultText(result)),
+                                 {}, fw::MB_OK);
+}
+
+void CGatewayServer::onCommunicationError()
+{
+    m_host.GoOffLine();
+    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("A communication error occurred.")), {},
+                                 fw::MB_OK);
+}
+
+void CGatewayServer::onDataError(const QString& detail)
+{
+    // The drive refused the request and the session goes on. A register request ends as a failed one,
+    // so that a sequence waiting for it takes its next step (a download marks the row); a command has
+    // no reply to stand in for it and is dropped.
+    const QString request = m_engine.m_strRequest;
+    if (request.startsWith(u'W'))
+        m_engine.AcceptLibraryReply(request, true);
+    else
+        m_engine.DropRequestInFlight();
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("(%s) Data error. ")).replace(QStringLiteral("%s"), detail), {},
+        fw::MB_OK);
+}
+
+void CGatewayServer::AppendLog(const QString& text)
+{
+    emit logAppended(text);
+}
+
+void CGatewayServer::OnEngineTick()
+{
+    comm::DriveState& state = m_engine.State();
+    if (!state.m_bConnectPending || m_bDirect)
+        return;
+    if (m_fnClock() > state.m_tConnectDeadline) {
+        state.m_bConnectPending = false;
+        if (state.m_bConnecting)
+            m_host.EndConnecting();
+    }
+}

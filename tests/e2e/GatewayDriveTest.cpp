@@ -1,0 +1,246 @@
+// The whole program on the library path: CompoWay/F frames to the simulated drive on its
+// pseudo-terminal (direct) and FINS pass-through commands to its gateway on the loopback (remote).
+#include "OnlineDriveFixture.h"
+
+#include "comm/GatewayServer.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/DocTemplate.h"
+#include "parameters/ParametersDoc.h"
+#include "parameters/ParametersView.h"
+
+#include <QMap>
+
+namespace {
+
+using namespace std::chrono_literals;
+using View = CParametersView;
+
+enum class Path { Direct, Remote };
+
+std::string PathName(Path path)
+{
+    return path == Path::Direct ? "Direct" : "Remote";
+}
+
+class GatewayDrive : public OnlineDrive
+{
+protected:
+    // The drive (with its gateway for the remote path) and the program set for the library path.
+    void startOnLibrary(Path path, const QStringList& driveArguments = {})
+    {
+        const QString vuz = folder->filePath("VUZ.INI");
+        WritePrivateProfileString("NETWORK", "COMPOWAYF", "1", vuz);
+        WritePrivateProfileString("NETWORK", "REMOTE", path == Path::Remote ? "1" : "0", vuz);
+        QStringList arguments{"--database", folder->filePath("Quintaver_300.mdb")};
+        if (path == Path::Remote)
+            arguments << "--gateway"
+                      << "0";
+        startWith(arguments + driveArguments);
+        ASSERT_EQ(frame->m_nGatewayStatus, 0);
+        ASSERT_EQ(frame->m_drive.m_bUseLibrary, 1);
+        gateway = frame->Gateway();
+        ASSERT_EQ(gateway->m_bDirect, path == Path::Direct ? 1 : 0);
+        if (path == Path::Remote) {
+            // The default gateway on this machine, at the port the simulated one took.
+            QString config = gateway->GetPLCSetting({}, {}, 0, false, "Default");
+            ASSERT_TRUE(
+                CGatewayServer::SetConfigSetting(config, "ADDRESS", "PORT", drive->dumped("fins.port")));
+            ASSERT_TRUE(gateway->ChangePLC("Default", config));
+        }
+    }
+    void setDirectLink(const QString& group, const QString& key, const QString& value)
+    {
+        ASSERT_TRUE(CGatewayServer::SetConfigSetting(gateway->m_DirectPLC.Config, group, key, value));
+        ASSERT_TRUE(gateway->ApplyPLCConfig(gateway->m_DirectPLC.Name, gateway->m_DirectPLC.Config));
+    }
+    // On-line through the library; on failure the messages and the drive's last lines say why.
+    ::testing::AssertionResult onLine()
+    {
+        if (goOnLine())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "messages: " << fw::interaction().shownTexts().join('|').toStdString()
+               << "\ndrive: " << drive->transcript().mid(0, 12).join('\n').toStdString();
+    }
+    int answered(Path path)
+    {
+        return drive->dumped(path == Path::Direct ? "cwf.frames" : "fins.commands").toInt();
+    }
+    bool shown(const QString& start)
+    {
+        return waitFor([&] {
+            const QStringList texts = fw::interaction().shownTexts();
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const QString& text) { return text.startsWith(start); });
+        });
+    }
+
+    // A parameters document with every decimal row that needs no restart at its maximum.
+    void openChangedParameters()
+    {
+        folder->writeFile("Project.qpj", "[Versions]\r\n");
+        auto* doc = qobject_cast<CParametersDoc*>(
+            app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        ASSERT_NE(doc, nullptr);
+        grid = doc->m_pGrid;
+        parameters::ParameterTable& table = doc->Table();
+        for (int row = 1; row <= table.RowCount(); ++row) {
+            const parameters::ParameterRow& r = table.Row(row);
+            if (!r.hex && !r.needRestart)
+                table.SetValue(row, r.maximum);
+        }
+    }
+    QMap<QString, quint16> registers()
+    {
+        QMap<QString, quint16> values;
+        for (const QString& line : drive->control("dump")) {
+            if (line.contains(u'=') && !line.contains(u'.'))
+                values[line.section(u'=', 0, 0)] = quint16(line.section(u'=', 1).toUInt(nullptr, 16));
+        }
+        return values;
+    }
+    quint16 gridValue(long row) const
+    {
+        const QString value = grid->GetCellText(row, View::ColValue);
+        return grid->GetCellText(row, View::ColHex) == "TRUE" ? quint16(value.mid(2).toUInt(nullptr, 16))
+                                                              : quint16(value.toInt());
+    }
+    QString gridAddress(long row) const
+    {
+        return ("0000" + grid->GetCellText(row, View::ColId).mid(2)).right(4);
+    }
+
+    CGatewayServer* gateway = nullptr;
+    CVSFlexGrid* grid = nullptr;
+};
+
+class GatewayPath : public GatewayDrive, public ::testing::WithParamInterface<Path>
+{};
+
+TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
+{
+    startOnLibrary(GetParam());
+    openChangedParameters();
+    ASSERT_TRUE(onLine());
+    EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
+    frame->m_drive.m_nWizardParametersPending = 1; // every row, the password rows too
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(waitFor(
+        [this] {
+            return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0 &&
+                   frame->m_drive.m_nUnlocked == 0;
+        },
+        60000ms));
+
+    const QMap<QString, quint16> onDrive = registers();
+    for (long row = 1; row < grid->GetRows(); ++row) {
+        SCOPED_TRACE(grid->GetCellText(row, View::ColId).toStdString());
+        EXPECT_EQ(onDrive.value(gridAddress(row)), gridValue(row));
+        EXPECT_EQ(grid->GetCellText(row, View::ColMark), "") << "confirmed by the drive";
+    }
+    EXPECT_EQ(onDrive.value("2004"), 0x9999) << "locked again";
+    EXPECT_GT(answered(GetParam()), grid->GetRows());
+    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+TEST_P(GatewayPath, ADataErrorIsReportedAndTheSessionGoesOn)
+{
+    startOnLibrary(GetParam());
+    ASSERT_TRUE(onLine());
+    control("cwf endcode 0F 2203");
+    ASSERT_TRUE(shown("(0F"));
+    EXPECT_TRUE(fw::interaction().shownTexts().last().endsWith(QStringLiteral("2203) Data error. ")));
+    const int before = answered(GetParam());
+    ASSERT_TRUE(waitFor([&] { return answered(GetParam()) > before + 2; })) << "the polling goes on";
+    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+}
+
+TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
+{
+    startOnLibrary(GetParam());
+    openChangedParameters();
+    ASSERT_TRUE(onLine());
+    ASSERT_TRUE(waitFor([this] { return answered(GetParam()) >= 7; }))
+        << "the start-up requests are answered";
+    control("error w 5"); // the next register request, the first row's write, is out of range
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(
+        waitFor([this] { return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0; }, 60000ms));
+
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"(0F34041100) Data error. "});
+    EXPECT_EQ(grid->GetCellText(1, View::ColMark), "*");
+    for (long row = 2; row < grid->GetRows(); ++row) {
+        const bool password = grid->GetCellText(row, View::ColNeedPassword) == "TRUE";
+        EXPECT_EQ(grid->GetCellText(row, View::ColMark), password ? "*" : "") << row;
+    }
+    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GatewayPath, ::testing::Values(Path::Direct, Path::Remote),
+                         [](const auto& info) { return PathName(info.param); });
+
+struct FaultCase
+{
+    const char* name;
+    Path path;
+    const char* fault;
+    QString message;
+};
+
+class GatewayFault : public GatewayDrive, public ::testing::WithParamInterface<FaultCase>
+{};
+
+TEST_P(GatewayFault, TakesTheProgramOffLineWithAMessage)
+{
+    const FaultCase& c = GetParam();
+    startOnLibrary(c.path);
+    ASSERT_TRUE(onLine());
+    control(c.fault);
+    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 10000ms));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{c.message});
+    EXPECT_FALSE(gateway->IsPLCOpen());
+    EXPECT_FALSE(frame->m_pollTimer.isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GatewayFault,
+    ::testing::Values(
+        FaultCase{"DirectBadBcc", Path::Direct, "cwf bcc", "A communication error occurred. (0x7,0x2)"},
+        FaultCase{"DirectSilence", Path::Direct, "drop 1", "A communication error occurred. (0x7,0x1)"},
+        FaultCase{"DirectEndCode", Path::Direct, "cwf endcode 13", "A communication error occurred."},
+        FaultCase{"RemoteFinsError", Path::Remote, "fins error 0205",
+                  "A communication error occurred. (0x8,0x2)"},
+        FaultCase{"RemoteWrongSid", Path::Remote, "fins sid", "A communication error occurred. (0x7,0x1)"},
+        FaultCase{"RemoteSilence", Path::Remote, "fins drop 1", "A communication error occurred. (0x7,0x1)"},
+        FaultCase{"RemoteUnknownAnswer", Path::Remote, "cwf text 99990000",
+                  "A communication error occurred."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
+{
+    startOnLibrary(Path::Direct);
+    gateway->m_DirectPLC.NumberOfRetries = QStringLiteral("1");
+    setDirectLink("CompoWayF", "NumberOfRetries", "1");
+    ASSERT_TRUE(onLine());
+    control("drop 1");
+    const int before = answered(Path::Direct);
+    ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }, 10000ms));
+    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+TEST_F(GatewayDrive, AConnectionTheLibraryRefusesIsReportedAndStaysOffLine)
+{
+    startOnLibrary(Path::Direct);
+    setDirectLink("DRVR", "PORT", "COM200,9600,Even,7,1");
+    command(res::ID_COMM_ONLINE);
+    EXPECT_FALSE(frame->m_drive.m_bOnLine);
+    EXPECT_FALSE(frame->m_drive.m_bConnecting);
+    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The connection to the drive could not be opened. (0x5,0x4)"});
+}
+
+} // namespace
