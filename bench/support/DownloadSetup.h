@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -31,14 +32,19 @@
 
 namespace bench {
 
+// Runs the event loop until the condition holds. It sleeps between events (a 1 ms timer wakes it to
+// look again) instead of spinning, so that the program and the simulated drive keep the processor.
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(1);
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -144,15 +150,20 @@ private:
     bool m_ready = false;
 };
 
-// Times whole downloads as the benchmark's iterations and reports the wire time of one download and the
-// mean time divided by it.
-inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
+// Times runs as the benchmark's iterations (ready, when given, runs untimed before each) and reports the
+// wire time of one run and the mean time divided by it.
+inline void TimeRuns(benchmark::State& state, double wireSeconds, const std::function<bool()>& run,
+                     const std::function<bool()>& ready = {})
 {
     double total = 0;
     for (auto _ : state) {
+        if (ready && !ready()) {
+            state.SkipWithError("the drive did not get ready for the next run");
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
-        if (!setup.download()) {
+        if (!run()) {
             state.SkipWithError("the download did not end");
             return;
         }
@@ -162,6 +173,12 @@ inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double 
     }
     state.counters["wire_s"] = wireSeconds;
     state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+}
+
+// Times whole parameter downloads.
+inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
+{
+    TimeRuns(state, wireSeconds, [&setup] { return setup.download(); });
 }
 
 } // namespace bench

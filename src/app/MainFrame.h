@@ -2,6 +2,8 @@
 
 #include "app/UserScreen.h"
 #include "cam/CamHost.h"
+#include "comm/CamDownload.h"
+#include "comm/CamDownloadHost.h"
 #include "comm/CommandSender.h"
 #include "comm/DriveState.h"
 #include "comm/GatewayHost.h"
@@ -11,7 +13,8 @@
 #include "comm/NetworkSelectionHost.h"
 #include "comm/ParameterTransferHost.h"
 #include "comm/PasswordDlg.h"
-#include "comm/ProgramTransferHost.h"
+#include "comm/ProgramDownload.h"
+#include "comm/ProgramDownloadHost.h"
 #include "comm/ReplyDispatcherHost.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
@@ -91,7 +94,8 @@ class CMainFrame : public fw::MDIFrame,
                    private comm::ReplyDispatcherHost,
                    private comm::IdentificationHost,
                    private comm::ParameterTransferHost,
-                   private comm::ProgramTransferHost,
+                   private comm::ProgramDownloadHost,
+                   private comm::CamDownloadHost,
                    private TransferProgressHost,
                    private ParamEditDriveLink,
                    private PasswordDriveLink,
@@ -243,6 +247,13 @@ public:
     void OnUploadProject();
     void StartUploadProject();
     void OnPassword();
+
+    // ---- program and cam downloads
+    // File > Download Program and File > Download Cam; the sequences are made on first use.
+    void OnDownloadProgram();
+    void OnFileDownloadCam();
+    comm::ProgramDownload& ProgramDownload();
+    comm::CamDownload& CamDownload();
 
     // ---- parameters window (parameters::ParametersHost)
     bool IsOnLine() const override { return m_drive.m_bOnLine; }
@@ -462,15 +473,24 @@ private:
     void SetUploading(bool uploading) override { m_drive.m_bUploadProject = uploading; }
     std::optional<int> ParameterRows() const override;
     std::optional<int> ProgramRows() const override;
-    std::optional<int> CamDownloadRequests() const override { return std::nullopt; }
+    std::optional<int> CamDownloadRequests() const override;
     void SetAbort(bool abort) override { m_drive.m_bAbort = abort; }
     void OnTransferCancelled() override;
     void SetStoring(bool storing) override { m_drive.m_bStoring = storing; }
     void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
-    void StopProgramTransfer() override {}
+    void StopProgramTransfer() override;
     QString RequestInFlight() const override;
     void SetWorkMode(int mode) override { m_drive.m_nWorkMode = mode; }
     void SendCommandRequest(int code, const QString& tail) override;
+    // comm::ProgramDownloadHost and comm::CamDownloadHost
+    const QList<CProgramLine>* ProgramLines() const override;
+    void HideDialogBars() override;
+    void BeginTransferWindow() override;
+    void registerDownloadCommands();
+    // The cam document's profiles as the download reads them; nothing without a cam document.
+    std::optional<std::vector<comm::CamDownloadProfile>> camDownloadProfiles() const;
+    // Going off-line: nothing is being stored any more and the program grid is white.
+    void stopDownloadsOffLine();
     // wizard::WizardHost (GetParameterMap is the parameters window's)
     int GetProjectState() const override;
     int GetDatabaseBuild() const override;
@@ -538,6 +558,9 @@ private:
     bool m_bClosing = false;
     bool m_bLockKeyPanes = false;
     std::unique_ptr<platform::GlobalHotKey> m_pHotKey;
+    // The downloads (made on first use).
+    std::unique_ptr<comm::ProgramDownload> m_pProgramDownload;
+    std::unique_ptr<comm::CamDownload> m_pCamDownload;
 };
 
 // The application's main frame, or nullptr.

@@ -142,6 +142,7 @@ void CMainFrame::GoOffLine()
     }
     if (m_pParamEditDlg)
         m_pParamEditDlg->hide();
+    stopDownloadsOffLine();
     EndConnecting();
     commandRouter().RequestCommandUiRefresh();
 }

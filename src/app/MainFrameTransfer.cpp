@@ -41,6 +41,7 @@ void CMainFrame::registerTransferCommands()
         m_pProgramUpload->OnUploadProgramDone();
         return fw::LRESULT(0);
     });
+    registerDownloadCommands();
 }
 
 comm::ParameterRows* CMainFrame::TransferRows()
@@ -65,11 +66,6 @@ std::optional<int> CMainFrame::ParameterRows() const
     if (comm::ParameterRows* rows = const_cast<CMainFrame*>(this)->TransferRows())
         return rows->RowCount() + 1;
     return std::nullopt;
-}
-
-std::optional<int> CMainFrame::ProgramRows() const
-{
-    return std::nullopt; // the program transfer counts its own rows
 }
 
 QString CMainFrame::RequestInFlight() const

@@ -115,6 +115,6 @@ QString CTerminalDlg::TrafficText() const
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
-    m_pTraffic->setPlainText(comm::AppendTrafficText(m_pTraffic->toPlainText(), text));
+    comm::AppendTrafficText(*m_pTraffic->document(), text);
     m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QTextDocument;
+
 namespace comm {
 
 // The traffic boxes of the Terminal and gateway windows: a box that holds kTrafficLimit characters or
@@ -12,5 +14,8 @@ inline constexpr int kTrafficLimit = 16384;
 inline constexpr int kTrafficTrim = 4097;
 
 QString AppendTrafficText(QString box, const QString& text);
+// The same on a text box's document, changed in place at its two ends: a box that takes the traffic a
+// few characters at a time is not rebuilt whole for each.
+void AppendTrafficText(QTextDocument& box, const QString& text);
 
 } // namespace comm

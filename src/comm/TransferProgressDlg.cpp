@@ -16,7 +16,9 @@ constexpr int kMaxUpperBound = 0xFFFF; // the bar's range is 16 bits
 constexpr int kImmediateMode = 2;
 constexpr int kStopProgramCommand = 94;
 const QString kStopProgramTail = QStringLiteral("01");
+// A Program-mode line goes with mode digit 4, or C when it carries the argument flags byte.
 constexpr QChar kProgramModeDigit = QLatin1Char('4');
+constexpr QChar kProgramModeWithFlagsDigit = QLatin1Char('C');
 constexpr int kModeDigitIndex = 2;
 
 } // namespace
@@ -59,17 +61,17 @@ bool CTransferProgressDlg::OnInitDialog()
 
 int CTransferProgressDlg::rangeUpperBound() const
 {
-    // Each size needs only its own window; a missing one counts nothing.
-    int bound = 0;
+    // Each size needs only its own window; a missing one counts nothing. Summed without overflow.
+    qint64 bound = 0;
     if (m_host.IsUploading())
-        bound = m_host.ParameterRows().value_or(0) + m_host.ProgramRows().value_or(0);
+        bound = qint64(m_host.ParameterRows().value_or(0)) + m_host.ProgramRows().value_or(0);
     else if (m_host.RequestTag() == kParameterTransferTag)
         bound = m_host.ParameterRows().value_or(0);
     else if (m_host.RequestTag() == kProgramTransferTag)
         bound = m_host.ProgramRows().value_or(0);
     else if (m_host.RequestTag() == kCamTransferTag)
         bound = m_host.CamDownloadRequests().value_or(0);
-    return std::clamp(bound, 0, kMaxUpperBound);
+    return int(std::clamp<qint64>(bound, 0, kMaxUpperBound));
 }
 
 void CTransferProgressDlg::StepIt()
@@ -92,7 +94,8 @@ void CTransferProgressDlg::OnCancel()
     if (tag == kProgramTransferTag) {
         m_host.StopProgramTransfer();
         const QString inFlight = m_host.RequestInFlight();
-        if (inFlight.size() > kModeDigitIndex && inFlight.at(kModeDigitIndex) == kProgramModeDigit) {
+        const QChar mode = inFlight.size() > kModeDigitIndex ? inFlight.at(kModeDigitIndex) : QChar();
+        if (mode == kProgramModeDigit || mode == kProgramModeWithFlagsDigit) {
             m_host.SetRequestTag(0);
             m_host.SetWorkMode(kImmediateMode);
             m_host.SendCommandRequest(kStopProgramCommand, kStopProgramTail);

@@ -329,10 +329,22 @@ int CVSFlexGrid::fittedWidth(int col, const QFontMetrics& normal, const QFontMet
         const controls::GridCell& cell = m_model->cell(r, col);
         if (cell.text.isEmpty())
             continue;
-        const QFontMetrics& metrics = (cell.bold || m_model->row(r).group) ? bold : normal;
-        widest = std::max(widest, metrics.horizontalAdvance(cell.text));
+        const bool boldCell = cell.bold || m_model->row(r).group;
+        widest = std::max(widest, measuredWidth(cell.text, boldCell ? bold : normal, boldCell));
     }
     return widest + 2 * kCellPadding;
+}
+
+int CVSFlexGrid::measuredWidth(const QString& text, const QFontMetrics& metrics, bool bold) const
+{
+    QHash<QString, int>& widths = m_measuredWidths[bold ? 1 : 0];
+    if (const auto found = widths.constFind(text); found != widths.cend())
+        return *found;
+    if (widths.size() >= kMaxMeasuredTexts)
+        widths.clear();
+    const int width = metrics.horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std::optional<long> equalWidths,
@@ -344,6 +356,11 @@ void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std
         return;
     if (m_mergePending)
         applyMerges();
+    if (font() != m_widthsFont) {
+        m_widthsFont = font();
+        for (QHash<QString, int>& widths : m_measuredWidths)
+            widths.clear();
+    }
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics normal(font());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -258,6 +260,7 @@ private:
     void applyFont(const QFont& font);
     void applyPalette();
     int fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const;
+    int measuredWidth(const QString& text, const QFontMetrics& metrics, bool bold) const;
     void syncHiddenRows();
     void hideColumn(int col, bool hidden);
     void scheduleMerge(bool evenWhenOff = false);
@@ -291,6 +294,11 @@ private:
     long m_selectionBackColor = 0x8000000D;
     long m_mergeMode = 0;
     bool m_mergePending = false;
+    // Text widths the column fit measured, normal and bold, for m_widthsFont: a fit after each new row
+    // measures the same texts again.
+    static constexpr qsizetype kMaxMeasuredTexts = 8192;
+    mutable QHash<QString, int> m_measuredWidths[2];
+    QFont m_widthsFont;
 
     long m_selEndRow = -1; // other corner of the selected block, the cursor being one
     long m_selEndCol = -1;

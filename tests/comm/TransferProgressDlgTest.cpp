@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{1, false, 11, std::nullopt, std::nullopt, 11, "Downloading.."},
                       RangeCase{1, true, 11, std::nullopt, std::nullopt, 11, "Uploading.."},
                       // Beyond 16 bits the range stops at its end.
-                      RangeCase{1, false, 70000, 0, 0, 0xFFFF, "Downloading.."}));
+                      RangeCase{1, false, 70000, 0, 0, 0xFFFF, "Downloading.."},
+                      RangeCase{1, true, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0xFFFF, "Uploading.."}));
 
 TEST_F(TransferProgress, StepsOncePerReplyAndStopsAtTheEnd)
 {
@@ -158,10 +159,13 @@ TEST_P(TransferProgramCancel, StopsTheDrivesProgramOnlyForAProgramModeLine)
 
 INSTANTIATE_TEST_SUITE_P(
     InFlight, TransferProgramCancel,
-    ::testing::Values(ProgramCancelCase{"N1400012000000000",
-                                        {"cancelled", "program stopped", "N 94 01 mode 2", "ended"},
-                                        2},
-                      ProgramCancelCase{"N1500012000000000", {"cancelled", "program stopped", "ended"}, 4},
-                      ProgramCancelCase{"", {"cancelled", "program stopped", "ended"}, 4}));
+    ::testing::Values(
+        ProgramCancelCase{
+            "N1400012000000000", {"cancelled", "program stopped", "N 94 01 mode 2", "ended"}, 2},
+        ProgramCancelCase{"N1500012000000000", {"cancelled", "program stopped", "ended"}, 4},
+        // A Program-mode line with its argument flags byte (drives above version 2.91).
+        ProgramCancelCase{"N1C0145000001", {"cancelled", "program stopped", "N 94 01 mode 2", "ended"}, 2},
+        ProgramCancelCase{"N1D01", {"cancelled", "program stopped", "ended"}, 4},
+        ProgramCancelCase{"", {"cancelled", "program stopped", "ended"}, 4}));
 
 } // namespace

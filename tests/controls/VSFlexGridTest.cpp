@@ -348,6 +348,18 @@ TEST_F(GridTest, AutoFitWidensToTheLongestTextPlusExtraSpace)
     EXPECT_EQ(grid->columnWidth(1), grid->columnWidth(2));
 }
 
+TEST_F(GridTest, AutoFitMeasuresAgainAfterAFontChange)
+{
+    const QString text = QStringLiteral("a considerably longer name than the others");
+    grid->SetCellText(2, 1, text);
+    grid->AutoFitColumns(1, 1, 0, 0);
+    const int before = grid->columnWidth(1);
+    grid->SetFontSize(float(grid->font().pointSizeF() * 2));
+    grid->AutoFitColumns(1, 1, 0, 0);
+    EXPECT_GT(grid->columnWidth(1), before) << "the widths measured in the old font are not reused";
+    EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(text));
+}
+
 TEST_F(GridTest, FontNameAndSizeReadBack)
 {
     grid->SetFontName("Arial");

@@ -1,0 +1,91 @@
+#include "comm/CamDownload.h"
+
+#include "comm/CamDownloadHost.h"
+#include "comm/DriveState.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+namespace comm {
+
+namespace {
+
+constexpr int kImmediateMode = 2;
+const QString kStoreCode = QStringLiteral("60");
+
+void ShowLimit(const QString& text)
+{
+    fw::interaction().messageBox(fw::TranslateText(text), {}, fw::MB_OK);
+}
+
+} // namespace
+
+CamDownload::CamDownload(DriveState& state, TerminalEngine& engine, CamDownloadHost& host, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_host(host)
+{}
+
+bool CamDownload::Start(const std::vector<CamDownloadProfile>& profiles)
+{
+    switch (CheckCamDownload(profiles)) {
+    case CamDownloadCheck::TooManyProfiles:
+        ShowLimit(QStringLiteral("The number of profile for download exceeds 4"));
+        return false;
+    case CamDownloadCheck::TooManyPoints:
+        ShowLimit(QStringLiteral("The number of points exceeds 256"));
+        return false;
+    case CamDownloadCheck::BadProfileNumber:
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("The drive takes cam profiles numbered 1 to 255. Profile ")) +
+                QString::number(FirstBadCamProfileNumber(profiles).value_or(0)) +
+                fw::TranslateText(QStringLiteral(" cannot be downloaded.")),
+            {}, fw::MB_OK);
+        return false;
+    case CamDownloadCheck::Nothing:
+        return false;
+    case CamDownloadCheck::Ready:
+        break;
+    }
+    m_state.m_bAbort = false;
+    m_state.m_bStoring = true;
+    m_state.m_nRequestTag = kCamTag;
+    m_host.BeginTransferWindow();
+    BuildCamDownload(profiles);
+    return true;
+}
+
+void CamDownload::BuildCamDownload(const std::vector<CamDownloadProfile>& profiles)
+{
+    m_state.m_nWorkMode = kImmediateMode;
+    m_state.m_nRequestTag = kCamTag;
+    for (const CamRequest& request : CamDownloadRequests(profiles))
+        m_engine.SendCommandRequest(request.command, request.tail);
+    m_state.m_nRequestTag = 0; // the queued requests keep theirs
+}
+
+void CamDownload::voidDownload()
+{
+    // The rest of the download; the requests of others stay.
+    m_engine.DiscardQueued([](const TerminalRequest& request) { return request.tag == kCamTag; });
+    m_state.m_bStoring = false;
+    m_host.EndProgressWindow();
+}
+
+void CamDownload::OnReplyCheck()
+{
+    const QString request = m_engine.m_strRequest;
+    emit stepped();
+    if (m_state.m_bAbort)
+        voidDownload(); // cancelled: the rest is not sent
+    else if (request.mid(5, 2) == kStoreCode)
+        m_host.EndProgressWindow();
+    // The drive drops a download that met a cam error and stores nothing of it.
+    if (m_engine.m_bReplyError && m_engine.m_nLastError >= kFirstCamError &&
+        m_engine.m_nLastError <= kLastCamError)
+        voidDownload();
+    m_engine.m_strReply.clear();
+}
+
+} // namespace comm

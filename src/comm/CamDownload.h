@@ -1,0 +1,49 @@
+#pragma once
+
+#include "comm/CamDownloadPlan.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace comm {
+
+class CamDownloadHost;
+struct DriveState;
+class TerminalEngine;
+
+// File > Download Cam: the profiles marked for download go as one queue of requests (see
+// CamDownloadRequests), each sent after the reply to the one before. Every reply steps the progress; the
+// reply to the store command ends the window. A cam error of the drive (23h to 2Eh) voids the download:
+// the window ends, the rest is not sent and nothing is being stored.
+class CamDownload : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCamTag = 13;
+    static constexpr int kFirstCamError = 0x23;
+    static constexpr int kLastCamError = 0x2E;
+
+    CamDownload(DriveState& state, TerminalEngine& engine, CamDownloadHost& host, QObject* parent = nullptr);
+
+    // Checks the limits (with a message when they are broken) and queues the download; false when
+    // nothing was sent.
+    bool Start(const std::vector<CamDownloadProfile>& profiles);
+    // Queues every request of the download with the cam tag; the tag is 0 again afterwards.
+    void BuildCamDownload(const std::vector<CamDownloadProfile>& profiles);
+    // A reply of the download (completion message WM_APP+10).
+    void OnReplyCheck();
+
+signals:
+    // One reply more of the transfer.
+    void stepped();
+
+private:
+    void voidDownload();
+
+    DriveState& m_state;
+    TerminalEngine& m_engine;
+    CamDownloadHost& m_host;
+};
+
+} // namespace comm

@@ -1,0 +1,142 @@
+#include "comm/ProgramDownload.h"
+
+#include "comm/CommandSender.h"
+#include "comm/DriveState.h"
+#include "comm/HistoryDlg.h"
+#include "comm/ProgramDownloadHost.h"
+#include "comm/ProgramLineFormat.h"
+#include "comm/TerminalEngine.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+#include <algorithm>
+
+namespace comm {
+
+namespace {
+constexpr int kImmediateMode = 2;
+constexpr int kProgramMode = 4;
+} // namespace
+
+ProgramDownload::ProgramDownload(DriveState& state, TerminalEngine& engine, CommandSender& sender,
+                                 ProgramDownloadHost& host, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_sender(sender)
+    , m_host(host)
+{}
+
+int ProgramDownload::LineLimit() const
+{
+    return std::min(m_state.m_nProgramLineLimit, kLastAddressableLine);
+}
+
+bool ProgramDownload::refuseLength(qsizetype lines) const
+{
+    if (lines <= LineLimit())
+        return false;
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("Program length is too long. It should not exceed ")) +
+            QString::number(LineLimit()) + fw::TranslateText(QStringLiteral(" lines")),
+        {}, fw::MB_OK | fw::MB_ICONSTOP);
+    return true;
+}
+
+bool ProgramDownload::refuseUnsendableLine(const QList<CProgramLine>& lines) const
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CProgramLine& line = lines.at(i);
+        const LineFormatResult result = FormatCommandLine(line, m_host.Variables());
+        if (result.line)
+            continue;
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("This value cannot be sent to the drive:")) +
+                QStringLiteral("\n") + QString::number(i + 1) + QStringLiteral(") ") +
+                line.m_definition.name + QStringLiteral(", ") + result.argumentName +
+                QStringLiteral(" = \"") + result.value + QStringLiteral("\""),
+            {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return true;
+    }
+    return false;
+}
+
+void ProgramDownload::endRefused()
+{
+    m_host.EndProgressWindow();
+    m_state.m_bStoring = false;
+    m_host.ShadeProgramGrid(false);
+}
+
+bool ProgramDownload::Start()
+{
+    const QList<CProgramLine>* lines = m_host.ProgramLines();
+    if (!lines)
+        return false;
+    // Nothing goes to the drive unless all of the program can.
+    if (refuseLength(lines->size()) || refuseUnsendableLine(*lines)) {
+        endRefused();
+        return false;
+    }
+    m_state.m_nRequestTag = 0;
+    m_state.m_nWorkMode = kImmediateMode;
+    m_host.HistoryDlg().ClearRows();
+    m_engine.SendCommandRequest(kStartCommand, kStartTail);
+    m_state.m_bStoring = true;
+    m_host.HideDialogBars();
+    m_state.m_nRequestTag = kProgramTag;
+    m_state.m_nWorkMode = kProgramMode;
+    m_state.m_bAbort = false;
+    m_host.BeginTransferWindow();
+    m_host.ShadeProgramGrid(true);
+    DownloadProgramStep(false);
+    return true;
+}
+
+void ProgramDownload::OnDownloadProgramDone()
+{
+    emit stepped();
+    DownloadProgramStep(true);
+}
+
+void ProgramDownload::DownloadProgramStep(bool afterReply)
+{
+    if (afterReply)
+        m_engine.m_strReply.clear();
+    const QList<CProgramLine>* lines = m_host.ProgramLines();
+    if (!lines)
+        return;
+    CHistoryDlg& history = m_host.HistoryDlg();
+    if (!afterReply) {
+        // The lines take History rows 1, 2, ...: the row is each line's number on the drive.
+        m_nNextLine = 0;
+        history.ClearRows();
+        history.m_nEntryIndex = 0;
+    }
+    if (m_nNextLine < lines->size() && !m_state.m_bAbort) {
+        m_state.m_nRequestTag = kProgramTag;
+        m_state.m_nWorkMode = kProgramMode;
+        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++))) {
+            StopProgramTransfer();
+            endRefused();
+        }
+        return;
+    }
+    // A cancelled download has no window left and stores nothing.
+    if (!m_host.EndProgressWindow())
+        return;
+    m_state.m_nWorkMode = kImmediateMode;
+    m_state.m_nRequestTag = 0;
+    m_engine.SendCommandRequest(kStoreCommand, {});
+    history.m_nEntryIndex = m_state.m_nProgramLineLimit;
+}
+
+void ProgramDownload::StopProgramTransfer()
+{
+    CHistoryDlg& history = m_host.HistoryDlg();
+    history.ClearRows();
+    history.m_nEntryIndex = m_state.m_nProgramLineLimit;
+    m_host.ShadeProgramGrid(false);
+}
+
+} // namespace comm

@@ -1,0 +1,133 @@
+// File > Download Cam against the simulated drive: the drive's stored profiles, the chunks of point
+// steps, the limits, a drive error during the download and the store states.
+#include "DownloadsDriveFixture.h"
+
+#include "cam/CamPointGeneration.h"
+#include "cam/CamProfile.h"
+
+#include <QProgressBar>
+
+namespace {
+
+struct StraightSegment
+{
+    int masterEnd;
+    int masterStep;
+    int slaveEnd;
+};
+
+class DownloadCamDrive : public DownloadsDrive
+{
+protected:
+    // A profile of straight segments chained from master 0 and slave 0.
+    void addProfile(int number, const std::vector<StraightSegment>& segments, bool download = true)
+    {
+        auto profile = std::make_unique<CCamProfile>();
+        profile->download = download;
+        int masterStart = 0;
+        int slaveStart = 0;
+        for (const StraightSegment& s : segments) {
+            auto segment = std::make_unique<CCamSegment>();
+            segment->masterStart = masterStart;
+            segment->masterEnd = s.masterEnd;
+            segment->slaveStart = slaveStart;
+            segment->slaveEnd = s.slaveEnd;
+            segment->masterStep = s.masterStep;
+            segment->curveShape = QStringLiteral("Straight Line");
+            ASSERT_EQ(cam::CalcSegmentPoints(*segment), cam::Generation::Done);
+            masterStart = s.masterEnd;
+            slaveStart = s.slaveEnd;
+            profile->AppendSegment(std::move(segment));
+        }
+        cams()->AddProfile(number, 0, std::move(profile));
+    }
+    // The point-step requests as the drive received them: count and steps.
+    QStringList pointRequests() const
+    {
+        QStringList tails;
+        for (const QString& request : receivedCommands("7E"))
+            tails << request.mid(7);
+        return tails;
+    }
+};
+
+TEST_F(DownloadCamDrive, TheMarkedProfilesAreStoredStepByStep)
+{
+    startOnLine();
+    addProfile(3, {{100, 20, 100}, {130, 10, 70}}); // 6 points: steps of 20; then 4 points: steps of -10
+    addProfile(7, {{50, 50, 5}});
+    addProfile(9, {{40, 10, 40}}, false);
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    ASSERT_TRUE(frame->m_pProgressDlg);
+    // 7Bh; 7Ch, 7Dh, two 7Eh, 7Dh, 7Eh; 7Ch, 7Dh, 7Eh; 7Fh; 60h.
+    EXPECT_EQ(frame->m_pProgressDlg->ProgressBar()->maximum(), 12) << "one step per request";
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_EQ(pointRequests(), (QStringList{"040014001400140014", "010014", "03FFF6FFF6FFF6", "010005"}))
+        << "a segment of 6 points goes as 4 steps, then 1";
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storeStatesSent(), (QStringList{"B2", "B0"}));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM)) << "B0 enables the downloads again";
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+    EXPECT_EQ(drive->dumped("cam.profiles"), "3,7");
+    EXPECT_EQ(drive->dumped("cam.3.1"), "100 20 20 20 20 20 20");
+    EXPECT_EQ(drive->dumped("cam.3.2"), "30 10 -10 -10 -10");
+    EXPECT_EQ(drive->dumped("cam.7.1"), "50 50 5");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+struct LimitCase
+{
+    const char* name;
+    std::vector<std::pair<int, std::vector<StraightSegment>>> profiles;
+    const char* message;
+};
+
+class DownloadCamLimits : public DownloadCamDrive, public ::testing::WithParamInterface<LimitCase>
+{};
+
+TEST_P(DownloadCamLimits, AreRefusedWithNothingSent)
+{
+    startOnLine();
+    for (const auto& [number, segments] : GetParam().profiles)
+        addProfile(number, segments);
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(GetParam().message)});
+    EXPECT_FALSE(frame->m_pProgressDlg);
+    EXPECT_TRUE(frame->isEnabled());
+    waitFor([] { return false; }, 300ms);
+    EXPECT_TRUE(receivedCommands("7B").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DownloadCamLimits,
+                         ::testing::Values(LimitCase{"five_profiles",
+                                                     {{1, {{10, 10, 1}}},
+                                                      {2, {{10, 10, 1}}},
+                                                      {3, {{10, 10, 1}}},
+                                                      {4, {{10, 10, 1}}},
+                                                      {5, {{10, 10, 1}}}},
+                                                     "The number of profile for download exceeds 4"},
+                                           LimitCase{"257_steps",
+                                                     {{1, {{200, 1, 200}, {257, 1, 257}}}},
+                                                     "The number of points exceeds 256"}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DownloadCamDrive, ACamErrorOfTheDriveClosesTheProgressWindow)
+{
+    startOnLine();
+    frame->m_pollTimer.stop(); // the error goes to the first cam request
+    addProfile(1, {{100, 10, 100}});
+    control("error n 23");
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_FALSE(frame->m_drive.m_bStoring) << "nothing is being stored";
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
+    waitFor([] { return false; }, 300ms);
+    EXPECT_EQ(receivedCommands("7B").size(), 1);
+    EXPECT_TRUE(receivedCommands("7C").isEmpty()) << "the rest of a void download is not sent";
+    EXPECT_TRUE(receivedCommands("60").isEmpty());
+}
+
+} // namespace

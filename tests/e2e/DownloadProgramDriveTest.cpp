@@ -1,0 +1,156 @@
+// File > Download Program against the simulated drive: the drive's stored program, the way back through
+// Upload Project, the store states, the refusals and Cancel.
+#include "DownloadsDriveFixture.h"
+
+#include "comm/HistoryDlg.h"
+#include "controls/VSFlexGrid.h"
+
+namespace {
+
+// A program line and the line the drive stores for it: mode digit C, command code, the argument flags
+// byte (bit i: argument i+1 names a variable), then the argument fields.
+struct LineCase
+{
+    int opCode;
+    QStringList values;
+    const char* stored;
+};
+
+const std::vector<LineCase> kLines = {
+    {69, {"On"}, "C450001"},                                        // Servo: 8-bit list
+    {65, {"-1000", "500", "100"}, "C4100FFFFFC18000001F400000064"}, // MoveAbsolute
+    {67, {"User1", "1000", "200", "300", "0", "Incremental"}, "C430100000001000003E8000000C80000012C000001"},
+    {81, {"LoopCounter", "-7"}, "C51000301FFFFFFF9"},                 // SetVariable
+    {89, {"User2", "ActualPosition"}, "C590000020100"},               // CopyVariable
+    {75, {"User3", "Greater", "-3", "2"}, "C4B00000302FFFFFFFD0002"}, // JumpIf
+    {111, {"Output2", "1"}, "C6F000201"},                             // SetOutput
+    {102, {"OverrideValue"}, "C66010302"},                            // SetTorqueLimit
+    {79, {"150"}, "C4F0096"},                                         // SpeedOverride
+    {68, {"2147483647"}, "C44007FFFFFFF"},                            // Delay
+    {116, {"3", "PulseTrain", "Cyclic"}, "C7400030101"},              // CamStart
+    {66, {}, "C4200"},                                                // EndProgram
+};
+
+class DownloadProgramDrive : public DownloadsDrive
+{
+protected:
+    void fillProgram(int lines)
+    {
+        program()->m_lines.clear();
+        for (int i = 0; i < lines; ++i)
+            program()->m_lines << lineOf(69, {i % 2 ? "Off" : "On"});
+    }
+    QStringList storedProgram()
+    {
+        QStringList lines;
+        const int count = drive->dumped("program.lines").toInt();
+        for (int i = 1; i <= count; ++i)
+            lines << drive->dumped(QStringLiteral("program.%1").arg(i));
+        return lines;
+    }
+};
+
+TEST_F(DownloadProgramDrive, TheDriveStoresTheProgramAndUploadGivesItBack)
+{
+    startOnLine();
+    QStringList expected;
+    for (const LineCase& c : kLines) {
+        program()->m_lines << lineOf(c.opCode, c.values);
+        expected << QString::fromLatin1(c.stored);
+    }
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_TRUE(programView()->IsShaded());
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_FALSE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM)) << "disabled while the drive stores";
+    EXPECT_FALSE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storeStatesSent(), (QStringList{"B2", "B0"}));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM)) << "B0 enables the downloads again";
+    EXPECT_TRUE(programView()->IsShaded()) << "a normal end leaves the grid shaded";
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(storedProgram(), expected);
+    // The History rows 1, 2, ... hold the lines.
+    CVSFlexGrid* history = frame->HistoryDlg().Grid();
+    EXPECT_EQ(history->GetCellText(1, CHistoryDlg::COL_COMMAND), "Servo  On");
+    EXPECT_EQ(history->GetCellText(int(kLines.size()), CHistoryDlg::COL_COMMAND), "EndProgram");
+    EXPECT_EQ(history->GetCellText(2, CHistoryDlg::COL_MODE), "PROGRAM");
+
+    const QList<CProgramLine> downloaded = program()->m_lines;
+    frame->SetModified(false);
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_NE(program(), nullptr);
+    ASSERT_EQ(program()->m_lines.size(), downloaded.size());
+    for (qsizetype i = 0; i < downloaded.size(); ++i) {
+        const CProgramLine& back = program()->m_lines[i];
+        EXPECT_EQ(back.m_strName, downloaded[i].m_strName) << i;
+        for (int v = 0; v < CProgramLine::kValueCount; ++v)
+            EXPECT_EQ(back.m_values[size_t(v)], downloaded[i].m_values[size_t(v)])
+                << back.m_strName.toStdString() << " value " << v + 1;
+    }
+}
+
+TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeAnythingIsSent)
+{
+    startOnLine(); // 1024 program lines; a one-byte line number reaches 255
+    control("program add 44501");
+    fillProgram(256);
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"Program length is too long. It should not exceed 255 lines"});
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->m_pProgressDlg);
+    EXPECT_FALSE(frame->m_drive.m_bStoring);
+    EXPECT_FALSE(programView()->IsShaded());
+    waitFor([] { return false; }, 300ms);
+    EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
+    EXPECT_EQ(drive->dumped("program.1"), "44501") << "the stored program is untouched";
+}
+
+TEST_F(DownloadProgramDrive, CancelInTheMiddleClearsTheHistoryAndTheGridIsWhiteAgain)
+{
+    startOnLine();
+    control("delay 20");
+    fillProgram(60);
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitFor([this] { return frame->HistoryDlg().m_nEntryIndex >= 5; }));
+    ASSERT_TRUE(frame->m_pProgressDlg);
+    frame->m_pProgressDlg->OnCancel();
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(programView()->IsShaded());
+    EXPECT_FALSE(frame->m_drive.m_bStoring);
+    EXPECT_EQ(frame->HistoryDlg().m_nEntryIndex, frame->m_drive.m_nProgramLineLimit);
+    // The line in flight is answered; nothing more of the program goes and nothing is stored.
+    ASSERT_TRUE(
+        waitFor([this] { return frame->Engine().Queue().empty() && frame->m_drive.m_nRequestTag == 0; }));
+    waitFor([] { return false; }, 300ms);
+    EXPECT_EQ(receivedCommands("5E").size(), 2) << "the start command, and again for the cancelled line";
+    EXPECT_TRUE(receivedCommands("60").isEmpty());
+    QStringList programLines;
+    for (const QString& request : ReceivedRequests(drive->transcript()))
+        if (request.mid(2, 1) == u"C")
+            programLines << request;
+    EXPECT_LT(programLines.size(), 60);
+    CVSFlexGrid* history = frame->HistoryDlg().Grid();
+    for (long row = 1; row < history->GetRows(); ++row)
+        ASSERT_TRUE(history->GetRowHidden(row)) << row;
+    EXPECT_FALSE(programView()->IsShaded());
+}
+
+TEST_F(DownloadProgramDrive, GoingOffLineEndsTheStoringAndWhitensTheGrid)
+{
+    startOnLine();
+    fillProgram(3);
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(frame->m_drive.m_bStoring);
+    command(res::ID_COMM_OFFLINE);
+    EXPECT_FALSE(frame->m_drive.m_bStoring);
+    EXPECT_FALSE(programView()->IsShaded());
+    ASSERT_TRUE(goOnLine());
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM)) << "no store report is waited for any more";
+}
+
+} // namespace
