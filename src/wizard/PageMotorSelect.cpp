@@ -28,10 +28,10 @@ constexpr int kModelNameRole = Qt::UserRole + 1;
 constexpr int kLongestName = 256;
 constexpr int kPn280Max = 65535;
 
+// The current row is the choice: a mouse press makes a row current before it marks it selected.
 int selectedRow(const QListWidget* list)
 {
-    const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? list->row(item) : -1;
+    return list->currentRow();
 }
 
 void clearSelection(QListWidget* list)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace res;
@@ -82,6 +83,32 @@ TEST_F(PageMotorSelectTest, ThePageOpensWithTheFirstSeriesModelsAndNoSelection)
     EXPECT_EQ(shownItems(models(*sheet)), (QStringList{"QRS-200", "QRS-400S"}));
     EXPECT_EQ(selectedItem(models(*sheet)), "QRS-200");
     EXPECT_TRUE(enabled(*sheet, IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS));
+}
+
+// A press of the mouse makes the row current before it marks it selected: the page must
+// follow the press.
+TEST_F(PageMotorSelectTest, ClickingASeriesAndAModelWithTheMouseChoosesThem)
+{
+    std::unique_ptr<CWizSheet> sheet = openSheet();
+    const auto clickItem = [](QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        const QRect rect = list->visualItemRect(found.first());
+        ASSERT_FALSE(rect.isEmpty());
+        const QPointF centre = rect.center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+    };
+
+    clickItem(series(*sheet), "QRS");
+    EXPECT_EQ(shownItems(models(*sheet)), (QStringList{"QRS-200", "QRS-400S"}));
+    clickItem(models(*sheet), "QRS-400S");
+    EXPECT_EQ(selectedItem(models(*sheet)), "QRS-400S");
+    EXPECT_TRUE(enabled(*sheet, IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS));
+    EXPECT_TRUE(sheet->PressButton(fw::PSBTN_NEXT));
 }
 
 TEST_F(PageMotorSelectTest, TheChosenMotorSetsKindEncoderAndTheFinishResults)
