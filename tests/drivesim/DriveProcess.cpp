@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,6 +42,8 @@ DriveProcess::DriveProcess(const QStringList& extraArguments)
                           QStringLiteral("--transcript"), filePath(QStringLiteral("transcript.log")),
                           QStringLiteral("--control"),    filePath(QStringLiteral("control.sock"))};
     arguments += extraArguments;
+    // A test killed on its timeout leaves no drive behind.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start(program(), arguments);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         m_startError = m_process.errorString();
