@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
 #include "fw/ChildFrame.h"
+#include "fw/PropertySheet.h"
 #include "program/ProgramDoc.h"
 #include "support/KilledWriter.h"
 
@@ -42,8 +43,9 @@ protected:
 
 TEST_F(ProjectSaveWriter, DISABLED_Project)
 {
-    if (qEnvironmentVariableIsSet("QUINTAVER_KILLED_WRITER_FILE"))
+    if (qEnvironmentVariableIsSet("QUINTAVER_KILLED_WRITER_FILE")) {
         ASSERT_TRUE(newProject());
+    }
     killed_writer::RunWriter([this](const QString& path, int version) {
         frame->ProjectInfo()->m_strName = QStringLiteral("Version %1").arg(version);
         frame->ProjectInfo()->m_strDescription = version ? QStringLiteral("second") : QString();

@@ -6,6 +6,7 @@
 #include "support/KilledWriter.h"
 #include "wizard/MotorFile.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
