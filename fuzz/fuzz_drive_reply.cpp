@@ -4,9 +4,33 @@
 #include "comm/DriveMessage.h"
 #include "comm/TerminalEngine.h"
 #include "comm/UploadedLine.h"
+#include "comm/VariableDirectory.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Variables 0 to 9 have names.
+class NumberedVariables : public comm::VariableDirectory
+{
+public:
+    std::optional<int> VariableIndex(const QString& name) const override
+    {
+        bool ok = false;
+        const int index = name.mid(3).toInt(&ok);
+        return name.startsWith(QLatin1String("Var")) && ok && index >= 0 && index < 10 ? std::optional(index)
+                                                                                       : std::nullopt;
+    }
+    std::optional<QString> VariableName(int index) const override
+    {
+        return index >= 0 && index < 10 ? std::optional(QStringLiteral("Var%1").arg(index)) : std::nullopt;
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,12 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             commands[c].argumentCount = 6;
             for (int i = 1; i <= 6; ++i) {
                 commands[c].arguments[size_t(i)].physicalType = QString::fromLatin1(widths[(c + i) % 3]);
-                commands[c].arguments[size_t(i)].logicalType = i == 1 ? QStringLiteral("List") : QStringLiteral("Number");
-                commands[c].arguments[size_t(i)].minimum = i % 2 ? -1 : 0;
+                comm::CommandListRecord& argument = commands[c].arguments[size_t(i)];
+                argument.logicalType = i == 1   ? QStringLiteral("List")
+                                       : i == 2 ? QStringLiteral("Variables")
+                                                : QStringLiteral("Number");
+                argument.minimum = i % 2 ? -1 : 0;
+                argument.items[0] = {QStringLiteral("Off"), 0};
+                argument.items[1] = {QStringLiteral("On"), 1};
             }
         }
         return commands;
     }();
-    (void)comm::DecodeUploadedLine(received, catalogue, nullptr);
+    static const NumberedVariables variables;
+    for (const comm::VariableDirectory* directory :
+         {static_cast<const comm::VariableDirectory*>(nullptr),
+          static_cast<const comm::VariableDirectory*>(&variables)}) {
+        const std::optional<comm::UploadedLine> line =
+            comm::DecodeUploadedLine(received, catalogue, directory);
+        if (line && line->line.m_nArgumentCount > comm::kMaxArguments)
+            std::abort();
+    }
     return 0;
 }

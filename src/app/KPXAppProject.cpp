@@ -14,6 +14,7 @@
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
 #include "platform/FileHelpers.h"
+#include "platform/IniFile.h"
 #include "platform/PrivateProfile.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -228,7 +229,7 @@ bool CKPXApp::OpenProject(const QString& path)
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return false;
-    if (IsFileInUse(path, true))
+    if (IsFileInUse(path, true) || IsFileTooLarge(path, platform::IniFile::MaxFileSize, true))
         return false;
     if (!checkProjectBuild(path))
         return false;

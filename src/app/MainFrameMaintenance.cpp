@@ -18,6 +18,7 @@
 #include "fw/Interaction.h"
 #include "platform/AppFolder.h"
 #include "platform/FileHelpers.h"
+#include "platform/IniFile.h"
 #include "platform/PrivateProfile.h"
 #include "res/CommandPrompts.h"
 #include "res/ResourceIds.h"
@@ -173,7 +174,7 @@ void CMainFrame::OnMaintenanceImportMotor()
 
 bool CMainFrame::ImportMotorFile(const QString& path)
 {
-    if (IsFileInUse(path, true))
+    if (IsFileInUse(path, true) || IsFileTooLarge(path, platform::IniFile::MaxFileSize, true))
         return false;
     const QString series = wizard::ReadMotorSeries(path);
     // The series names a folder under Motors: nothing may lead out of it.

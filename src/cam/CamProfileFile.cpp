@@ -32,7 +32,10 @@ ProfileFileContent ReadProfileFile(const QString& path)
     ProfileFileContent content;
     platform::IniFile file;
     if (!file.load(path)) {
-        content.error = withPath("Can't open file %s.", path);
+        content.error =
+            withPath(file.tooLarge() ? "Can't open file %s.\nIt is larger than the program can read."
+                                     : "Can't open file %s.",
+                     path);
         return content;
     }
     if (!file.sectionNames().contains(ProfileSection, Qt::CaseInsensitive)) {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 
 CChart2D::CChart2D(QWidget* parent)
     : QWidget(parent)
@@ -147,7 +148,13 @@ bool CChart2D::Method20(const QString& fileName, long)
 {
     if (fileName.isEmpty() || size().isEmpty())
         return false;
-    return toImage().save(fileName, "BMP");
+    // Written beside the old file and renamed over it, so an interrupted export leaves the old one whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !toImage().save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void CChart2D::chartModelChanged()

@@ -3,11 +3,13 @@
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "parameters/ParametersView.h"
+#include "platform/IniFile.h"
 #include "platform/PrivateProfile.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("Parameters");
+constexpr int kValueBuffer = 512;
 
 } // namespace
 
@@ -37,10 +39,12 @@ bool CParametersDoc::OnOpenDocument(const QString& path)
         return false;
     if (m_table.RowCount() == 0)
         return false;
+    // One read of the file for all rows; values are cut as a 512-character buffer cuts them.
+    const platform::IniFile file(path);
     QStringList invalid;
     for (int row = 1; row <= m_table.RowCount(); ++row) {
         const parameters::ParameterRow& r = m_table.Row(row);
-        const QString value = GetPrivateProfileString(kSection, r.key, {}, 512, path);
+        const QString value = file.stringValue(kSection, r.key).left(kValueBuffer - 1);
         std::optional<QString> stored;
         if (!value.isEmpty()) {
             stored = m_table.StoredValueText(row, value);

@@ -63,6 +63,19 @@ bool IsFileInUse(const QString& path, bool showMessage)
     return true;
 }
 
+bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage)
+{
+    if (QFileInfo(path).size() <= limit)
+        return false;
+    if (showMessage)
+        fw::MessageBox(
+            fw::TranslateText(QStringLiteral("Can't open file %s.\nIt is larger than the program can "
+                                             "read."))
+                .replace(QStringLiteral("%s"), path),
+            QString(), fw::MB_ICONSTOP);
+    return true;
+}
+
 namespace platform {
 
 bool CopyReplace(const QString& from, const QString& to)

@@ -14,6 +14,10 @@ bool FileExists(const QString& path);
 // otherwise. False when the file is free.
 bool IsFileInUse(const QString& path, bool showMessage);
 
+// True when the file holds more than limit bytes, so that it is not to be read. With showMessage set
+// "Can't open file %s.\nIt is larger than the program can read." is shown with a stop icon.
+bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage);
+
 namespace platform {
 
 // Copies a file over another one safely: the copy is written to a temporary file

@@ -140,13 +140,22 @@ bool IniFile::load(const QString& filePath)
     m_utf8Bom = false;
     m_index.reset();
     m_readOnce = false;
+    m_tooLarge = false;
+    m_unreadable = false;
 
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_unreadable = file.exists();
         return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    // Read no more than one byte over the limit, whatever the file claims to hold (a device or a
+    // file that grows while it is read).
+    QByteArray bytes = file.size() > MaxFileSize ? QByteArray() : file.read(MaxFileSize + 1);
+    m_tooLarge = file.size() > MaxFileSize || bytes.size() > MaxFileSize;
+    if (m_tooLarge || file.error() != QFileDevice::NoError) {
+        m_unreadable = true;
         return false;
+    }
 
     m_utf8Bom = bytes.startsWith(Utf8Bom);
     if (m_utf8Bom)
@@ -188,7 +197,7 @@ QByteArray IniFile::encoded() const
 
 bool IniFile::save() const
 {
-    if (m_filePath.isEmpty())
+    if (m_filePath.isEmpty() || m_unreadable)
         return false;
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
@@ -203,6 +212,8 @@ bool IniFile::save() const
 
 bool IniFile::saveAs(const QString& filePath)
 {
+    if (filePath != m_filePath)
+        m_unreadable = false;
     m_filePath = filePath;
     return save();
 }

@@ -16,13 +16,19 @@ namespace platform {
 class IniFile
 {
 public:
+    // Larger files are not read: no file the program writes comes near this size.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
     IniFile() = default;
-    // Loads the file; a missing or unreadable file gives an empty one that saves to that path.
+    // Loads the file; a missing or unreadable file gives an empty one.
     explicit IniFile(const QString& filePath);
 
-    // False (and empty contents) when the file is missing or cannot be read.
+    // False (and empty contents) when the file is missing, cannot be read or is larger than MaxFileSize.
     bool load(const QString& filePath);
-    // Writes a temporary file and renames it over the file; false leaves the old file as it was.
+    // The last load found a file over MaxFileSize.
+    bool tooLarge() const { return m_tooLarge; }
+    // Writes a temporary file and renames it over the file; false leaves the old file as it was. A file
+    // that exists but could not be loaded is never replaced by what was read of it (nothing).
     bool save() const;
     bool saveAs(const QString& filePath);
     QString filePath() const { return m_filePath; }
@@ -93,6 +99,8 @@ private:
     bool m_utf8Bom = false;
     mutable std::optional<Index> m_index;
     mutable bool m_readOnce = false;
+    bool m_tooLarge = false;
+    bool m_unreadable = false; // the file exists but its contents were not loaded
 };
 
 } // namespace platform

@@ -74,7 +74,8 @@ public:
     ChartFileReadResult read()
     {
         if (!m_ini.load(m_path))
-            return refused(QStringLiteral("it cannot be read"));
+            return refused(m_ini.tooLarge() ? QStringLiteral("it is larger than the program can read")
+                                            : QStringLiteral("it cannot be read"));
         ChartFileContent content;
         content.triggerRows = rowsOf(kTriggerSection, {kTriggerAddressKey, kSamplingCycleKey});
         content.graphRows = rowsOf(kGraphSection, {kOriginIo1Key, kOriginIo2Key, kCaptionKey});
