@@ -39,6 +39,8 @@ public:
     platform::Database* ParameterDatabase() const override { return nullptr; }
     int ListCap() const override { return 100; }
     const QList<comm::CommandDefinition>* CommandCatalogue() const override { return &m_catalogue; }
+    void EditCommand(int, CProgramLine*) override {}
+    QList<CProgramLine>* ProgramClipboard() override { return nullptr; }
 
 private:
     QList<comm::CommandDefinition> m_catalogue;

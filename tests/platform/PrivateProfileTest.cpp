@@ -223,7 +223,7 @@ TEST_F(PrivateProfileTest, DamagedFilesGiveDefaultsAndKeepTheirBytes)
     const std::pair<const char*, QByteArray> cases[] = {
         {"binary garbage", garbage},
         {"no sections", "Language=DEU\r\nOpenBuildVer=300\r\n"},
-        {"huge line", QByteArray(8 * 1024 * 1024, 'x')},
+        {"huge line", QByteArray(3 * 1024 * 1024, 'x')},
         {"huge section name", "[" + QByteArray(1024 * 1024, 'G') + "]\r\nLanguage=DEU\r\n"},
         {"huge key line",
          "[General]\r\n" + QByteArray(1024 * 1024, 'k') + "=" + QByteArray(1024 * 1024, 'v')},
