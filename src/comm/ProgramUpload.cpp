@@ -11,7 +11,6 @@
 namespace comm {
 
 namespace {
-constexpr int kIdlePoll = 1;
 constexpr int kProgramRead = 5;
 } // namespace
 
