@@ -33,9 +33,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QTimer>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -116,12 +116,12 @@ bool CKPXApp::InitInstance()
     if (!openDatabase())
         return false;
     loadTables();
-    // The hidden Chart window and the variables list are not needed by the first paint: they are made
-    // once the event loop has shown the frame (or on first use, whichever comes first).
+    // The hidden Chart and variables windows are not needed by the first paint: they are made once the
+    // event loop has shown the frame (or on first use, whichever comes first).
     QTimer::singleShot(0, this, [this] {
         EnsureChartWindow();
-        if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pVariablesDlg)
-            frame->m_pVariablesDlg->ReloadVariableList();
+        if (CMainFrame* frame = GetMainFrame())
+            frame->VariablesWindow();
     });
     m_bStarted = true;
     return true;

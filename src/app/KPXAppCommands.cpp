@@ -96,8 +96,7 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
     }
     frame->SetMode(frame->m_drive.m_nUserMode);
     CCommandArgumentsDlg dialog(line.m_definition, frame->m_drive.m_nWorkMode, &line, frame);
-    if (frame->m_pVariablesDlg)
-        dialog.SetVariables(frame->m_pVariablesDlg->ListedVariables());
+    dialog.SetVariables(frame->VariablesWindow().ListedVariables());
     if (dialog.DoModal() != fw::IDOK)
         return;
     if (frame->m_drive.m_nWorkMode != 4) {

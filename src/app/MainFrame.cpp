@@ -127,14 +127,22 @@ bool CMainFrame::createToolWindows()
     if (!m_pTerminalDlg->Create(this))
         return false;
     m_pTerminalDlg->hide();
-    m_pVariablesDlg = new CVariablesDlg(this);
-    if (!m_pVariablesDlg->Create(this))
-        return false;
-    m_pVariablesDlg->hide();
     floatInClient(m_pTerminalDlg);
-    floatInClient(m_pVariablesDlg);
     createProgramCommands();
     return true;
+}
+
+CVariablesDlg& CMainFrame::VariablesWindow()
+{
+    if (!m_pVariablesDlg) {
+        m_pVariablesDlg = new CVariablesDlg(this);
+        m_pVariablesDlg->Create(this);
+        m_pVariablesDlg->hide();
+        floatInClient(m_pVariablesDlg);
+        Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
+        m_pVariablesDlg->ReloadVariableList();
+    }
+    return *m_pVariablesDlg;
 }
 
 CHistoryDlg& CMainFrame::HistoryDlg()

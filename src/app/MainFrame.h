@@ -131,7 +131,8 @@ public:
     QPointer<fw::View> m_pChartView;
 
     // ---- windows owned by the frame (Qt parents)
-    CVariablesDlg* m_pVariablesDlg = nullptr;
+    CVariablesDlg* m_pVariablesDlg = nullptr; // made once the frame is shown, or on first use
+    CVariablesDlg& VariablesWindow();
     CMDIClientWnd* m_pMDIClient = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;

@@ -25,9 +25,6 @@ void CMainFrame::ClearLastReply()
 
 void CMainFrame::createProgramCommands()
 {
-    if (m_pVariablesDlg)
-        Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
-
     // File > Print Program... after Close Project; the program frame handles it.
     QAction* closeProject = commandRouter().action(res::ID_FILE_CLOSE_PROJECT);
     const QList<QAction*> menus = menuBar()->actions();

@@ -75,9 +75,7 @@ void CMainFrame::OnViewChart()
 
 void CMainFrame::OnViewVariables()
 {
-    if (!m_pVariablesDlg)
-        return;
-    toggle(m_pVariablesDlg);
+    toggle(&VariablesWindow());
     // The window fits its contents to its size.
     QResizeEvent resize(m_pVariablesDlg->size(), m_pVariablesDlg->size());
     QApplication::sendEvent(m_pVariablesDlg, &resize);
