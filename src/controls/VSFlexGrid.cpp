@@ -347,6 +347,21 @@ int CVSFlexGrid::measuredWidth(const QString& text, const QFontMetrics& metrics,
     return width;
 }
 
+QSize CVSFlexGrid::ShownCellsSize() const
+{
+    int width = 2 * frameWidth();
+    for (int col = 0; col < model()->columnCount(); ++col) {
+        if (!isColumnHidden(col))
+            width += columnWidth(col);
+    }
+    int height = 2 * frameWidth();
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (!isRowHidden(row))
+            height += rowHeight(row);
+    }
+    return {width, height};
+}
+
 void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std::optional<long> equalWidths,
                                  std::optional<long> extraSpace)
 {

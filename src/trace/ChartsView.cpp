@@ -69,29 +69,13 @@ QWidget* sideColumn(QSlider* slider, trace::TraceSpinButton* spin, const QString
     return column;
 }
 
-// The grid as large as its shown cells, so that the set-up beside the chart needs no scrolling.
-void fitToCells(CVSFlexGrid& grid)
-{
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setFixedSize(width, height);
-}
-
 } // namespace
 
 void CChartsView::fitSetupGrids()
 {
     m_pTriggerGrid->AutoFitColumns(0, m_pTriggerGrid->GetCols() - 1);
     for (CVSFlexGrid* grid : {m_pTriggerGrid, m_pGraphGrid, m_pShowGrid})
-        fitToCells(*grid);
+        grid->setFixedSize(grid->ShownCellsSize()); // the set-up beside the chart needs no scrolling
 }
 
 CChartsView::CChartsView(QWidget* parent)

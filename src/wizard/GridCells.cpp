@@ -24,17 +24,7 @@ void SetCellChecked(CVSFlexGrid& grid, long row, long col, bool checked)
 
 void FitGridToContents(CVSFlexGrid& grid)
 {
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setMinimumSize(width, height);
+    grid.setMinimumSize(grid.ShownCellsSize());
 }
 
 void FixGridToContents(CVSFlexGrid& grid)
