@@ -404,6 +404,20 @@ CChartPlotArea CChartArea::GetPlotArea() const
     return m_model ? CChartPlotArea(m_model, &m_model->area.plot) : CChartPlotArea();
 }
 
+QRect CChartArea::PlotPixelRect() const
+{
+    const CChartLocation location = GetLocation();
+    const CChartPlotArea plot = GetPlotArea();
+    const long border = GetBorder().GetProperty1();
+    const long left = location.GetLeft().GetValue() + plot.GetLeft().GetValue();
+    const long top = location.GetTop().GetValue() + plot.GetTop().GetValue();
+    const long right =
+        location.GetLeft().GetValue() + location.GetWidth().GetValue() - plot.GetRight().GetValue() - border;
+    const long bottom =
+        location.GetTop().GetValue() + location.GetHeight().GetValue() - plot.GetBottom().GetValue() - border;
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+}
+
 CChartMarkers CChartArea::GetMarkers() const
 {
     return CChartMarkers(m_model);

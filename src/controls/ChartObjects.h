@@ -2,6 +2,7 @@
 
 #include "controls/ChartModel.h"
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -589,4 +590,6 @@ public:
     CChartPlotArea GetPlotArea() const; // 5
     CChartMarkers GetMarkers() const;   // 8
     CChartAxes GetAxes() const;         // 9
+    // The plot in the chart's pixels: the location less the plot margins and the border.
+    QRect PlotPixelRect() const;
 };

@@ -436,17 +436,7 @@ void CChartsView::addLabels()
 
 QRect CChartsView::PlotRect() const
 {
-    CChartArea area = m_pChart->GetChartArea();
-    CChartLocation location = area.GetLocation();
-    CChartPlotArea plot = area.GetPlotArea();
-    const long border = area.GetBorder().GetProperty1();
-    const long left = location.GetLeft().GetValue() + plot.GetLeft().GetValue();
-    const long top = location.GetTop().GetValue() + plot.GetTop().GetValue();
-    const long right =
-        location.GetLeft().GetValue() + location.GetWidth().GetValue() - plot.GetRight().GetValue() - border;
-    const long bottom =
-        location.GetTop().GetValue() + location.GetHeight().GetValue() - plot.GetBottom().GetValue() - border;
-    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+    return m_pChart->GetChartArea().PlotPixelRect();
 }
 
 QString CChartsView::CaptionText() const

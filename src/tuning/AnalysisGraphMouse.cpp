@@ -29,17 +29,7 @@ QColor colorOf(long colorref)
 
 QRect AnalysisGraph::PlotRect() const
 {
-    CChartArea area = m_chart.GetChartArea();
-    CChartLocation location = area.GetLocation();
-    CChartPlotArea plot = area.GetPlotArea();
-    const long border = area.GetBorder().GetProperty1();
-    const long left = location.GetLeft().GetValue() + plot.GetLeft().GetValue();
-    const long top = location.GetTop().GetValue() + plot.GetTop().GetValue();
-    const long right =
-        location.GetLeft().GetValue() + location.GetWidth().GetValue() - plot.GetRight().GetValue() - border;
-    const long bottom =
-        location.GetTop().GetValue() + location.GetHeight().GetValue() - plot.GetBottom().GetValue() - border;
-    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+    return m_chart.GetChartArea().PlotPixelRect();
 }
 
 bool AnalysisGraph::insidePlot(long x, long y) const
