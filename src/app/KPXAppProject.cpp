@@ -125,7 +125,9 @@ void CKPXApp::OnFileNewProject()
         return;
     }
     frame->m_drive.m_nWizardParametersPending = 1;
-    NewProjectFromWizard();
+    // Closing the old project clears the flag: the new one's first download still unlocks.
+    if (NewProjectFromWizard())
+        frame->m_drive.m_nWizardParametersPending = 1;
 }
 
 void CKPXApp::OnFileEditWizard()

@@ -165,6 +165,22 @@ TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
+// Closing the old project on the way to the new one must not forget that the wizard's values wait.
+TEST_F(TransferDrive, NewProjectThroughTheWizardUnlocksItsFirstDownload)
+{
+    startOnLine();
+    app->m_fnRunWizard = [] { return int(res::ID_WIZFINISH); };
+    app->OnFileNewProject();
+    ASSERT_NE(frame->m_pParametersFrame, nullptr);
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    const QStringList written = writes();
+    ASSERT_GE(written.size(), 2);
+    EXPECT_EQ(written.first(), "20049153");
+    EXPECT_EQ(written.last(), "20049999");
+    EXPECT_EQ(frame->m_drive.m_nWizardParametersPending, 0);
+}
+
 TEST_F(TransferDrive, WhileLockedPasswordRowsAreSkippedAndKeepTheirMark)
 {
     startOnLine();
