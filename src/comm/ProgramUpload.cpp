@@ -71,8 +71,9 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
     }
     const std::optional<UploadedLine> uploaded =
         DecodeUploadedLine(reply, m_host.Catalogue(), m_host.Variables());
-    if (!uploaded) {
-        // A reply that cannot be read: the same line again, a few times.
+    // A reply that cannot be read, or the answer of another request (line 0 with a command): the same
+    // line again, a few times.
+    if (!uploaded || (uploaded->lineNumber == 0 && uploaded->commandCode != 0)) {
         if (++m_nRereads > kMaxRereads) {
             finish(
                 fw::TranslateText(QStringLiteral("The drive's program could not be read. Upload stopped.")));
@@ -82,11 +83,6 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
         return;
     }
     m_nRereads = 0;
-    if (uploaded->lineNumber == 0 && uploaded->commandCode != 0) {
-        // The answer of another request: ask for the line again.
-        queueLineRead();
-        return;
-    }
     if (uploaded->commandCode == 0) {
         finish();
         return;
