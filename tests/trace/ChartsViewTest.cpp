@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -279,6 +281,38 @@ TEST_F(ChartsViewTest, MeasuringReadsDifferencesAndThePictureCarriesTheLineWitho
     EXPECT_EQ(group1.GetData().GetPointCount(1), 1000);
     EXPECT_EQ(group1.GetStyles().GetItem(3).GetLine().GetColor(), 0xFF00FF) << "I/O-1 stays purple";
     EXPECT_EQ(group1.GetStyles().GetItem(3).GetLine().GetProperty3(), 1);
+}
+
+TEST_F(ChartsViewTest, PrintingWritesTheChartWithItsMeasureLineAndRestoresTheScreenStyles)
+{
+    showRecording();
+    const QRect plot = view.PlotRect();
+    view.OnEnableMeasure();
+    view.OnMouseDownChart(1, 0, plot.left() + 40, plot.top() + 40);
+    view.OnMouseUpChart(1, 0, plot.right() - 40, plot.bottom() - 40);
+    const CChartGroup group1 = view.Chart()->GetChartGroups().GetItem(1);
+    const long seriesBefore = group1.GetData().GetSeriesCount();
+    const long samplingX = chartLabel("SamplingTime").GetPixelPosition().GetX();
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("chart.pdf");
+    long widthWhilePrinting = 0;
+    fw::interaction().answerNextModal([&](QDialog& shown) {
+        widthWhilePrinting = group1.GetStyles().GetItem(1).GetLine().GetProperty3();
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        shown.done(QDialog::Accepted);
+    });
+    view.OnPrintChart();
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    EXPECT_EQ(widthWhilePrinting, 2) << "the traces print with wider lines";
+    EXPECT_EQ(group1.GetStyles().GetItem(1).GetLine().GetProperty3(), 1);
+    EXPECT_EQ(group1.GetData().GetSeriesCount(), seriesBefore) << "the measure line leaves with the print";
+    EXPECT_EQ(chartLabel("SamplingTime").GetPixelPosition().GetX(), samplingX);
 }
 
 TEST_F(ChartsViewTest, ChartFilesThatAreRefusedLoadNothing)
