@@ -78,6 +78,7 @@ public:
         if (!m_app->InitInstance())
             return;
         m_frame = m_app->GetMainFrame();
+        m_app->EnsureChartWindow(); // made once the frame is shown otherwise
         m_view = qobject_cast<CChartsView*>(m_frame->m_pChartView.data());
         if (!m_view)
             return;
