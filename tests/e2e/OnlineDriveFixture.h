@@ -64,8 +64,8 @@ protected:
     }
 
     // Starts the drive with its extra arguments (and registers "ADDR=VALUE" lines), maps COM1 to it
-    // and starts the program set for build 300.
-    void startWith(QStringList driveArguments, const QByteArray& registers = {})
+    // and starts the program set for the build (300 by default).
+    void startWith(QStringList driveArguments, const QByteArray& registers = {}, int programBuild = 300)
     {
         if (!registers.isEmpty()) {
             folder->writeFile("registers.txt", registers);
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
         drive->closePort();
         mapCom1To(drive->linkPath());
-        ASSERT_TRUE(start(choose(300)));
+        ASSERT_TRUE(start(choose(programBuild)));
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
     }

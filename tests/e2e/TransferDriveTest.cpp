@@ -1,6 +1,6 @@
 // Parameter download and upload of the whole program against the simulated drive: the drive's
 // registers compared with the parameters grid, and the order of the writes on the line.
-#include "OnlineDriveFixture.h"
+#include "ParameterTransferFixture.h"
 
 #include "comm/PasswordDlg.h"
 #include "controls/VSFlexGrid.h"
@@ -11,25 +11,13 @@
 #include "parameters/ParametersView.h"
 
 #include <QApplication>
-#include <QMap>
 #include <QMouseEvent>
 
 namespace {
 
-using namespace std::chrono_literals;
 using View = CParametersView;
 
-constexpr auto kTransferTimeout = 20000ms;
-
-// The register value a grid value text stands for.
-quint16 RegisterValue(const QString& value, bool hex)
-{
-    if (hex)
-        return quint16(value.mid(2).toUInt(nullptr, 16));
-    return quint16(value.toInt());
-}
-
-class TransferDrive : public OnlineDrive
+class TransferDrive : public ParameterTransfer
 {
 protected:
     // The drive seeded with the program's own parameter database, the project open and on-line.
@@ -54,7 +42,7 @@ protected:
     QString cell(long row, int col) const { return grid->GetCellText(row, col); }
     bool hexRow(long row) const { return cell(row, View::ColHex) == "TRUE"; }
     bool passwordRow(long row) const { return cell(row, View::ColNeedPassword) == "TRUE"; }
-    QString address(long row) const { return ("0000" + cell(row, View::ColId).mid(2)).right(4); }
+    QString address(long row) const { return RegisterOfKey(cell(row, View::ColId)); }
 
     // Gives every decimal row that needs no restart its maximum and marks every row unconfirmed.
     void changeGridValues()
@@ -77,25 +65,6 @@ protected:
         table->SetRows(rows);
     }
 
-    QMap<QString, quint16> registers()
-    {
-        QMap<QString, quint16> values;
-        for (const QString& line : drive->control("dump")) {
-            if (line.contains(u'='))
-                values[line.section(u'=', 0, 0)] = quint16(line.section(u'=', 1).toUInt(nullptr, 16));
-        }
-        return values;
-    }
-
-    QStringList writes() const
-    {
-        QStringList result;
-        for (const QString& request : ReceivedRequests(drive->transcript()))
-            if (request.startsWith("W01"))
-                result << request.mid(3, 8);
-        return result;
-    }
-
     // Whether the status request (command 56h) went out after the lock write.
     bool statusRequestAfterLock() const
     {
@@ -105,23 +74,6 @@ protected:
                    return request.startsWith("N06") && request.mid(5, 2) == "56";
                });
     }
-    // Until the lock write has been answered and the progress window is gone.
-    bool downloadEnds()
-    {
-        const bool ended = waitFor(
-            [this] {
-                return writes().contains("20049999") && frame->m_drive.m_nRequestTag == 0 &&
-                       !frame->m_pProgressDlg && frame->m_drive.m_nUnlocked == 0;
-            },
-            kTransferTimeout);
-        if (!ended)
-            ADD_FAILURE() << "requests: "
-                          << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(300).toStdString()
-                          << " tag " << frame->m_drive.m_nRequestTag << " unlocked "
-                          << frame->m_drive.m_nUnlocked << " window " << !frame->m_pProgressDlg.isNull();
-        return ended;
-    }
-
     void rightClick(long row)
     {
         grid->scrollTo(grid->model()->index(int(row), 1));
