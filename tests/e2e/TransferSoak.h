@@ -443,9 +443,13 @@ private:
         if (frame->m_wndStoreStateBar)
             frame->m_wndStoreStateBar->hide();
 
-        frame->commandRouter().UpdateAllCommands();
+        // Right after going on-line the drive's capabilities (its cam, for one) may still be on their way.
         QAction* action = frame->commandRouter().action(CommandOf(kind));
-        if (!action->isEnabled()) {
+        const bool available = waitFor([this, action] {
+            frame->commandRouter().UpdateAllCommands();
+            return action->isEnabled();
+        });
+        if (!available) {
             ADD_FAILURE() << "transfer " << transfer << ": " << KindName(kind).toStdString()
                           << " is not available";
             return false;
