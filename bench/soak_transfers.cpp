@@ -1,6 +1,7 @@
-// The long soak of parameter transfers against the simulated drive with injected faults: 1,000 transfers
-// by default (QUINTAVER_SOAK_TRANSFERS), the seed from QUINTAVER_SOAK_SEED. Prints the counts; fails when
-// a value was wrong, project data was lost, or the program stopped answering. Not part of CI.
+// The long soak of parameter, program and cam transfers against the simulated drive with injected
+// faults: 1,000 transfers by default (QUINTAVER_SOAK_TRANSFERS), the seed from QUINTAVER_SOAK_SEED.
+// Prints the counts; fails when a value was wrong, project data was lost, or the program stopped
+// answering. Not part of CI.
 #include "e2e/TransferSoak.h"
 
 namespace {

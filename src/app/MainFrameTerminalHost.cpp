@@ -9,6 +9,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
+#include "comm/ProgramDownload.h"
 #include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
@@ -91,7 +92,10 @@ QString CMainFrame::SoftwareBuild() const
 void CMainFrame::SetHistorySize(int lines)
 {
     HistoryDlg().m_nHistorySize = lines;
-    HistoryDlg().m_nEntryIndex = lines;
+    // A program transfer numbers its lines with the entry index: the capabilities read while it runs
+    // (a download started right after going on-line) must not renumber them.
+    if (m_drive.m_nRequestTag != comm::ProgramDownload::kProgramTag)
+        HistoryDlg().m_nEntryIndex = lines;
 }
 
 void CMainFrame::OnLineStateChanged()

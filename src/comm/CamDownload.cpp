@@ -77,13 +77,15 @@ void CamDownload::OnReplyCheck()
 {
     const QString request = m_engine.m_strRequest;
     emit stepped();
-    if (m_state.m_bAbort)
+    if (m_state.m_bAbort) {
         voidDownload(); // cancelled: the rest is not sent
-    else if (request.mid(5, 2) == kStoreCode)
+    } else if (request.mid(5, 2) == kStoreCode) {
         m_host.EndProgressWindow();
-    // The drive drops a download that met a cam error and stores nothing of it.
-    if (m_engine.m_bReplyError && m_engine.m_nLastError >= kFirstCamError &&
-        m_engine.m_nLastError <= kLastCamError)
+    }
+    // The drive drops a download that met a cam error and stores nothing of it. A request it refused
+    // otherwise is missing from the download: the rest would be stored in the wrong profile or segment,
+    // so it is not sent either; a refused store command stores nothing and no store state follows.
+    if (m_engine.m_bReplyError)
         voidDownload();
     m_engine.m_strReply.clear();
 }

@@ -14,15 +14,14 @@ class TerminalEngine;
 
 // File > Download Cam: the profiles marked for download go as one queue of requests (see
 // CamDownloadRequests), each sent after the reply to the one before. Every reply steps the progress; the
-// reply to the store command ends the window. A cam error of the drive (23h to 2Eh) voids the download:
-// the window ends, the rest is not sent and nothing is being stored.
+// reply to the store command ends the window. An error of the drive (a cam error, 23h to 2Eh, or any
+// other refusal of a request) voids the download: the window ends, the rest is not sent and nothing is
+// being stored.
 class CamDownload : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kCamTag = 13;
-    static constexpr int kFirstCamError = 0x23;
-    static constexpr int kLastCamError = 0x2E;
 
     CamDownload(DriveState& state, TerminalEngine& engine, CamDownloadHost& host, QObject* parent = nullptr);
 

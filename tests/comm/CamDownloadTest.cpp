@@ -251,31 +251,23 @@ INSTANTIATE_TEST_SUITE_P(
         LimitMessageCase{"nothing_to_send", {ProfileWithSteps(1, 4, false)}, nullptr}),
     [](const ::testing::TestParamInfo<LimitMessageCase>& info) { return std::string(info.param.name); });
 
-struct ErrorCase
-{
-    int code;
-    bool voids;
-};
-
-class CamDownloadErrors : public CamDownloadTest, public ::testing::WithParamInterface<ErrorCase>
+// Cam errors (23h to 2Eh) and the drive's other refusals: the drive did not take the request, so the
+// rest would land in the wrong profile or segment.
+class CamDownloadErrors : public CamDownloadTest, public ::testing::WithParamInterface<int>
 {};
 
-TEST_P(CamDownloadErrors, ACamErrorEndsTheWindowAndSendsNoMore)
+TEST_P(CamDownloadErrors, AnErrorEndsTheWindowAndSendsNoMore)
 {
     ASSERT_TRUE(download->Start({ProfileWithSteps(1, 9)}));
     const QStringList requests = requestTexts();
     engine->SendCommandRequest(0, {}); // another's request, queued with tag 0
-    answer(requests.front(), GetParam().code);
-    EXPECT_EQ(camHost.progressOpen, !GetParam().voids);
-    EXPECT_EQ(engine->Queue().size(), GetParam().voids ? 1u : size_t(requests.size()) + 1)
-        << "only the download's own requests go";
-    EXPECT_EQ(state().m_bStoring, !GetParam().voids) << "a void download is not stored";
+    answer(requests.front(), GetParam());
+    EXPECT_FALSE(camHost.progressOpen);
+    EXPECT_EQ(engine->Queue().size(), 1u) << "only the download's own requests go";
+    EXPECT_FALSE(state().m_bStoring) << "a void download is not stored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CamDownloadErrors,
-                         ::testing::Values(ErrorCase{0x22, false}, ErrorCase{0x23, true},
-                                           ErrorCase{0x29, true}, ErrorCase{0x2E, true},
-                                           ErrorCase{0x2F, false}));
+INSTANTIATE_TEST_SUITE_P(Codes, CamDownloadErrors, ::testing::Values(0x02, 0x22, 0x23, 0x29, 0x2E, 0x2F));
 
 TEST_F(CamDownloadTest, AnErrorOnTheStoreCommandEndsTheStoringToo)
 {

@@ -131,3 +131,45 @@ TEST_F(DownloadCamDrive, ACamErrorOfTheDriveClosesTheProgressWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DownloadCamDrive, ARequestRefusedWithAnotherErrorVoidsTheDownloadToo)
+{
+    startOnLine();
+    addProfile(3, {{100, 20, 100}});
+    addProfile(7, {{50, 50, 5}});
+    // The drive refuses the start of profile 7: its segment would go into profile 3.
+    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+                     [this](const QString& request) {
+                         if (request.mid(5, 4) == u"7C07")
+                             drive->control(QStringLiteral("error n 02"));
+                     });
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_TRUE(waitForStored());
+    waitFor([] { return false; }, 300ms);
+    EXPECT_TRUE(receivedCommands("7F").isEmpty());
+    EXPECT_TRUE(receivedCommands("60").isEmpty());
+    EXPECT_EQ(drive->dumped("cam.profiles"), "");
+}
+
+TEST_F(DownloadCamDrive, ARefusedStoreCommandEndsTheStoring)
+{
+    startOnLine();
+    addProfile(1, {{100, 10, 100}});
+    // The drive refuses the store command itself: it stores nothing and reports no store state.
+    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+                     [this](const QString& request) {
+                         if (request.mid(5, 2) == u"60")
+                             drive->control(QStringLiteral("error n 02"));
+                     });
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_TRUE(waitForStored()) << "no store state comes for a refused store";
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
+    EXPECT_EQ(drive->dumped("cam.profiles"), "");
+}
+
+} // namespace

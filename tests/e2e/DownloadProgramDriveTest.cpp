@@ -92,6 +92,24 @@ TEST_F(DownloadProgramDrive, TheDriveStoresTheProgramAndUploadGivesItBack)
     }
 }
 
+TEST_F(DownloadProgramDrive, ADownloadStartedBeforeTheCapabilitiesAreReadKeepsItsLineNumbers)
+{
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")});
+    app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+    app->OnFileNewProject();
+    ASSERT_NE(program(), nullptr);
+    // On-line after the build's reply; the capability word comes a little later.
+    control("delay 150");
+    ASSERT_TRUE(goOnLine());
+    fillProgram(6);
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    control("delay 0");
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storedProgram(),
+              (QStringList{"C450001", "C450000", "C450001", "C450000", "C450001", "C450000"}));
+}
+
 TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeAnythingIsSent)
 {
     startOnLine(); // 1024 program lines; a one-byte line number reaches 255

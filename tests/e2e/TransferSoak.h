@@ -1,72 +1,43 @@
 #pragma once
 
-// Parameter downloads and uploads of the whole program against the simulated drive, one after the other,
-// with a fault injected into most of them at a random request: replies dropped, delayed beyond the
-// time-out, with a wrong checksum, split, joined or refused, a drive that falls silent, and a
-// pseudo-terminal that disappears. After every transfer the drive holds, register by register, either
-// what it held before or the project's value (and the project's value wherever the program shows the row
-// as confirmed); uploaded rows shown as confirmed hold the drive's values; the project file on disk has
-// not changed; and the event loop still answers a timer.
-#include "OnlineDriveFixture.h"
+// Transfers against the simulated drive, one after the other, each one of parameter download, program
+// download, cam download and Upload Project (parameters and program), with a fault injected into most
+// of them at a random request: replies dropped, delayed beyond the time-out, with a wrong checksum,
+// split, joined or refused, a drive that falls silent, and a pseudo-terminal that disappears. After every
+// transfer:
+// - parameters: each register holds what it held before or the project's value (the project's wherever
+//   the row is shown as confirmed), and no other register changed;
+// - program and cam: the drive holds the project's program or profiles, or what it held before and the
+//   failure was reported; never anything else;
+// - upload: rows shown as confirmed hold the drive's values, and an upload that ended without a report
+//   holds the drive's program line by line;
+// the project file on disk has not changed, and the event loop still answers a timer.
+#include "DownloadsDriveFixture.h"
+#include "TransferSoakCounts.h"
+#include "TransferSoakProject.h"
 
+#include "app/ColoredDialogBar.h"
+#include "cam/CamPointGeneration.h"
+#include "cam/CamProfile.h"
 #include "comm/ParameterDownload.h"
-#include "fw/ChildFrame.h"
 #include "parameters/ParametersDoc.h"
 
+#include <QHash>
 #include <QMap>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTimer>
 
-#include <cstdio>
-
-struct SoakCounts
-{
-    int transfers = 0;
-    int downloads = 0;
-    int uploads = 0;
-    int faultsInjected = 0;
-    int complete = 0;         // every row confirmed, nothing to report
-    int reportedFailures = 0; // rows left marked, a message, or off-line
-    int wrongValues = 0;      // registers or rows that hold a value they must not hold
-    int silentFailures = 0;   // transfers that ended as complete with a wrong value
-    int lostProjectData = 0;  // transfers after which the project file had changed
-    int unresponsive = 0;     // transfers after which a timer did not fire within a second
-    int hung = 0;             // transfers that did not end
-    int driveRestarts = 0;
-    QMap<QString, int> faults; // injected faults by kind
-    QStringList problems;      // what the wrong values and the other findings were
-
-    void print() const
-    {
-        QStringList kinds;
-        for (auto it = faults.begin(); it != faults.end(); ++it)
-            kinds << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-        std::printf("transfers %d (downloads %d, uploads %d); faults %d (%s)\n"
-                    "complete %d, reported failures %d, drive restarts %d\n"
-                    "wrong values %d, silent failures %d, lost project data %d, unresponsive %d, hung %d\n",
-                    transfers, downloads, uploads, faultsInjected,
-                    qPrintable(kinds.join(QStringLiteral(", "))), complete, reportedFailures, driveRestarts,
-                    wrongValues, silentFailures, lostProjectData, unresponsive, hung);
-        for (const QString& problem : problems.mid(0, 40))
-            std::printf("  %s\n", qPrintable(problem));
-        std::fflush(stdout);
-    }
-};
-
-class TransferSoak : public OnlineDrive
+class TransferSoak : public DownloadsDrive
 {
 protected:
-    enum class Fault { None, Drop, DelayBeyondTimeout, Corrupt, Split, Join, ErrorReply, Silence, PtyGone };
-    using Registers = QMap<QString, quint16>;
-
-    // The seed comes from QUINTAVER_SOAK_SEED when it is set.
-    SoakCounts run(int transfers)
+    // The seed comes from QUINTAVER_SOAK_SEED when it is set. Programs have 20 to longestProgram lines.
+    SoakCounts run(int transfers, int longestProgram = 200)
     {
         bool seeded = false;
         const quint32 seed = quint32(qEnvironmentVariableIntValue("QUINTAVER_SOAK_SEED", &seeded));
         m_seed = seeded ? seed : QRandomGenerator::global()->generate();
         m_random.seed(m_seed);
+        m_longestProgram = std::max(20, longestProgram);
         std::printf("soak seed %u\n", m_seed);
         startDrive();
         if (::testing::Test::HasFatalFailure())
@@ -79,7 +50,7 @@ protected:
             return m_counts;
         }
         QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
-                         [this](const QString&) { onRequestSent(); });
+                         [this](const QString& request) { onRequestSent(request); });
         for (int transfer = 0; transfer < transfers; ++transfer) {
             if (!runTransfer(transfer))
                 break;
@@ -89,14 +60,28 @@ protected:
     }
 
 private:
+    enum class Kind { ParameterDownload, ProgramDownload, CamDownload, Upload };
+    enum class Fault { None, Drop, DelayBeyondTimeout, Corrupt, Split, Join, ErrorReply, Silence, PtyGone };
+    using Registers = QMap<QString, quint16>;
+    using CamStore = QMap<int, QStringList>; // profile number: "range step steps..." by segment
+
+    // What the drive holds, from its dump.
+    struct DriveDump
+    {
+        Registers registers;
+        QStringList program;
+        CamStore cams;
+    };
+
     static constexpr auto kTransferLimit = 120000ms;
     static constexpr int kTimeoutMs = comm::TerminalEngine::kTimeoutTicks * comm::TerminalEngine::kTickMs;
 
     // ---- the drive
 
+    // The first start starts the program too; later ones only a new drive on a new pseudo-terminal.
     void startDrive()
     {
-        if (!drive) {
+        if (!frame) {
             startWith({"--database", folder->filePath("Quintaver_300.mdb")});
             return;
         }
@@ -108,17 +93,24 @@ private:
         ++m_counts.driveRestarts;
     }
 
-    Registers dump() const
+    DriveDump dump() const
     {
-        Registers values;
+        DriveDump held;
         for (const QString& line : drive->control("dump")) {
             const QString key = line.section(u'=', 0, 0);
+            const QString value = line.section(u'=', 1);
+            const QStringList parts = key.split(u'.');
             bool hex = false;
             key.toUInt(&hex, 16);
-            if (key.size() == 4 && hex)
-                values[key] = quint16(line.section(u'=', 1).toUInt(nullptr, 16));
+            if (key.size() == 4 && hex) {
+                held.registers[key] = quint16(value.toUInt(nullptr, 16));
+            } else if (parts.size() == 2 && parts[0] == u"program" && parts[1] != u"lines") {
+                held.program << value; // in line order
+            } else if (parts.size() == 3 && parts[0] == u"cam") {
+                held.cams[parts[1].toInt()] << value; // in segment order
+            }
         }
-        return values;
+        return held;
     }
 
     // ---- the project
@@ -153,7 +145,118 @@ private:
         }
     }
 
+    // A new program in the open project; its lines are remembered for the uploads that read them back.
+    void writeProgram()
+    {
+        const int lines = 20 + int(m_random.bounded(quint32(m_longestProgram - 19)));
+        m_program = soak::RandomProgram(m_random, lines);
+        program()->m_lines.clear();
+        for (const soak::ProgramLineCase& line : m_program) {
+            program()->m_lines << lineOf(line.opCode, line.values);
+            m_knownLines.insert(line.stored, line);
+        }
+    }
+
+    QStringList programStored() const
+    {
+        QStringList lines;
+        for (const soak::ProgramLineCase& line : m_program)
+            lines << line.stored;
+        return lines;
+    }
+
+    // New profiles marked for download in the open project, and one that is not.
+    void writeCams()
+    {
+        m_cams.clear();
+        m_camRequests = 3; // the start, the end of the data and the store
+        for (const soak::CamProfileCase& profile : soak::RandomCamProfiles(m_random))
+            m_cams[profile.number] = addProfile(profile, true);
+        for (int number = 9;; ++number) {
+            if (!m_cams.contains(number)) {
+                addProfile({number, {{100, 10, 100}}}, false);
+                break;
+            }
+        }
+    }
+
+    // The profile in the cam document; returns what the drive stores of it.
+    QStringList addProfile(const soak::CamProfileCase& made, bool download)
+    {
+        auto profile = std::make_unique<CCamProfile>();
+        profile->download = download;
+        QStringList stored;
+        int masterStart = 0;
+        int slaveStart = 0;
+        for (const soak::CamSegmentCase& s : made.segments) {
+            auto segment = std::make_unique<CCamSegment>();
+            segment->masterStart = masterStart;
+            segment->masterEnd = masterStart + s.masterRange;
+            segment->slaveStart = slaveStart;
+            segment->slaveEnd = slaveStart + s.slaveRange;
+            segment->masterStep = s.masterStep;
+            segment->curveShape = QStringLiteral("Straight Line");
+            EXPECT_EQ(cam::CalcSegmentPoints(*segment), cam::Generation::Done);
+            QString steps = QStringLiteral("%1 %2").arg(s.masterRange).arg(s.masterStep);
+            for (int point = 1; point < segment->nPoints; ++point)
+                steps += QStringLiteral(" %1").arg(segment->points[size_t(point)] -
+                                                   segment->points[size_t(point) - 1]);
+            stored << steps;
+            if (download)
+                m_camRequests += 1 + (segment->nPoints - 1 + 3) / 4; // the segment, its steps by four
+            masterStart = segment->masterEnd;
+            slaveStart = segment->slaveEnd;
+            profile->AppendSegment(std::move(segment));
+        }
+        if (download)
+            ++m_camRequests;
+        cams()->AddProfile(made.number, 0, std::move(profile));
+        return stored;
+    }
+
     // ---- faults
+
+    Kind chooseKind()
+    {
+        const int roll = int(m_random.bounded(100));
+        if (roll < 30)
+            return Kind::ParameterDownload;
+        if (roll < 55)
+            return Kind::ProgramDownload;
+        if (roll < 75)
+            return Kind::CamDownload;
+        return Kind::Upload;
+    }
+
+    static QString KindName(Kind kind)
+    {
+        switch (kind) {
+        case Kind::ParameterDownload:
+            return QStringLiteral("parameter download");
+        case Kind::ProgramDownload:
+            return QStringLiteral("program download");
+        case Kind::CamDownload:
+            return QStringLiteral("cam download");
+        case Kind::Upload:
+            return QStringLiteral("upload");
+        }
+        return {};
+    }
+
+    static int CommandOf(Kind kind)
+    {
+        switch (kind) {
+        case Kind::ParameterDownload:
+            return res::ID_FILE_DOWNLOAD_PARAMETERS;
+        case Kind::ProgramDownload:
+            return res::ID_FILE_DOWNLOAD_PROGRAM;
+        case Kind::CamDownload:
+            return res::ID_FILE_DOWNLOAD_CAM;
+        case Kind::Upload:
+            return res::ID_FILE_UPLOAD_PROJECT;
+        }
+        return 0;
+    }
 
     Fault chooseFault()
     {
@@ -197,8 +300,17 @@ private:
         return {};
     }
 
+    // A refusal of the request: a register error, or a command error (general ones and cam ones).
+    QString errorReplyFor(const QString& request)
+    {
+        if (request.startsWith(u'W'))
+            return QStringLiteral("error w %1").arg(5 + m_random.bounded(3));
+        static const char* const kCodes[] = {"02", "04", "0B", "25", "29", "2D"};
+        return QStringLiteral("error n %1").arg(QLatin1String(kCodes[m_random.bounded(6)]));
+    }
+
     // Every request of the transfer counts; the fault goes out just before the chosen one.
-    void onRequestSent()
+    void onRequestSent(const QString& request)
     {
         ++m_sent;
         if (m_undoDelayAt == m_sent) {
@@ -230,7 +342,7 @@ private:
             drive->control(QStringLiteral("join"));
             break;
         case Fault::ErrorReply:
-            drive->control(QStringLiteral("error w %1").arg(5 + m_random.bounded(3)));
+            drive->control(errorReplyFor(request));
             break;
         case Fault::Silence:
             drive->control(QStringLiteral("drop 10"));
@@ -249,7 +361,7 @@ private:
         if (!frame->m_drive.m_bOnLine)
             return true;
         return !frame->m_pProgressDlg && frame->isEnabled() && frame->m_drive.m_nRequestTag == 0 &&
-               frame->Engine().Queue().empty() && frame->Engine().LineIdle();
+               !frame->m_drive.m_bStoring && frame->Engine().Queue().empty() && frame->Engine().LineIdle();
     }
 
     bool timerAnswers()
@@ -259,15 +371,53 @@ private:
         return waitFor([&fired] { return fired; }, 1000ms);
     }
 
+    // Sets up the open project for the transfer; the number of requests it will send.
+    int prepare(Kind kind, parameters::ParameterTable& rows, const DriveDump& held)
+    {
+        switch (kind) {
+        case Kind::ParameterDownload:
+            changeSomeValues(rows);
+            frame->m_drive.m_nWizardParametersPending = m_random.bounded(100) < 30 ? 1 : 0;
+            return rows.RowCount() + 2; // the rows and the lock writes
+        case Kind::ProgramDownload:
+            writeProgram();
+            return int(m_program.size());
+        case Kind::CamDownload:
+            writeCams();
+            return m_camRequests;
+        case Kind::Upload:
+            return rows.RowCount() + int(held.program.size()) + 2; // the rows, the lines and the end mark
+        }
+        return 1;
+    }
+
+    void countKind(Kind kind)
+    {
+        ++m_counts.transfers;
+        switch (kind) {
+        case Kind::ParameterDownload:
+            ++m_counts.parameterDownloads;
+            break;
+        case Kind::ProgramDownload:
+            ++m_counts.programDownloads;
+            break;
+        case Kind::CamDownload:
+            ++m_counts.camDownloads;
+            break;
+        case Kind::Upload:
+            ++m_counts.uploads;
+            break;
+        }
+    }
+
     bool runTransfer(int transfer)
     {
-        const bool download = m_random.bounded(100) < 60;
+        const Kind kind = chooseKind();
         m_fault = chooseFault();
         m_armed = false;
         m_sent = 0;
         m_undoDelayAt = 0;
-        ++m_counts.transfers;
-        ++(download ? m_counts.downloads : m_counts.uploads);
+        countKind(kind);
 
         if (!frame->m_drive.m_bOnLine && !reconnect())
             return false;
@@ -276,35 +426,39 @@ private:
             return false;
         }
         parameters::ParameterTable* rows = table();
-        if (!rows || rows->RowCount() == 0) {
-            ADD_FAILURE() << "transfer " << transfer << ": no parameters";
+        if (!rows || rows->RowCount() == 0 || !program() || !cams()) {
+            ADD_FAILURE() << "transfer " << transfer << ": no parameters, program or cam document";
             return false;
         }
-        if (download) {
-            changeSomeValues(*rows);
-            frame->m_drive.m_nWizardParametersPending = m_random.bounded(100) < 30 ? 1 : 0;
-        }
+        const DriveDump before = dump();
+        const int requests = prepare(kind, *rows, before);
         std::vector<parameters::ParameterRow> project;
         for (int row = 1; row <= rows->RowCount(); ++row)
             project.push_back(rows->Row(row));
-        const Registers before = dump();
-        // A fault at any request of the transfer: rows, the lock writes, the program part.
-        m_faultAt = 1 + int(m_random.bounded(quint32(rows->RowCount()) + 2));
+        // A fault at any request of the transfer.
+        m_faultAt = 1 + int(m_random.bounded(quint32(std::max(1, requests))));
+        // What the last transfer showed is gone: the user closed it.
         fw::interaction().reset();
+        frame->m_infoMessages.DestroyAll();
+        if (frame->m_wndStoreStateBar)
+            frame->m_wndStoreStateBar->hide();
 
-        frame->commandRouter().UpdateAllCommands();
-        QAction* action = frame->commandRouter().action(download ? res::ID_FILE_DOWNLOAD_PARAMETERS
-                                                                 : res::ID_FILE_UPLOAD_PROJECT);
-        if (!action->isEnabled()) {
-            ADD_FAILURE() << "transfer " << transfer << ": the command is not available";
+        // Right after going on-line the drive's capabilities (its cam, for one) may still be on their way.
+        QAction* action = frame->commandRouter().action(CommandOf(kind));
+        const bool available = waitFor([this, action] {
+            frame->commandRouter().UpdateAllCommands();
+            return action->isEnabled();
+        });
+        if (!available) {
+            ADD_FAILURE() << "transfer " << transfer << ": " << KindName(kind).toStdString()
+                          << " is not available";
             return false;
         }
         action->trigger();
         const bool ended = waitFor([this] { return transferEnded(); }, kTransferLimit);
         const QString name = QStringLiteral("transfer %1 (%2, %3 at request %4)")
                                  .arg(transfer)
-                                 .arg(download ? QStringLiteral("download") : QStringLiteral("upload"))
-                                 .arg(FaultName(m_fault))
+                                 .arg(KindName(kind), FaultName(m_fault))
                                  .arg(m_faultAt);
         if (!ended) {
             ++m_counts.hung;
@@ -329,22 +483,51 @@ private:
             drive->control(QStringLiteral("delay 0"));
             drive->control(QStringLiteral("drop 0"));
         }
-        const bool reported =
-            !frame->m_drive.m_bOnLine || !fw::interaction().shownTexts().isEmpty() || anyRowMarked();
+        const bool reported = failureShown(kind);
         ++(reported ? m_counts.reportedFailures : m_counts.complete);
         if (!driveGone) {
-            const Registers after = dump();
-            const int wrong =
-                download ? checkDownload(name, project, before, after) : checkUpload(name, after);
+            const DriveDump after = dump();
+            const int wrong = check(kind, name, reported, project, before, after);
             m_counts.wrongValues += wrong;
             if (wrong > 0 && !reported)
                 ++m_counts.silentFailures;
-            // What the drive held for the next transfer is not the old values any more.
         } else {
-            drive.reset();
             startDrive();
         }
+        // A transfer that did not end leaves the line: going off-line ends it.
+        if (!ended && frame->m_drive.m_bOnLine)
+            command(res::ID_COMM_OFFLINE);
         return true;
+    }
+
+    // Off-line, a message, a drive error's window, the store's error bar, or (parameters) rows left marked.
+    bool failureShown(Kind kind) const
+    {
+        if (!frame->m_drive.m_bOnLine || !fw::interaction().shownTexts().isEmpty() ||
+            frame->m_infoMessages.Count() > 0)
+            return true;
+        const CColoredDialogBar* bar = frame->m_wndStoreStateBar;
+        if (bar && bar->isVisible() && bar->GetDlgItemText(res::IDC_BAR_TEXT).startsWith(u"Error"))
+            return true;
+        return (kind == Kind::ParameterDownload || kind == Kind::Upload) && anyRowMarked();
+    }
+
+    int check(Kind kind, const QString& name, bool reported,
+              const std::vector<parameters::ParameterRow>& project, const DriveDump& before,
+              const DriveDump& after)
+    {
+        switch (kind) {
+        case Kind::ParameterDownload:
+            return checkDownload(name, project, before.registers, after.registers);
+        case Kind::ProgramDownload:
+            return checkProgramDownload(name, reported, before.program, after.program);
+        case Kind::CamDownload:
+            return checkCamDownload(name, reported, before.cams, after.cams);
+        case Kind::Upload:
+            return checkUpload(name, after.registers) +
+                   (reported ? 0 : checkUploadedProgram(name, after.program));
+        }
+        return 0;
     }
 
     bool anyRowMarked() const
@@ -396,6 +579,61 @@ private:
         return wrong;
     }
 
+    static qsizetype FirstDifference(const QStringList& a, const QStringList& b)
+    {
+        qsizetype i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        return i;
+    }
+
+    // The drive holds the project's program, or its old one after a reported failure.
+    int checkProgramDownload(const QString& name, bool reported, const QStringList& before,
+                             const QStringList& after)
+    {
+        const QStringList wanted = programStored();
+        if (after == wanted || (after == before && reported))
+            return 0;
+        if (after == before) {
+            m_counts.problems << name + QStringLiteral(": ended as complete, the drive kept its old program");
+            return 1;
+        }
+        const qsizetype line = FirstDifference(after, wanted);
+        m_counts.problems << name + QStringLiteral(": the drive holds %1 lines, the project %2, before %3; "
+                                                   "line %4 holds \"%5\", the project \"%6\"")
+                                        .arg(after.size())
+                                        .arg(wanted.size())
+                                        .arg(before.size())
+                                        .arg(line + 1)
+                                        .arg(after.value(line), wanted.value(line));
+        return 1;
+    }
+
+    // The drive holds the project's profiles in place of its old ones of the same numbers, or all its old
+    // ones after a reported failure.
+    int checkCamDownload(const QString& name, bool reported, const CamStore& before, const CamStore& after)
+    {
+        CamStore wanted = before;
+        for (auto it = m_cams.begin(); it != m_cams.end(); ++it)
+            wanted[it.key()] = it.value();
+        if (after == wanted || (after == before && reported))
+            return 0;
+        if (after == before) {
+            m_counts.problems << name +
+                                     QStringLiteral(": ended as complete, the drive kept its old profiles");
+            return 1;
+        }
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (it.value() != wanted.value(it.key()) && it.value() != before.value(it.key()))
+                m_counts.problems << name +
+                                         QStringLiteral(": profile %1 holds \"%2\", the project \"%3\"")
+                                             .arg(it.key())
+                                             .arg(it.value().join(u'|'), wanted.value(it.key()).join(u'|'));
+        }
+        m_counts.problems << name + QStringLiteral(": the drive holds profiles of the project and old ones");
+        return 1;
+    }
+
     // Rows shown as confirmed hold the drive's values.
     int checkUpload(const QString& name, const Registers& drive)
     {
@@ -412,6 +650,34 @@ private:
                                             .arg(drive.value(address));
         }
         return wrong;
+    }
+
+    // The program document holds the drive's program line by line (lines this soak wrote are compared
+    // value by value).
+    int checkUploadedProgram(const QString& name, const QStringList& drive)
+    {
+        const QList<CProgramLine>& lines = program()->m_lines;
+        if (lines.size() != drive.size()) {
+            m_counts.problems << name + QStringLiteral(": %1 lines uploaded, the drive holds %2")
+                                            .arg(lines.size())
+                                            .arg(drive.size());
+            return 1;
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto known = m_knownLines.constFind(drive[i]);
+            if (known == m_knownLines.constEnd())
+                continue;
+            bool same = lines[i].m_nOpCode == known->opCode;
+            for (qsizetype v = 0; same && v < known->values.size(); ++v)
+                same = lines[i].m_values[size_t(v)] == known->values[v];
+            if (same)
+                continue;
+            m_counts.problems << name + QStringLiteral(": line %1 uploaded as %2 %3, the drive holds \"%4\"")
+                                            .arg(i + 1)
+                                            .arg(lines[i].m_strName, lines[i].m_values[0], drive[i]);
+            return 1;
+        }
+        return 0;
     }
 
     bool reconnect()
@@ -433,8 +699,13 @@ private:
     SoakCounts m_counts;
     QRandomGenerator m_random;
     quint32 m_seed = 0;
+    int m_longestProgram = 200;
     QString m_projectPath;
     QByteArray m_projectBytes;
+    std::vector<soak::ProgramLineCase> m_program;       // the program of the last program download
+    QHash<QString, soak::ProgramLineCase> m_knownLines; // every line written, by its stored form
+    CamStore m_cams;                                    // the profiles of the last cam download
+    int m_camRequests = 0;                              // the requests of the last cam download
     Fault m_fault = Fault::None;
     bool m_armed = false;
     int m_sent = 0;

@@ -1,16 +1,17 @@
-// A short soak of parameter transfers with injected faults (bench/soak_transfers runs the long one).
+// A short soak of parameter, program and cam transfers with injected faults (bench/soak_transfers runs
+// the long one).
 #include "TransferSoak.h"
 
 namespace {
 
-// Ten transfers a test, so that each stays well within its time limit on a slow machine.
+// Five transfers a test, so that each stays well within its time limit on a slow machine.
 class TransferSoakRound : public TransferSoak, public ::testing::WithParamInterface<int>
 {};
 
 TEST_P(TransferSoakRound, TransfersWithFaultsWriteNothingWrongAndLoseNothing)
 {
-    const SoakCounts counts = run(10);
-    EXPECT_EQ(counts.transfers, 10);
+    const SoakCounts counts = run(5, 80);
+    EXPECT_EQ(counts.transfers, 5);
     EXPECT_EQ(counts.wrongValues, 0);
     EXPECT_EQ(counts.silentFailures, 0);
     EXPECT_EQ(counts.lostProjectData, 0);
@@ -18,6 +19,6 @@ TEST_P(TransferSoakRound, TransfersWithFaultsWriteNothingWrongAndLoseNothing)
     EXPECT_EQ(counts.hung, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, TransferSoakRound, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Rounds, TransferSoakRound, ::testing::Range(1, 11));
 
 } // namespace
