@@ -7,6 +7,7 @@
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "platform/SerialLine.h"
+#include "platform/SerialLineQt.h"
 
 #include <QTime>
 
@@ -31,8 +32,11 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
     : QObject(parent)
     , m_state(state)
     , m_host(host)
-    , m_pComm(new CCommCtrl(this, std::move(line), std::move(portTables)))
 {
+    if (!line)
+        line = std::make_unique<platform::SerialLineQt>();
+    m_pLine = line.get();
+    m_pComm = new CCommCtrl(this, std::move(line), std::move(portTables));
     m_tickTimer.setInterval(kTickMs);
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
@@ -210,6 +214,8 @@ void TerminalEngine::SendNextRequest()
     if (!m_pComm->GetPortOpen())
         return;
     m_pComm->SetOutput(m_strRequest);
+    // The request leaves now, not once the window has repainted after the reply's handlers.
+    m_pLine->flush();
     if (m_host.IsLogOpen())
         m_host.WriteLog(TimeStamp() + m_strRequest);
     QString text;

@@ -135,7 +135,8 @@ private:
 
     DriveState& m_state;
     TerminalEngineHost& m_host;
-    CCommCtrl* m_pComm = nullptr; // child of the engine
+    CCommCtrl* m_pComm = nullptr;            // child of the engine
+    platform::SerialLine* m_pLine = nullptr; // the control's line
     LibraryLink* m_pLibrary = nullptr;
     QTimer m_tickTimer;
     QTimer m_holdTimer; // single shot: running while sending is held
