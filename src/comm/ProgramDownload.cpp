@@ -101,11 +101,21 @@ void ProgramDownload::OnDownloadProgramDone()
 
 void ProgramDownload::DownloadProgramStep(bool afterReply)
 {
+    const bool refused = afterReply && m_engine.m_bReplyError;
     if (afterReply)
         m_engine.m_strReply.clear();
     const QList<CProgramLine>* lines = m_host.ProgramLines();
     if (!lines)
         return;
+    // A line the drive refused (its error is on the screen) would leave a gap in the stored program:
+    // the rest is not sent and nothing is stored.
+    if (refused) {
+        m_state.m_nRequestTag = 0;
+        m_state.m_nWorkMode = kImmediateMode;
+        StopProgramTransfer();
+        endRefused();
+        return;
+    }
     CHistoryDlg& history = m_host.HistoryDlg();
     if (!afterReply) {
         // The lines take History rows 1, 2, ...: the row is each line's number on the drive.

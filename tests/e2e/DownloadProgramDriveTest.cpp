@@ -110,6 +110,30 @@ TEST_F(DownloadProgramDrive, ADownloadStartedBeforeTheCapabilitiesAreReadKeepsIt
               (QStringList{"C450001", "C450000", "C450001", "C450000", "C450001", "C450000"}));
 }
 
+// A line the drive refuses would leave a gap in the stored program: the rest is not sent and the
+// program is not stored.
+TEST_F(DownloadProgramDrive, ALineTheDriveRefusesVoidsTheDownload)
+{
+    startOnLine();
+    fillProgram(6);
+    int linesSent = 0;
+    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+                     [this, &linesSent](const QString& request) {
+                         if (request.startsWith(u'N') &&
+                             (request.mid(2, 1) == u"C" || request.mid(2, 1) == u"4") && ++linesSent == 3)
+                             drive->control(QStringLiteral("error n 02"));
+                     });
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    waitFor([] { return false; }, 300ms);
+    EXPECT_EQ(linesSent, 3);
+    EXPECT_TRUE(receivedCommands("60").isEmpty()) << "nothing is stored";
+    EXPECT_EQ(storedProgram(), QStringList{});
+    EXPECT_FALSE(programView()->IsShaded());
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+}
+
 TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeAnythingIsSent)
 {
     startOnLine(); // 1024 program lines; a one-byte line number reaches 255
