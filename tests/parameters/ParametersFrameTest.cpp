@@ -15,6 +15,25 @@ TEST(ParametersFrameLayout, TheGridPaneTakesSixTenthsOfTheHeightBelowTheBars)
         EXPECT_EQ(CParametersFrame::GridPaneHeight(cy), height) << cy;
 }
 
+TEST_F(ParametersWindowTest, AFrameSizedAfterItsCreationGivesTheRoomToTheGrid)
+{
+    openProject();
+    QWidget* description = frame->GetParDescription();
+    int descriptionHeight = -1;
+    // The main frame sizes the window after creating it (to the area or the saved layout).
+    for (const int height : {500, 700, 400}) {
+        frame->resize(700, height);
+        QApplication::processEvents();
+        const int rowHeight = grid->rowHeight(1);
+        EXPECT_GT(grid->height(), height / 2) << height;
+        EXPECT_GE(grid->viewport()->height(), 5 * rowHeight) << height;
+        if (descriptionHeight < 0)
+            descriptionHeight = description->height();
+        EXPECT_EQ(description->height(), descriptionHeight) << height;
+        EXPECT_GE(description->height(), 2 * description->fontMetrics().lineSpacing()) << height;
+    }
+}
+
 TEST_F(ParametersWindowTest, TheFrameRegistersItselfAndHidesInsteadOfClosing)
 {
     openProject();
