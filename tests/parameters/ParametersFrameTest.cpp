@@ -34,6 +34,20 @@ TEST_F(ParametersWindowTest, AFrameSizedAfterItsCreationGivesTheRoomToTheGrid)
     }
 }
 
+TEST_F(ParametersWindowTest, EveryShownColumnIsWideEnoughForItsTexts)
+{
+    openProject();
+    const QFontMetrics metrics(grid->font());
+    for (long col = 0; col < grid->GetCols(); ++col) {
+        if (grid->isColumnHidden(int(col)))
+            continue;
+        int widest = 0;
+        for (long row = 0; row < grid->GetRows(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(grid->GetCellText(row, col)));
+        EXPECT_GE(grid->columnWidth(int(col)), widest) << grid->GetCellText(0, col).toStdString();
+    }
+}
+
 TEST_F(ParametersWindowTest, TheFrameRegistersItselfAndHidesInsteadOfClosing)
 {
     openProject();
