@@ -54,6 +54,24 @@ void CAutotuningRunDlg::buildGrid()
     grid->SetRowMerge(kDetailRow, true);
 }
 
+void CAutotuningRunDlg::fitGrid()
+{
+    CVSFlexGrid& grid = *Grid();
+    grid.AutoFitColumns(0, kCols - 1);
+    // The grid as large as its shown cells: the window opens showing every row and column whole.
+    int width = 2 * grid.frameWidth();
+    for (int col = 0; col < grid.model()->columnCount(); ++col) {
+        if (!grid.isColumnHidden(col))
+            width += grid.columnWidth(col);
+    }
+    int height = 2 * grid.frameWidth();
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        if (!grid.isRowHidden(row))
+            height += grid.rowHeight(row);
+    }
+    grid.setMinimumSize(width, height);
+}
+
 void CAutotuningRunDlg::LoadDescriptions()
 {
     platform::Database* db = m_host.ParameterDatabase();
