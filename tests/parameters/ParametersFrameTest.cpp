@@ -48,6 +48,19 @@ TEST_F(ParametersWindowTest, EveryShownColumnIsWideEnoughForItsTexts)
     }
 }
 
+TEST_F(ParametersWindowTest, TheGroupListShowsEveryGroupNameWhole)
+{
+    openProject();
+    frame->resize(700, 500);
+    QApplication::processEvents();
+    QTreeWidget* list = frame->GetParGroup()->GetListCtrl();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QString name = list->topLevelItem(i)->text(0);
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(name))
+            << name.toStdString();
+    }
+}
+
 TEST_F(ParametersWindowTest, TheFrameRegistersItselfAndHidesInsteadOfClosing)
 {
     openProject();
