@@ -227,6 +227,7 @@ void CCamPositionSettingPage::refreshRows()
         }
         showReadOnly(row);
     }
+    cam::FitColumnsToShowAll(*m_pGrid);
 }
 
 void CCamPositionSettingPage::FillGrid()

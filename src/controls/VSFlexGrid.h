@@ -259,6 +259,7 @@ private:
 
     void applyFont(const QFont& font);
     void applyPalette();
+    bool hasCellButton(int row, int col) const;
     int fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const;
     int measuredWidth(const QString& text, const QFontMetrics& metrics, bool bold) const;
     void syncHiddenRows();
