@@ -49,6 +49,7 @@ void CAutotuningRunDlg::buildGrid()
         grid->SetCellText(row, ColParameter, QString::fromLatin1(kTunedKeys[row - 1]));
     grid->SetColHidden(ColDescription, true);
     grid->SetRowHeight(kDetailRow, kDetailRowTwips);
+    grid->setWordWrap(true); // the tall detail row shows the description on as many lines as it needs
     grid->SetMergeMode(1);
     grid->SetColMerge(ColParameter, true);
     grid->SetRowMerge(kDetailRow, true);

@@ -328,6 +328,13 @@ TEST_F(AutotuningRunDlgTest, EveryCellOfTheGridIsShownWhole)
                 }
             }
         }
+        // The detail row shows the description wrapped onto its lines, not cut to one.
+        const QRect detail = grid.visualRect(grid.model()->index(CAutotuningRunDlg::kDetailRow, 0));
+        const QString description = grid.GetCellText(CAutotuningRunDlg::kDetailRow, 0);
+        ASSERT_FALSE(description.isEmpty());
+        EXPECT_TRUE(grid.wordWrap());
+        EXPECT_LE(grid.fontMetrics().boundingRect(detail, Qt::TextWordWrap, description).height(),
+                  detail.height());
         dialog.reset();
     }
 }
