@@ -309,6 +309,19 @@ TEST_F(AutotuningRunDlgTest, StoreErrorShowsInTheLabelAndEnablesOk)
 
 } // namespace
 
+TEST_F(AutotuningRunDlgTest, TheAnimationAndTheStatusLineAreShown)
+{
+    open(false);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_FALSE(status().isEmpty());
+    EXPECT_GE(dialog->StatusLabel()->contentsRect().height(), dialog->StatusLabel()->fontMetrics().height());
+    const QSize picture = dialog->Animation()->pictureSize();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(dialog->Animation()->height(), picture.height());
+    EXPECT_GE(dialog->Animation()->width(), picture.width());
+}
+
 TEST_F(AutotuningRunDlgTest, EveryCellOfTheGridIsShownWhole)
 {
     for (const bool fast : {true, false}) {
