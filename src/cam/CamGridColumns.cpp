@@ -1,8 +1,8 @@
 #include "cam/CamGridColumns.h"
 
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 
-#include <QScrollBar>
 #include <QStyle>
 
 namespace cam {
@@ -10,12 +10,8 @@ namespace cam {
 void FitColumnsToShowAll(CVSFlexGrid& grid)
 {
     grid.AutoFitColumns(0, grid.GetCols() - 1);
-    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    grid.setMinimumWidth(width);
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    grid.setMinimumWidth(controls::GridContentsSize(grid).width() + scrollBar);
 }
 
 } // namespace cam

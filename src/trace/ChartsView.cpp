@@ -1,6 +1,7 @@
 #include "trace/ChartsView.h"
 
 #include "comm/DriveState.h"
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
 #include "fw/Translation.h"
@@ -72,17 +73,7 @@ QWidget* sideColumn(QSlider* slider, trace::TraceSpinButton* spin, const QString
 // The grid as large as its shown cells, so that the set-up beside the chart needs no scrolling.
 void fitToCells(CVSFlexGrid& grid)
 {
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setFixedSize(width, height);
+    grid.setFixedSize(controls::GridContentsSize(grid));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "comm/DriveState.h"
 #include "comm/TuningSequence.h"
+#include "controls/GridContentsSize.h"
 #include "controls/PictureEx.h"
 #include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
@@ -60,17 +61,7 @@ void CAutotuningRunDlg::fitGrid()
     CVSFlexGrid& grid = *Grid();
     grid.AutoFitColumns(0, kCols - 1);
     // The grid as large as its shown cells: the window opens showing every row and column whole.
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setMinimumSize(width, height);
+    grid.setMinimumSize(controls::GridContentsSize(grid));
 }
 
 void CAutotuningRunDlg::LoadDescriptions()

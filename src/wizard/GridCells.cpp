@@ -1,5 +1,6 @@
 #include "wizard/GridCells.h"
 
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "platform/TextHelpers.h"
 
@@ -24,17 +25,7 @@ void SetCellChecked(CVSFlexGrid& grid, long row, long col, bool checked)
 
 void FitGridToContents(CVSFlexGrid& grid)
 {
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col) {
-        if (!grid.isColumnHidden(col))
-            width += grid.columnWidth(col);
-    }
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        if (!grid.isRowHidden(row))
-            height += grid.rowHeight(row);
-    }
-    grid.setMinimumSize(width, height);
+    grid.setMinimumSize(controls::GridContentsSize(grid));
 }
 
 void FixGridToContents(CVSFlexGrid& grid)
