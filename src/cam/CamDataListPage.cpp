@@ -1,5 +1,6 @@
 #include "cam/CamDataListPage.h"
 
+#include "cam/CamGridColumns.h"
 #include "cam/CamProfile.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Translation.h"
@@ -44,7 +45,7 @@ void CCamDataListPage::initGrid(CVSFlexGrid& grid, const QStringList& headers)
     for (int col = 0; col < headers.size(); ++col)
         grid.SetCellText(0, col, fw::TranslateText(headers[col]));
     grid.SetEditMode(0);
-    grid.AutoFitColumns(0);
+    cam::FitColumnsToShowAll(grid);
 }
 
 bool CCamDataListPage::OnInitDialog()
@@ -90,7 +91,7 @@ void CCamDataListPage::FillSegmentGrid()
         FillPointGrid(0);
         m_pSegmentGrid->SetCurrentRow(1);
     }
-    m_pSegmentGrid->AutoFitColumns(0);
+    cam::FitColumnsToShowAll(*m_pSegmentGrid);
 }
 
 void CCamDataListPage::FillPointGrid(int index)
@@ -110,7 +111,7 @@ void CCamDataListPage::FillPointGrid(int index)
         m_pPointGrid->SetCellText(i + 1, ColMaster, number(master));
         m_pPointGrid->SetCellText(i + 1, ColSlave, number(slave));
     }
-    m_pPointGrid->AutoFitColumns(0);
+    cam::FitColumnsToShowAll(*m_pPointGrid);
 }
 
 void CCamDataListPage::OnClickSegmentGrid()

@@ -2,6 +2,7 @@
 
 #include "cam/CamCurveShape.h"
 #include "cam/CamFileDialog.h"
+#include "cam/CamGridColumns.h"
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
 #include "cam/CamProfileFile.h"
@@ -127,7 +128,7 @@ void CCamPositionSettingPage::initGrid()
     m_pGrid->SetColComboList(ColCurveShape, QStringLiteral("..."));
     m_pGrid->SetCurrentRow(1);
     m_pGrid->SetCurrentCol(ColMasterEnd);
-    m_pGrid->AutoFitColumns(0);
+    cam::FitColumnsToShowAll(*m_pGrid);
 }
 
 bool CCamPositionSettingPage::OnSetActive()
@@ -226,6 +227,7 @@ void CCamPositionSettingPage::refreshRows()
         }
         showReadOnly(row);
     }
+    cam::FitColumnsToShowAll(*m_pGrid);
 }
 
 void CCamPositionSettingPage::FillGrid()
@@ -245,7 +247,7 @@ void CCamPositionSettingPage::FillGrid()
     refreshRows();
     m_pGrid->SetCurrentRow(1);
     m_pGrid->SetCurrentCol(ColMasterEnd);
-    m_pGrid->AutoFitColumns(0);
+    cam::FitColumnsToShowAll(*m_pGrid);
 }
 
 void CCamPositionSettingPage::appendPendingRow()

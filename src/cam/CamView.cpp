@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kGridId = 1;
@@ -52,8 +54,13 @@ void CCamView::initGrid()
     m_pGrid->SetMergeMode(1);
     m_pGrid->SetRowMerge(0, true);
     m_pGrid->SetColDataType(ColDownload, kCheckBoxType);
-    m_pGrid->SetColWidth(ColNumber, kNumberWidth);
-    m_pGrid->SetColWidth(ColDownload, kDownloadWidth);
+    // The set widths, or more where a header needs it in the font at hand.
+    m_pGrid->AutoFitColumns(ColNumber, ColDownload);
+    for (const auto& [col, width] :
+         {std::pair{ColNumber, kNumberWidth}, std::pair{ColDownload, kDownloadWidth}}) {
+        if (m_pGrid->GetColWidth(col) < width)
+            m_pGrid->SetColWidth(col, width);
+    }
     m_pGrid->SetEditMode(2);
 }
 

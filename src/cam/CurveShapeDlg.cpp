@@ -166,7 +166,7 @@ void CCurveShapeDlg::FillValueGrid()
     }
     m_pValueGrid->SetCellText(1, ColValue, QString::number(segmentCell(ColSlaveStart)));
     m_pValueGrid->SetCellText(rows - 1, ColValue, QString::number(segmentCell(ColSlaveEnd)));
-    m_pValueGrid->AutoFitColumns(0);
+    m_pValueGrid->AutoFitColumns(0, m_pValueGrid->GetCols() - 1);
 }
 
 bool CCurveShapeDlg::readValues()

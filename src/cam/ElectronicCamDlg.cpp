@@ -1,6 +1,7 @@
 #include "cam/ElectronicCamDlg.h"
 
 #include "cam/CamDoc.h"
+#include "cam/CamGridColumns.h"
 #include "cam/CamHost.h"
 #include "cam/CamTexts.h"
 #include "cam/CamView.h"
@@ -137,7 +138,7 @@ void CElectronicCamDlg::fillProfileRows()
         m_pProfileGrid->SetCellText(i + 1, ColType, QString::number(profile.type));
         m_pProfileGrid->SetCellText(i + 1, ColSize, QString::number(profile.Size()));
     }
-    m_pProfileGrid->AutoFitColumns(0);
+    cam::FitColumnsToShowAll(*m_pProfileGrid);
 }
 
 long CElectronicCamDlg::rowOfNumber(int number) const

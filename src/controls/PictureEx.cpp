@@ -76,11 +76,22 @@ bool CPictureEx::SetupMemoryPicture(const QSize& size)
     if (size.isEmpty())
         return false;
     resize(size);
+    updateGeometry(); // a laid-out picture takes the picture's size
     m_memory = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_background = palette().color(QPalette::Button);
     m_memory.fill(palette().color(QPalette::Window));
     m_memoryReady = true;
     return true;
+}
+
+QSize CPictureEx::sizeHint() const
+{
+    return m_memoryReady ? m_pictureSize : QSize(0, 0);
+}
+
+QSize CPictureEx::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 bool CPictureEx::IsAnimatedGIF() const
@@ -150,6 +161,7 @@ void CPictureEx::UnLoad()
     m_currentFrame = 0;
     m_pictureSize = QSize();
     m_background = Qt::white;
+    updateGeometry();
 }
 
 void CPictureEx::paintEvent(QPaintEvent* event)

@@ -31,6 +31,9 @@ public:
     int frameDelayMs(int frame) const;
     int currentFrame() const { return m_currentFrame; }
     QSize pictureSize() const { return m_pictureSize; }
+    // A laid-out picture is as large as the loaded picture.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,11 +2,16 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kUnboundedWidth = 1 << 20;
 
 QColor colorOf(long colorref)
 {
@@ -87,8 +92,48 @@ CTextLabel::CTextLabel(QWidget* parent)
     connect(&m_flashTimer, &QTimer::timeout, this, &CTextLabel::onFlashTimer);
 }
 
+QString CTextLabel::shownText() const
+{
+    QString text = m_text;
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QSize CTextLabel::textSize(int width) const
+{
+    const QFontMetrics metrics(font());
+    const QString text = shownText();
+    if (text.isEmpty())
+        return QSize(0, metrics.height());
+    const QRect bounds(0, 0, width > 0 ? width : kUnboundedWidth, kUnboundedWidth);
+    return metrics.boundingRect(bounds, textFlags(m_style, text), text).size();
+}
+
+QSize CTextLabel::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return textSize(0) + QSize(frame, frame);
+}
+
+QSize CTextLabel::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return QSize(0, QFontMetrics(font()).height() + frame);
+}
+
+bool CTextLabel::hasHeightForWidth() const
+{
+    return !m_rotated && (textFlags(m_style, m_text) & Qt::TextWordWrap) != 0;
+}
+
+int CTextLabel::heightForWidth(int width) const
+{
+    const int frame = 2 * frameWidth();
+    return textSize(std::max(width - frame, 1)).height() + frame;
+}
+
 void CTextLabel::RedrawLabel()
 {
+    updateGeometry();
     // Transparent labels show their parent through, so the parent repaints under them.
     if (m_transparent && parentWidget())
         parentWidget()->update(geometry());
@@ -294,8 +339,7 @@ void CTextLabel::drawText(QPainter& painter, const QRect& rect)
         return;
     }
     const int flags = textFlags(m_style, m_text);
-    QString text = m_text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString text = shownText();
     painter.drawText(rect, flags, text);
     if (m_embossed) {
         const int offset = m_embossDirection ? 1 : -1;

@@ -73,6 +73,13 @@ public:
     // The colour the text is drawn in now (the dark phase of flashing included).
     QColor currentTextColor() const;
 
+    // Room for the text in the label's font (one line when empty); wrapping labels grow in height
+    // as they narrow.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 signals:
     // Link mode with notification: a click on the label (code kNotifyCode).
     void Notify(int controlId, int code);
@@ -83,6 +90,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QString shownText() const;
+    QSize textSize(int width) const;
     void onFlashTimer();
     void applyFrame();
     void startFlash(FlashKind kind);

@@ -1,5 +1,7 @@
 #include "controls/VSFlexGrid.h"
 
+#include "controls/GridChoiceList.h"
+
 #include "controls/GridColors.h"
 #include "controls/GridDelegate.h"
 #include "controls/GridFrozenPanes.h"
@@ -330,9 +332,18 @@ int CVSFlexGrid::fittedWidth(int col, const QFontMetrics& normal, const QFontMet
         if (cell.text.isEmpty())
             continue;
         const bool boldCell = cell.bold || m_model->row(r).group;
-        widest = std::max(widest, measuredWidth(cell.text, boldCell ? bold : normal, boldCell));
+        int width = measuredWidth(cell.text, boldCell ? bold : normal, boldCell);
+        if (hasCellButton(r, col)) // the "..." button takes the right end of the cell
+            width += controls::GridDelegate::cellButtonRect(QRect(0, 0, 1 << 16, rowHeight(r))).width();
+        widest = std::max(widest, width);
     }
     return widest + 2 * kCellPadding;
+}
+
+bool CVSFlexGrid::hasCellButton(int row, int col) const
+{
+    return !m_model->isHeaderCell(row, col) && !m_model->row(row).group &&
+           controls::GridChoiceList(m_model->column(col).comboList).isCellButton();
 }
 
 int CVSFlexGrid::measuredWidth(const QString& text, const QFontMetrics& metrics, bool bold) const
@@ -345,21 +356,6 @@ int CVSFlexGrid::measuredWidth(const QString& text, const QFontMetrics& metrics,
     const int width = metrics.horizontalAdvance(text);
     widths.insert(text, width);
     return width;
-}
-
-QSize CVSFlexGrid::ShownCellsSize() const
-{
-    int width = 2 * frameWidth();
-    for (int col = 0; col < model()->columnCount(); ++col) {
-        if (!isColumnHidden(col))
-            width += columnWidth(col);
-    }
-    int height = 2 * frameWidth();
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        if (!isRowHidden(row))
-            height += rowHeight(row);
-    }
-    return {width, height};
 }
 
 void CVSFlexGrid::AutoFitColumns(long firstCol, std::optional<long> lastCol, std::optional<long> equalWidths,

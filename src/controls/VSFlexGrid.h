@@ -96,8 +96,6 @@ public:
     // extraSpace (twips) is added to each.
     void AutoFitColumns(long firstCol, std::optional<long> lastCol = {}, std::optional<long> equalWidths = {},
                         std::optional<long> extraSpace = {});
-    // The size that shows every visible cell with no scrolling, frame included.
-    QSize ShownCellsSize() const;
     // Selector 6 back colour, 7 text colour, 12 alignment (10 centred), 13 bold (1); the block is
     // row1..row2 x col1..col2, a single cell when the ends are missing.
     void SetCellRangeProperty(long selector, long row1, long col1, std::optional<long> row2,
@@ -261,6 +259,7 @@ private:
 
     void applyFont(const QFont& font);
     void applyPalette();
+    bool hasCellButton(int row, int col) const;
     int fittedWidth(int col, const QFontMetrics& normal, const QFontMetrics& bold) const;
     int measuredWidth(const QString& text, const QFontMetrics& metrics, bool bold) const;
     void syncHiddenRows();

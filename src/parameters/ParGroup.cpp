@@ -64,6 +64,8 @@ void CParGroup::OnInitialUpdate()
     m_pList->setHeaderLabels({fw::TranslateText(QStringLiteral("Group"))});
     FillFromTable(QStringLiteral("Parameters Group"));
     m_pList->resizeColumnToContents(0);
+    // The pane widens to show the longest group name in the font at hand.
+    setMinimumWidth(m_pList->columnWidth(0) + 2 * m_pList->frameWidth());
     m_pList->setUpdatesEnabled(true);
     if (m_pList->topLevelItemCount() > 0)
         m_pList->setCurrentItem(m_pList->topLevelItem(0));

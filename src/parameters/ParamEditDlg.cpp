@@ -9,6 +9,7 @@
 #include "platform/TextHelpers.h"
 #include "res/ResourceIds.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
@@ -24,6 +25,7 @@ constexpr long kDigitRow = 0;
 constexpr long kRed = 0x0000FF;
 constexpr long kGreen = 0x00FF00;
 constexpr int kWriteMode = 1;
+constexpr int kCellPadding = 6; // pixels each side of a digit
 const QString kHexMark = QStringLiteral("H");
 
 bool isHexDigits(const QString& text, int count)
@@ -55,10 +57,12 @@ CParamEditDlg::CParamEditDlg(ParamEditDriveLink& drive, parameters::ParameterTab
     connect(m_pTimer, &QTimer::timeout, this, &CParamEditDlg::OnTimer);
 
     auto* spinRow = new QWidget(this);
-    auto* spinLayout = new QHBoxLayout(spinRow);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
+    m_pSpinLayout = new QHBoxLayout(spinRow);
+    m_pSpinLayout->setContentsMargins(0, 0, 0, 0);
+    m_pSpinLayout->setSpacing(0);
     for (int digit = 0; digit < kDigitCount; ++digit)
-        spinLayout->addWidget(makeSpin(digit));
+        m_pSpinLayout->addWidget(makeSpin(digit));
+    m_pSpinLayout->addStretch();
 
     m_pDigits = new CVSFlexGrid(this);
     m_pDigits->setControlId(res::IDC_PARAM_EDIT_DIGITS);
@@ -86,8 +90,29 @@ QWidget* CParamEditDlg::makeSpin(int digit)
     // Spin8 lies over digit 0, Spin4 over digit 4.
     const int id = res::IDC_PARAM_EDIT_SPIN8 - digit;
     RegisterControl(id, spin);
+    // The hex mode hides Spin8; the other spins keep their places over their cells.
+    QSizePolicy policy = spin->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    spin->setSizePolicy(policy);
     m_spins.at(digit) = spin;
     return spin;
+}
+
+void CParamEditDlg::fitDigitsUnderSpins()
+{
+    CVSFlexGrid& grid = *m_pDigits;
+    int cellWidth = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("W")) + 2 * kCellPadding;
+    for (const QWidget* spin : m_spins)
+        cellWidth = std::max(cellWidth, spin->sizeHint().width());
+    for (QWidget* spin : m_spins)
+        spin->setFixedWidth(cellWidth);
+    const int frame = grid.frameWidth();
+    m_pSpinLayout->setContentsMargins(frame, 0, 0, 0);
+    for (int col = 0; col < kDigitCount; ++col)
+        grid.setColumnWidth(col, cellWidth);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setFixedSize(kDigitCount * cellWidth + 2 * frame, grid.rowHeight(kDigitRow) + 2 * frame);
 }
 
 bool CParamEditDlg::OnInitDialog()
@@ -106,6 +131,7 @@ bool CParamEditDlg::OnInitDialog()
         grid.SetCellRangeProperty(12, kDigitRow, col, {}, {}, 10);
     }
     grid.SetProperty93(0);
+    fitDigitsUnderSpins();
     setCurrentDigit(kDigitCount - 1);
     return true;
 }

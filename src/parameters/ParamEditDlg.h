@@ -10,6 +10,7 @@
 #include <optional>
 
 class CVSFlexGrid;
+class QHBoxLayout;
 class QTimer;
 namespace parameters {
 struct ParameterRow;
@@ -83,6 +84,8 @@ protected:
 
 private:
     QWidget* makeSpin(int digit);
+    // Digit cells as wide as the spins above them, the grid no larger than its one row.
+    void fitDigitsUnderSpins();
     bool handleKey(QKeyEvent* event);
     bool hasEditedRow() const;
     const parameters::ParameterRow* editedRow() const;
@@ -97,6 +100,7 @@ private:
     QPointer<parameters::ParameterTable> m_pParameters;
     CVSFlexGrid* m_pDigits = nullptr;
     std::array<QWidget*, kDigitCount> m_spins{};
+    QHBoxLayout* m_pSpinLayout = nullptr;
     QTimer* m_pTimer = nullptr;
 
     bool m_bPending = false;

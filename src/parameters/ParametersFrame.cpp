@@ -58,6 +58,8 @@ bool CParametersFrame::OnCreateClient(fw::CreateContext& context)
     if (!description || !inner->SetPane(1, 0, description))
         return false;
     inner->SetRowHeight(1, 100);
+    // The frame gets its size after it is made: the room it gains goes to the grid.
+    inner->setStretchFactor(0, 1);
     description->OnCreate();
     if (!view->OnCreate())
         return false;

@@ -213,7 +213,7 @@ void CParametersView::ShowRows()
         for (int col = 0; col < int(std::size(cells)) && col < m_pGrid->GetCols(); ++col)
             m_pGrid->SetCellText(row, col, cells[col]);
     }
-    m_pGrid->AutoFitColumns(0);
+    m_pGrid->AutoFitColumns(0, m_pGrid->GetCols() - 1);
 }
 
 void CParametersView::MarkPasswordParameters()

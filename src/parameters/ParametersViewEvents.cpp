@@ -136,13 +136,14 @@ void CParametersView::openEditDialog()
         // The view's own edit window, made on first use; it goes with the view.
         m_pEditDlg = new CParamEditDlg(drive->EditDriveLink(), &table(), this);
         m_pEditDlg->Create(this);
+        m_pEditDlg->hide(); // made hidden: placed below before it is first shown
     }
     drive->SetParamEditDlg(m_pEditDlg);
     if (CParamEditDlg* dialog = m_pEditDlg) {
         if (!dialog->isVisible()) {
             if (fw::ChildFrame* frame = GetParentFrame()) {
-                const QRect area = frame->frameGeometry();
-                dialog->move(area.width() / 2, area.top());
+                // The edit window is a window of its own: the frame's top on the screen.
+                dialog->move(frame->frameGeometry().width() / 2, frame->mapToGlobal(QPoint(0, 0)).y());
             }
             dialog->show();
         }

@@ -1,6 +1,7 @@
 #include "trace/ChartsView.h"
 
 #include "comm/DriveState.h"
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
 #include "fw/Translation.h"
@@ -75,7 +76,7 @@ void CChartsView::fitSetupGrids()
 {
     m_pTriggerGrid->AutoFitColumns(0, m_pTriggerGrid->GetCols() - 1);
     for (CVSFlexGrid* grid : {m_pTriggerGrid, m_pGraphGrid, m_pShowGrid})
-        grid->setFixedSize(grid->ShownCellsSize()); // the set-up beside the chart needs no scrolling
+        grid->setFixedSize(controls::GridContentsSize(*grid)); // the set-up beside the chart needs no scrolling
 }
 
 CChartsView::CChartsView(QWidget* parent)

@@ -24,6 +24,8 @@
 using trace::GraphRow;
 using trace::TriggerRow;
 
+#include <utility>
+
 namespace {
 
 constexpr long kBackColorSelector = 6;
@@ -215,8 +217,12 @@ void CChartsView::InitShowGrid()
         grid.SetCellText(row, 0, names[row]);
         grid.SetCellText(row, 1, QStringLiteral("TRUE"));
     }
-    grid.SetColWidth(0, 650);
-    grid.SetColWidth(1, 260);
+    // The set widths, or more where the texts or the check boxes need it in the font at hand.
+    grid.AutoFitColumns(0, 1);
+    for (const auto& [col, width] : {std::pair{0L, 650L}, std::pair{1L, 260L}}) {
+        if (grid.GetColWidth(col) < width)
+            grid.SetColWidth(col, width);
+    }
     grid.SetEditMode(2);
 }
 

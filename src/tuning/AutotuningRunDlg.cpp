@@ -117,7 +117,7 @@ bool CAutotuningRunDlg::OnInitDialog()
     }
     m_tuning.ReadTuningValuesStep(0);
     showDescription(1);
-    Grid()->AutoFitColumns(0);
+    fitGrid();
     startAnimation();
     StatusLabel()->SetTextColor(kStatusColor).SetFontSize(kStatusPoints);
     setStatus(QStringLiteral("Autotuning already in progress"));

@@ -98,6 +98,7 @@ public:
 private:
     void buildForm();
     void buildGrid();
+    void fitGrid();
     void fillNames();
     void showDescription(int row);
     void setStatus(const QString& text);

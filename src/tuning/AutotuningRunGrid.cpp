@@ -3,6 +3,7 @@
 
 #include "comm/DriveState.h"
 #include "comm/TuningSequence.h"
+#include "controls/GridContentsSize.h"
 #include "controls/PictureEx.h"
 #include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
@@ -49,9 +50,18 @@ void CAutotuningRunDlg::buildGrid()
         grid->SetCellText(row, ColParameter, QString::fromLatin1(kTunedKeys[row - 1]));
     grid->SetColHidden(ColDescription, true);
     grid->SetRowHeight(kDetailRow, kDetailRowTwips);
+    grid->setWordWrap(true); // the tall detail row shows the description on as many lines as it needs
     grid->SetMergeMode(1);
     grid->SetColMerge(ColParameter, true);
     grid->SetRowMerge(kDetailRow, true);
+}
+
+void CAutotuningRunDlg::fitGrid()
+{
+    CVSFlexGrid& grid = *Grid();
+    grid.AutoFitColumns(0, kCols - 1);
+    // The grid as large as its shown cells: the window opens showing every row and column whole.
+    grid.setMinimumSize(controls::GridContentsSize(grid));
 }
 
 void CAutotuningRunDlg::LoadDescriptions()

@@ -4,6 +4,7 @@
 
 #include "controls/Chart2D.h"
 #include "controls/ColorCombo.h"
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DataExchange.h"
 #include "fw/Interaction.h"
@@ -75,18 +76,6 @@ QSlider* verticalSlider(QWidget* parent, int id)
     auto* slider = new QSlider(Qt::Vertical, parent);
     slider->setProperty("controlId", id);
     return slider;
-}
-
-// The grid as large as its cells.
-void fitToCells(CVSFlexGrid& grid)
-{
-    int width = 2 * grid.frameWidth();
-    for (int col = 0; col < grid.model()->columnCount(); ++col)
-        width += grid.columnWidth(col);
-    int height = 2 * grid.frameWidth();
-    for (int row = 0; row < grid.model()->rowCount(); ++row)
-        height += grid.rowHeight(row);
-    grid.setFixedSize(width, height);
 }
 
 // The baud rate in front of the first comma of the serial control's settings, as atoi reads it.
@@ -469,7 +458,7 @@ void CMechanicalAnalysisDlg::fillConditionsGrid()
     }
     grid.AutoFitColumns(0, 1);
     grid.SetRedraw(true);
-    fitToCells(grid);
+    grid.setFixedSize(controls::GridContentsSize(grid));
 }
 
 void CMechanicalAnalysisDlg::OnBeforeEditConditions(long row, long /*col*/, bool* /*cancel*/)

@@ -2,6 +2,7 @@
 
 #include "fw/PropertySheet.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kMinimumFontHeight = 10;
+constexpr int kUnbounded = 1 << 20;
 
 QColor colorOfRef(unsigned colorRef)
 {
@@ -32,12 +34,14 @@ CBannerWnd::CBannerWnd(QWidget* parent)
 void CBannerWnd::SetTitle(const QString& title)
 {
     m_strTitle = title;
+    fitHeightToText();
     repaintBanner();
 }
 
 void CBannerWnd::SetDescription(const QString& description)
 {
     m_strDescription = description;
+    fitHeightToText();
     repaintBanner();
 }
 
@@ -46,6 +50,7 @@ void CBannerWnd::SetFontSizes(int titleHeight, int descriptionHeight)
     m_nTitleFontHeight = std::max(titleHeight, kMinimumFontHeight);
     m_nDescriptionFontHeight = std::max(descriptionHeight, kMinimumFontHeight);
     m_bFontsMade = false;
+    fitHeightToText();
     repaintBanner();
 }
 
@@ -60,8 +65,7 @@ void CBannerWnd::SetHeight(int height)
     const int iconMinimum = m_nIconHeight + 2 * m_nMargin + m_nFrameWidth;
     const int textMinimum = m_nTitleFontHeight + m_nDescriptionFontHeight + 2 * m_nMargin + m_nFrameWidth + 2;
     m_nBannerHeight = std::max({height, iconMinimum, textMinimum});
-    if (m_bCreated)
-        setFixedHeight(m_nBannerHeight);
+    fitHeightToText();
     repaintBanner();
 }
 
@@ -76,7 +80,7 @@ bool CBannerWnd::CreateOnSheet(QWidget* parent)
     if (!parent)
         return false;
     m_bCreated = true;
-    setFixedHeight(m_nBannerHeight);
+    fitHeightToText();
     if (auto* sheet = qobject_cast<fw::PropertySheet*>(parent)) {
         sheet->SetHeader(this);
     } else {
@@ -95,27 +99,82 @@ void CBannerWnd::repaintBanner()
 
 void CBannerWnd::makeFonts()
 {
-    m_descriptionFont = QFont(QStringLiteral("Tahoma"));
-    m_descriptionFont.setPixelSize(m_nDescriptionFontHeight);
-    m_descriptionFont.setWeight(QFont::Normal);
-    m_titleFont = QFont(QStringLiteral("Tahoma"));
-    m_titleFont.setPixelSize(m_nTitleFontHeight);
-    m_titleFont.setWeight(QFont::Bold);
+    m_descriptionFont = DescriptionFont();
+    m_titleFont = TitleFont();
+    m_bFontsMade = true;
 }
 
-QRect CBannerWnd::titleRect(const QRect& client) const
+QFont CBannerWnd::TitleFont() const
 {
-    int left = client.left() + m_nTitleIndent;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(m_nTitleFontHeight);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont CBannerWnd::DescriptionFont() const
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(m_nDescriptionFontHeight);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+int CBannerWnd::titleTextHeight(int width) const
+{
+    const QRect needed = QFontMetrics(TitleFont())
+                             .boundingRect(QRect(0, 0, std::max(width, 1), kUnbounded),
+                                           m_nAlignment | Qt::TextWordWrap, m_strTitle);
+    return std::max(m_nTitleFontHeight, needed.height());
+}
+
+int CBannerWnd::descriptionTextHeight(int width) const
+{
+    if (m_strDescription.isEmpty())
+        return 0;
+    return QFontMetrics(DescriptionFont())
+        .boundingRect(QRect(0, 0, std::max(width, 1), kUnbounded), m_nAlignment | Qt::TextWordWrap,
+                      m_strDescription)
+        .height();
+}
+
+QRect CBannerWnd::TitleRect() const
+{
+    int left = m_nTitleIndent;
     if (m_bReserveIconSpace)
         left += m_nIconWidth + m_nMargin;
-    const int top = client.top() + m_nMargin;
-    const int right = client.right() - m_nMargin - m_nFrameWidth;
-    return QRect(QPoint(left, top), QPoint(right, top + m_nTitleFontHeight));
+    const int top = m_nMargin;
+    const int right = width() - 1 - m_nMargin - m_nFrameWidth;
+    return QRect(QPoint(left, top), QPoint(right, top + titleTextHeight(right - left + 1) - 1));
+}
+
+QRect CBannerWnd::DescriptionRect() const
+{
+    const QRect title = TitleRect();
+    return QRect(QPoint(title.left() + m_nDescriptionIndent, title.bottom() + 1),
+                 QPoint(title.right(), height() - 1 - m_nBottomEdge));
+}
+
+void CBannerWnd::fitHeightToText()
+{
+    if (!m_bCreated)
+        return;
+    const QRect description = DescriptionRect();
+    const int needed =
+        description.top() + descriptionTextHeight(description.width()) + m_nMargin + m_nBottomEdge;
+    const int wanted = std::max(m_nBannerHeight, needed);
+    if (height() != wanted || minimumHeight() != wanted || maximumHeight() != wanted)
+        setFixedHeight(wanted);
+}
+
+void CBannerWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeightToText();
 }
 
 void CBannerWnd::paintEvent(QPaintEvent*)
 {
-    // The fonts are made again at every paint, as the sizes may have changed.
     if (!m_bFontsMade)
         makeFonts();
 
@@ -133,12 +192,8 @@ void CBannerWnd::paintEvent(QPaintEvent*)
 
     const int flags = m_nAlignment | Qt::TextWordWrap;
     painter.setPen(palette().color(QPalette::Text));
-    const QRect title = titleRect(client);
     painter.setFont(m_titleFont);
-    painter.drawText(title, flags, m_strTitle);
-
-    const QRect description(QPoint(title.left() + m_nDescriptionIndent, title.bottom()),
-                            QPoint(title.right(), client.bottom()));
+    painter.drawText(TitleRect(), flags, m_strTitle);
     painter.setFont(m_descriptionFont);
-    painter.drawText(description, flags, m_strDescription);
+    painter.drawText(DescriptionRect(), flags, m_strDescription);
 }

@@ -33,13 +33,23 @@ public:
     QColor GetBackgroundColor() const { return m_background; }
     bool IsCreated() const { return m_bCreated; }
 
+    // Where the texts are drawn, in the banner's own coordinates.
+    QRect TitleRect() const;
+    QRect DescriptionRect() const;
+    QFont TitleFont() const;
+    QFont DescriptionFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void repaintBanner();
     void makeFonts();
-    QRect titleRect(const QRect& client) const;
+    int titleTextHeight(int width) const;
+    int descriptionTextHeight(int width) const;
+    // Grows the banner beyond its set height when the wrapped texts need more room.
+    void fitHeightToText();
 
     int m_nTitleFontHeight = 15;
     int m_nDescriptionFontHeight = 13;

@@ -1,5 +1,6 @@
 #include "wizard/GridCells.h"
 
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "platform/TextHelpers.h"
 
@@ -24,7 +25,7 @@ void SetCellChecked(CVSFlexGrid& grid, long row, long col, bool checked)
 
 void FitGridToContents(CVSFlexGrid& grid)
 {
-    grid.setMinimumSize(grid.ShownCellsSize());
+    grid.setMinimumSize(controls::GridContentsSize(grid));
 }
 
 void FixGridToContents(CVSFlexGrid& grid)

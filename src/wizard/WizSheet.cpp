@@ -80,7 +80,8 @@ CWizSheet::CWizSheet(wizard::WizardHost& host, QWidget* parent)
              &m_pageAnalogInputs, &m_pagePulseTrain, &m_pageInput, &m_pageOutputs, &m_pagePGDivider,
              &m_pageFinal})
         AddPage(page);
-    setMinimumWidth(kSheetWidth);
+    // The starting width only: a page whose controls need more widens the sheet.
+    resize(kSheetWidth, 0);
 }
 
 CWizSheet::~CWizSheet() = default;

@@ -164,3 +164,35 @@ TEST_F(CamDataPagesTest, PrintingTheDataListWritesThePointsOfTheSegment)
 }
 
 } // namespace
+
+TEST_F(CamDataPagesTest, TheTablesShowEveryColumnAtTheSizeTheEditorOpensWith)
+{
+    auto profile = std::make_unique<CCamProfile>();
+    profile->number = 1;
+    profile->AppendSegment(camtest::generated("Straight Line", 0, 100, 0, 500, 50));
+    addProfile(std::move(profile));
+    dialog = std::make_unique<CElectronicCamDlg>(document.get(), host, false);
+    dialog->OnInitDialog();
+    dialog->show(); // at the size it asks for
+
+    const std::pair<int, CVSFlexGrid*> tables[] = {
+        {CCamPropertySheet::PositionSettingPage, &segmentGrid()},
+        {CCamPropertySheet::DataListPage, listPage().GetSegmentGrid()},
+        {CCamPropertySheet::DataListPage, listPage().GetPointGrid()},
+        {CCamPropertySheet::PositionSettingPage, &profileList()},
+    };
+    for (const auto& [page, grid] : tables) {
+        sheet().SetActivePage(page);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        for (int col = 0; col < grid->model()->columnCount(); ++col) {
+            if (grid->isColumnHidden(col))
+                continue;
+            const QRect header = grid->visualRect(grid->model()->index(0, col));
+            EXPECT_TRUE(grid->viewport()->rect().contains(header))
+                << grid->GetCellText(0, col).toStdString() << " on page " << page;
+            EXPECT_GE(header.width(), grid->fontMetrics().horizontalAdvance(grid->GetCellText(0, col)))
+                << grid->GetCellText(0, col).toStdString();
+        }
+    }
+}

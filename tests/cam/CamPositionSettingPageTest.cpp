@@ -68,6 +68,10 @@ TEST_F(CamPositionSettingPageTest, EnteredSegmentsChainTheirMasterAndSlaveStarts
     EXPECT_EQ(profile().pointTotal, 11 + 6 + 4);
     EXPECT_EQ(listedSize(), "18");
     EXPECT_EQ(cell(2, Shape), "sin(-90 to 90)");
+    const QRect shapeCell = segmentGrid().visualRect(segmentGrid().model()->index(2, Shape));
+    EXPECT_GE(controls::GridDelegate::cellButtonRect(shapeCell).left() - shapeCell.left(),
+              segmentGrid().fontMetrics().horizontalAdvance(cell(2, Shape)))
+        << "the shape's name is shown whole beside the cell's button";
     EXPECT_EQ(segmentGrid().GetCurrentRow(), 4); // the new pending row's Master End
     EXPECT_EQ(segmentGrid().GetCurrentCol(), MEnd);
     EXPECT_TRUE(host->modified);

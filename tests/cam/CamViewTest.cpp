@@ -79,6 +79,18 @@ TEST_F(CamViewTest, TheListShowsEachProfileWithItsDownloadFlagAndSize)
     EXPECT_EQ(fw::GetWindowTag(view->GetParentFrame()), "Cam");
 }
 
+TEST_F(CamViewTest, TheColumnHeadersAreShownWhole)
+{
+    openProject(kTwoProfiles);
+    for (const long col : {CCamView::ColNumber, CCamView::ColDownload, CCamView::ColSize}) {
+        const QString header = grid->GetCellText(1, col);
+        EXPECT_GE(grid->columnWidth(int(col)), grid->fontMetrics().horizontalAdvance(header))
+            << header.toStdString();
+    }
+    EXPECT_GE(grid->GetColWidth(CCamView::ColNumber), 630 - 15); // twips, as set, give or take a pixel
+    EXPECT_GE(grid->GetColWidth(CCamView::ColDownload), 830 - 15);
+}
+
 TEST_F(CamViewTest, TickingDownloadChangesTheDownloadSizeByTheProfilesSize)
 {
     openProject(kTwoProfiles);

@@ -3,10 +3,12 @@
 #include "controls/PictureExGif.h"
 #include "res/ResourceIds.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -192,6 +194,25 @@ TEST(PictureExPlay, TuningAnimationResourcePlays)
     EXPECT_TRUE(picture.IsPlaying());
     EXPECT_FALSE(picture.Load(4711, "GIF"));
     EXPECT_FALSE(picture.IsPlaying());
+}
+
+TEST(PictureExLayout, ALaidOutPictureTakesThePicturesSize)
+{
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* picture = new CPictureEx(&dialog);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    dialog.show();
+    ASSERT_TRUE(picture->Load(res::IDR_GIF_TUNING_RUNNING, "GIF"));
+    picture->Draw();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_FALSE(picture->pictureSize().isEmpty());
+    EXPECT_EQ(picture->size(), picture->pictureSize());
+
+    picture->UnLoad();
+    EXPECT_EQ(picture->sizeHint(), QSize(0, 0));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,3 +185,33 @@ TEST(TextLabelFont, SettersChainAndKeepTheOtherAttributes)
 }
 
 } // namespace
+
+TEST(TextLabelLayout, ALaidOutLabelIsTallEnoughForItsLines)
+{
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new CTextLabel(&dialog);
+    layout->addWidget(label);
+    layout->addStretch();
+    label->SetFontSize(10);
+    dialog.resize(200, 300);
+    dialog.show();
+
+    const QString cases[] = {
+        QString(), QStringLiteral("One line"), QStringLiteral("First line\nSecond line\nThird line"),
+        QStringLiteral("A status text long enough to be wrapped onto several lines of the label")};
+    for (const QString& text : cases) {
+        label->SetText(text);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        const QFontMetrics metrics(label->font());
+        // An empty label keeps the room of one line, so that a status shown later does not move the window.
+        const int lines = text.isEmpty()
+                              ? metrics.height()
+                              : metrics
+                                    .boundingRect(label->contentsRect(),
+                                                  CTextLabel::textFlags(label->staticStyle(), text), text)
+                                    .height();
+        EXPECT_GE(label->contentsRect().height(), lines) << text.toStdString();
+    }
+}

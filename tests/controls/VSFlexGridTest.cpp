@@ -1,6 +1,7 @@
 #include "GridTestFixture.h"
 
 #include "controls/GridColors.h"
+#include "controls/GridDelegate.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -346,6 +347,17 @@ TEST_F(GridTest, AutoFitWidensToTheLongestTextPlusExtraSpace)
 
     grid->AutoFitColumns(1, 2, 1, 0); // equal widths
     EXPECT_EQ(grid->columnWidth(1), grid->columnWidth(2));
+}
+
+TEST_F(GridTest, AutoFitLeavesTheTextBesideACellButton)
+{
+    const QString text = QStringLiteral("sin(-90 to 90)");
+    grid->SetCellText(2, 1, text);
+    grid->SetColComboList(1, QStringLiteral("..."));
+    grid->AutoFitColumns(1, 1, 0, 0);
+    const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+    const QRect button = controls::GridDelegate::cellButtonRect(cell);
+    EXPECT_GE(button.left() - cell.left(), grid->fontMetrics().horizontalAdvance(text));
 }
 
 TEST_F(GridTest, AutoFitMeasuresAgainAfterAFontChange)

@@ -1,10 +1,12 @@
 #include "parameters/ParamEditDlg.h"
 
+#include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
 #include "parameters/ParameterTable.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -255,3 +257,26 @@ TEST_F(ParamEditDialog, NothingReadYetRefusesSteps)
 }
 
 } // namespace
+
+TEST_F(ParamEditDialog, EachSpinStandsOverItsWholeDigitCell)
+{
+    dialog.show();
+    for (const int row : {1, 2}) { // decimal, then hexadecimal (no spin over the "H")
+        readRow(row, QStringLiteral("000F"));
+        QCoreApplication::processEvents();
+        CVSFlexGrid& grid = *dialog.DigitGrid();
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << row;
+        EXPECT_LT(grid.viewport()->height(), 2 * grid.rowHeight(0)) << row;
+        for (int digit = 0; digit < CParamEditDlg::kDigitCount; ++digit) {
+            const QRect cell = grid.visualRect(grid.model()->index(0, digit));
+            EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << row << " digit " << digit;
+            const QWidget* spin = dialog.Spin(digit);
+            if (spin->isHidden())
+                continue;
+            const int spinCentre = spin->mapTo(&dialog, spin->rect().center()).x();
+            const int cellLeft = grid.viewport()->mapTo(&dialog, cell.topLeft()).x();
+            EXPECT_GE(spinCentre, cellLeft) << row << " digit " << digit;
+            EXPECT_LE(spinCentre, cellLeft + cell.width()) << row << " digit " << digit;
+        }
+    }
+}

@@ -15,6 +15,52 @@ TEST(ParametersFrameLayout, TheGridPaneTakesSixTenthsOfTheHeightBelowTheBars)
         EXPECT_EQ(CParametersFrame::GridPaneHeight(cy), height) << cy;
 }
 
+TEST_F(ParametersWindowTest, AFrameSizedAfterItsCreationGivesTheRoomToTheGrid)
+{
+    openProject();
+    QWidget* description = frame->GetParDescription();
+    int descriptionHeight = -1;
+    // The main frame sizes the window after creating it (to the area or the saved layout).
+    for (const int height : {500, 700, 400}) {
+        frame->resize(700, height);
+        QApplication::processEvents();
+        const int rowHeight = grid->rowHeight(1);
+        EXPECT_GT(grid->height(), height / 2) << height;
+        EXPECT_GE(grid->viewport()->height(), 5 * rowHeight) << height;
+        if (descriptionHeight < 0)
+            descriptionHeight = description->height();
+        EXPECT_EQ(description->height(), descriptionHeight) << height;
+        EXPECT_GE(description->height(), 2 * description->fontMetrics().lineSpacing()) << height;
+    }
+}
+
+TEST_F(ParametersWindowTest, EveryShownColumnIsWideEnoughForItsTexts)
+{
+    openProject();
+    const QFontMetrics metrics(grid->font());
+    for (long col = 0; col < grid->GetCols(); ++col) {
+        if (grid->isColumnHidden(int(col)))
+            continue;
+        int widest = 0;
+        for (long row = 0; row < grid->GetRows(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(grid->GetCellText(row, col)));
+        EXPECT_GE(grid->columnWidth(int(col)), widest) << grid->GetCellText(0, col).toStdString();
+    }
+}
+
+TEST_F(ParametersWindowTest, TheGroupListShowsEveryGroupNameWhole)
+{
+    openProject();
+    frame->resize(700, 500);
+    QApplication::processEvents();
+    QTreeWidget* list = frame->GetParGroup()->GetListCtrl();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QString name = list->topLevelItem(i)->text(0);
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(name))
+            << name.toStdString();
+    }
+}
+
 TEST_F(ParametersWindowTest, TheFrameRegistersItselfAndHidesInsteadOfClosing)
 {
     openProject();

@@ -199,6 +199,9 @@ TEST_F(ParametersWindowTest, ARightClickReadsTheRowFromTheDriveOnlyOnLine)
     ASSERT_NE(editDialog, nullptr);
     EXPECT_TRUE(editDialog->isVisible());
     EXPECT_EQ(mainFrame->m_pParamEditDlg, editDialog) << "the main frame knows the open edit window";
+    // Placed on the screen at the top of the parameters window, not at its place inside the area.
+    EXPECT_EQ(editDialog->pos(),
+              QPoint(frame->frameGeometry().width() / 2, frame->mapToGlobal(QPoint(0, 0)).y()));
     rightClick("Pn192"); // needs the password, writing locked
     EXPECT_EQ(drive().reads, QStringList{"050A"});
     EXPECT_FALSE(editDialog->isVisible());

@@ -351,3 +351,32 @@ TEST_F(ChartsViewTest, ChartFilesThatAreRefusedLoadNothing)
 }
 
 } // namespace
+
+TEST_F(ChartsViewTest, TheSetUpGridsShowEveryCellWhole)
+{
+    view.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    for (CVSFlexGrid* grid : {view.TriggerGrid(), view.GraphGrid(), view.ShowGrid()}) {
+        const QRect shown(grid->mapTo(&view, QPoint(0, 0)), grid->size());
+        EXPECT_TRUE(view.rect().contains(shown)) << grid->GetCellText(0, 0).toStdString();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->isRowHidden(row))
+                continue;
+            for (int col = 0; col < grid->model()->columnCount(); ++col) {
+                if (grid->isColumnHidden(col))
+                    continue;
+                const QModelIndex index = grid->model()->index(row, col);
+                const QRect cell = grid->visualRect(index);
+                EXPECT_TRUE(grid->viewport()->rect().contains(cell))
+                    << grid->GetCellText(0, 0).toStdString() << " cell " << row << "," << col;
+                const QString text = grid->GetCellText(row, col);
+                const bool checkBox = text == "TRUE" || text == "FALSE";
+                if (grid->columnSpan(row, col) == 1 && !checkBox) {
+                    EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(text))
+                        << text.toStdString();
+                }
+            }
+        }
+    }
+}

@@ -9,6 +9,8 @@
 #include "res/ResourceIds.h"
 #include "tuning/AutotuningRunDlg.h"
 
+#include <QApplication>
+
 namespace {
 
 using tuning::CAutotuningRunDlg;
@@ -306,3 +308,46 @@ TEST_F(AutotuningRunDlgTest, StoreErrorShowsInTheLabelAndEnablesOk)
 }
 
 } // namespace
+
+TEST_F(AutotuningRunDlgTest, TheAnimationAndTheStatusLineAreShown)
+{
+    open(false);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_FALSE(status().isEmpty());
+    EXPECT_GE(dialog->StatusLabel()->contentsRect().height(), dialog->StatusLabel()->fontMetrics().height());
+    const QSize picture = dialog->Animation()->pictureSize();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(dialog->Animation()->height(), picture.height());
+    EXPECT_GE(dialog->Animation()->width(), picture.width());
+}
+
+TEST_F(AutotuningRunDlgTest, EveryCellOfTheGridIsShownWhole)
+{
+    for (const bool fast : {true, false}) {
+        open(fast);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        const CVSFlexGrid& grid = *dialog->Grid();
+        for (int row = 0; row < grid.model()->rowCount(); ++row) {
+            for (int col = 0; col < grid.model()->columnCount(); ++col) {
+                if (grid.isColumnHidden(col) || grid.isRowHidden(row))
+                    continue;
+                const QRect cell = grid.visualRect(grid.model()->index(row, col));
+                EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << fast << " cell " << row << "," << col;
+                const QString text = grid.GetCellText(row, col);
+                if (row < CAutotuningRunDlg::kDetailRow) {
+                    EXPECT_GE(cell.width(), grid.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+                }
+            }
+        }
+        // The detail row shows the description wrapped onto its lines, not cut to one.
+        const QRect detail = grid.visualRect(grid.model()->index(CAutotuningRunDlg::kDetailRow, 0));
+        const QString description = grid.GetCellText(CAutotuningRunDlg::kDetailRow, 0);
+        ASSERT_FALSE(description.isEmpty());
+        EXPECT_TRUE(grid.wordWrap());
+        EXPECT_LE(grid.fontMetrics().boundingRect(detail, Qt::TextWordWrap, description).height(),
+                  detail.height());
+        dialog.reset();
+    }
+}

@@ -222,7 +222,7 @@ TEST_F(WizSheetTest, TheBannerShowsTheActivePage)
     EXPECT_EQ(banner.GetDescriptionFontHeight(), 16);
     EXPECT_EQ(banner.GetBannerHeight(), 65);
     EXPECT_EQ(banner.GetBackgroundColor(), QColor(0xFF, 0xFF, 0xE1));
-    EXPECT_EQ(banner.height(), 65);
+    EXPECT_GE(banner.height(), 65);
     EXPECT_EQ(banner.GetTitle(), "Motor Selection");
     EXPECT_LT(banner.geometry().bottom(), sheet->GetActivePage()->mapTo(sheet.get(), QPoint(0, 0)).y());
 
@@ -405,5 +405,60 @@ TEST_F(WizSheetTest, AWholeRunEndsWithTheMapOfTheChoicesMade)
             expected[change.key()] = change.value();
         EXPECT_EQ(mapContents(host.map, expected.keys()), expected) << c.name;
         EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << c.name;
+    }
+}
+
+namespace {
+
+// The page's shown controls that stick out of the sheet or are squeezed below their minimum width.
+QStringList controlsCutOff(const CWizSheet& sheet)
+{
+    QStringList cut;
+    const QWidget* page = sheet.GetActivePage();
+    for (const QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&sheet))
+            continue;
+        const QRect placed(control->mapTo(&sheet, QPoint(0, 0)), control->size());
+        if (!sheet.rect().contains(placed) || control->width() < control->minimumWidth()) {
+            cut << QStringLiteral("%1 at %2,%3 size %4x%5")
+                       .arg(control->metaObject()->className())
+                       .arg(placed.x())
+                       .arg(placed.y())
+                       .arg(placed.width())
+                       .arg(placed.height());
+        }
+    }
+    return cut;
+}
+
+// Lets the deferred layout requests of a page that has just been filled reach the sheet.
+void settleLayout()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(WizSheetTest, EveryPageShowsItsControlsAndBannerTextWhole)
+{
+    std::unique_ptr<CWizSheet> sheet = openSheet();
+    sheet->m_nControlMode = CWizSheet::kProgrammingMode;
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        if (page > 0) {
+            ASSERT_TRUE(sheet->SetActivePage(page)) << page;
+        }
+        settleLayout();
+        EXPECT_EQ(controlsCutOff(*sheet), QStringList()) << "page " << page;
+
+        const CBannerWnd& banner = sheet->Banner();
+        const QRect description = banner.DescriptionRect();
+        const QRect needed =
+            QFontMetrics(banner.DescriptionFont())
+                .boundingRect(QRect(description.topLeft(), QSize(description.width(), 1 << 20)),
+                              Qt::AlignLeft | Qt::TextWordWrap, banner.GetDescription());
+        EXPECT_LE(needed.bottom(), description.bottom()) << "page " << page;
+        EXPECT_GE(banner.TitleRect().height(), QFontMetrics(banner.TitleFont()).height()) << "page " << page;
+        EXPECT_LT(banner.TitleRect().bottom(), description.top()) << "page " << page;
     }
 }
