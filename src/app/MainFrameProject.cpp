@@ -20,7 +20,31 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The permissions a project file gets: those of the file it replaces, or what the user's umask leaves
+// of read and write for all.
+QFile::Permissions ProjectPermissions(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return QFile::permissions(path);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QFile::Permissions permissions;
+    const std::pair<mode_t, QFile::Permissions> bits[] = {{S_IRUSR, QFile::ReadOwner | QFile::ReadUser},
+                                                          {S_IWUSR, QFile::WriteOwner | QFile::WriteUser},
+                                                          {S_IRGRP, QFile::ReadGroup},
+                                                          {S_IWGRP, QFile::WriteGroup},
+                                                          {S_IROTH, QFile::ReadOther},
+                                                          {S_IWOTH, QFile::WriteOther}};
+    for (const auto& [bit, permission] : bits) {
+        if (!(mask & bit))
+            permissions |= permission;
+    }
+    return permissions;
+}
 
 // A fresh file beside the project to write the new project into; empty when none can be made.
 QString NewSaveFileBeside(const QString& path)
@@ -30,6 +54,8 @@ QString NewSaveFileBeside(const QString& path)
     file.setAutoRemove(false);
     if (!file.open())
         return {};
+    // A temporary file is private to its owner; the project is not.
+    file.setPermissions(ProjectPermissions(path));
     return file.fileName();
 }
 

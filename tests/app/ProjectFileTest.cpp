@@ -17,6 +17,8 @@
 
 #include <QFileDialog>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kMoveProfile = 67; // six arguments
@@ -185,6 +187,27 @@ TEST_F(ProjectFile, ASavedProjectOpensBackTheSame)
               "first line\r\nsecond; with a semicolon\r\nback\\slash");
     EXPECT_EQ(GetPrivateProfileString("Versions", "Build", "", 16, path), "320");
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+// Saving through a temporary file must not leave the project readable by its owner only.
+TEST_F(ProjectFile, ASavedProjectHasTheUsersPermissionsOrThoseOfTheFileItReplaces)
+{
+    startWith(320);
+    newProject();
+    const QString path = folder->filePath("Shared.VUZ");
+    chooseFile(path);
+    const mode_t mask = ::umask(022);
+    const bool saved = app->SaveProject();
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), readable);
+
+    const auto groupOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, groupOnly));
+    frame->SetModified(true);
+    ASSERT_TRUE(app->SaveProject());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), groupOnly);
 }
 
 TEST_F(ProjectFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole)
