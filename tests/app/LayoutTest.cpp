@@ -29,9 +29,10 @@ using LayoutTest = LayoutFixture;
 TEST_F(LayoutTest, ProjectScreenTilesTheClientArea)
 {
     startWithEditors();
-    setClientSize({1000, 600});
     frame().m_pProgramFrame->showMaximized();
     frame().m_pVariablesDlg->show();
+    // A maximized child can change the height of the menu bar (its buttons go there): sized after it.
+    setClientSize({1000, 600});
 
     ASSERT_TRUE(frame().commandRouter().Execute(res::ID_WINDOW_PROJECT_SCREEN));
     EXPECT_EQ(frame().m_nLayoutKind, kProjectScreen);
