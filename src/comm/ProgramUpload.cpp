@@ -53,6 +53,7 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
         m_bRunning = true;
         m_nRereads = 0;
         m_nLinesRead = 0;
+        m_nLineAsked = 1;
         history.ClearRows();
         history.m_nEntryIndex = 1;
         queueLineRead();
@@ -71,9 +72,10 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
     }
     const std::optional<UploadedLine> uploaded =
         DecodeUploadedLine(reply, m_host.Catalogue(), m_host.Variables());
-    // A reply that cannot be read, or the answer of another request (line 0 with a command): the same
-    // line again, a few times.
-    if (!uploaded || (uploaded->lineNumber == 0 && uploaded->commandCode != 0)) {
+    // A reply that cannot be read, the answer of another request (line 0 with a command) or a late
+    // answer for another line (a time-out's resend is answered twice): the same line again, a few times.
+    const bool otherLine = uploaded && uploaded->lineNumber != 0 && uploaded->lineNumber != m_nLineAsked;
+    if (!uploaded || (uploaded->lineNumber == 0 && uploaded->commandCode != 0) || otherLine) {
         if (++m_nRereads > kMaxRereads) {
             finish(
                 fw::TranslateText(QStringLiteral("The drive's program could not be read. Upload stopped.")));
@@ -104,6 +106,7 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
         return;
     }
     history.m_nEntryIndex = next;
+    m_nLineAsked = next;
     queueLineRead();
 }
 

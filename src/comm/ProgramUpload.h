@@ -44,6 +44,7 @@ private:
     bool m_bRunning = false;
     int m_nRereads = 0;
     int m_nLinesRead = 0;
+    int m_nLineAsked = 1;
 };
 
 } // namespace comm

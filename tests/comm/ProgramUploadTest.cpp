@@ -121,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Replies, ProgramUploadRereads,
                                            RereadCase{"another_request", LineReply(0)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A read that timed out and was sent again is answered twice: the late answer is not a second line.
+TEST_F(ProgramUploadTest, ALateAnswerForTheLineBeforeIsNotTakenAgain)
+{
+    reply(LineReply(1));
+    reply(LineReply(1, 0x45, QStringLiteral("00")));
+    reply(LineReply(2, 0x45, QStringLiteral("00")));
+    reply(LineReply(3, 0));
+    EXPECT_FALSE(upload->IsRunning());
+    ASSERT_EQ(programHost.lines.size(), 2);
+    EXPECT_EQ(programHost.lines[0].m_values[0], "On");
+    EXPECT_EQ(programHost.lines[1].m_values[0], "Off");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
 TEST_F(ProgramUploadTest, ARereadThatSucceedsStartsTheCountAgain)
 {
     for (int line = 1; line <= 3; ++line) {
