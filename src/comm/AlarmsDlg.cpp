@@ -1,6 +1,7 @@
 #include "comm/AlarmsDlg.h"
 
 #include "comm/DriveErrorText.h"
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
@@ -82,6 +83,8 @@ void CAlarmsDlg::SetupGrid()
         grid.SetCellText(row, 1, fw::TranslateText(QStringLiteral("Normal")));
     }
     grid.AutoFitColumns(0, grid.GetCols() - 1, 0, 0);
+    // The whole traceback is shown without scrolling.
+    grid.setMinimumHeight(controls::GridContentsSize(grid).height());
 }
 
 void CAlarmsDlg::DoDataExchange(fw::DataExchange& dx)

@@ -9,6 +9,8 @@
 
 #include <QPushButton>
 
+#include <QApplication>
+
 namespace {
 
 const QStringList kElevenReads = [] {
@@ -50,6 +52,17 @@ protected:
     comm::ErrorTable alarms{};
     std::unique_ptr<CAlarmsDlg> dialog;
 };
+
+TEST_F(AlarmsWindow, TheWholeTracebackIsShownWithoutScrolling)
+{
+    dialog->show();
+    QApplication::processEvents();
+    const CVSFlexGrid& grid = dialog->Grid();
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+        EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << "row " << row;
+    }
+}
 
 TEST_F(AlarmsWindow, OpeningReadsTheElevenRegistersAndShowsNormalUntilTheyCome)
 {
