@@ -3,6 +3,7 @@
 #include "res/ShellResources.h"
 
 #include <QBitmap>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -12,6 +13,9 @@ QTreeWidget* CreatePageTree(QWidget* page, int controlId)
     tree->setObjectName(QString::number(controlId));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
+    // Names are shown whole: a name wider than the page scrolls instead of being cut.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->setIconSize(QSize(TreeImageList::kImageSize, TreeImageList::kImageSize));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -241,6 +241,19 @@ TEST_F(WorkspaceTest, TheProjectTreeNamesTheProjectAndItsParts)
     EXPECT_FALSE(workspace->isVisible());
 }
 
+// A name wider than the workspace scrolls; it is never cut to "Project Informati...".
+TEST_F(WorkspaceTest, TreeNamesAreShownWholeInANarrowWorkspace)
+{
+    frame().UpdateProjectTree(QStringLiteral("/projects/A project with a rather long name.VUZ"));
+    workspace->show();
+    workspace->resize(120, 300);
+    QTreeWidget* tree = workspace->ProjectPage()->Tree();
+    tree->expandAll();
+    QApplication::processEvents();
+    EXPECT_GE(tree->columnWidth(0), static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0));
+    EXPECT_GT(tree->columnWidth(0), tree->viewport()->width()) << "the tree scrolls sideways";
+}
+
 TEST_F(WorkspaceTest, AProjectPartShowsItsWindowOrBeepsWithoutOne)
 {
     ASSERT_NE(app->GetProgramTemplate()->OpenDocumentFile(QString(), true), nullptr);
