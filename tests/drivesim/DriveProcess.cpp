@@ -174,5 +174,8 @@ QStringList DriveProcess::transcript() const
     QFile file(filePath(QStringLiteral("transcript.log")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    return QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QString text = QString::fromLatin1(file.readAll());
+    // The drive may be writing its last line as it is read: only whole lines count.
+    text.truncate(text.lastIndexOf(u'\n') + 1);
+    return text.split(u'\n', Qt::SkipEmptyParts);
 }
