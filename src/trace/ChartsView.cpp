@@ -76,7 +76,8 @@ void CChartsView::fitSetupGrids()
 {
     m_pTriggerGrid->AutoFitColumns(0, m_pTriggerGrid->GetCols() - 1);
     for (CVSFlexGrid* grid : {m_pTriggerGrid, m_pGraphGrid, m_pShowGrid})
-        grid->setFixedSize(controls::GridContentsSize(*grid)); // the set-up beside the chart needs no scrolling
+        grid->setFixedSize(
+            controls::GridContentsSize(*grid)); // the set-up beside the chart needs no scrolling
 }
 
 CChartsView::CChartsView(QWidget* parent)
