@@ -134,6 +134,26 @@ TEST_F(DownloadProgramDrive, ALineTheDriveRefusesVoidsTheDownload)
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
 }
 
+TEST_F(DownloadProgramDrive, ARefusedStoreCommandEndsTheStoring)
+{
+    startOnLine();
+    fillProgram(3);
+    // The drive refuses the store command itself (sent after the last line's reply): it stores nothing
+    // and reports no store state.
+    int replies = 0;
+    QObject::connect(&frame->ProgramDownload(), &comm::ProgramDownload::stepped, frame, [this, &replies] {
+        if (++replies == 3)
+            drive->control(QStringLiteral("error n 02"));
+    });
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_TRUE(waitForStored()) << "no store state comes for a refused store";
+    EXPECT_EQ(receivedCommands("60").size(), 1);
+    EXPECT_EQ(storeStatesSent(), QStringList{});
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
+}
+
 TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeAnythingIsSent)
 {
     startOnLine(); // 1024 program lines; a one-byte line number reaches 255
