@@ -78,7 +78,7 @@ void CPagePulseTrain::DoDataExchange(fw::DataExchange& dx)
 bool CPagePulseTrain::OnSetActive()
 {
     SetBanner(QStringLiteral("Pulse Train"),
-              QStringLiteral("Enables specification of pulse generator input for position control."));
+              QStringLiteral("Enables the setting of the pulse generator input for position control."));
     enableControls({IDC_PULSE_TRAIN_COMPLETED_WIDTH}, ownsCompletedWidth());
     return CWizPage::OnSetActive();
 }

@@ -63,8 +63,8 @@ TEST(RunCommands, ServoStopRunAndHomeFollowTheDrivesState)
 TEST(RunCommands, WorkModeDigitsAndArgumentFieldsMustFitTheCatalogue)
 {
     DriveUnderTest drive;
-    CommandSpec delay{0x44, "Delay", false, true, true, {ArgumentSpec{8, 0, false}}};
-    CommandSpec servo{0x45, "Servo", true, true, true, {ArgumentSpec{2, 0, false}}};
+    CommandShape delay{0x44, "Delay", false, true, true, {ArgumentShape{8, 0, false}}};
+    CommandShape servo{0x45, "Servo", true, true, true, {ArgumentShape{2, 0, false}}};
     drive.state.commands().replace({delay, servo});
     run(drive, {
                    {nullptr, "N120144000003E8", "N1101040002"},   // Delay is not for Immediate mode

@@ -134,7 +134,7 @@ TEST(RegisterSeed, CommandsAndVariablesComeFromTheirTablesWhenTheDatabaseHasThem
     const auto seed = loadDatabaseSeed(path, &error);
     ASSERT_TRUE(seed) << error.toStdString();
     ASSERT_EQ(seed->commands.size(), 3u);
-    const CommandSpec& set = seed->commands[0];
+    const CommandShape& set = seed->commands[0];
     EXPECT_EQ(set.opCode, 81);
     EXPECT_TRUE(set.immediate && set.program && !set.sequential);
     ASSERT_EQ(set.arguments.size(), 2u);

@@ -58,7 +58,7 @@ protected:
                   GWL_OK);
     }
 
-    static CommandSpec read(std::uint16_t retries)
+    static CommandToSend read(std::uint16_t retries)
     {
         return {GWL_RAW_FINS_COMMAND, PassThrough, 150, retries, "[INFO]UNITADDR:128;"};
     }
@@ -126,19 +126,19 @@ TEST_F(FinsPeerTest, HeaderCarriesTheEntrysAddressesAndTheUnitAddress)
 
 TEST_F(FinsPeerTest, RefusedCommandsCompleteOnceWithTheirError)
 {
-    CommandSpec badUnit = read(0);
+    CommandToSend badUnit = read(0);
     badUnit.information = "[INFO]UNITADDR:300;";
-    CommandSpec serialFrame = read(0);
+    CommandToSend serialFrame = read(0);
     serialFrame.name = GWL_RAW_COMMAND;
-    CommandSpec noCommandCode = read(0);
+    CommandToSend noCommandCode = read(0);
     noCommandCode.data = "\x28";
-    const std::pair<CommandSpec, GwlResult> cases[] = {
+    const std::pair<CommandToSend, GwlResult> cases[] = {
         {badUnit, gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_MALFORMED)},
         {serialFrame, gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_UNKNOWN_COMMAND)},
         {noCommandCode, gwlError(GWL_CLASS_MESSAGE, GWL_MESSAGE_BAD_FRAME)},
     };
-    for (const auto& [spec, result] : cases) {
-        const std::vector<Completion> completions = complete(m_connection, spec, result);
+    for (const auto& [toSend, result] : cases) {
+        const std::vector<Completion> completions = complete(m_connection, toSend, result);
         ASSERT_EQ(completions.size(), 1u);
         EXPECT_EQ(completions[0].result, result);
     }

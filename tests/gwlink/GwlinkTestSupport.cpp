@@ -48,25 +48,26 @@ int CompletionLog::callback(std::uint16_t connection, std::uint16_t commandCode,
     return 1;
 }
 
-GwlResult sendCommand(GwlSession* session, std::uint16_t connection, const CommandSpec& spec,
+GwlResult sendCommand(GwlSession* session, std::uint16_t connection, const CommandToSend& toSend,
                       CompletionLog* log)
 {
     GwlMessage* message = nullptr;
     void* block = nullptr;
     EXPECT_EQ(gwlNewMessage(GWL_BLOCK_PARAMETERS, sizeof(GwlParametersBlock), &message, &block), GWL_OK);
     auto* parameters = static_cast<GwlParametersBlock*>(block);
-    parameters->timeoutMs = spec.timeoutMs;
-    parameters->retries = spec.retries;
-    std::memcpy(parameters->information, spec.information.constData(), std::size_t(spec.information.size()));
+    parameters->timeoutMs = toSend.timeoutMs;
+    parameters->retries = toSend.retries;
+    std::memcpy(parameters->information, toSend.information.constData(),
+                std::size_t(toSend.information.size()));
 
     // The program asks for three bytes more than the layout needs.
-    const auto size = std::uint32_t(sizeof(GwlCommandBlock) + spec.data.size() + 3);
+    const auto size = std::uint32_t(sizeof(GwlCommandBlock) + toSend.data.size() + 3);
     EXPECT_EQ(gwlAppendBlock(GWL_BLOCK_COMMAND, size, &message, &block), GWL_OK);
     auto* command = static_cast<GwlCommandBlock*>(block);
-    std::strncpy(command->name, spec.name, sizeof command->name - 1);
-    command->dataLength = std::uint32_t(spec.data.size());
-    std::memcpy(static_cast<char*>(block) + sizeof(GwlCommandBlock), spec.data.constData(),
-                std::size_t(spec.data.size()));
+    std::strncpy(command->name, toSend.name, sizeof command->name - 1);
+    command->dataLength = std::uint32_t(toSend.data.size());
+    std::memcpy(static_cast<char*>(block) + sizeof(GwlCommandBlock), toSend.data.constData(),
+                std::size_t(toSend.data.size()));
 
     const GwlResult result = gwlPlcCommand(session, connection, GWL_COMMAND_RAW, message, message->blockCount,
                                            &CompletionLog::callback, log);

@@ -48,7 +48,7 @@ public:
 };
 
 // What the program puts into a command message.
-struct CommandSpec
+struct CommandToSend
 {
     const char* name = GWL_RAW_COMMAND;
     QByteArray data;
@@ -58,7 +58,7 @@ struct CommandSpec
 };
 
 // Builds the message (parameters block, command block), sends it and frees it.
-GwlResult sendCommand(GwlSession* session, std::uint16_t connection, const CommandSpec& spec,
+GwlResult sendCommand(GwlSession* session, std::uint16_t connection, const CommandToSend& toSend,
                       CompletionLog* log);
 
 // Result words in test output: "0x8701".

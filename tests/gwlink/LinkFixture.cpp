@@ -22,11 +22,11 @@ GwlResult LinkFixture::connectEntry(const char* name, const std::string& config,
     return gwlOpenPlc(m_session.get(), m_project, name, GWL_CONNECT_COMMANDS, connection);
 }
 
-std::vector<Completion> LinkFixture::complete(std::uint16_t connection, const CommandSpec& spec,
+std::vector<Completion> LinkFixture::complete(std::uint16_t connection, const CommandToSend& toSend,
                                               GwlResult sendResult)
 {
     CompletionLog log;
-    EXPECT_EQ(resultText(sendCommand(m_session.get(), connection, spec, &log)), resultText(sendResult));
+    EXPECT_EQ(resultText(sendCommand(m_session.get(), connection, toSend, &log)), resultText(sendResult));
     EXPECT_TRUE(log.completions.empty()) << "the completion comes later, from the event loop";
     EXPECT_TRUE(waitFor([&] { return !log.completions.empty(); }, std::chrono::milliseconds(5000)));
     waitQuietly(std::chrono::milliseconds(100));

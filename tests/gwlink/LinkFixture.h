@@ -18,7 +18,7 @@ protected:
     // Adds an entry with the configuration and opens a connection to it.
     GwlResult connectEntry(const char* name, const std::string& config, std::uint16_t* connection);
     // Sends the command and waits for its completion and a while longer for any further one.
-    std::vector<Completion> complete(std::uint16_t connection, const CommandSpec& spec,
+    std::vector<Completion> complete(std::uint16_t connection, const CommandToSend& toSend,
                                      GwlResult sendResult = GWL_OK);
 
     TestAppFolder m_app;

@@ -71,7 +71,7 @@ protected:
             GWL_OK);
     }
 
-    CommandSpec read(std::uint16_t retries) const { return {GWL_RAW_COMMAND, ReadRequest, 150, retries}; }
+    CommandToSend read(std::uint16_t retries) const { return {GWL_RAW_COMMAND, ReadRequest, 150, retries}; }
 
     PtyPeer m_peer;
     std::uint16_t m_connection = 0;

@@ -27,14 +27,14 @@ bool carriedOutAtOnce(const Request& request)
     return mode != 4 && mode != 5;
 }
 
-std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request, const CommandSpec& spec)
+std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request, const CommandShape& shape)
 {
-    if (static_cast<int>(request.tail.size()) != spec.argumentDigits())
+    if (static_cast<int>(request.tail.size()) != shape.argumentDigits())
         return std::nullopt;
     std::vector<CommandArgument> arguments;
     size_t at = 0;
-    for (size_t i = 0; i < spec.arguments.size(); ++i) {
-        const ArgumentSpec& a = spec.arguments[i];
+    for (size_t i = 0; i < shape.arguments.size(); ++i) {
+        const ArgumentShape& a = shape.arguments[i];
         const auto field = hexField(std::string_view(request.tail).substr(at, static_cast<size_t>(a.digits)));
         if (!field)
             return std::nullopt;

@@ -23,7 +23,8 @@ struct CommandArgument
 bool carriedOutAtOnce(const Request& request);
 
 // The argument fields of a request whose tail has exactly the catalogue's digits; nothing otherwise.
-std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request, const CommandSpec& spec);
+std::optional<std::vector<CommandArgument>> decodeArguments(const Request& request,
+                                                            const CommandShape& shape);
 
 // The argument's value: the number, or the value of the variable it names (nothing for an unknown one).
 std::optional<int64_t> argumentValue(const CommandArgument& argument, const VariableTable& variables);

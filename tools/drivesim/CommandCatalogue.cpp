@@ -8,28 +8,28 @@ namespace drivesim {
 
 namespace {
 
-ArgumentSpec argument(int bits, int64_t minimum = 0, bool isVariable = false)
+ArgumentShape argument(int bits, int64_t minimum = 0, bool isVariable = false)
 {
-    return ArgumentSpec{bits / 4, minimum, isVariable};
+    return ArgumentShape{bits / 4, minimum, isVariable};
 }
 
-CommandSpec command(int opCode, const char* name, bool immediate, bool program, bool sequential,
-                    std::vector<ArgumentSpec> arguments)
+CommandShape command(int opCode, const char* name, bool immediate, bool program, bool sequential,
+                     std::vector<ArgumentShape> arguments)
 {
-    return CommandSpec{opCode, name, immediate, program, sequential, std::move(arguments)};
+    return CommandShape{opCode, name, immediate, program, sequential, std::move(arguments)};
 }
 
 } // namespace
 
-int CommandSpec::argumentDigits() const
+int CommandShape::argumentDigits() const
 {
     return std::accumulate(arguments.begin(), arguments.end(), 0,
-                           [](int sum, const ArgumentSpec& a) { return sum + a.digits; });
+                           [](int sum, const ArgumentShape& a) { return sum + a.digits; });
 }
 
 CommandCatalogue::CommandCatalogue()
 {
-    const CommandSpec builtIn[] = {
+    const CommandShape builtIn[] = {
         command(kCommandServo, "Servo", true, true, true, {argument(8)}),
         command(kCommandStop, "Stop", true, true, true, {argument(8)}),
         command(kCommandRunProgram, "RunProgram", true, false, true, {argument(16)}),
@@ -37,19 +37,19 @@ CommandCatalogue::CommandCatalogue()
         command(kCommandSetVariable, "SetVariable", true, true, true,
                 {argument(16, 0, true), argument(32, -2147483648LL)}),
     };
-    for (const CommandSpec& spec : builtIn)
-        m_commands[spec.opCode] = spec;
+    for (const CommandShape& shape : builtIn)
+        m_commands[shape.opCode] = shape;
 }
 
-void CommandCatalogue::replace(const std::vector<CommandSpec>& commands)
+void CommandCatalogue::replace(const std::vector<CommandShape>& commands)
 {
     m_commands.clear();
-    for (const CommandSpec& spec : commands)
-        m_commands.emplace(spec.opCode, spec); // the first row of an op-code counts
+    for (const CommandShape& shape : commands)
+        m_commands.emplace(shape.opCode, shape); // the first row of an op-code counts
     m_complete = true;
 }
 
-const CommandSpec* CommandCatalogue::find(int opCode) const
+const CommandShape* CommandCatalogue::find(int opCode) const
 {
     const auto it = m_commands.find(opCode);
     return it == m_commands.end() ? nullptr : &it->second;

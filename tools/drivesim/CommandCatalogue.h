@@ -8,7 +8,7 @@
 
 namespace drivesim {
 
-struct ArgumentSpec
+struct ArgumentShape
 {
     int digits = 0; // hexadecimal characters on the wire: the physical type in bits / 4
     int64_t minimum = 0;
@@ -16,14 +16,14 @@ struct ArgumentSpec
 };
 
 // A command of the drive's command language and the work modes that allow it.
-struct CommandSpec
+struct CommandShape
 {
     int opCode = 0;
     std::string name;
     bool immediate = false;
     bool program = false;
     bool sequential = false;
-    std::vector<ArgumentSpec> arguments;
+    std::vector<ArgumentShape> arguments;
 
     int argumentDigits() const;
 };
@@ -35,13 +35,13 @@ class CommandCatalogue
 public:
     CommandCatalogue();
 
-    void replace(const std::vector<CommandSpec>& commands);
-    const CommandSpec* find(int opCode) const;
+    void replace(const std::vector<CommandShape>& commands);
+    const CommandShape* find(int opCode) const;
     bool complete() const { return m_complete; }
     size_t size() const { return m_commands.size(); }
 
 private:
-    std::map<int, CommandSpec> m_commands;
+    std::map<int, CommandShape> m_commands;
     bool m_complete = false;
 };
 

@@ -9,15 +9,15 @@ namespace drivesim {
 namespace {
 
 // Whether the work mode of the mode digit allows the command; modes without a rule allow everything.
-bool modeAllows(int modeDigit, const CommandSpec& spec)
+bool modeAllows(int modeDigit, const CommandShape& shape)
 {
     switch (modeDigit & 7) {
     case 2:
-        return spec.immediate;
+        return shape.immediate;
     case 3:
-        return spec.sequential;
+        return shape.sequential;
     case 4:
-        return spec.program;
+        return shape.program;
     default:
         return true;
     }
@@ -29,12 +29,12 @@ std::optional<std::string> CommandRulesService::command(const Request& request, 
 {
     if (request.command == 0)
         return std::nullopt;
-    const CommandSpec* spec = drive.state().commands().find(request.command);
-    if (!spec)
+    const CommandShape* shape = drive.state().commands().find(request.command);
+    if (!shape)
         return std::nullopt;
-    if (!modeAllows(request.mode, *spec))
+    if (!modeAllows(request.mode, *shape))
         return drive.commandError(request, kErrorWorkMode);
-    if (!decodeArguments(request, *spec))
+    if (!decodeArguments(request, *shape))
         return drive.commandError(request, kErrorBadArgument);
     return std::nullopt;
 }

@@ -71,9 +71,9 @@ std::vector<Variable> loadVariables(platform::Database& database)
 }
 
 // An argument named in the Commands table that the Command Arguments table lacks takes no digits.
-ArgumentSpec loadArgument(platform::Database& database, const QString& name)
+ArgumentShape loadArgument(platform::Database& database, const QString& name)
 {
-    ArgumentSpec argument;
+    ArgumentShape argument;
     const auto rows = database.OpenRecordset(
         QStringLiteral(
             "SELECT [Physical Type], [Logical Type], Min FROM [Command Arguments] WHERE ArgName = ? "
@@ -89,23 +89,24 @@ ArgumentSpec loadArgument(platform::Database& database, const QString& name)
     return argument;
 }
 
-std::vector<CommandSpec> loadCommands(platform::Database& database)
+std::vector<CommandShape> loadCommands(platform::Database& database)
 {
-    std::vector<CommandSpec> commands;
+    std::vector<CommandShape> commands;
     const auto rows = database.OpenRecordset(
         QStringLiteral("SELECT [Op-Code], Name, Immediate, Program, Sequential, ArgNumber, Arg1, Arg2, Arg3, "
                        "Arg4, Arg5, Arg6 FROM Commands"));
     for (; !rows->IsEOF(); rows->MoveNext()) {
-        CommandSpec spec;
-        spec.opCode = rows->GetFieldValue(0).toInt();
-        spec.name = rows->GetFieldValue(1).toString().trimmed().toStdString();
-        spec.immediate = rows->GetFieldValue(2).toBool();
-        spec.program = rows->GetFieldValue(3).toBool();
-        spec.sequential = rows->GetFieldValue(4).toBool();
+        CommandShape shape;
+        shape.opCode = rows->GetFieldValue(0).toInt();
+        shape.name = rows->GetFieldValue(1).toString().trimmed().toStdString();
+        shape.immediate = rows->GetFieldValue(2).toBool();
+        shape.program = rows->GetFieldValue(3).toBool();
+        shape.sequential = rows->GetFieldValue(4).toBool();
         const int count = std::clamp(rows->GetFieldValue(5).toInt(), 0, 6);
         for (int i = 0; i < count; ++i)
-            spec.arguments.push_back(loadArgument(database, rows->GetFieldValue(6 + i).toString().trimmed()));
-        commands.push_back(spec);
+            shape.arguments.push_back(
+                loadArgument(database, rows->GetFieldValue(6 + i).toString().trimmed()));
+        commands.push_back(shape);
     }
     return commands;
 }

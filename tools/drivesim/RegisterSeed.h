@@ -17,9 +17,9 @@ namespace drivesim {
 struct RegisterSeed
 {
     std::vector<std::pair<uint16_t, RegisterCell>> cells;
-    std::string build;                 // the database's build, empty when the seed does not say
-    std::vector<CommandSpec> commands; // the Commands table, empty without one
-    std::vector<Variable> variables;   // the Variables table, empty without one
+    std::string build;                  // the database's build, empty when the seed does not say
+    std::vector<CommandShape> commands; // the Commands table, empty without one
+    std::vector<Variable> variables;    // the Variables table, empty without one
 };
 
 // One parameter row of the database: "PnXXX" is register 0xXXX; the default is decimal (negative values

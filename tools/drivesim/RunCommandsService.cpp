@@ -15,10 +15,10 @@ std::optional<std::string> RunCommandsService::command(const Request& request, D
     const int code = request.command;
     if (code != kCommandServo && code != kCommandStop && code != kCommandRunProgram && code != kCommandHome)
         return std::nullopt;
-    const CommandSpec* spec = drive.state().commands().find(code);
-    if (!spec || !carriedOutAtOnce(request))
+    const CommandShape* shape = drive.state().commands().find(code);
+    if (!shape || !carriedOutAtOnce(request))
         return std::nullopt;
-    const auto arguments = decodeArguments(request, *spec);
+    const auto arguments = decodeArguments(request, *shape);
     if (!arguments)
         return drive.commandError(request, kErrorBadArgument);
     std::optional<int64_t> first;

@@ -36,8 +36,8 @@ std::string VariablesService::values(const Request& request, DriveContext& drive
 
 std::string VariablesService::setVariable(const Request& request, DriveContext& drive) const
 {
-    const CommandSpec* spec = drive.state().commands().find(kCommandSetVariable);
-    const auto arguments = spec ? decodeArguments(request, *spec) : std::nullopt;
+    const CommandShape* shape = drive.state().commands().find(kCommandSetVariable);
+    const auto arguments = shape ? decodeArguments(request, *shape) : std::nullopt;
     if (!arguments || arguments->size() < 2)
         return drive.commandError(request, kErrorBadArgument);
     VariableTable& variables = drive.state().variables();
