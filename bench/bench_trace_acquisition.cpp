@@ -4,109 +4,45 @@
 // charted. Reports the time from Start Trace to the chart divided by the time the drive cannot go faster
 // than: the wire time of every character exchanged meanwhile (taken from the drive's transcript) plus
 // the recording itself.
-#include "app/DriveVersionDlg.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
-#include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"
+#include "support/DownloadSetup.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceAcquisition.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
 constexpr int kBitsPerCharacter = 10; // start, 7 data, parity, stop
 constexpr double kRecordingSeconds = 1000 * 0.000250;
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
+// The program on-line with the simulated drive at the baud rate, its chart window open.
 class AcquisitionSetup
 {
 public:
     explicit AcquisitionSetup(int baud)
+        : m_setup(options(baud))
     {
-        const QDir source(QCoreApplication::applicationDirPath());
-        for (const QString& name : source.entryList({"*.mdb", "*.dic", "*.HLP"}, QDir::Files))
-            QFile::copy(source.filePath(name), m_folder.filePath(name));
-        qputenv("QUINTAVER_HOME", QFile::encodeName(m_folder.path()));
-
-        const QString link = m_folder.filePath("tty");
-        m_drive.start(source.filePath("drivesim"),
-                      {"--link", link, "--node", "0", "--baud", QString::number(baud), "--frame", "7E1",
-                       "--transcript", transcriptPath(), "--database",
-                       m_folder.filePath("Quintaver_300.mdb")});
-        if (!m_drive.waitForReadyRead(10000))
+        if (!m_setup.ready())
             return;
-        const QString ini = m_folder.filePath("VUZ.INI");
-        WritePrivateProfileString("PortMap", "COM1", link, ini);
-        WritePrivateProfileString("LineSetting", "Port", "1", ini);
-        WritePrivateProfileString("General", "PollingInterval", "20", ini);
-
-        fw::interaction().setScripted(true);
-        fw::interaction().answerNextModal([](QDialog& dialog) {
-            auto& versionDlg = dynamic_cast<CDriveVersionDlg&>(dialog);
-            versionDlg.m_cbVersion->setCurrentIndex(versionDlg.m_cbVersion->findData(300));
-            versionDlg.accept();
-        });
-        m_app = std::make_unique<CKPXApp>();
-        if (!m_app->InitInstance())
-            return;
-        m_frame = m_app->GetMainFrame();
-        m_app->EnsureChartWindow(); // made once the frame is shown otherwise
-        m_view = qobject_cast<CChartsView*>(m_frame->m_pChartView.data());
-        if (!m_view)
-            return;
-        trigger(res::ID_COMM_ONLINE);
-        if (!waitFor([this] { return m_frame->m_drive.m_bOnLine; }, 10000))
-            return;
-        waitFor([] { return false; }, 500); // the rest of the start-up replies
-        trigger(res::ID_VIEW_CHART);
-        m_ready = true;
-    }
-    ~AcquisitionSetup()
-    {
-        if (m_app) {
-            if (m_frame)
-                trigger(res::ID_COMM_OFFLINE);
-            m_app->ExitInstance();
-        }
-        m_drive.kill();
-        m_drive.waitForFinished(5000);
-        fw::interaction().reset();
+        m_view = qobject_cast<CChartsView*>(m_setup.frame().m_pChartView.data());
+        m_setup.trigger(res::ID_VIEW_CHART);
     }
 
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_setup.ready() && m_view; }
 
     // Characters on the wire so far, both directions, each line with its CR.
     qint64 wireCharacters() const
     {
-        QFile file(transcriptPath());
+        QFile file(m_setup.transcriptPath());
         if (!file.open(QIODevice::ReadOnly))
             return 0;
         qint64 characters = 0;
@@ -126,25 +62,31 @@ public:
         QObject::connect(&m_view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
                          [&decoded] { ++decoded; });
         fw::interaction().answerNextModal(
-            [](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 60000); });
-        trigger(res::ID_TRACE_START);
-        return waitFor([&] { return decoded > 0 && !m_view->UploadDialog(); }, 60000);
+            [](QDialog& dialog) { bench::waitFor([&dialog] { return !dialog.isVisible(); }, 60000); });
+        m_setup.trigger(res::ID_TRACE_START);
+        return bench::waitFor([&] { return decoded > 0 && !m_view->UploadDialog(); }, 60000);
     }
 
 private:
-    QString transcriptPath() const { return m_folder.filePath("transcript.txt"); }
-    void trigger(int id)
+    static bench::DownloadSetup::Options options(int baud)
     {
-        m_frame->commandRouter().UpdateAllCommands();
-        m_frame->commandRouter().action(id)->trigger();
+        bench::DownloadSetup::Options options;
+        options.driveArguments = {"--baud", QString::number(baud), "--frame", "7E1"};
+        options.transcript = true;
+        options.openParameters = false;
+        options.prepareIni = [](const QString& ini) {
+            WritePrivateProfileString("General", "PollingInterval", "20", ini);
+        };
+        // The chart window is made once the frame is shown otherwise.
+        options.beforeOnLine = [](CMainFrame& frame) {
+            GetKPXApp()->EnsureChartWindow();
+            return frame.m_pChartView != nullptr;
+        };
+        return options;
     }
 
-    QTemporaryDir m_folder;
-    QProcess m_drive;
-    std::unique_ptr<CKPXApp> m_app;
-    CMainFrame* m_frame = nullptr;
+    bench::DownloadSetup m_setup;
     CChartsView* m_view = nullptr;
-    bool m_ready = false;
 };
 
 void BM_TraceAcquisition(benchmark::State& state)

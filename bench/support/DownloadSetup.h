@@ -59,6 +59,8 @@ public:
         std::function<void(const QString& iniPath)> prepareIni;
         // The program started, before it goes on-line; false gives up.
         std::function<bool(CMainFrame& frame)> beforeOnLine;
+        bool transcript = false;    // the drive logs its traffic (transcriptPath())
+        bool openParameters = true; // a parameters project is open before going on-line
     };
 
     explicit DownloadSetup(const Options& options)
@@ -69,9 +71,11 @@ public:
         qputenv("QUINTAVER_HOME", QFile::encodeName(m_folder.path()));
 
         const QString link = m_folder.filePath("tty");
-        m_drive.start(source.filePath("drivesim"), QStringList{"--link", link, "--node", "0", "--database",
-                                                               m_folder.filePath("Quintaver_300.mdb")} +
-                                                       options.driveArguments);
+        QStringList driveArguments{"--link", link,         "--node",
+                                   "0",      "--database", m_folder.filePath("Quintaver_300.mdb")};
+        if (options.transcript)
+            driveArguments << "--transcript" << transcriptPath();
+        m_drive.start(source.filePath("drivesim"), driveArguments + options.driveArguments);
         if (!m_drive.waitForReadyRead(10000))
             return;
         const QString ini = m_folder.filePath("VUZ.INI");
@@ -92,15 +96,8 @@ public:
         m_frame = m_app->GetMainFrame();
         if (options.beforeOnLine && !options.beforeOnLine(*m_frame))
             return;
-        QFile project(m_folder.filePath("Project.qpj"));
-        project.open(QIODevice::WriteOnly);
-        project.write("[Versions]\r\n");
-        project.close();
-        auto* doc = qobject_cast<CParametersDoc*>(
-            m_app->GetParametersTemplate()->OpenDocumentFile(m_folder.filePath("Project.qpj")));
-        if (!doc || !doc->m_pGrid)
+        if (options.openParameters && !openParameters())
             return;
-        m_rows = int(doc->m_pGrid->GetRows());
         trigger(res::ID_COMM_ONLINE);
         if (!waitFor([this] { return m_frame->m_drive.m_bOnLine; }, 10000))
             return;
@@ -120,6 +117,13 @@ public:
     }
 
     bool ready() const { return m_ready; }
+    CMainFrame& frame() const { return *m_frame; }
+    QString transcriptPath() const { return m_folder.filePath("transcript.txt"); }
+    void trigger(int id)
+    {
+        m_frame->commandRouter().UpdateAllCommands();
+        m_frame->commandRouter().action(id)->trigger();
+    }
     int writes() const { return m_rows + 1; } // unlock, rows 1 .. rows-1, lock
 
     // One whole download after the wizard (every row written); false when it does not end.
@@ -136,10 +140,18 @@ public:
     }
 
 private:
-    void trigger(int id)
+    bool openParameters()
     {
-        m_frame->commandRouter().UpdateAllCommands();
-        m_frame->commandRouter().action(id)->trigger();
+        QFile project(m_folder.filePath("Project.qpj"));
+        project.open(QIODevice::WriteOnly);
+        project.write("[Versions]\r\n");
+        project.close();
+        auto* doc = qobject_cast<CParametersDoc*>(
+            m_app->GetParametersTemplate()->OpenDocumentFile(m_folder.filePath("Project.qpj")));
+        if (!doc || !doc->m_pGrid)
+            return false;
+        m_rows = int(doc->m_pGrid->GetRows());
+        return true;
     }
 
     QTemporaryDir m_folder;
