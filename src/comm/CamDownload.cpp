@@ -1,6 +1,7 @@
 #include "comm/CamDownload.h"
 
 #include "comm/CamDownloadHost.h"
+#include "comm/DriveFunctions.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
@@ -11,7 +12,6 @@ namespace comm {
 namespace {
 
 constexpr int kImmediateMode = 2;
-const QString kStoreCode = QStringLiteral("60");
 
 void ShowLimit(const QString& text)
 {
@@ -79,7 +79,7 @@ void CamDownload::OnReplyCheck()
     emit stepped();
     if (m_state.m_bAbort) {
         voidDownload(); // cancelled: the rest is not sent
-    } else if (request.mid(5, 2) == kStoreCode) {
+    } else if (IsStoreRequest(request)) {
         m_host.EndProgressWindow();
     }
     // The drive drops a download that met a cam error and stores nothing of it. A request it refused

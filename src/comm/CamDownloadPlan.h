@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/DriveFunctions.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -56,7 +58,7 @@ inline constexpr int kCamProfileCommand = 124;
 inline constexpr int kCamSegmentCommand = 125;
 inline constexpr int kCamPointsCommand = 126;
 inline constexpr int kCamEndCommand = 127;
-inline constexpr int kCamStoreCommand = 96;
+inline constexpr int kCamStoreCommand = kStoreCommand;
 
 // Whether the profiles marked for download can go: at most four profiles (those without points count
 // too) and 256 point steps; profile numbers 1 to 255.

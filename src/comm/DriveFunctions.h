@@ -26,4 +26,13 @@ inline const QString kArm = QStringLiteral("0002");
 // Mode digit, register and data of the echo of "execute" (reply characters 2 to 10).
 inline const QString kExecuteEcho = QStringLiteral("1") + kExecuteRegister + kExecute;
 
+// The command that stores a downloaded program or cam profiles in the drive.
+inline constexpr int kStoreCommand = 0x60;
+
+// Whether a request (without its checksum) is the store command.
+inline bool IsStoreRequest(const QString& request)
+{
+    return request.startsWith(u'N') && request.mid(5, 2) == QStringLiteral("%1").arg(kStoreCommand, 2, 16);
+}
+
 } // namespace comm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/DriveFunctions.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,7 +26,7 @@ public:
     static constexpr int kProgramTag = 2;
     static constexpr int kLastAddressableLine = 255;
     static constexpr int kStartCommand = 94;
-    static constexpr int kStoreCommand = 96;
+    static constexpr int kStoreCommand = comm::kStoreCommand;
     static inline const QString kStartTail = QStringLiteral("01");
 
     ProgramDownload(DriveState& state, TerminalEngine& engine, CommandSender& sender,

@@ -24,12 +24,6 @@ QChar ModeOf(const QString& text)
     return text.size() > 2 ? text[2] : QChar();
 }
 
-// The command that stores a downloaded program or cam profiles (96).
-bool IsStoreCommand(const QString& request)
-{
-    return request.startsWith(u'N') && request.mid(5, 2) == u"60";
-}
-
 bool IsWrite(const QString& request)
 {
     return request.startsWith(u'W') && ModeOf(request) == u'1';
@@ -346,7 +340,7 @@ bool ReplyDispatcher::FormatDriveError()
         m_host.MarkHistoryRow(report.id);
     m_host.ShowDriveError(m_engine.m_strErrorText);
     // A refused store command stores nothing, and no store state follows to end the storing.
-    if (IsStoreCommand(m_engine.m_strRequest))
+    if (IsStoreRequest(m_engine.m_strRequest))
         m_state.m_bStoring = false;
     return false;
 }
