@@ -11,53 +11,16 @@
 #include "parameters/ParameterCatalogue.h"
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
+#include "platform/FileHelpers.h"
 #include "platform/PrivateProfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstdio>
 
-#include <sys/stat.h>
-
 namespace {
-
-// The permissions a project file gets: those of the file it replaces, or what the user's umask leaves
-// of read and write for all.
-QFile::Permissions ProjectPermissions(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return QFile::permissions(path);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    QFile::Permissions permissions;
-    const std::pair<mode_t, QFile::Permissions> bits[] = {{S_IRUSR, QFile::ReadOwner | QFile::ReadUser},
-                                                          {S_IWUSR, QFile::WriteOwner | QFile::WriteUser},
-                                                          {S_IRGRP, QFile::ReadGroup},
-                                                          {S_IWGRP, QFile::WriteGroup},
-                                                          {S_IROTH, QFile::ReadOther},
-                                                          {S_IWOTH, QFile::WriteOther}};
-    for (const auto& [bit, permission] : bits) {
-        if (!(mask & bit))
-            permissions |= permission;
-    }
-    return permissions;
-}
-
-// A fresh file beside the project to write the new project into; empty when none can be made.
-QString NewSaveFileBeside(const QString& path)
-{
-    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-                        QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    // A temporary file is private to its owner; the project is not.
-    file.setPermissions(ProjectPermissions(path));
-    return file.fileName();
-}
 
 // The document of a frame when it is of the class.
 template <class Document>
@@ -84,7 +47,7 @@ bool CMainFrame::WriteVersions(const QString& path)
 // a save that fails or is interrupted leaves the old file as it was.
 bool CMainFrame::SaveProject(const QString& path)
 {
-    const QString temporary = NewSaveFileBeside(path);
+    const QString temporary = platform::NewFileBeside(path);
     bool saved = !temporary.isEmpty();
     fw::Document* documents[] = {DocumentOf<fw::Document>(m_pProgramFrame),
                                  DocumentOf<fw::Document>(m_pParametersFrame),

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,6 +78,28 @@ bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage)
 }
 
 namespace platform {
+
+QString NewFileBeside(const QString& path)
+{
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    struct stat info
+    {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(file.handle(), mode);
+    return file.fileName();
+}
 
 bool CopyReplace(const QString& from, const QString& to)
 {

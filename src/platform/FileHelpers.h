@@ -20,6 +20,11 @@ bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage);
 
 namespace platform {
 
+// A new empty file in the folder of path, to be written and then renamed over path: it has the
+// permissions of the file at path, or those a new file gets from the user's umask (never the owner-only
+// ones of a temporary file). Empty when none can be made.
+QString NewFileBeside(const QString& path);
+
 // Copies a file over another one safely: the copy is written to a temporary file
 // beside the target and renamed over it, so the target is either the old file or
 // the complete copy. False when the source cannot be read or the target written.
