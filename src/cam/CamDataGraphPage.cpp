@@ -16,7 +16,6 @@
 namespace {
 
 constexpr double kNoValue = 1e308;
-constexpr long kReservedPoints = 4096;
 constexpr long kEmptyPoints = 10;
 
 QColor colorOf(long colorref)
@@ -86,7 +85,11 @@ void CCamDataGraphPage::FillChart()
         m_data.SetBatch(false);
         return;
     }
-    m_data.SetPointCount(1, kReservedPoints);
+    // Every point of every segment: a profile of 16 segments of 257 points has 4112.
+    long reserved = 0;
+    for (const auto& segment : profile->segments)
+        reserved += std::max(segment->nPoints, 1);
+    m_data.SetPointCount(1, reserved);
     long pairs = 0;
     const auto add = [this, &pairs](double x, double y) {
         ++pairs;

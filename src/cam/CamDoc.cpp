@@ -61,7 +61,8 @@ bool CCamDoc::OnOpenDocument(const QString& path)
             fw::TranslateText(QStringLiteral("These cam entries of %1 are not valid and were not "
                                              "loaded:"))
                 .arg(path);
-        fw::interaction().messageBox(text + u'\n' + content.problems.join(u'\n'), {},
+        const QString consequence = fw::TranslateText(QStringLiteral("Saving the project leaves them out."));
+        fw::interaction().messageBox(text + u'\n' + content.problems.join(u'\n') + u'\n' + consequence, {},
                                      fw::MB_OK | fw::MB_ICONEXCLAMATION);
     }
     return true;

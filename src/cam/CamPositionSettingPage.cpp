@@ -564,4 +564,6 @@ void CCamPositionSettingPage::OnOpen()
     FillGrid();
     ShowPointTotal();
     projectChanged();
+    if (!content.notice.isEmpty())
+        fw::MessageBox(content.notice, {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }

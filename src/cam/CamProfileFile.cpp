@@ -43,13 +43,14 @@ ProfileFileContent ReadProfileFile(const QString& path)
         return content;
     }
     auto profile = std::make_unique<CCamProfile>();
-    QStringList problems;
-    ReadSegments(file, ProfileSection, *profile, problems);
-    if (!problems.isEmpty()) {
-        content.error = withPath("The cam profile file %s is not valid and was not loaded:", path) + u'\n' +
-                        problems.join(u'\n');
+    const SegmentsRead read = ReadSegments(file, ProfileSection, *profile);
+    if (!read.refused.isEmpty()) {
+        content.error =
+            withPath("The cam profile file %s is not valid and was not loaded:", path) + u'\n' + read.refused;
         return content;
     }
+    if (!read.unread.isEmpty())
+        content.notice = withPath("Only the first 16 segments of %s were read:", path) + u'\n' + read.unread;
     content.profile = std::move(profile);
     return content;
 }

@@ -19,13 +19,15 @@ bool WriteProfileFile(const QString& path, const CCamProfile& profile, QString& 
 
 struct ProfileFileContent
 {
-    std::unique_ptr<CCamProfile> profile; // set when the whole file is valid
+    std::unique_ptr<CCamProfile> profile; // set when the file is valid
     QString error;                        // the message for the user otherwise
+    QString notice;                       // what the user is told of a file read in part
 };
 
 // Reads the file into a new profile, which the caller swaps in (CCamProfile::SwapSegments).
 // The file is refused whole when it cannot be read, has no [Profile] section, or holds a segment
-// that the project's cam sections would refuse (ReadSegments), more than 16 included.
+// that the project's cam sections would refuse (ReadSegments). Of more than 16 segments the first
+// 16 are read, and the notice says so.
 ProfileFileContent ReadProfileFile(const QString& path);
 
 } // namespace cam

@@ -20,6 +20,8 @@ QString profileSection(const QString& number)
     return QStringLiteral("Profile_") + number;
 }
 
+// The profile of the section, or none when one of its segments is refused: the segments after it
+// would start where nothing ends, and those before it are not the profile the file describes.
 std::unique_ptr<CCamProfile> readProfile(const platform::IniFile& ini, const QString& token, int number,
                                          QStringList& problems)
 {
@@ -28,7 +30,15 @@ std::unique_ptr<CCamProfile> readProfile(const platform::IniFile& ini, const QSt
     const QString section = profileSection(token);
     const QString download = ini.stringValue(section, DownloadKey, QStringLiteral("TRUE"));
     profile->download = download.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) != 0;
-    ReadSegments(ini, section, *profile, problems);
+    const SegmentsRead read = ReadSegments(ini, section, *profile);
+    if (!read.refused.isEmpty()) {
+        problems << fw::TranslateText(QStringLiteral("%1, so profile %2 was not loaded"))
+                        .arg(read.refused)
+                        .arg(number);
+        return nullptr;
+    }
+    if (!read.unread.isEmpty())
+        problems << read.unread;
     return profile;
 }
 
@@ -56,7 +66,8 @@ CamSectionsContent ReadCamSections(const platform::IniFile& ini)
                 fw::TranslateText(QStringLiteral("profile %1 is listed twice")).arg(token));
             continue;
         }
-        content.profiles.push_back(readProfile(ini, token, *number, content.problems));
+        if (auto profile = readProfile(ini, token, *number, content.problems))
+            content.profiles.push_back(std::move(profile));
     }
     return content;
 }

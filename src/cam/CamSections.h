@@ -24,8 +24,9 @@ struct CamSectionsContent
 };
 
 // Reads the profiles that [ECAM] lists. An entry that is not a profile number from 1 to 256, or
-// repeats one, is left out; so is every segment that ReadSegments refuses. "Download" is false
-// only for "FALSE" in any letter case.
+// repeats one, is left out; so is a profile with a segment that ReadSegments refuses, whole. Of a
+// profile with more than 16 segments the first 16 are read. "Download" is false only for "FALSE"
+// in any letter case.
 CamSectionsContent ReadCamSections(const platform::IniFile& ini);
 
 // Sets "Profiles" and replaces the whole section of each profile, so that no key of an earlier

@@ -125,28 +125,29 @@ QStringList SegmentLines(const CCamProfile& profile)
     return lines;
 }
 
-void ReadSegments(const platform::IniFile& ini, const QString& section, CCamProfile& profile,
-                  QStringList& problems)
+SegmentsRead ReadSegments(const platform::IniFile& ini, const QString& section, CCamProfile& profile)
 {
+    SegmentsRead read;
     for (int k = 1;; ++k) {
         const QString text = ini.stringValue(section, segmentKey(k));
         if (text.isEmpty())
-            return;
+            return read;
         if (k > CCamProfile::MaxSegments) {
-            problems << ProblemText(section, segmentKey(k),
-                                    fw::TranslateText(QStringLiteral("a profile holds at most 16 segments")));
-            return;
+            read.unread =
+                ProblemText(section, segmentKey(k),
+                            fw::TranslateText(QStringLiteral("a profile holds at most 16 segments")));
+            return read;
         }
         auto segment = std::make_unique<CCamSegment>();
         std::optional<QString> problem = readSegmentFields(text, *segment);
         if (problem) {
-            problems << ProblemText(section, segmentKey(k), *problem);
-            continue;
+            read.refused = ProblemText(section, segmentKey(k), *problem);
+            return read;
         }
         problem = readPoints(ini.stringValue(section, pointsKey(k)), *segment);
         if (problem) {
-            problems << ProblemText(section, pointsKey(k), *problem);
-            continue;
+            read.refused = ProblemText(section, pointsKey(k), *problem);
+            return read;
         }
         profile.AppendSegment(std::move(segment));
     }

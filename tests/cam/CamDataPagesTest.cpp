@@ -108,6 +108,23 @@ TEST_F(CamDataPagesTest, TheGraphHoldsEveryPointOfTheProfileAndAClickFramesItsSe
     EXPECT_EQ(graphPage().GetFrame(), frameOf(100, 300, -300, 500));
 }
 
+TEST_F(CamDataPagesTest, TheGraphOfTheLargestProfileHoldsItsLastPoint)
+{
+    auto profile = std::make_unique<CCamProfile>();
+    profile->number = 1;
+    for (int k = 0; k < CCamProfile::MaxSegments; ++k) // 16 segments of 257 points
+        profile->AppendSegment(
+            camtest::generated("Straight Line", 256 * k, 256 * (k + 1), 2560 * k, 2560 * (k + 1), 1));
+    addProfile(std::move(profile));
+    openDialog();
+    showGraph();
+    CChartData data = chartData();
+    ASSERT_EQ(data.GetPointCount(1), 16 * 257);
+    EXPECT_EQ(data.GetX(1, 4096), 4080.0);
+    EXPECT_EQ(data.GetX(1, 4112), 4096.0);
+    EXPECT_EQ(data.GetY(1, 4112), 40960.0);
+}
+
 TEST_F(CamDataPagesTest, AProfileWithoutSegmentsShowsOneMarkerPointAndEmptyLists)
 {
     auto empty = std::make_unique<CCamProfile>();

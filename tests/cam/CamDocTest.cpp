@@ -49,7 +49,8 @@ protected:
         return profiles.join(QStringLiteral("; "));
     }
 
-    // The lines of the one message shown after the first, or nothing when none was shown.
+    // The lines of the one message shown between its first and its last, or nothing when none was
+    // shown.
     static QStringList reportedProblems()
     {
         const QStringList shown = fw::interaction().shownTexts();
@@ -57,6 +58,7 @@ protected:
             return {};
         EXPECT_EQ(shown.size(), 1);
         QStringList lines = shown.front().split(u'\n');
+        EXPECT_EQ(lines.takeLast(), "Saving the project leaves them out.");
         lines.removeFirst();
         return lines;
     }
@@ -163,7 +165,7 @@ void PrintTo(const SectionCase& c, std::ostream* os)
 class CamSectionReadTest : public CamDocTest, public testing::WithParamInterface<SectionCase>
 {};
 
-TEST_P(CamSectionReadTest, LoadsWhatIsValidAndNamesTheRest)
+TEST_P(CamSectionReadTest, LoadsTheValidProfilesAndNamesWhatIsLeftOut)
 {
     const SectionCase& c = GetParam();
     writeProject(c.text);
@@ -205,6 +207,7 @@ const QByteArray MostPoints = profileOne([] {
 }());
 
 const QString StepRange = "the master step is not from 1 to 65535";
+const QString LeftOut = ", so profile 1 was not loaded";
 const QString RangeNotAbove = "the master end is not above the master start";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,76 +244,78 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         SectionCase{"StepZero",
                     profileOne("Segment1=0,100,0,100,0,Straight Line\r\nPoints1=0,100"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: " + StepRange}},
+                    "",
+                    {"[Profile_1] Segment1: " + StepRange + LeftOut}},
         SectionCase{"StepAboveSixteenBits",
                     profileOne("Segment1=0,100000,0,0,65536,Straight Line\r\nPoints1=0,0"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: " + StepRange}},
+                    "",
+                    {"[Profile_1] Segment1: " + StepRange + LeftOut}},
         SectionCase{"ZeroRange",
                     profileOne("Segment1=100,100,0,0,10,Straight Line\r\nPoints1=0,0"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: " + RangeNotAbove}},
+                    "",
+                    {"[Profile_1] Segment1: " + RangeNotAbove + LeftOut}},
         SectionCase{"NegativeRange",
                     profileOne("Segment1=100,0,0,0,10,Straight Line\r\nPoints1=0,0"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: " + RangeNotAbove}},
+                    "",
+                    {"[Profile_1] Segment1: " + RangeNotAbove + LeftOut}},
         SectionCase{"RangeBeyondThirtyTwoBits",
                     profileOne("Segment1=-2147483648,2147483647,0,0,65535,Straight Line\r\nPoints1=0,0"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: the segment needs more than 257 points"}},
+                    "",
+                    {"[Profile_1] Segment1: the segment needs more than 257 points" + LeftOut}},
         SectionCase{"MoreThan257Points",
                     profileOne("Segment1=0,257,0,257,1,Straight Line\r\nPoints1=0,257"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: the segment needs more than 257 points"}},
+                    "",
+                    {"[Profile_1] Segment1: the segment needs more than 257 points" + LeftOut}},
         SectionCase{"MissingPoints",
                     profileOne("Segment1=0,100,0,100,10,Straight Line\r\nPoints1=0,10,20"),
-                    "P1 TRUE",
-                    {"[Profile_1] Points1: 3 of its 11 points are given"}},
+                    "",
+                    {"[Profile_1] Points1: 3 of its 11 points are given" + LeftOut}},
         SectionCase{"NoPointsKey",
                     profileOne("Segment1=0,100,0,100,10,Straight Line"),
-                    "P1 TRUE",
-                    {"[Profile_1] Points1: 0 of its 11 points are given"}},
+                    "",
+                    {"[Profile_1] Points1: 0 of its 11 points are given" + LeftOut}},
         SectionCase{"LetterInANumber",
                     profileOne("Segment1=0,1O0,0,100,10,Straight Line\r\nPoints1=0,100"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: \"1O0\" is not a whole number"}},
+                    "",
+                    {"[Profile_1] Segment1: \"1O0\" is not a whole number" + LeftOut}},
         SectionCase{"NumberBeyondThirtyTwoBits",
                     profileOne("Segment1=0,99999999999,0,100,10,Straight Line\r\nPoints1=0,100"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: \"99999999999\" is not a whole number"}},
+                    "",
+                    {"[Profile_1] Segment1: \"99999999999\" is not a whole number" + LeftOut}},
         SectionCase{"TooFewFields",
                     profileOne("Segment1=0,100,0\r\nPoints1=0,100"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: fewer than six fields"}},
+                    "",
+                    {"[Profile_1] Segment1: fewer than six fields" + LeftOut}},
         SectionCase{"NoCurveShape",
                     profileOne("Segment1=0,100,0,100,100,\r\nPoints1=0,100"),
-                    "P1 TRUE",
-                    {"[Profile_1] Segment1: the curve shape is missing"}},
+                    "",
+                    {"[Profile_1] Segment1: the curve shape is missing" + LeftOut}},
         SectionCase{"PointNotANumber",
                     profileOne("Segment1=0,20,0,20,10,Array\r\nPoints1=0,x,20"),
-                    "P1 TRUE",
-                    {"[Profile_1] Points1: \"x\" is not a whole number"}},
+                    "",
+                    {"[Profile_1] Points1: \"x\" is not a whole number" + LeftOut}},
         SectionCase{"PointsNotFromTheSlaveStart",
                     profileOne("Segment1=0,20,0,20,10,Array\r\nPoints1=1,10,20"),
-                    "P1 TRUE",
-                    {"[Profile_1] Points1: the first point is not the slave start"}},
+                    "",
+                    {"[Profile_1] Points1: the first point is not the slave start" + LeftOut}},
         SectionCase{"PointsNotToTheSlaveEnd",
                     profileOne("Segment1=0,20,0,20,10,Array\r\nPoints1=0,10,21"),
-                    "P1 TRUE",
-                    {"[Profile_1] Points1: the last point is not the slave end"}},
+                    "",
+                    {"[Profile_1] Points1: the last point is not the slave end" + LeftOut}},
         SectionCase{
             "StepBetweenPointsTooBig",
             profileOne("Segment1=0,20,0,0,10,Array\r\nPoints1=0,40000,0"),
-            "P1 TRUE",
+            "",
             {"[Profile_1] Points1: the difference between two slave positions is out of range (-32,768 to "
-             "32,767)"}},
+             "32,767)" +
+             LeftOut}},
         SectionCase{
-            "BadSegmentBetweenGoodOnes",
-            profileOne("Segment1=0,10,0,10,5,Array\r\nPoints1=0,5,10\r\nSegment2=10,20,10,20,0,Array\r\n"
-                       "Points2=10,20\r\nSegment3=20,30,20,30,5,Array\r\nPoints3=20,25,30\r\n"),
-            "P1 TRUE 3,3",
-            {"[Profile_1] Segment2: " + StepRange}},
+            "BadSegmentBetweenGoodOnesLeavesOutItsProfileOnly",
+            "[ECAM]\r\nProfiles=1,2,\r\n[Profile_1]\r\nSegment1=0,10,0,10,5,Array\r\nPoints1=0,5,10\r\n"
+            "Segment2=10,20,10,20,0,Array\r\nPoints2=10,20\r\nSegment3=20,30,20,30,5,Array\r\n"
+            "Points3=20,25,30\r\n[Profile_2]\r\nSegment1=0,10,0,10,5,Array\r\nPoints1=0,5,10\r\n",
+            "P2 TRUE 3",
+            {"[Profile_1] Segment2: " + StepRange + LeftOut}},
         SectionCase{"SeventeenSegments",
                     SeventeenSegments,
                     "P1 TRUE 2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2",

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -369,6 +370,34 @@ TEST_F(CamPositionSettingPageTest, OpeningAsksFirstAndABadFileChangesNothing)
     EXPECT_TRUE(profile().HasSameContents(*before));
     EXPECT_EQ(tableRows(), 4);
     EXPECT_FALSE(host->modified);
+}
+
+TEST_F(CamPositionSettingPageTest, OfAFileWithMoreThanSixteenSegmentsTheFirstSixteenAreReadAndTheUserTold)
+{
+    openOnEmptyProfile();
+    const QString path = folder.filePath("Long.QCP");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Profile]\n");
+    for (int k = 1; k <= 18; ++k)
+        file.write(QStringLiteral("Segment%1=%2,%3,0,0,5,Array\nPoints%1=0,0,0\n")
+                       .arg(k)
+                       .arg(10 * (k - 1))
+                       .arg(10 * k)
+                       .toLatin1());
+    file.close();
+
+    chooseFile(path);
+    positionPage().GetDlgItemAs<QPushButton>(res::IDC_CAM_OPEN_PROFILE)->click();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"Only the first 16 segments of " + path +
+                          " were read:\n[Profile] Segment17: a profile holds at most 16 segments"});
+    ASSERT_EQ(profile().segments.size(), 16u);
+    EXPECT_EQ(profile().segments.back()->masterEnd, 160);
+    EXPECT_EQ(tableRows(), 16) << "no pending row after the 16th segment";
+    EXPECT_EQ(cell(16, MEnd), "160");
+    EXPECT_EQ(profileList().GetCellText(1, CElectronicCamDlg::ColSize), "32");
+    EXPECT_TRUE(host->modified);
 }
 
 TEST_F(CamPositionSettingPageTest, AFileThatCannotBeCreatedIsReported)

@@ -117,20 +117,6 @@ TEST_P(CamProfileFileRefusalTest, RefusesTheWholeFile)
 
 const QString NotValid = "The cam profile file %s is not valid and was not loaded:\n";
 
-QByteArray seventeenSegments()
-{
-    QByteArray text = "[Profile]\r\n";
-    for (int k = 1; k <= 17; ++k)
-        text += QStringLiteral("Segment%1=%2,%3,0,0,10,Array\r\nPoints%1=0,0\r\n")
-                    .arg(k)
-                    .arg((k - 1) * 10)
-                    .arg(k * 10)
-                    .toLatin1();
-    return text;
-}
-
-const QByteArray SeventeenSegments = seventeenSegments();
-
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, CamProfileFileRefusalTest,
     testing::Values(
@@ -143,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
             NotValid + "[Profile] Segment2: the master step is not from 1 to 65535"},
         BadFileCase{"MissingPoints", "[Profile]\r\nSegment1=0,10,0,10,5,Array\r\nPoints1=0,10\r\n",
                     NotValid + "[Profile] Points1: 2 of its 3 points are given"},
-        BadFileCase{"SeventeenSegments", SeventeenSegments.constData(),
-                    NotValid + "[Profile] Segment17: a profile holds at most 16 segments"}),
+        BadFileCase{"BadSegmentAfterGoodOnes",
+                    "[Profile]\r\nSegment1=0,10,0,10,5,Array\r\nPoints1=0,5,10\r\n"
+                    "Segment2=10,20,10,20,5,Array\r\nPoints2=10,15,20\r\nSegment3=20,30,20,x,5,Array\r\n",
+                    NotValid + "[Profile] Segment3: \"x\" is not a whole number"}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 } // namespace

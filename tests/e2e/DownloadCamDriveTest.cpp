@@ -5,6 +5,9 @@
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
 
+#include "platform/PrivateProfile.h"
+
+#include <QFileDialog>
 #include <QProgressBar>
 
 namespace {
@@ -170,6 +173,63 @@ TEST_F(DownloadCamDrive, ARefusedStoreCommandEndsTheStoring)
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
     EXPECT_EQ(drive->dumped("cam.profiles"), "");
+}
+
+TEST_F(DownloadCamDrive, AProfileOfTheProjectFileWithARefusedSegmentIsNeitherLoadedNorDownloaded)
+{
+    startOnLine();
+    const QString path = folder->filePath("Cams.VUZ");
+    const auto chooseProject = [path] {
+        fw::interaction().answerNextModal([path](QDialog& shown) {
+            auto& files = dynamic_cast<QFileDialog&>(shown);
+            files.selectFile(path);
+            static_cast<QDialog&>(files).accept();
+        });
+    };
+    chooseProject();
+    command(res::ID_FILE_SAVE_PROJECT_AS);
+    ASSERT_TRUE(QFile::exists(path));
+    // Edited by hand: the second segment of profile 7 has a master step of 0.
+    WritePrivateProfileString("ECAM", "Profiles", "3,7,", path);
+    WritePrivateProfileSection("Profile_3",
+                               {"Segment1=0,100,0,100,20,Straight Line", "Points1=0,20,40,60,80,100",
+                                "Segment2=100,130,100,70,10,Straight Line", "Points2=100,90,80,70"},
+                               path);
+    WritePrivateProfileSection("Profile_7",
+                               {"Segment1=0,50,0,5,50,Straight Line", "Points1=0,5",
+                                "Segment2=50,60,5,5,0,Straight Line", "Points2=5,5",
+                                "Segment3=60,70,5,10,10,Straight Line", "Points3=5,10"},
+                               path);
+    const QByteArray written = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    fw::interaction().reset();
+    chooseProject();
+    command(res::ID_FILE_OPEN);
+    EXPECT_EQ(
+        fw::interaction().shownTexts(),
+        QStringList{"These cam entries of " + path +
+                    " are not valid and were not loaded:\n[Profile_7] Segment2: the master step is not "
+                    "from 1 to 65535, so profile 7 was not loaded\nSaving the project leaves them out."});
+    ASSERT_NE(cams(), nullptr);
+    ASSERT_EQ(cams()->Profiles().size(), 1u);
+    EXPECT_EQ(cams()->Profiles().front()->number, 3);
+    EXPECT_FALSE(frame->IsModified());
+
+    fw::interaction().reset();
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(drive->dumped("cam.profiles"), "3");
+    EXPECT_EQ(drive->dumped("cam.3.1"), "100 20 20 20 20 20 20");
+    EXPECT_EQ(drive->dumped("cam.3.2"), "30 10 -10 -10 -10");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written) << "the file is as the user left it";
 }
 
 } // namespace
