@@ -39,7 +39,7 @@ void BM_GatewayDownloadParameters(benchmark::State& state)
     };
     options.beforeOnLine = [remote, port](CMainFrame& frame) {
         CGatewayServer* gateway = frame.Gateway();
-        if (!gateway || !frame.m_drive.m_bUseLibrary)
+        if (!gateway || !frame.Session().State().m_bUseLibrary)
             return false;
         if (!remote)
             return gateway->SetPLCSettings("COM1,19200,Even,7,1", "DRVR", "PORT", true);

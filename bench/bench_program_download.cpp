@@ -43,12 +43,13 @@ public:
     {
         m_frame->commandRouter().UpdateAllCommands();
         m_frame->commandRouter().action(res::ID_FILE_DOWNLOAD_PROGRAM)->trigger();
-        return bench::waitFor([this] { return !m_frame->m_pProgressDlg && m_frame->isEnabled(); }, 600000);
+        return bench::waitFor([this] { return !m_frame->Session().m_pProgressDlg && m_frame->isEnabled(); },
+                              600000);
     }
     // The drive has stored the program (between the timed downloads).
     bool waitForStored()
     {
-        return bench::waitFor([this] { return !m_frame->m_drive.m_bStoring; }, 60000);
+        return bench::waitFor([this] { return !m_frame->Session().State().m_bStoring; }, 60000);
     }
 
 private:
@@ -62,12 +63,12 @@ private:
                         ? qobject_cast<CProgramDoc*>(frame.m_pProgramFrame->GetActiveDocument())
                         : nullptr;
         // The store states come with the status polls.
-        frame.m_nPollingInterval = 100;
+        frame.Session().SetPollingInterval(100);
         return m_program != nullptr;
     }
     bool fillProgram()
     {
-        const int lines = m_frame->ProgramDownload().LineLimit();
+        const int lines = m_frame->Session().ProgramDownload().LineLimit();
         m_wireCharacters = kCommandRequestCharacters + kStartTailCharacters + kStatusReplyCharacters;
         for (int i = 0; i < lines; ++i) {
             CProgramLine line;

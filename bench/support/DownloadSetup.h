@@ -99,7 +99,7 @@ public:
         if (options.openParameters && !openParameters())
             return;
         trigger(res::ID_COMM_ONLINE);
-        if (!waitFor([this] { return m_frame->m_drive.m_bOnLine; }, 10000))
+        if (!waitFor([this] { return m_frame->Session().State().m_bOnLine; }, 10000))
             return;
         waitFor([] { return false; }, 500); // the rest of the start-up replies
         m_ready = true;
@@ -129,12 +129,12 @@ public:
     // One whole download after the wizard (every row written); false when it does not end.
     bool download()
     {
-        m_frame->m_drive.m_nWizardParametersPending = 1;
+        m_frame->Session().StateForTests().m_nWizardParametersPending = 1;
         trigger(res::ID_FILE_DOWNLOAD_PARAMETERS);
         return waitFor(
             [this] {
-                return !m_frame->m_pProgressDlg && m_frame->m_drive.m_nRequestTag == 0 &&
-                       !m_frame->m_drive.m_nUnlocked;
+                return !m_frame->Session().m_pProgressDlg && m_frame->Session().State().m_nRequestTag == 0 &&
+                       !m_frame->Session().State().m_nUnlocked;
             },
             600000);
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kCommandTag = 3;
-
 bool AllowedIn(const comm::CommandDefinition& command, int mode)
 {
     switch (mode) {
@@ -57,7 +55,7 @@ int CKPXApp::FindCommand(comm::CommandDefinition& out, int opCode) const
 bool CKPXApp::FormatProgramLine(const CProgramLine& line)
 {
     CMainFrame* frame = GetMainFrame();
-    return frame && frame->FormatProgramLine(line);
+    return frame && frame->Session().FormatProgramLine(line);
 }
 
 void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
@@ -79,29 +77,29 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
     line.m_strName = line.m_definition.name;
     line.m_nArgumentCount = std::uint8_t(qBound(0, line.m_definition.argumentCount, comm::kMaxArguments));
 
-    CHistoryDlg* history = frame->m_pHistoryDlg;
-    if (history && history->m_nEditRequest) {
-        history->m_nEditRequest = 0;
-        if (!AllowedIn(line.m_definition, frame->m_drive.m_nUserMode)) {
+    DriveSession& session = frame->Session();
+    const comm::DriveState& drive = session.State();
+    const std::optional<QString> historyLine =
+        frame->m_pHistoryDlg ? frame->m_pHistoryDlg->TakeEditRequest() : std::nullopt;
+    if (historyLine) {
+        if (!AllowedIn(line.m_definition, drive.m_nUserMode)) {
             fw::MessageBeep();
             return;
         }
-        const long row = history->Grid()->GetCurrentRow();
-        TakeHistoryValues(history->Grid()->GetCellText(row, CHistoryDlg::COL_PARSE), line);
+        TakeHistoryValues(*historyLine, line);
     }
     // Set Variable from the variables window: the chosen variable and, from the watch, its value.
     if (write) {
         line.m_values[0] = write->first.left(CProgramLine::kValueLength);
         line.m_values[1] = write->second;
     }
-    frame->SetMode(frame->m_drive.m_nUserMode);
-    CCommandArgumentsDlg dialog(line.m_definition, frame->m_drive.m_nWorkMode, &line, frame);
+    session.SetMode(drive.m_nUserMode);
+    CCommandArgumentsDlg dialog(line.m_definition, drive.m_nWorkMode, &line, frame);
     dialog.SetVariables(frame->VariablesWindow().ListedVariables());
     if (dialog.DoModal() != fw::IDOK)
         return;
-    if (frame->m_drive.m_nWorkMode != 4) {
-        frame->m_drive.m_nRequestTag = kCommandTag;
-        FormatProgramLine(line);
+    if (drive.m_nWorkMode != 4) {
+        session.SendCommandLine(line);
     } else {
         ReplaceProgramLine(line);
     }

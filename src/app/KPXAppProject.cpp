@@ -124,10 +124,10 @@ void CKPXApp::OnFileNewProject()
         m_nProjectState = previousState;
         return;
     }
-    frame->m_drive.m_nWizardParametersPending = 1;
+    frame->Session().SetWizardParametersPending(1);
     // Closing the old project clears the flag: the new one's first download still unlocks.
     if (NewProjectFromWizard())
-        frame->m_drive.m_nWizardParametersPending = 1;
+        frame->Session().SetWizardParametersPending(1);
 }
 
 void CKPXApp::OnFileEditWizard()
@@ -138,7 +138,7 @@ void CKPXApp::OnFileEditWizard()
     m_nProjectState = 2;
     if (RunWizard() != fw::ID_WIZFINISH)
         return;
-    frame->m_drive.m_nWizardParametersPending = 1;
+    frame->Session().SetWizardParametersPending(1);
     if (auto* parameters = qobject_cast<CParametersFrame*>(frame->m_pParametersFrame.data())) {
         if (CParametersView* view = parameters->GetParametersView()) {
             view->ImportWizardFile();
@@ -319,7 +319,7 @@ void CKPXApp::CloseProject()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
-    frame->m_drive.m_nWizardParametersPending = 0;
+    frame->Session().SetWizardParametersPending(0);
     m_nProjectState = 0;
     frame->m_pProgramFrame = nullptr;
     frame->m_pParametersFrame = nullptr;

@@ -4,17 +4,10 @@
 #include "app/KPXApp.h"
 #include "app/MDIClientWnd.h"
 #include "app/WorkspaceFrame.h"
-#include "comm/AbsoluteEncoderSetup.h"
-#include "comm/DriveIdentification.h"
-#include "comm/GatewayServer.h"
 #include "comm/HistoryDlg.h"
-#include "comm/ParameterDownload.h"
-#include "comm/ParameterUpload.h"
-#include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
-#include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "fw/DefaultFrameSize.h"
 #include "platform/HotKey.h"
@@ -42,6 +35,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     , m_fnClock([] { return QDateTime::currentSecsSinceEpoch(); })
     , m_pHotKey(std::make_unique<platform::GlobalHotKey>())
 {
+    createDriveSession();
     RegisterCommand(res::ID_APP_EXIT, [this] { close(); });
     RegisterCommand(res::ID_HELP_HELP, [this] { OnHelp(); });
     registerViewCommands();
@@ -57,15 +51,12 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
-    // The drive link calls back into the frame: it goes while the frame is whole.
-    m_pGatewayServer.reset();
+    // The Terminal window shows the engine; the session calls back into the frame: both go while the
+    // frame is whole.
     delete m_pTerminalDlg;
     m_pTerminalDlg = nullptr;
-    m_pDispatcher.reset();
-    m_pParameterDownload.reset();
-    m_pParameterUpload.reset();
-    m_pProgramUpload.reset();
-    m_pEngine.reset();
+    delete m_pSession;
+    m_pSession = nullptr;
 }
 
 bool CMainFrame::LoadFrame(int resourceId)
@@ -91,7 +82,8 @@ int CMainFrame::OnCreate()
     if (!createToolBar() || !createStatusBar())
         return -1;
     applyCommandPrompts();
-    if (!createDriveLink() || !createWorkspace() || !createToolWindows())
+    createMaintenanceLink();
+    if (!createWorkspace() || !createToolWindows())
         return -1;
     m_bInsert = !m_bInsert;
     if (GetHotKeyF9Setting() != 0)
@@ -123,7 +115,7 @@ bool CMainFrame::createWorkspace()
 
 bool CMainFrame::createToolWindows()
 {
-    m_pTerminalDlg = new CTerminalDlg(*m_pEngine, *m_pDispatcher, this);
+    m_pTerminalDlg = new CTerminalDlg(m_pSession->Engine(), m_pSession->Dispatcher(), this);
     if (!m_pTerminalDlg->Create(this))
         return false;
     m_pTerminalDlg->hide();
@@ -139,7 +131,7 @@ CVariablesDlg& CMainFrame::VariablesWindow()
         m_pVariablesDlg->Create(this);
         m_pVariablesDlg->hide();
         floatInClient(m_pVariablesDlg);
-        Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
+        m_pSession->Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
         m_pVariablesDlg->ReloadVariableList();
     }
     return *m_pVariablesDlg;

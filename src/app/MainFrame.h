@@ -1,24 +1,10 @@
 #pragma once
 
+#include "app/DriveSession.h"
 #include "app/UserScreen.h"
 #include "cam/CamHost.h"
-#include "comm/CamDownload.h"
-#include "comm/CamDownloadHost.h"
-#include "comm/CommandSender.h"
 #include "comm/DriveState.h"
-#include "comm/GatewayHost.h"
-#include "comm/IdentificationHost.h"
 #include "comm/InfoDlg.h"
-#include "comm/LogFile.h"
-#include "comm/NetworkSelectionHost.h"
-#include "comm/ParameterTransferHost.h"
-#include "comm/PasswordDlg.h"
-#include "comm/ProgramDownload.h"
-#include "comm/ProgramDownloadHost.h"
-#include "comm/ReplyDispatcherHost.h"
-#include "comm/TerminalEngineHost.h"
-#include "comm/TransferProgressDlg.h"
-#include "comm/TuningSequence.h"
 #include "fw/ChildFrame.h"
 #include "fw/MDIFrame.h"
 #include "fw/Messages.h"
@@ -66,6 +52,8 @@ class ParameterUpload;
 class ProgramUpload;
 class ReplyDispatcher;
 class TerminalEngine;
+class TuningSequence;
+struct DriveStatus;
 } // namespace comm
 namespace fw {
 class CmdUI;
@@ -80,28 +68,15 @@ class CMechanicalAnalysisDlg;
 
 // The one main window. Its creation reads the language setting, loads the translator's dictionary and
 // makes what lives as long as the program: tool bar, status bar, dialog bars, the MDI client's
-// background, the drive link (engine, dispatcher and sequences) and the hidden tool windows. It owns the
-// drive state and passes it to the drive link; the subsystems' windows reach it through their host
-// interfaces.
+// background, the drive session and the hidden tool windows. The drive session owns the drive state and
+// the drive link; the frame shows them and forwards its commands to the session.
 class CMainFrame : public fw::MDIFrame,
                    public fw::MessageTarget,
                    public parameters::ParametersHost,
                    public program::ProgramHost,
                    public cam::CamHost,
                    public trace::TraceHost,
-                   private comm::TerminalEngineHost,
-                   private comm::CommandSenderHost,
-                   private comm::ReplyDispatcherHost,
-                   private comm::IdentificationHost,
-                   private comm::ParameterTransferHost,
-                   private comm::ProgramDownloadHost,
-                   private comm::CamDownloadHost,
-                   private TransferProgressHost,
-                   private ParamEditDriveLink,
-                   private PasswordDriveLink,
-                   private wizard::WizardHost,
-                   private comm::GatewayHost,
-                   private comm::NetworkSelectionHost
+                   private wizard::WizardHost
 {
     Q_OBJECT
 public:
@@ -113,14 +88,9 @@ public:
     // Returns 0 on success, -1 on failure.
     virtual int OnCreate();
 
-    // ---- the drive link
-    comm::DriveState m_drive;
-    comm::TerminalEngine& Engine() { return *m_pEngine; }
-    comm::ReplyDispatcher& Dispatcher() { return *m_pDispatcher; }
-    comm::DriveIdentification& Identification() { return *m_pIdentification; }
-    comm::ParameterDownload& ParameterDownload() { return *m_pParameterDownload; }
-    comm::ParameterUpload& ParameterUpload() { return *m_pParameterUpload; }
-    comm::ProgramUpload& ProgramUpload() { return *m_pProgramUpload; }
+    // ---- the drive session (engine, dispatcher, drive state, sequences)
+    DriveSession& Session() { return *m_pSession; }
+    const DriveSession& Session() const { return *m_pSession; }
 
     // Set by the frames and the chart view themselves when they are created.
     QPointer<fw::ChildFrame> m_pParametersFrame;
@@ -138,14 +108,13 @@ public:
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
     CTerminalDlg* m_pTerminalDlg = nullptr;
     CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
-    CHistoryDlg& HistoryDlg() override;
+    CHistoryDlg& HistoryDlg();
     QPointer<QWidget> m_pGatewayWnd;
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
     CColoredDialogBar* m_wndAlarmBar = nullptr;
     // The serial control the close waits on (the engine's).
     QPointer<CCommCtrl> m_pCommCtrl;
-    QPointer<CTransferProgressDlg> m_pProgressDlg;
     CInfoMessageList m_infoMessages; // one window per drive error text
     QList<QPointer<QWidget>> m_arrInfoDialogs;
     QPointer<QWidget> m_pProjectInfoDlg;
@@ -155,56 +124,40 @@ public:
     QString m_strOnLineText = QStringLiteral("Off-Line");
     QString m_strServoText;
     int m_nDebug = 0;
-    int m_nPollingInterval = 1000;
     int m_nLayoutKind = 0;
-    quint8 m_nGatewayStatus = 0;
     int m_nHotKeyId = 0;
     int m_bStopPumping = 0;
     QString m_strDirectNode; // gateway layer's node texts for the axis pane
     QString m_strRemoteNode;
-    int m_nResetReconnectMs = 3000; // the drive's restart after a reset
-    QTimer m_pollTimer;             // timer 100
-    CLogFile m_logFile;             // the traffic log
-    QString m_strLogFileName;
 
-    // ---- drive session
-    // Opens the connection: start-up requests queued, engine and polling timer started. The
-    // connection counts as on-line once the drive's version and build replies are accepted.
+    // ---- the connection (the session's; the names the frame's commands have)
     void GoOnLine();
-    void GoOffLine() override;
-    void OnOnLine();
-    void OnOffLine();
+    void GoOffLine();
     void OnCommunicationSetting();
     void OnOpenLogFile();
     void OnCloseLogFile();
-    // The polling tick.
-    void OnTimer();
-    // Decodes the drive state's status word into flags, panes, banners and the Run menu.
-    void OnDriveStatus() override;
-    void RequestStatus() override;
-    void EndConnecting() override;
+    // Decodes the drive state's status word (the session) and shows it.
+    void OnDriveStatus();
+    void RequestStatus();
+    // What the frame shows of the status word: panes, banners, the jog window and the Run menu.
+    void ShowDriveStatus(const comm::DriveStatus& status);
+    // What the frame shows off-line: no banners, empty drive panes, parameter values unconfirmed.
+    void ShowOffLine();
+    // A drive error in an information window (one window per text).
+    void ShowDriveError(const QString& text);
+    // A store state: the storing bar.
+    void ShowStoreState(int code);
+    // The emergency, storing and alarm bars go.
+    void HideDialogBars();
 
     // ---- work mode and drive commands
-    // Stores a user mode (2, 3 or 4) for the mode items' checks, sets the work mode and brings the
-    // commands' states up to date.
     void SetMode(int nMode) override;
-    int GetMode() const { return m_drive.m_nWorkMode; }
-    // The catalogue command of the op-code with its first argument, through the command sender; false
-    // when the catalogue has no such command or the value cannot be sent.
-    bool SendDriveCommand(int opCode, const QString& argument = {});
-    // Sends a line: a History row and the "N" request (the caller sets the request tag).
-    bool FormatProgramLine(const CProgramLine& line);
-    void OnRunProgram();
-    void OnStopProgram();
-    void OnServoOn();
+    int GetMode() const;
     void ServoOff();
     void StopMotion();
-    void OnHome();
     void OnResetDrive();
     void OnResetToDefaultParameters();
     void OnMechanicalAnalysis();
-    // The fine-tuning run window stops the tuning instead of a stop command: true when it did.
-    std::function<bool()> m_fnStopTuning;
     // Runs the mechanical analysis modally with the drive-usable flag.
     std::function<void(bool)> m_fnRunMechanicalAnalysis;
 
@@ -232,9 +185,9 @@ public:
     bool ImportMotorFile(const QString& path);
     // The external network tool: the command line of VUZ.INI ([NETWORK] NETTOOL) with the project file;
     // without one the user is told that no tool is installed. A running tool is not started again.
-    bool StartNetworkTool(const QString& projectFile) override;
+    bool StartNetworkTool(const QString& projectFile);
     qint64 LaunchNetworkTool(const QString& program, const QStringList& arguments, const QString& folder);
-    bool IsNetworkToolRunning() const override;
+    bool IsNetworkToolRunning() const;
     void CloseNetworkTool();
     QPointer<CAlarmsDlg> m_pAlarmsDlg;
     QPointer<CJogDlg> m_pJogDlg;
@@ -246,26 +199,22 @@ public:
     // wizard) and the lock write; the project upload reads every row back.
     void OnDownloadParameters();
     void OnUploadProject();
-    void StartUploadProject();
     void OnPassword();
 
     // ---- program and cam downloads
-    // File > Download Program and File > Download Cam; the sequences are made on first use.
     void OnDownloadProgram();
     void OnFileDownloadCam();
-    comm::ProgramDownload& ProgramDownload();
-    comm::CamDownload& CamDownload();
 
     // ---- parameters window (parameters::ParametersHost)
-    bool IsOnLine() const override { return m_drive.m_bOnLine; }
-    bool IsWritingUnlocked() const override { return m_drive.m_nUnlocked != 0; }
+    bool IsOnLine() const override { return drive().m_bOnLine; }
+    bool IsWritingUnlocked() const override { return drive().m_nUnlocked != 0; }
     void RequestParameterRead(const QString& address) override;
     void SetModified(bool modified) override { m_bModified = modified; }
     parameters::ParameterMap& GetParameterMap() override { return m_parameterMap; }
     void SetParameterGroup(const QString& group) override { m_strParameterGroup = group; }
     void SetParamEditDlg(CParamEditDlg* dialog) override;
     CParamEditDlg* GetParamEditDlg() const override { return m_pParamEditDlg; }
-    ParamEditDriveLink& EditDriveLink() override { return *this; }
+    ParamEditDriveLink& EditDriveLink() override { return m_pSession->EditDriveLink(); }
     void ShowStatusText(const QString& text) override;
     void SetParametersFrame(fw::ChildFrame* frame) override { m_pParametersFrame = frame; }
     // The wizard's values by key (for the whole run, never saved) and the group the view shows.
@@ -276,16 +225,19 @@ public:
     // ---- program, cam and trace windows
     void SetProgramFrame(fw::ChildFrame* frame) override { m_pProgramFrame = frame; }
     // program::ProgramHost (MainFrameProgram.cpp)
-    int GetUserMode() const override { return m_drive.m_nUserMode; }
+    int GetUserMode() const override { return drive().m_nUserMode; }
     bool IsInsertMode() const override { return m_bInsert; }
     QString ToggleInsertMode() override;
+    void SetRequestTag(int tag) override;
     void ClearLastReply() override;
+    void SendCommandRequest(int code, const QString& tail) override;
+    QString RequestInFlight() const override;
     void SetCamFrame(fw::ChildFrame* frame) override { m_pCamFrame = frame; }
     void SetChartFrame(fw::ChildFrame* frame) override { m_pChartFrame = frame; }
     // trace::TraceHost (MainFrameTrace.cpp)
     void SetChartView(fw::View* view) override;
-    comm::TerminalEngine& TraceEngine() override { return *m_pEngine; }
-    comm::DriveState& TraceDriveState() override { return m_drive; }
+    comm::TerminalEngine& TraceEngine() override;
+    comm::DriveState& TraceDriveState() override;
     platform::Database* TraceDatabase() const override;
     bool IsDebugSetting() const override { return m_nDebug != 0; }
 
@@ -368,7 +320,7 @@ public:
     void SerializeCommMode(bool saveOnly);
 
     // ---- the library path (CompoWay/F direct or through a gateway PLC)
-    CGatewayServer* Gateway() const { return m_pGatewayServer.get(); }
+    CGatewayServer* Gateway() const;
     // Communication > CompoWay/F: switches between the serial line and the library path.
     void OnCommunicationCompowayF();
     // Communication > Setting ... on the library path.
@@ -388,12 +340,10 @@ private:
     bool createToolBar();
     bool createStatusBar();
     bool createWorkspace();
-    bool createDriveLink();
+    void createDriveSession();
     bool createToolWindows();
     bool createDialogBars();
     bool createGatewayWindow();
-    // The library path's connect step of going on-line; false (reported) when the library refused.
-    bool connectGateway();
     void syncGatewayNodes();
     void registerGatewayCommands();
     void registerHotKey();
@@ -408,7 +358,6 @@ private:
     void registerUpdateHandlers();
     void registerViewCommands();
     void registerSessionCommands();
-    void registerCompletionMessages();
     void registerTransferCommands();
     void registerRunCommands();
     void registerCamCommands();
@@ -430,68 +379,11 @@ private:
     void OnUpdateLockKeys();
     void OnUpdateViewVariables(fw::CmdUI& ui);
     bool projectOpen() const;
-    bool onLineUnlocked() const { return m_drive.m_bOnLine && !m_drive.m_bModeLocked; }
-
-    // Transfers.
-    void openProgressWindow(CTransferProgressDlg::Placement placement);
-    void stepProgress();
-    void OnUploadProjectDone();
-    bool takeEditDialogReply();
-
-    // comm::TerminalEngineHost
-    int HistoryEntryIndex() const override;
-    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
-    void WriteLog(const QString& text) override;
-    void AppendTerminalText(const QString& text) override;
-    void DispatchReply() override;
-    // comm::CommandSenderHost (HistoryDlg() is public)
-    const comm::VariableDirectory* Variables() const override;
-    // comm::ReplyDispatcherHost
-    const comm::ErrorTable& DriveErrors() const override;
-    void MarkHistoryRow(int row) override;
-    void ShowDriveError(const QString& text) override;
-    void ShowStoreState(int code) override;
-    void OnProjectUploadRequested() override;
-    void SetTerminalValue(const QString& value) override;
-    void ReconnectAfterReset() override;
-    // comm::ProgramTransferHost
-    const QList<comm::CommandDefinition>& Catalogue() const override;
-    bool AppendProgramLine(const CProgramLine& line) override;
-    void ShadeProgramGrid(bool busy) override;
-    // comm::IdentificationHost
-    bool IsConnectionOpen() const override;
-    QString SoftwareBuild() const override;
-    void SetHistorySize(int lines) override;
-    void OnLineStateChanged() override;
-    // comm::ParameterTransferHost
-    comm::ParameterRows* TransferRows() override;
-    bool EndProgressWindow() override;
-    void EnableMainWindow(bool enable) override { setEnabled(enable); }
-    // TransferProgressHost
-    int RequestTag() const override { return m_drive.m_nRequestTag; }
-    void SetRequestTag(int tag) override { m_drive.m_nRequestTag = tag; }
-    bool IsUploading() const override { return m_drive.m_bUploadProject; }
-    void SetUploading(bool uploading) override { m_drive.m_bUploadProject = uploading; }
-    std::optional<int> ParameterRows() const override;
-    std::optional<int> ProgramRows() const override;
-    std::optional<int> CamDownloadRequests() const override;
-    void SetAbort(bool abort) override { m_drive.m_bAbort = abort; }
-    void OnTransferCancelled() override;
-    void SetStoring(bool storing) override { m_drive.m_bStoring = storing; }
-    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
-    void StopProgramTransfer() override;
-    QString RequestInFlight() const override;
-    void SetWorkMode(int mode) override { m_drive.m_nWorkMode = mode; }
-    void SendCommandRequest(int code, const QString& tail) override;
-    // comm::ProgramDownloadHost and comm::CamDownloadHost
-    const QList<CProgramLine>* ProgramLines() const override;
-    void HideDialogBars() override;
-    void BeginTransferWindow() override;
+    bool onLineUnlocked() const { return drive().m_bOnLine && !drive().m_bModeLocked; }
+    // The drive state as the session keeps it.
+    const comm::DriveState& drive() const { return m_pSession->State(); }
     void registerDownloadCommands();
-    // The cam document's profiles as the download reads them; nothing without a cam document.
-    std::optional<std::vector<comm::CamDownloadProfile>> camDownloadProfiles() const;
-    // Going off-line: nothing is being stored any more and the program grid is white.
-    void stopDownloadsOffLine();
+
     // wizard::WizardHost (GetParameterMap is the parameters window's)
     int GetProjectState() const override;
     int GetDatabaseBuild() const override;
@@ -503,18 +395,9 @@ private:
     bool RunPasswordDialog(QWidget* parent) override;
     CZBTranslator* GetTranslator() override;
     bool SaveLayout(const QString& path);
-    // ParamEditDriveLink and PasswordDriveLink
-    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
-
-    // comm::GatewayHost (IsLogOpen, WriteLog, GoOffLine and EndConnecting are the engine's and the
-    // dispatcher's)
-    bool IsDebugOn() const override { return m_nDebug != 0; }
-    // comm::NetworkSelectionHost
-    bool IsRemoteMode() const override { return m_drive.m_bRemote != 0; }
-    void SetRemoteMode(bool remote) override { m_drive.m_bRemote = remote ? 1 : 0; }
-    void RefreshStatusBar() override;
-    QStringList SerialPortNames() const override;
-    void SaveCommMode() override { SerializeCommMode(true); }
+    // Communication > Setting ...: the serial ports of the machine; the status bar after a change.
+    QStringList SerialPortNames() const;
+    void RefreshStatusBar();
 
     // Workspace, tool windows inside the client area, layouts.
     void connectWorkspace();
@@ -529,7 +412,6 @@ private:
     void registerTuningCommands();
     void OnAutotuning();
     comm::TuningSequence& Tuning();
-    std::unique_ptr<comm::TuningSequence> m_pTuning;
     // Maintenance.
     void registerMaintenanceCommands();
     void createMaintenanceLink();
@@ -542,16 +424,8 @@ private:
     void destroyInformationWindows();
     void CloseLogFile();
 
-    // The drive link: the engine, the dispatcher and the sequences of several replies.
-    std::unique_ptr<comm::TerminalEngine> m_pEngine;
-    std::unique_ptr<comm::ReplyDispatcher> m_pDispatcher;
-    std::unique_ptr<comm::DriveIdentification> m_pIdentification;
-    std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
-    std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
-    std::unique_ptr<comm::ProgramUpload> m_pProgramUpload;
-    std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
-    std::unique_ptr<comm::CommandSender> m_pCommandSender;
-    std::unique_ptr<CGatewayServer> m_pGatewayServer;
+    // The drive session (a child of the frame, destroyed with it before the windows it calls).
+    DriveSession* m_pSession = nullptr;
     QPointer<CProjectInfoDlg> m_pProjectInfo;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
@@ -559,9 +433,8 @@ private:
     bool m_bClosing = false;
     bool m_bLockKeyPanes = false;
     std::unique_ptr<platform::GlobalHotKey> m_pHotKey;
-    // The downloads (made on first use).
-    std::unique_ptr<comm::ProgramDownload> m_pProgramDownload;
-    std::unique_ptr<comm::CamDownload> m_pCamDownload;
+
+    friend class DriveSession;
 };
 
 // The application's main frame, or nullptr.

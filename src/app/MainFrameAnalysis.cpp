@@ -19,7 +19,7 @@ void CMainFrame::registerAnalysisCommands()
             connection.port = quint16(m_pCommCtrl->GetCommPort());
             connection.settings = m_pCommCtrl->GetSettings();
         }
-        connection.axis = m_drive.m_nAxis;
+        connection.axis = drive().m_nAxis;
         connection.debug = m_nDebug != 0;
         tuning::CMechanicalAnalysisDlg dialog(connection, this);
         dialog.m_bConnect = driveUsable;

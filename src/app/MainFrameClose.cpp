@@ -84,8 +84,7 @@ bool CMainFrame::waitForOutputDrain()
 
 void CMainFrame::CloseLogFile()
 {
-    m_logFile.CloseLogFile();
-    m_strLogFileName.clear();
+    m_pSession->CloseLogFile();
 }
 
 void CMainFrame::destroyInformationWindows()

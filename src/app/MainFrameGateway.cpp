@@ -12,15 +12,6 @@
 #include "platform/PortTable.h"
 #include "res/ResourceIds.h"
 
-#include <QProcess>
-
-#include <csignal>
-
-namespace {
-// How long going on-line over a gateway PLC shows the wait cursor at most.
-constexpr qint64 kConnectSeconds = 6;
-} // namespace
-
 void CMainFrame::registerGatewayCommands()
 {
     RegisterCommand(res::ID_COMM_COMPOWAYF, [this] { OnCommunicationCompowayF(); });
@@ -28,34 +19,34 @@ void CMainFrame::registerGatewayCommands()
 
 bool CMainFrame::createGatewayWindow()
 {
-    m_pGatewayServer = std::make_unique<CGatewayServer>(*m_pEngine, static_cast<comm::GatewayHost&>(*this));
-    auto* window = new CGatewayLogDlg(*m_pGatewayServer, this);
+    m_pSession->CreateGateway();
+    auto* window = new CGatewayLogDlg(*m_pSession->Gateway(), this);
     if (!window->Create(this))
         return false;
     window->hide();
     m_pGatewayWnd = window;
-    m_nGatewayStatus = m_pGatewayServer->Open({}, {}, {});
-    m_pGatewayServer->m_bDirect = m_drive.m_bRemote == 0 ? 1 : 0;
-    // Without the library the serial line is used.
-    if (m_nGatewayStatus != 0)
-        m_drive.m_bUseLibrary = 0;
-    m_pEngine->SetLibraryLink(m_pGatewayServer.get());
     syncGatewayNodes();
     return true;
 }
 
+CGatewayServer* CMainFrame::Gateway() const
+{
+    return m_pSession->Gateway();
+}
+
 void CMainFrame::syncGatewayNodes()
 {
-    if (!m_pGatewayServer)
+    CGatewayServer* gateway = Gateway();
+    if (!gateway)
         return;
-    m_strDirectNode = m_pGatewayServer->m_DirectPLC.NodeNumber;
-    m_strRemoteNode = m_pGatewayServer->m_RemotePLC.NodeNumber;
+    m_strDirectNode = gateway->m_DirectPLC.NodeNumber;
+    m_strRemoteNode = gateway->m_RemotePLC.NodeNumber;
 }
 
 void CMainFrame::OnCommunicationCompowayF()
 {
-    m_drive.m_bUseLibrary = m_drive.m_bUseLibrary ? 0 : 1;
-    if (m_drive.m_bUseLibrary) {
+    m_pSession->SetUseLibrary(!drive().m_bUseLibrary);
+    if (drive().m_bUseLibrary) {
         if (m_pTerminalDlg)
             m_pTerminalDlg->hide();
     } else if (m_pGatewayWnd) {
@@ -64,27 +55,11 @@ void CMainFrame::OnCommunicationCompowayF()
     commandRouter().RequestCommandUiRefresh();
 }
 
-bool CMainFrame::connectGateway()
-{
-    if (!m_pGatewayServer || !m_pGatewayServer->Connect()) {
-        const GwlResult result = m_pGatewayServer ? m_pGatewayServer->LastConnectResult()
-                                                  : gwlError(GWL_CLASS_CALL, GWL_CALL_BAD_SESSION);
-        fw::interaction().messageBox(
-            TranslateText(QStringLiteral("The connection to the drive could not be opened.")) +
-                QStringLiteral(" (%1)").arg(CGatewayServer::ResultText(result)),
-            {}, fw::MB_OK | fw::MB_ICONSTOP);
-        return false;
-    }
-    m_drive.m_tConnectDeadline = m_pGatewayServer->m_fnClock() + kConnectSeconds;
-    m_drive.m_bConnectPending = true;
-    return true;
-}
-
 void CMainFrame::OnNetworkSelection()
 {
-    if (!m_pGatewayServer)
+    if (!Gateway())
         return;
-    CNetworkSelectionDlg dialog(static_cast<comm::NetworkSelectionHost&>(*this), *m_pGatewayServer, this);
+    CNetworkSelectionDlg dialog(m_pSession->NetworkHost(), *Gateway(), this);
     dialog.DoModal();
     syncGatewayNodes();
     commandRouter().RequestCommandUiRefresh();
@@ -100,5 +75,3 @@ QStringList CMainFrame::SerialPortNames() const
 {
     return platform::PortTable::load().portNames();
 }
-
-

@@ -54,20 +54,13 @@ void CMainFrame::registerMaintenanceCommands()
     RegisterCommand(ID_RUN_JOG, [this] { OnJog(); });
     RegisterCommand(ID_HELP_SYSTEM_INFO, [this] { OnSystemInformation(); });
     RegisterCommand(ID_MAINT_IMPORT_MOTOR, [this] { OnMaintenanceImportMotor(); });
-    RegisterUpdate(ID_HELP_SYSTEM_INFO, [this](fw::CmdUI& ui) { ui.Enable(m_drive.m_bOnLine); });
+    RegisterUpdate(ID_HELP_SYSTEM_INFO, [this](fw::CmdUI& ui) { ui.Enable(drive().m_bOnLine); });
     RegisterMessage(fw::WM_APP + 9, [this](fw::WPARAM, fw::LPARAM) { return OnResetDefaultsRequest(); });
 }
 
 void CMainFrame::createMaintenanceLink()
 {
     m_pNetworkTool = new comm::NetworkTool(this);
-    // The drive carries out a function: the wait cursor stands until the next request may leave.
-    connect(m_pEngine.get(), &comm::TerminalEngine::holdChanged, this, [](bool holding) {
-        if (holding)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    });
 }
 
 // ---- alarms
@@ -76,12 +69,12 @@ void CMainFrame::OnMaintenanceAlarms()
 {
     if (m_pAlarmsDlg)
         return;
-    auto* dialog = new CAlarmsDlg(*m_pEngine, GetKPXApp()->m_alarmTable, this);
+    auto* dialog = new CAlarmsDlg(m_pSession->Engine(), GetKPXApp()->m_alarmTable, this);
     m_pAlarmsDlg = dialog;
-    m_pDispatcher->Handlers().alarms.Set(dialog, dialog);
+    m_pSession->Dispatcher().Handlers().alarms.Set(dialog, dialog);
     connect(dialog, &fw::Dialog::windowDestroyed, this, [this] {
         m_pAlarmsDlg = nullptr;
-        m_pDispatcher->Handlers().alarms.Clear();
+        m_pSession->Dispatcher().Handlers().alarms.Clear();
     });
     dialog->Create(this);
 }
@@ -90,7 +83,7 @@ void CMainFrame::OnMaintenanceAlarms()
 
 void CMainFrame::OnAbsoluteEncoderSetting()
 {
-    if (m_drive.m_bServoOn) {
+    if (drive().m_bServoOn) {
         fw::interaction().messageBox(
             TranslateText(
                 QStringLiteral("The servo is currently ON.\nAbsolute encoder reset cannot be done while "
@@ -107,7 +100,7 @@ void CMainFrame::OnAbsoluteEncoderSetting()
     if (fw::interaction().messageBox(caution, QStringLiteral("CAUTION"),
                                      fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
         return;
-    m_pEncoderSetup->Start();
+    m_pSession->EncoderSetup().Start();
 }
 
 // ---- jog
@@ -115,11 +108,11 @@ void CMainFrame::OnAbsoluteEncoderSetting()
 void CMainFrame::OnJog()
 {
     CJogDlg dialog(
-        *m_pEngine, [this] { ServoOff(); }, this);
+        m_pSession->Engine(), [this] { ServoOff(); }, this);
     m_pJogDlg = &dialog;
-    m_pDispatcher->Handlers().jog.Set(&dialog, &dialog);
+    m_pSession->Dispatcher().Handlers().jog.Set(&dialog, &dialog);
     dialog.DoModal();
-    m_pDispatcher->Handlers().jog.Clear();
+    m_pSession->Dispatcher().Handlers().jog.Clear();
     m_pJogDlg = nullptr;
 }
 
@@ -134,9 +127,9 @@ void CMainFrame::EndJogOnAlarm()
 void CMainFrame::OnSystemInformation()
 {
     CSystemInfoDlg dialog(this);
-    dialog.SetDriveSoftware(m_drive.m_strDriveVersion, m_drive.m_strDriveBuild);
+    dialog.SetDriveSoftware(drive().m_strDriveVersion, drive().m_strDriveBuild);
     m_pSystemInfoDlg = &dialog;
-    m_pIdentification->IdentifyDrive(0);
+    m_pSession->IdentifyDrive();
     dialog.DoModal();
     m_pSystemInfoDlg = nullptr;
 }
@@ -144,14 +137,14 @@ void CMainFrame::OnSystemInformation()
 void CMainFrame::ShowDriveModel()
 {
     if (m_pSystemInfoDlg)
-        m_pSystemInfoDlg->SetDriveModel(m_drive.m_strDriveModel);
+        m_pSystemInfoDlg->SetDriveModel(drive().m_strDriveModel);
 }
 
 // ---- reset to defaults
 
 fw::LRESULT CMainFrame::OnResetDefaultsRequest()
 {
-    CResetToDefaultDlg dialog(*m_pEngine);
+    CResetToDefaultDlg dialog(m_pSession->Engine());
     m_pResetToDefaultDlg = &dialog;
     dialog.DoModal();
     m_pResetToDefaultDlg = nullptr;

@@ -20,7 +20,22 @@ QString CMainFrame::ToggleInsertMode()
 
 void CMainFrame::ClearLastReply()
 {
-    m_pEngine->m_strReply.clear();
+    m_pSession->Engine().m_strReply.clear();
+}
+
+void CMainFrame::SetRequestTag(int tag)
+{
+    m_pSession->StateForSequences().m_nRequestTag = tag;
+}
+
+void CMainFrame::SendCommandRequest(int code, const QString& tail)
+{
+    m_pSession->Engine().SendCommandRequest(code, tail);
+}
+
+QString CMainFrame::RequestInFlight() const
+{
+    return m_pSession->Engine().m_strRequest;
 }
 
 void CMainFrame::createProgramCommands()

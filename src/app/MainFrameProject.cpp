@@ -39,7 +39,7 @@ bool CMainFrame::WriteVersions(const QString& path)
                                      QString::fromLatin1(CAboutDlg::kSoftwareVersion), path) &&
            WritePrivateProfileString(section, QStringLiteral("Database"), application->m_strDBVersion,
                                      path) &&
-           WritePrivateProfileString(section, QStringLiteral("Driver"), m_drive.m_strDriveVersion, path) &&
+           WritePrivateProfileString(section, QStringLiteral("Driver"), drive().m_strDriveVersion, path) &&
            WritePrivateProfileString(section, QStringLiteral("Build"), application->m_strBuild, path);
 }
 
@@ -162,7 +162,7 @@ QString CMainFrame::GetParametersViewValue(const QString& key)
 
 int CMainFrame::GetCommLibraryStatus() const
 {
-    return m_nGatewayStatus;
+    return m_pSession->GatewayStatus();
 }
 
 void CMainFrame::SetMotorFilePending(int pending)
@@ -172,12 +172,12 @@ void CMainFrame::SetMotorFilePending(int pending)
 
 void CMainFrame::SetWizardParametersPending(int pending)
 {
-    m_drive.m_nWizardParametersPending = pending;
+    m_pSession->SetWizardParametersPending(pending);
 }
 
 bool CMainFrame::RunPasswordDialog(QWidget* parent)
 {
-    CPasswordDlg dialog(static_cast<PasswordDriveLink&>(*this), parent);
+    CPasswordDlg dialog(m_pSession->PasswordLink(), parent);
     return dialog.DoModal() == fw::IDOK;
 }
 

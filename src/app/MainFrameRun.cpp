@@ -1,48 +1,25 @@
-// The work mode and the drive commands of the Run, Tools and Maintenance menus.
+// The work mode and the drive commands of the Run, Tools and Maintenance menus: the questions and checks
+// the frame asks, then the session's commands.
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameStatusPane.h"
 
-#include "comm/CommandCatalogue.h"
-#include "comm/CommandSender.h"
-#include "comm/DriveFunctions.h"
-#include "comm/HistoryDlg.h"
-#include "comm/TerminalEngine.h"
-#include "fw/CmdUI.h"
 #include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
-#include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
-
-#include <QToolBar>
-
-namespace {
-
-constexpr int kCommandTag = 3;
-constexpr int kDriveResetTag = 12;
-constexpr int kResetDefaultsTag = 10;
-constexpr int kWriteMode = 1;
-
-// Op-codes of the drive commands the frame sends.
-constexpr int kRunProgramCommand = 78;
-constexpr int kStopCommand = 84;
-constexpr int kServoCommand = 69;
-constexpr int kHomeCommand = 130;
-
-} // namespace
 
 void CMainFrame::registerRunCommands()
 {
     using namespace res;
-    RegisterCommand(ID_RUN_PROGRAM, [this] { OnRunProgram(); });
-    RegisterCommand(ID_RUN_STOP_PROGRAM, [this] { OnStopProgram(); });
-    RegisterCommand(ID_RUN_SERVO_ON, [this] { OnServoOn(); });
-    RegisterCommand(ID_RUN_SERVO_OFF, [this] { ServoOff(); });
+    RegisterCommand(ID_RUN_PROGRAM, [this] { m_pSession->RunProgram(); });
+    RegisterCommand(ID_RUN_STOP_PROGRAM, [this] { m_pSession->StopProgram(); });
+    RegisterCommand(ID_RUN_SERVO_ON, [this] { m_pSession->ServoOn(); });
+    RegisterCommand(ID_RUN_SERVO_OFF, [this] { m_pSession->ServoOff(); });
     RegisterCommand(ID_RUN_IMMEDIATE_MODE, [this] { SetMode(2); });
     RegisterCommand(ID_RUN_PROGRAM_MODE, [this] { SetMode(4); });
     RegisterCommand(ID_RUN_SEQUENTIAL_MODE, [this] { SetMode(3); });
-    RegisterCommand(ID_RUN_STOP, [this] { StopMotion(); });
-    RegisterCommand(ID_RUN_HOME, [this] { OnHome(); });
+    RegisterCommand(ID_RUN_STOP, [this] { m_pSession->StopMotion(); });
+    RegisterCommand(ID_RUN_HOME, [this] { m_pSession->Home(); });
     RegisterCommand(ID_MAINT_RESET_DRIVE, [this] { OnResetDrive(); });
     RegisterCommand(ID_MAINT_RESET_DEFAULTS, [this] { OnResetToDefaultParameters(); });
     RegisterCommand(ID_TOOLS_MECHANICAL_ANALYSIS, [this] { OnMechanicalAnalysis(); });
@@ -50,96 +27,46 @@ void CMainFrame::registerRunCommands()
 
 void CMainFrame::SetMode(int nMode)
 {
-    if (nMode == 2 || nMode == 3 || nMode == 4) {
-        m_drive.m_nUserMode = short(nMode);
-        emit userModeChanged(nMode);
-    }
-    m_drive.m_nWorkMode = nMode;
-    commandRouter().UpdateAllCommands();
+    m_pSession->SetMode(nMode);
 }
 
-bool CMainFrame::SendDriveCommand(int opCode, const QString& argument)
+int CMainFrame::GetMode() const
 {
-    CProgramLine line;
-    if (!comm::FindCommand(*GetKPXApp()->m_pCommandList, line.m_definition, opCode))
-        return false;
-    line.m_nOpCode = std::int16_t(opCode);
-    line.m_strName = line.m_definition.name;
-    line.m_nArgumentCount = std::uint8_t(line.m_definition.argumentCount);
-    line.m_values[0] = argument;
-    return m_pCommandSender->FormatProgramLine(line);
-}
-
-void CMainFrame::OnRunProgram()
-{
-    m_drive.m_nRequestTag = kCommandTag;
-    m_drive.m_nWorkMode = 2;
-    SendDriveCommand(kRunProgramCommand, QStringLiteral("0"));
-}
-
-void CMainFrame::OnStopProgram()
-{
-    m_drive.m_nRequestTag = kCommandTag;
-    m_drive.m_nWorkMode = 2;
-    SendDriveCommand(kStopCommand, QStringLiteral("On"));
-}
-
-void CMainFrame::OnServoOn()
-{
-    m_drive.m_nRequestTag = kCommandTag;
-    m_drive.m_bServoOn = true;
-    m_drive.m_nWorkMode = 2;
-    SendDriveCommand(kServoCommand, QStringLiteral("On"));
+    return drive().m_nWorkMode;
 }
 
 void CMainFrame::ServoOff()
 {
-    m_drive.m_nRequestTag = kCommandTag;
-    m_drive.m_bServoOn = false;
-    m_drive.m_nWorkMode = 2;
-    SendDriveCommand(kServoCommand, QStringLiteral("Off"));
+    m_pSession->ServoOff();
 }
 
 void CMainFrame::StopMotion()
 {
-    if (m_fnStopTuning && m_fnStopTuning())
-        return; // the fine-tuning run window stops the tuning itself
-    m_drive.m_nWorkMode = 2;
-    SendDriveCommand(kStopCommand, QStringLiteral("Off"));
-}
-
-void CMainFrame::OnHome()
-{
-    m_drive.m_nWorkMode = 3;
-    SendDriveCommand(kHomeCommand);
+    m_pSession->StopMotion();
 }
 
 void CMainFrame::OnResetDrive()
 {
-    const QString question =
-        TranslateText(QStringLiteral("Please remember that the changes in the parameters require in some cases to "
-                                     "turn the drive power off.In these cases the software reset is not "
-                                     "sufficient.\nDo you want to continue? "));
+    const QString question = TranslateText(
+        QStringLiteral("Please remember that the changes in the parameters require in some cases to "
+                       "turn the drive power off.In these cases the software reset is not "
+                       "sufficient.\nDo you want to continue? "));
     if (fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
         return;
-    if (!m_drive.m_bModeLocked)
-        ServoOff();
-    m_drive.m_nRequestTag = kDriveResetTag;
-    m_pEngine->SendDriveRequest(QStringLiteral("2000"), QStringLiteral("0737"), kWriteMode);
-    m_pEngine->SendDriveRequest(QStringLiteral("2001"), QStringLiteral("0001"), kWriteMode);
+    m_pSession->ResetDrive();
 }
 
 void CMainFrame::OnResetToDefaultParameters()
 {
-    if (m_drive.m_bServoOn) {
+    if (drive().m_bServoOn) {
         fw::interaction().messageBox(
-            TranslateText(QStringLiteral("The servo is currently ON.\nReset to default parameters cannot be done "
-                                         "while the servo is tuned ON.\nContinue after turning the servo OFF.")),
+            TranslateText(
+                QStringLiteral("The servo is currently ON.\nReset to default parameters cannot be done "
+                               "while the servo is tuned ON.\nContinue after turning the servo OFF.")),
             {}, fw::MB_OK, this);
         return;
     }
-    m_drive.m_nRequestTag = kResetDefaultsTag;
-    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kResetDefaultsFunction, kWriteMode);
+    m_pSession->ResetToDefaults();
 }
 
 void CMainFrame::OnMechanicalAnalysis()
@@ -148,9 +75,10 @@ void CMainFrame::OnMechanicalAnalysis()
         return;
     if (m_fnConfirmMechanicalAnalysis && !m_fnConfirmMechanicalAnalysis())
         return;
-    const bool wasOnLine = m_drive.m_bOnLine;
+    const comm::DriveState& state = drive();
+    const bool wasOnLine = state.m_bOnLine;
     const bool driveUsable =
-        m_drive.m_bOnLine && !m_drive.m_bLongDriveInfo && !m_drive.m_bAlarm && !m_drive.m_bLinearMotor;
+        state.m_bOnLine && !state.m_bLongDriveInfo && !state.m_bAlarm && !state.m_bLinearMotor;
     // The analysis opens the serial port itself.
     GoOffLine();
     if (MainFrameStatusPane* onLinePane = pane(res::ID_INDICATOR_ONLINE)) {
@@ -162,14 +90,4 @@ void CMainFrame::OnMechanicalAnalysis()
         GoOnLine();
     else
         GoOffLine();
-}
-
-const comm::VariableDirectory* CMainFrame::Variables() const
-{
-    return m_pVariablesDlg;
-}
-
-bool CMainFrame::FormatProgramLine(const CProgramLine& line)
-{
-    return m_pCommandSender->FormatProgramLine(line);
 }

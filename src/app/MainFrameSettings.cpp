@@ -21,12 +21,12 @@ void CMainFrame::SerializeCommMode(bool saveOnly)
 {
     const QString path = platform::IniFilePath();
     if (!saveOnly) {
-        m_drive.m_bUseLibrary = GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path);
-        m_drive.m_bRemote = GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path);
+        m_pSession->SetUseLibrary(GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path) != 0);
+        m_pSession->SetRemote(GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path) != 0);
     }
-    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"), QString::number(m_drive.m_bUseLibrary),
+    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"), QString::number(drive().m_bUseLibrary),
                               path);
-    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE"), QString::number(m_drive.m_bRemote), path);
+    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE"), QString::number(drive().m_bRemote), path);
 }
 
 void CMainFrame::loadLineSettings()
@@ -38,13 +38,13 @@ void CMainFrame::loadLineSettings()
     m_pCommSettingsDlg->LoadSettings(platform::IniFilePath());
     if (m_pCommCtrl)
         m_pCommSettingsDlg->ApplyToPort(*m_pCommCtrl);
-    m_nPollingInterval = m_pCommSettingsDlg->PollingInterval();
+    m_pSession->SetPollingInterval(m_pCommSettingsDlg->PollingInterval());
     m_nDebug = m_pCommSettingsDlg->DebugEnabled() ? 1 : 0;
-    m_drive.m_nAxis = m_pCommSettingsDlg->AxisNumber();
+    m_pSession->SetAxis(m_pCommSettingsDlg->AxisNumber());
 }
 
 void CMainFrame::saveLineSettings()
 {
     if (m_pCommSettingsDlg)
-        m_pCommSettingsDlg->SaveSettings(platform::IniFilePath(), m_nPollingInterval);
+        m_pCommSettingsDlg->SaveSettings(platform::IniFilePath(), m_pSession->PollingInterval());
 }

@@ -1,11 +1,10 @@
-// The drive's status word: what the frame shows and allows.
+// The drive's status word as the frame shows it: panes, banners and the Run menu.
 #include "app/ColoredDialogBar.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameStatusPane.h"
 
 #include "comm/StatusWord.h"
-#include "comm/TerminalEngine.h"
 #include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
@@ -40,39 +39,27 @@ bool ShowBanner(CColoredDialogBar* bar, bool condition, const QString& text)
 
 void CMainFrame::OnDriveStatus()
 {
-    const std::optional<comm::DriveStatus> status = comm::DecodeStatusWord(m_drive.m_strStatusWord);
-    if (!status)
-        return; // not four hexadecimal digits: the flags keep their values
-    m_drive.m_bReady = status->ready;
-    m_drive.m_bServoOn = status->servoOn;
-    m_strServoText = TranslateText(status->servoPane.text);
-    SetPane(pane(comm::kServoPane), status->servoPane, *this);
-    m_drive.m_bAlarm = status->alarm;
-    if (ShowBanner(m_wndAlarmBar, status->alarm, TranslateText(QLatin1String(comm::kAlarmBannerText))))
+    m_pSession->OnDriveStatus();
+}
+
+void CMainFrame::ShowDriveStatus(const comm::DriveStatus& status)
+{
+    m_strServoText = TranslateText(status.servoPane.text);
+    SetPane(pane(comm::kServoPane), status.servoPane, *this);
+    if (ShowBanner(m_wndAlarmBar, status.alarm, TranslateText(QLatin1String(comm::kAlarmBannerText))))
         fw::MessageBeep();
-    if (status->alarm)
+    if (status.alarm)
         EndJogOnAlarm();
-    if (ShowBanner(m_wndEmergencyBar, status->emergency,
+    if (ShowBanner(m_wndEmergencyBar, status.emergency,
                    TranslateText(QLatin1String(comm::kEmergencyBannerText))))
         fw::MessageBeep();
-    m_drive.m_bRunning = status->running;
-    SetPane(pane(comm::kRunStopPane), status->runPane, *this);
-    m_drive.m_bNeedReset = status->needReset;
-    if (!status->needReset)
-        m_drive.m_nControlMode = m_drive.m_nPendingControlMode;
-    SetPane(pane(comm::kResetPane), status->resetPane, *this);
+    SetPane(pane(comm::kRunStopPane), status.runPane, *this);
+    SetPane(pane(comm::kResetPane), status.resetPane, *this);
     RecalcLayout();
     commandRouter().UpdateAllCommands();
-    m_drive.m_bPollPermit = true;
-    if (m_drive.m_nRequestTag == comm::TuningSequence::kTuningTag)
-        Tuning().OnTuningState(status->tuningState);
 }
 
 void CMainFrame::RequestStatus()
 {
-    if (!m_drive.m_bOnLine || m_drive.m_bNeedReset)
-        return;
-    m_drive.m_nWorkMode = 6;
-    m_drive.m_nRequestTag = 0;
-    m_pEngine->SendCommandRequest(0x56, {}, 0, false, QStringLiteral("00000000"));
+    m_pSession->RequestStatus();
 }

@@ -77,26 +77,26 @@ void CMainFrame::OnUpdateOnLinePane(fw::CmdUI& ui)
 {
     ui.Enable(true);
     if (auto* paneUi = dynamic_cast<MainFrameStatusPaneUI*>(&ui))
-        paneUi->pane().setIcon(m_drive.m_bOnLine ? res::IDI_ONLINE : res::IDI_OFFLINE);
+        paneUi->pane().setIcon(drive().m_bOnLine ? res::IDI_ONLINE : res::IDI_OFFLINE);
     m_strOnLineText =
-        TranslateText(m_drive.m_bOnLine ? QStringLiteral("On-line") : QStringLiteral("Off-line"));
+        TranslateText(drive().m_bOnLine ? QStringLiteral("On-line") : QStringLiteral("Off-line"));
     ui.SetText(m_strOnLineText);
 }
 
 void CMainFrame::OnUpdateServoPane(fw::CmdUI& ui)
 {
-    ui.Enable(m_drive.m_bOnLine);
+    ui.Enable(drive().m_bOnLine);
     ui.SetText(m_strServoText);
 }
 
 void CMainFrame::OnUpdateAxisPane(fw::CmdUI& ui)
 {
-    if (!m_drive.m_bUseLibrary) {
-        ui.SetText(TranslateText(QStringLiteral("Axis-")) + QString::number(m_drive.m_nAxis));
+    if (!drive().m_bUseLibrary) {
+        ui.SetText(TranslateText(QStringLiteral("Axis-")) + QString::number(drive().m_nAxis));
         return;
     }
     QString text = TranslateText(QStringLiteral("Node-"));
-    if (m_drive.m_bRemote)
+    if (drive().m_bRemote)
         text += m_strRemoteNode + TranslateText(QStringLiteral(" (Remote)"));
     else
         text += m_strDirectNode;

@@ -7,7 +7,17 @@
 void CMainFrame::SetChartView(fw::View* view)
 {
     m_pChartView = view;
-    Dispatcher().Handlers().trace.Set(dynamic_cast<comm::TraceReplyHandler*>(view), view);
+    m_pSession->Dispatcher().Handlers().trace.Set(dynamic_cast<comm::TraceReplyHandler*>(view), view);
+}
+
+comm::TerminalEngine& CMainFrame::TraceEngine()
+{
+    return m_pSession->Engine();
+}
+
+comm::DriveState& CMainFrame::TraceDriveState()
+{
+    return m_pSession->StateForSequences();
 }
 
 platform::Database* CMainFrame::TraceDatabase() const

@@ -70,20 +70,17 @@ void CMainFrame::registerTuningCommands()
 
 comm::TuningSequence& CMainFrame::Tuning()
 {
-    if (!m_pTuning)
-        m_pTuning = std::make_unique<comm::TuningSequence>(m_drive, *m_pEngine,
-                                                           static_cast<comm::ParameterTransferHost&>(*this));
-    return *m_pTuning;
+    return m_pSession->Tuning();
 }
 
 void CMainFrame::OnAutotuning()
 {
     comm::TuningSequence& tuning = Tuning();
-    comm::HandlerSlot<comm::TuningReplyHandler>& replies = m_pDispatcher->Handlers().tuning;
+    comm::HandlerSlot<comm::TuningReplyHandler>& replies = m_pSession->Dispatcher().Handlers().tuning;
     FrameTuningHost host(*this);
-    tuning::CAutotuningDlg options(tuning, m_drive, host, this);
-    tuning::CAutotuningRunDlg run(tuning, m_drive, host, this);
-    m_drive.m_bTraceArmed = false;
+    tuning::CAutotuningDlg options(tuning, drive(), host, this);
+    tuning::CAutotuningRunDlg run(tuning, drive(), host, this);
+    m_pSession->DisarmTrace();
 
     replies.Set(&options, &options);
     tuning.SetOptionsWindow(&options, &options);
@@ -112,9 +109,9 @@ void CMainFrame::OnAutotuning()
     tuning.SetRunWindow(&run, &run);
     tuning.m_bTuningStart = true;
     if (!choices.m_bFastTuning)
-        m_fnStopTuning = [&run] { return run.Stop(); };
+        m_pSession->m_fnStopTuning = [&run] { return run.Stop(); };
     run.DoModal();
-    m_fnStopTuning = nullptr;
+    m_pSession->m_fnStopTuning = nullptr;
     tuning.RunWindowClosed();
     replies.Clear();
 }

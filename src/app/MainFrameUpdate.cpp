@@ -36,7 +36,7 @@ void CMainFrame::registerUpdateHandlers()
     };
     const Rule always = [] { return true; };
     const Rule project = [this] { return projectOpen(); };
-    const Rule onLine = [this] { return m_drive.m_bOnLine; };
+    const Rule onLine = [this] { return drive().m_bOnLine; };
     const Rule unlocked = [this] { return onLineUnlocked(); };
 
     const UpdateRule rules[] = {
@@ -47,19 +47,19 @@ void CMainFrame::registerUpdateHandlers()
         {ID_FILE_EDIT_WIZARD, project, {}},
         // Transfers.
         {ID_FILE_DOWNLOAD_PARAMETERS,
-         [this] { return !m_drive.m_bStoring && m_pParametersFrame && m_drive.m_bOnLine; },
+         [this] { return !drive().m_bStoring && m_pParametersFrame && drive().m_bOnLine; },
          {}},
-        {ID_FILE_UPLOAD_PROJECT, [this] { return !m_drive.m_bStoring && m_drive.m_bOnLine; }, {}},
+        {ID_FILE_UPLOAD_PROJECT, [this] { return !drive().m_bStoring && drive().m_bOnLine; }, {}},
         {ID_FILE_DOWNLOAD_PROGRAM,
          [this] {
-             return !m_drive.m_bNotProgramming && !m_drive.m_bStoring && m_pProgramFrame &&
-                    m_drive.m_bOnLine && !m_drive.m_bRunning;
+             return !drive().m_bNotProgramming && !drive().m_bStoring && m_pProgramFrame &&
+                    drive().m_bOnLine && !drive().m_bRunning;
          },
          {}},
         {ID_FILE_DOWNLOAD_CAM,
          [this] {
-             return m_drive.m_nCamPointLimit != 0 && !m_drive.m_bStoring && m_pCamFrame &&
-                    m_drive.m_bOnLine && !m_drive.m_bRunning;
+             return drive().m_nCamPointLimit != 0 && !drive().m_bStoring && m_pCamFrame &&
+                    drive().m_bOnLine && !drive().m_bRunning;
          },
          {}},
         // View.
@@ -72,38 +72,38 @@ void CMainFrame::registerUpdateHandlers()
         {ID_VIEW_CAM_LIST, [this] { return !m_pCamListFrame.isNull(); },
          [this] { return visible(m_pCamListFrame); }},
         // Communication.
-        {ID_COMM_ONLINE, [this] { return !m_drive.m_bConnecting; }, onLine},
-        {ID_COMM_OFFLINE, always, [this] { return !m_drive.m_bOnLine; }},
-        {ID_COMM_SETTING, [this] { return !m_drive.m_bOnLine; }, {}},
+        {ID_COMM_ONLINE, [this] { return !drive().m_bConnecting; }, onLine},
+        {ID_COMM_OFFLINE, always, [this] { return !drive().m_bOnLine; }},
+        {ID_COMM_SETTING, [this] { return !drive().m_bOnLine; }, {}},
         {ID_COMM_COMPOWAYF,
-         [this] { return !m_drive.m_bConnecting && !m_drive.m_bOnLine && m_nGatewayStatus == 0; },
-         [this] { return m_drive.m_bUseLibrary != 0; }},
+         [this] { return !drive().m_bConnecting && !drive().m_bOnLine && m_pSession->GatewayStatus() == 0; },
+         [this] { return drive().m_bUseLibrary != 0; }},
         // Run.
-        {ID_RUN_PROGRAM, [this] { return onLineUnlocked() && !m_drive.m_bTransferInProgress; },
-         [this] { return m_drive.m_bRunning; }},
+        {ID_RUN_PROGRAM, [this] { return onLineUnlocked() && !drive().m_bTransferInProgress; },
+         [this] { return drive().m_bRunning; }},
         {ID_RUN_STOP_PROGRAM, unlocked, {}},
-        {ID_RUN_SERVO_ON, [this] { return onLineUnlocked() && m_drive.m_bReady; },
-         [this] { return m_drive.m_bServoOn; }},
-        {ID_RUN_SERVO_OFF, [this] { return onLineUnlocked() && m_drive.m_bReady; },
-         [this] { return !m_drive.m_bServoOn; }},
-        {ID_RUN_IMMEDIATE_MODE, unlocked, [this] { return m_drive.m_nUserMode == 2; }},
-        {ID_RUN_PROGRAM_MODE, project, [this] { return m_drive.m_nUserMode == 4; }},
-        {ID_RUN_SEQUENTIAL_MODE, unlocked, [this] { return m_drive.m_nUserMode == 3; }},
-        {ID_RUN_JOG, [this] { return m_drive.m_bOnLine && !m_drive.m_bAlarm; }, {}},
+        {ID_RUN_SERVO_ON, [this] { return onLineUnlocked() && drive().m_bReady; },
+         [this] { return drive().m_bServoOn; }},
+        {ID_RUN_SERVO_OFF, [this] { return onLineUnlocked() && drive().m_bReady; },
+         [this] { return !drive().m_bServoOn; }},
+        {ID_RUN_IMMEDIATE_MODE, unlocked, [this] { return drive().m_nUserMode == 2; }},
+        {ID_RUN_PROGRAM_MODE, project, [this] { return drive().m_nUserMode == 4; }},
+        {ID_RUN_SEQUENTIAL_MODE, unlocked, [this] { return drive().m_nUserMode == 3; }},
+        {ID_RUN_JOG, [this] { return drive().m_bOnLine && !drive().m_bAlarm; }, {}},
         {ID_RUN_STOP, unlocked, {}},
-        {ID_RUN_HOME, [this] { return onLineUnlocked() && m_drive.m_nUserMode == 3; }, {}},
+        {ID_RUN_HOME, [this] { return onLineUnlocked() && drive().m_nUserMode == 3; }, {}},
         // Tools.
-        {ID_TOOLS_AUTOTUNING, [this] { return onLineUnlocked() && !m_drive.m_bAlarm; }, {}},
-        {ID_TOOLS_MECHANICAL_ANALYSIS, [this] { return !m_drive.m_bUseLibrary; }, {}},
+        {ID_TOOLS_AUTOTUNING, [this] { return onLineUnlocked() && !drive().m_bAlarm; }, {}},
+        {ID_TOOLS_MECHANICAL_ANALYSIS, [this] { return !drive().m_bUseLibrary; }, {}},
         {ID_TOOLS_ELECTRONIC_CAM, project, {}},
         // Maintenance.
         {ID_MAINT_SEND_COMMAND, [this] { return m_nDebug != 0; },
-         [this] { return visible(m_drive.m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg); }},
-        {ID_MAINT_OPEN_LOG, [this] { return m_strLogFileName.isEmpty(); }, {}},
-        {ID_MAINT_CLOSE_LOG, [this] { return !m_strLogFileName.isEmpty(); }, {}},
+         [this] { return visible(drive().m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg); }},
+        {ID_MAINT_OPEN_LOG, [this] { return m_pSession->LogFileName().isEmpty(); }, {}},
+        {ID_MAINT_CLOSE_LOG, [this] { return !m_pSession->LogFileName().isEmpty(); }, {}},
         {ID_MAINT_ALARMS, onLine, {}},
         {ID_MAINT_ABSOLUTE_ENCODER, onLine, {}},
-        {ID_MAINT_RESET_DRIVE, [this] { return m_drive.m_bOnLine && !m_drive.m_bTransferInProgress; }, {}},
+        {ID_MAINT_RESET_DRIVE, [this] { return drive().m_bOnLine && !drive().m_bTransferInProgress; }, {}},
         {ID_MAINT_RESET_DEFAULTS, onLine, {}},
         {ID_MAINT_PASSWORD, onLine, {}},
         {ID_HELP_HELP, always, {}},
@@ -127,7 +127,7 @@ void CMainFrame::registerUpdateHandlers()
 
 void CMainFrame::OnUpdateViewVariables(fw::CmdUI& ui)
 {
-    const bool allowed = m_drive.m_nControlMode == 12 || m_drive.m_nControlMode == 13;
+    const bool allowed = drive().m_nControlMode == 12 || drive().m_nControlMode == 13;
     ui.Enable(allowed);
     if (!allowed && visible(m_pVariablesDlg))
         m_pVariablesDlg->hide();

@@ -83,5 +83,5 @@ void CMainFrame::OnViewVariables()
 
 void CMainFrame::OnSendCommand()
 {
-    toggle(m_drive.m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
+    toggle(drive().m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
 }

@@ -150,5 +150,5 @@ void CMainFrame::FillCommandTree()
                                    : QStringList();
     const QList<comm::CommandDefinition> none;
     page->FillCommandTree(groups, application->m_pCommandList ? *application->m_pCommandList : none,
-                          m_drive.m_nUserMode);
+                          drive().m_nUserMode);
 }

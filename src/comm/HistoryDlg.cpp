@@ -84,7 +84,8 @@ int CHistoryDlg::NextIndex()
     return m_nEntryIndex;
 }
 
-int CHistoryDlg::AddEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText)
+int CHistoryDlg::AddEntry(const QString& command, const QString& modeText, int opCode,
+                          const QString& parseText)
 {
     NextIndex();
     AddEntryAtIndex(command, modeText, opCode, parseText);
@@ -151,6 +152,14 @@ void CHistoryDlg::OnDblClickGrid()
     bool ok = false;
     const int opCode = m_pGrid->GetCellText(row, COL_OPCODE).trimmed().toInt(&ok);
     emit EditCommand(ok ? opCode : 0, 0);
+}
+
+std::optional<QString> CHistoryDlg::TakeEditRequest()
+{
+    if (!m_nEditRequest)
+        return std::nullopt;
+    m_nEditRequest = 0;
+    return m_pGrid->GetCellText(m_pGrid->GetCurrentRow(), COL_PARSE);
 }
 
 void CHistoryDlg::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,8 @@
 
 #include "fw/Dialog.h"
 
+#include <optional>
+
 class CVSFlexGrid;
 class CZBTranslator;
 
@@ -32,7 +34,8 @@ public:
     // re-edit parses), colours the rows and reveals it; returns the entry index.
     int AddEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText);
     // Writes the entry index's own row the same way, without advancing the index.
-    void AddEntryAtIndex(const QString& command, const QString& modeText, int opCode, const QString& parseText);
+    void AddEntryAtIndex(const QString& command, const QString& modeText, int opCode,
+                         const QString& parseText);
     // Shows the entry index's row, makes it the current and the top row.
     void RevealCurrentRow();
     // Hides every row from 1 on and colours them afresh.
@@ -47,6 +50,9 @@ public:
 
     int m_nEntryIndex = kFirstEntryIndex;
     int m_nEditRequest = 0; // read and cleared by the command editor
+    // The parse text of the current row when a double-click asked to edit it (the request is cleared);
+    // nothing otherwise.
+    std::optional<QString> TakeEditRequest();
     int m_nHistorySize = kDefaultHistorySize;
 
 signals:

@@ -60,10 +60,11 @@ TEST_F(EditCommand, OutsideProgramModeTheCommandIsSentWithTheCommandTag)
     frame->SetMode(2);
     answerWith({"Off"});
     app->EditCommand(kServo, nullptr);
-    ASSERT_EQ(frame->Engine().Queue().size(), 1u);
-    EXPECT_EQ(frame->Engine().Queue().front().tag, 3);
-    EXPECT_EQ(frame->HistoryDlg().Grid()->GetCellText(frame->HistoryDlg().m_nEntryIndex, CHistoryDlg::COL_COMMAND),
-              "Servo  Off");
+    ASSERT_EQ(frame->Session().Engine().Queue().size(), 1u);
+    EXPECT_EQ(frame->Session().Engine().Queue().front().tag, 3);
+    EXPECT_EQ(
+        frame->HistoryDlg().Grid()->GetCellText(frame->HistoryDlg().m_nEntryIndex, CHistoryDlg::COL_COMMAND),
+        "Servo  Off");
 }
 
 TEST_F(EditCommand, CancelAndUnknownOpCodesSendNothing)
@@ -72,7 +73,7 @@ TEST_F(EditCommand, CancelAndUnknownOpCodesSendNothing)
     fw::interaction().answerNextModal([](QDialog& dialog) { dialog.reject(); });
     app->EditCommand(kServo, nullptr);
     app->EditCommand(9999, nullptr);
-    EXPECT_TRUE(frame->Engine().Queue().empty());
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty());
     EXPECT_EQ(fw::interaction().modalRunCount(), 1) << "no dialog for an unknown op-code";
 }
 
@@ -104,7 +105,7 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     EXPECT_EQ(doc->m_lines[0].m_nOpCode, kHome);
     EXPECT_EQ(view->GetCurrentLine(), 1);
     EXPECT_TRUE(frame->IsModified());
-    EXPECT_TRUE(frame->Engine().Queue().empty()) << "nothing goes to the drive";
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing goes to the drive";
 }
 
 TEST_F(EditCommand, ReEditFromTheHistoryInAModeTheCommandDoesNotAllowBeeps)

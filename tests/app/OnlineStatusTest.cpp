@@ -22,11 +22,11 @@ protected:
         StartupFixture::SetUp();
         ASSERT_TRUE(start(choose(300)));
         frame = app->GetMainFrame();
-        frame->m_drive.m_bOnLine = true; // as after the identification replies
+        frame->Session().StateForTests().m_bOnLine = true; // as after the identification replies
     }
     void status(const QString& word)
     {
-        frame->m_drive.m_strStatusWord = word;
+        frame->Session().StateForTests().m_strStatusWord = word;
         frame->OnDriveStatus();
     }
     bool enabled(int id) const { return frame->commandRouter().action(id)->isEnabled(); }
@@ -81,19 +81,19 @@ TEST_F(OnlineStatus, BannersBeepOnlyWhenTheyAppear)
 
 TEST_F(OnlineStatus, PendingControlModeWaitsUntilNoResetIsNeeded)
 {
-    frame->m_drive.m_nControlMode = 13;
-    frame->m_drive.m_nPendingControlMode = 12;
+    frame->Session().StateForTests().m_nControlMode = 13;
+    frame->Session().StateForTests().m_nPendingControlMode = 12;
     status("8002");
-    EXPECT_EQ(frame->m_drive.m_nControlMode, 13);
+    EXPECT_EQ(frame->Session().State().m_nControlMode, 13);
     status("0002");
-    EXPECT_EQ(frame->m_drive.m_nControlMode, 12);
+    EXPECT_EQ(frame->Session().State().m_nControlMode, 12);
 }
 
 TEST_F(OnlineStatus, UnreadableStatusWordKeepsTheFlags)
 {
     status("0006");
     status("00G6");
-    EXPECT_TRUE(frame->m_drive.m_bServoOn);
+    EXPECT_TRUE(frame->Session().State().m_bServoOn);
     EXPECT_EQ(frame->pane(res::ID_INDICATOR_SERVO)->text(), "Servo on");
 }
 
@@ -118,7 +118,7 @@ TEST_F(OnlineStatus, SettingsCommandChangesTheLineOnlyOffLine)
     frame->commandRouter().UpdateAllCommands();
     EXPECT_FALSE(enabled(res::ID_COMM_SETTING));
 
-    frame->m_drive.m_bOnLine = false;
+    frame->Session().StateForTests().m_bOnLine = false;
     frame->commandRouter().UpdateAllCommands();
     ASSERT_TRUE(enabled(res::ID_COMM_SETTING));
     fw::interaction().answerNextModal([](QDialog& dialog) {

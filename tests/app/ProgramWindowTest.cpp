@@ -120,7 +120,7 @@ TEST_F(ProgramWindow, ACommandChosenInTheTreeGoesBeforeTheCurrentLine)
 
 TEST_F(ProgramWindow, TheVariablesWindowReceivesTheDrivesValues)
 {
-    EXPECT_EQ(frame->Dispatcher().Handlers().variables.Get(), frame->m_pVariablesDlg);
+    EXPECT_EQ(frame->Session().Dispatcher().Handlers().variables.Get(), frame->m_pVariablesDlg);
 }
 
 } // namespace

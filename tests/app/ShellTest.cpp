@@ -88,7 +88,7 @@ TEST_F(ShellTest, OffLinePanesShowTheirTextsAndIcons)
     EXPECT_EQ(frame().m_strOnLineText, "Offline");
 
     // On-line the pane takes the on-line icon and the servo pane its text.
-    frame().m_drive.m_bOnLine = true;
+    frame().Session().StateForTests().m_bOnLine = true;
     frame().m_strServoText = "Servo On";
     router().UpdateAllCommands();
     EXPECT_EQ(frame().pane(ID_INDICATOR_ONLINE)->shownText(), "Online");
@@ -111,13 +111,13 @@ TEST_F(ShellTest, TheAxisPaneNamesTheAxisOrTheNode)
     };
     setIni("AxisAddress", "5");
     ASSERT_TRUE(start(pressOK));
-    EXPECT_EQ(frame().m_drive.m_nAxis, 5);
+    EXPECT_EQ(frame().Session().State().m_nAxis, 5);
     frame().m_strDirectNode = "D7";
     frame().m_strRemoteNode = "R3";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        frame().m_drive.m_bUseLibrary = c.useLibrary;
-        frame().m_drive.m_bRemote = c.remote;
+        frame().Session().StateForTests().m_bUseLibrary = c.useLibrary;
+        frame().Session().StateForTests().m_bRemote = c.remote;
         router().UpdateAllCommands();
         EXPECT_EQ(frame().pane(ID_INDICATOR_AXIS)->shownText(), c.expected);
     }
@@ -171,12 +171,12 @@ TEST_F(ShellTest, MenuItemsFollowTheDriveState)
     for (size_t s = 0; s < states.size(); ++s) {
         const State& state = states[s];
         SCOPED_TRACE(state.name);
-        frame().m_drive.m_bOnLine = state.onLine;
-        frame().m_drive.m_nControlMode = state.controlMode;
-        frame().m_drive.m_bModeLocked = state.locked;
-        frame().m_drive.m_bTransferInProgress = state.transfer;
-        frame().m_drive.m_bStoring = state.storing;
-        frame().m_drive.m_bReady = state.ready;
+        frame().Session().StateForTests().m_bOnLine = state.onLine;
+        frame().Session().StateForTests().m_nControlMode = state.controlMode;
+        frame().Session().StateForTests().m_bModeLocked = state.locked;
+        frame().Session().StateForTests().m_bTransferInProgress = state.transfer;
+        frame().Session().StateForTests().m_bStoring = state.storing;
+        frame().Session().StateForTests().m_bReady = state.ready;
         for (const auto& row : table) {
             SCOPED_TRACE(row.id);
             EXPECT_EQ(router().IsCommandEnabled(row.id), row.enabled[s]);
@@ -198,20 +198,20 @@ TEST_F(ShellTest, ProjectDebugAndLibraryRulesAndCheckMarks)
     }
 
     // The user mode carries the check mark of the mode items; Home needs Sequential mode.
-    frame().m_drive.m_bOnLine = true;
-    frame().m_drive.m_nUserMode = 3;
+    frame().Session().StateForTests().m_bOnLine = true;
+    frame().Session().StateForTests().m_nUserMode = 3;
     router().UpdateAllCommands();
     EXPECT_TRUE(router().action(ID_RUN_SEQUENTIAL_MODE)->isChecked());
     EXPECT_FALSE(router().action(ID_RUN_PROGRAM_MODE)->isChecked());
     EXPECT_TRUE(router().IsCommandEnabled(ID_RUN_HOME));
-    frame().m_drive.m_nUserMode = 2;
+    frame().Session().StateForTests().m_nUserMode = 2;
     EXPECT_FALSE(router().IsCommandEnabled(ID_RUN_HOME));
 
     // The library path: no mechanical analysis, and the CompoWay/F switch only off-line.
-    frame().m_drive.m_bUseLibrary = 1;
+    frame().Session().StateForTests().m_bUseLibrary = 1;
     EXPECT_FALSE(router().IsCommandEnabled(ID_TOOLS_MECHANICAL_ANALYSIS));
     EXPECT_FALSE(router().IsCommandEnabled(ID_COMM_COMPOWAYF));
-    frame().m_drive.m_bOnLine = false;
+    frame().Session().StateForTests().m_bOnLine = false;
     router().UpdateAllCommands();
     EXPECT_TRUE(router().action(ID_COMM_COMPOWAYF)->isEnabled());
     EXPECT_TRUE(router().action(ID_COMM_COMPOWAYF)->isChecked());
@@ -229,7 +229,7 @@ TEST_F(ShellTest, ViewTogglesShowAndHideTheToolWindows)
     EXPECT_TRUE(router().action(ID_VIEW_VARIABLES)->isChecked());
 
     // Another control mode disables the item and hides the open window.
-    frame().m_drive.m_nControlMode = 5;
+    frame().Session().StateForTests().m_nControlMode = 5;
     router().UpdateAllCommands();
     EXPECT_FALSE(router().action(ID_VIEW_VARIABLES)->isEnabled());
     EXPECT_FALSE(variables->isVisible());
@@ -247,7 +247,7 @@ TEST_F(ShellTest, ViewTogglesShowAndHideTheToolWindows)
     };
     // On the library path Send Command shows the gateway window instead.
     for (int useLibrary : {1, 0}) {
-        frame().m_drive.m_bUseLibrary = useLibrary;
+        frame().Session().StateForTests().m_bUseLibrary = useLibrary;
         ASSERT_TRUE(router().Execute(ID_MAINT_SEND_COMMAND));
         EXPECT_EQ(frame().m_pGatewayWnd->isVisible(), useLibrary == 1);
         EXPECT_EQ(frame().m_pTerminalDlg->isVisible(), useLibrary == 0);
@@ -481,10 +481,10 @@ TEST_F(ShellTest, F9PostsStopOnlyWhileItIsEnabled)
     };
     pressF9();
     EXPECT_EQ(stops, 0); // off-line
-    frame().m_drive.m_bOnLine = true;
+    frame().Session().StateForTests().m_bOnLine = true;
     pressF9();
     EXPECT_EQ(stops, 1);
-    frame().m_drive.m_bModeLocked = true;
+    frame().Session().StateForTests().m_bModeLocked = true;
     pressF9();
     EXPECT_EQ(stops, 1);
 }

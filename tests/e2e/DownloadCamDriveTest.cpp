@@ -61,9 +61,9 @@ TEST_F(DownloadCamDrive, TheMarkedProfilesAreStoredStepByStep)
     addProfile(7, {{50, 50, 5}});
     addProfile(9, {{40, 10, 40}}, false);
     command(res::ID_FILE_DOWNLOAD_CAM);
-    ASSERT_TRUE(frame->m_pProgressDlg);
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
     // 7Bh; 7Ch, 7Dh, two 7Eh, 7Dh, 7Eh; 7Ch, 7Dh, 7Eh; 7Fh; 60h.
-    EXPECT_EQ(frame->m_pProgressDlg->ProgressBar()->maximum(), 12) << "one step per request";
+    EXPECT_EQ(frame->Session().m_pProgressDlg->ProgressBar()->maximum(), 12) << "one step per request";
     ASSERT_TRUE(waitForTransferEnd());
     EXPECT_EQ(pointRequests(), (QStringList{"040014001400140014", "010014", "03FFF6FFF6FFF6", "010005"}))
         << "a segment of 6 points goes as 4 steps, then 1";
@@ -96,7 +96,7 @@ TEST_P(DownloadCamLimits, AreRefusedWithNothingSent)
         addProfile(number, segments);
     command(res::ID_FILE_DOWNLOAD_CAM);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(GetParam().message)});
-    EXPECT_FALSE(frame->m_pProgressDlg);
+    EXPECT_FALSE(frame->Session().m_pProgressDlg);
     EXPECT_TRUE(frame->isEnabled());
     waitFor([] { return false; }, 300ms);
     EXPECT_TRUE(receivedCommands("7B").isEmpty());
@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Limits, DownloadCamLimits,
 TEST_F(DownloadCamDrive, ACamErrorOfTheDriveClosesTheProgressWindow)
 {
     startOnLine();
-    frame->m_pollTimer.stop(); // the error goes to the first cam request
+    frame->Session().PollTimer().stop(); // the error goes to the first cam request
     addProfile(1, {{100, 10, 100}});
     control("error n 23");
     command(res::ID_FILE_DOWNLOAD_CAM);
     ASSERT_TRUE(waitForTransferEnd());
-    EXPECT_FALSE(frame->m_drive.m_bStoring) << "nothing is being stored";
+    EXPECT_FALSE(frame->Session().State().m_bStoring) << "nothing is being stored";
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
     waitFor([] { return false; }, 300ms);
     EXPECT_EQ(receivedCommands("7B").size(), 1);
@@ -143,7 +143,7 @@ TEST_F(DownloadCamDrive, ARequestRefusedWithAnotherErrorVoidsTheDownloadToo)
     addProfile(3, {{100, 20, 100}});
     addProfile(7, {{50, 50, 5}});
     // The drive refuses the start of profile 7: its segment would go into profile 3.
-    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+    QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
                      [this](const QString& request) {
                          if (request.mid(5, 4) == u"7C07")
                              drive->control(QStringLiteral("error n 02"));
@@ -162,7 +162,7 @@ TEST_F(DownloadCamDrive, ARefusedStoreCommandEndsTheStoring)
     startOnLine();
     addProfile(1, {{100, 10, 100}});
     // The drive refuses the store command itself: it stores nothing and reports no store state.
-    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+    QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
                      [this](const QString& request) {
                          if (request.mid(5, 2) == u"60")
                              drive->control(QStringLiteral("error n 02"));

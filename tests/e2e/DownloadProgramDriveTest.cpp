@@ -3,6 +3,7 @@
 #include "DownloadsDriveFixture.h"
 
 #include "comm/HistoryDlg.h"
+#include "comm/ProgramDownload.h"
 #include "controls/VSFlexGrid.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(DownloadProgramDrive, ALineTheDriveRefusesVoidsTheDownload)
     startOnLine();
     fillProgram(6);
     int linesSent = 0;
-    QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+    QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
                      [this, &linesSent](const QString& request) {
                          if (request.startsWith(u'N') &&
                              (request.mid(2, 1) == u"C" || request.mid(2, 1) == u"4") && ++linesSent == 3)
@@ -141,10 +142,11 @@ TEST_F(DownloadProgramDrive, ARefusedStoreCommandEndsTheStoring)
     // The drive refuses the store command itself (sent after the last line's reply): it stores nothing
     // and reports no store state.
     int replies = 0;
-    QObject::connect(&frame->ProgramDownload(), &comm::ProgramDownload::stepped, frame, [this, &replies] {
-        if (++replies == 3)
-            drive->control(QStringLiteral("error n 02"));
-    });
+    QObject::connect(&frame->Session().ProgramDownload(), &comm::ProgramDownload::stepped, frame,
+                     [this, &replies] {
+                         if (++replies == 3)
+                             drive->control(QStringLiteral("error n 02"));
+                     });
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
     ASSERT_TRUE(waitForTransferEnd());
     EXPECT_TRUE(waitForStored()) << "no store state comes for a refused store";
@@ -163,8 +165,8 @@ TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeA
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"Program length is too long. It should not exceed 255 lines"});
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_FALSE(frame->m_pProgressDlg);
-    EXPECT_FALSE(frame->m_drive.m_bStoring);
+    EXPECT_FALSE(frame->Session().m_pProgressDlg);
+    EXPECT_FALSE(frame->Session().State().m_bStoring);
     EXPECT_FALSE(programView()->IsShaded());
     waitFor([] { return false; }, 300ms);
     EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
@@ -178,15 +180,16 @@ TEST_F(DownloadProgramDrive, CancelInTheMiddleClearsTheHistoryAndTheGridIsWhiteA
     fillProgram(60);
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
     ASSERT_TRUE(waitFor([this] { return frame->HistoryDlg().m_nEntryIndex >= 5; }));
-    ASSERT_TRUE(frame->m_pProgressDlg);
-    frame->m_pProgressDlg->OnCancel();
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
+    frame->Session().m_pProgressDlg->OnCancel();
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_FALSE(programView()->IsShaded());
-    EXPECT_FALSE(frame->m_drive.m_bStoring);
-    EXPECT_EQ(frame->HistoryDlg().m_nEntryIndex, frame->m_drive.m_nProgramLineLimit);
+    EXPECT_FALSE(frame->Session().State().m_bStoring);
+    EXPECT_EQ(frame->HistoryDlg().m_nEntryIndex, frame->Session().State().m_nProgramLineLimit);
     // The line in flight is answered; nothing more of the program goes and nothing is stored.
-    ASSERT_TRUE(
-        waitFor([this] { return frame->Engine().Queue().empty() && frame->m_drive.m_nRequestTag == 0; }));
+    ASSERT_TRUE(waitFor([this] {
+        return frame->Session().Engine().Queue().empty() && frame->Session().State().m_nRequestTag == 0;
+    }));
     waitFor([] { return false; }, 300ms);
     EXPECT_EQ(receivedCommands("5E").size(), 2) << "the start command, and again for the cancelled line";
     EXPECT_TRUE(receivedCommands("60").isEmpty());
@@ -207,9 +210,9 @@ TEST_F(DownloadProgramDrive, GoingOffLineEndsTheStoringAndWhitensTheGrid)
     fillProgram(3);
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
     ASSERT_TRUE(waitForTransferEnd());
-    ASSERT_TRUE(frame->m_drive.m_bStoring);
+    ASSERT_TRUE(frame->Session().State().m_bStoring);
     command(res::ID_COMM_OFFLINE);
-    EXPECT_FALSE(frame->m_drive.m_bStoring);
+    EXPECT_FALSE(frame->Session().State().m_bStoring);
     EXPECT_FALSE(programView()->IsShaded());
     ASSERT_TRUE(goOnLine());
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM)) << "no store report is waited for any more";

@@ -61,12 +61,13 @@ protected:
     // The transfer's window has gone and the main window is enabled again.
     bool waitForTransferEnd()
     {
-        return waitFor([this] { return !frame->m_pProgressDlg && frame->isEnabled(); }, kTransferTimeout);
+        return waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); },
+                       kTransferTimeout);
     }
     // The drive has reported the end of its store.
     bool waitForStored()
     {
-        return waitFor([this] { return !frame->m_drive.m_bStoring; }, kTransferTimeout);
+        return waitFor([this] { return !frame->Session().State().m_bStoring; }, kTransferTimeout);
     }
     bool commandEnabled(int id)
     {

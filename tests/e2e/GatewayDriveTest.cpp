@@ -36,8 +36,8 @@ protected:
             arguments << "--gateway"
                       << "0";
         startWith(arguments + driveArguments);
-        ASSERT_EQ(frame->m_nGatewayStatus, 0);
-        ASSERT_EQ(frame->m_drive.m_bUseLibrary, 1);
+        ASSERT_EQ(frame->Session().GatewayStatus(), 0);
+        ASSERT_EQ(frame->Session().State().m_bUseLibrary, 1);
         gateway = frame->Gateway();
         ASSERT_EQ(gateway->m_bDirect, path == Path::Direct ? 1 : 0);
         if (path == Path::Remote) {
@@ -122,13 +122,13 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
     startOnLibrary(GetParam());
     openChangedParameters();
     ASSERT_TRUE(onLine());
-    EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
-    frame->m_drive.m_nWizardParametersPending = 1; // every row, the password rows too
+    EXPECT_EQ(frame->Session().State().m_strDriveBuild, "300");
+    frame->Session().StateForTests().m_nWizardParametersPending = 1; // every row, the password rows too
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     ASSERT_TRUE(waitFor(
         [this] {
-            return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0 &&
-                   frame->m_drive.m_nUnlocked == 0;
+            return !frame->Session().m_pProgressDlg && frame->Session().State().m_nRequestTag == 0 &&
+                   frame->Session().State().m_nUnlocked == 0;
         },
         60000ms));
 
@@ -140,7 +140,7 @@ TEST_P(GatewayPath, GoesOnLineAndDownloadsEveryParameter)
     }
     EXPECT_EQ(onDrive.value("2004"), 0x9999) << "locked again";
     EXPECT_GT(answered(GetParam()), grid->GetRows());
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 }
@@ -154,7 +154,7 @@ TEST_P(GatewayPath, ADataErrorIsReportedAndTheSessionGoesOn)
     EXPECT_TRUE(fw::interaction().shownTexts().last().endsWith(QStringLiteral("2203) Data error. ")));
     const int before = answered(GetParam());
     ASSERT_TRUE(waitFor([&] { return answered(GetParam()) > before + 2; })) << "the polling goes on";
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
 
 TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
@@ -166,8 +166,9 @@ TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
         << "the start-up requests are answered";
     control("error w 5"); // the next register request, the first row's write, is out of range
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
-    ASSERT_TRUE(
-        waitFor([this] { return !frame->m_pProgressDlg && frame->m_drive.m_nRequestTag == 0; }, 60000ms));
+    ASSERT_TRUE(waitFor(
+        [this] { return !frame->Session().m_pProgressDlg && frame->Session().State().m_nRequestTag == 0; },
+        60000ms));
 
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"(0F34041100) Data error. "});
     EXPECT_EQ(grid->GetCellText(1, View::ColMark), "*");
@@ -175,7 +176,7 @@ TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
         const bool password = grid->GetCellText(row, View::ColNeedPassword) == "TRUE";
         EXPECT_EQ(grid->GetCellText(row, View::ColMark), password ? "*" : "") << row;
     }
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GatewayPath, ::testing::Values(Path::Direct, Path::Remote),
@@ -198,10 +199,10 @@ TEST_P(GatewayFault, TakesTheProgramOffLineWithAMessage)
     startOnLibrary(c.path);
     ASSERT_TRUE(onLine());
     control(c.fault);
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 10000ms));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 10000ms));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{c.message});
     EXPECT_FALSE(gateway->IsPLCOpen());
-    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,7 +228,7 @@ TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
     control("drop 1");
     const int before = answered(Path::Direct);
     ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }, 10000ms));
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }
 
@@ -236,9 +237,9 @@ TEST_F(GatewayDrive, AConnectionTheLibraryRefusesIsReportedAndStaysOffLine)
     startOnLibrary(Path::Direct);
     setDirectLink("DRVR", "PORT", "COM200,9600,Even,7,1");
     command(res::ID_COMM_ONLINE);
-    EXPECT_FALSE(frame->m_drive.m_bOnLine);
-    EXPECT_FALSE(frame->m_drive.m_bConnecting);
-    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting);
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"The connection to the drive could not be opened. (0x5,0x4)"});
 }

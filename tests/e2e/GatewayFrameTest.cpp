@@ -38,10 +38,10 @@ protected:
 TEST_F(GatewayFrame, OpensTheLibraryAndTakesItsModeFromTheIni)
 {
     startWithNetwork("1", "1");
-    EXPECT_EQ(frame->m_nGatewayStatus, 0);
+    EXPECT_EQ(frame->Session().GatewayStatus(), 0);
     ASSERT_NE(frame->Gateway(), nullptr);
     EXPECT_EQ(frame->Gateway()->m_bDirect, 0) << "remote mode";
-    EXPECT_EQ(frame->m_drive.m_bUseLibrary, 1);
+    EXPECT_EQ(frame->Session().State().m_bUseLibrary, 1);
     EXPECT_TRUE(action(res::ID_COMM_COMPOWAYF)->isEnabled());
     EXPECT_TRUE(action(res::ID_COMM_COMPOWAYF)->isChecked());
     EXPECT_EQ(frame->m_strDirectNode, "1");
@@ -53,8 +53,8 @@ TEST_F(GatewayFrame, ALibraryThatCannotOpenLeavesTheSerialLine)
 {
     folder->writeFile("QTDIRECT.gwp", "not a project\n");
     startWithNetwork("1", "0");
-    EXPECT_EQ(frame->m_nGatewayStatus, CGatewayServer::OPEN_DIRECT_PROJECT);
-    EXPECT_EQ(frame->m_drive.m_bUseLibrary, 0);
+    EXPECT_EQ(frame->Session().GatewayStatus(), CGatewayServer::OPEN_DIRECT_PROJECT);
+    EXPECT_EQ(frame->Session().State().m_bUseLibrary, 0);
     EXPECT_FALSE(action(res::ID_COMM_COMPOWAYF)->isEnabled());
     ASSERT_TRUE(frame->close());
     EXPECT_EQ(network("COMPOWAYF"), "0") << "the serial line is what the program used";
@@ -66,10 +66,10 @@ TEST_F(GatewayFrame, TheCompowayFSwitchTogglesThePathAndHidesTheOtherWindow)
     startWithNetwork("0", "0");
     frame->m_pGatewayWnd->show();
     ASSERT_TRUE(frame->commandRouter().Execute(res::ID_COMM_COMPOWAYF));
-    EXPECT_EQ(frame->m_drive.m_bUseLibrary, 1);
+    EXPECT_EQ(frame->Session().State().m_bUseLibrary, 1);
     frame->m_pTerminalDlg->show();
     ASSERT_TRUE(frame->commandRouter().Execute(res::ID_COMM_COMPOWAYF));
-    EXPECT_EQ(frame->m_drive.m_bUseLibrary, 0);
+    EXPECT_EQ(frame->Session().State().m_bUseLibrary, 0);
     EXPECT_FALSE(frame->m_pGatewayWnd->isVisible());
     ASSERT_TRUE(frame->commandRouter().Execute(res::ID_COMM_COMPOWAYF));
     EXPECT_FALSE(frame->m_pTerminalDlg->isVisible());
@@ -91,7 +91,7 @@ TEST_F(GatewayFrame, SettingOnTheLibraryPathIsTheNetworkSelection)
     });
     ASSERT_TRUE(frame->commandRouter().Execute(res::ID_COMM_SETTING));
     EXPECT_TRUE(selectionShown);
-    EXPECT_EQ(frame->m_drive.m_bRemote, 1);
+    EXPECT_EQ(frame->Session().State().m_bRemote, 1);
     EXPECT_EQ(frame->Gateway()->m_bDirect, 0);
     EXPECT_EQ(network("REMOTE"), "1") << "Close saved the mode";
 }

@@ -81,7 +81,7 @@ TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecon
 {
     startOnLine();
     control("alarm 231");
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bAlarm; }));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bAlarm; }));
     command(res::ID_MAINT_ALARMS);
     CAlarmsDlg* alarms = frame->m_pAlarmsDlg;
     ASSERT_NE(alarms, nullptr);
@@ -118,7 +118,7 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
 {
     startOnLine();
     control("status servo on");
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bServoOn; }));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bServoOn; }));
     int before = requestCount();
     command(res::ID_MAINT_RESET_DEFAULTS);
     ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
         EXPECT_FALSE(request.request.startsWith("W01")) << request.request.toStdString();
 
     control("status servo off");
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bServoOn; }));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bServoOn; }));
     bool windowShown = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         windowShown = dialog.windowTitle() == "Reset to default parameters";
@@ -137,7 +137,7 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
     before = requestCount();
     command(res::ID_MAINT_RESET_DEFAULTS);
     ASSERT_TRUE(waitFor([&] { return windowShown && frame->m_pResetToDefaultDlg == nullptr; }, 20000ms));
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     const QString statusRequest = outstandingRequest(86);
     ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(before), statusRequest) >= 0; }));
 

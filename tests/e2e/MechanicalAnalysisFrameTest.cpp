@@ -49,7 +49,7 @@ protected:
             seen.shown = true;
             seen.connect = analysis.m_bConnect;
             seen.connected = analysis.IsConnected();
-            seen.programOffLine = !frame->m_drive.m_bOnLine;
+            seen.programOffLine = !frame->Session().State().m_bOnLine;
             seen.registered = frame->m_pMechanicalAnalysisDlg == &analysis;
             if (measure) {
                 fw::interaction().answerNextModal([](QDialog& progress) {
@@ -81,7 +81,7 @@ TEST_F(MechanicalAnalysisFrame, MeasuresOffLineAndTheProgramIsOnLineAgainAfterTh
     EXPECT_EQ(seen.points, 410);
     EXPECT_TRUE(seen.stopAfterF9);
     EXPECT_EQ(frame->m_pMechanicalAnalysisDlg, nullptr);
-    EXPECT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; })) << "on-line again";
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
 }
 
 TEST_F(MechanicalAnalysisFrame, TheWarningsCancelChangesNothing)
@@ -93,7 +93,7 @@ TEST_F(MechanicalAnalysisFrame, TheWarningsCancelChangesNothing)
         [](QDialog& warning) { QMetaObject::invokeMethod(&warning, "reject"); });
     command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
     EXPECT_EQ(fw::interaction().modalRunCount(), modalRuns + 1) << "no analysis window";
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->m_pCommCtrl->GetPortOpen()) << "the program kept its line";
 }
 
@@ -113,7 +113,7 @@ TEST_P(UnusableDriveTest, OpensWithoutConnectingAndLeavesTheProgramAsItWas)
     if (GetParam().onLine) {
         ASSERT_TRUE(goOnLine());
         control(QString::fromLatin1(GetParam().driveControl));
-        ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bAlarm; }));
+        ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bAlarm; }));
     }
     runAnalysis();
     EXPECT_TRUE(seen.shown);
@@ -121,9 +121,9 @@ TEST_P(UnusableDriveTest, OpensWithoutConnectingAndLeavesTheProgramAsItWas)
     EXPECT_FALSE(seen.connected);
     EXPECT_TRUE(seen.programOffLine);
     if (GetParam().onLine)
-        EXPECT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
     else
-        EXPECT_FALSE(frame->m_drive.m_bOnLine);
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, UnusableDriveTest,

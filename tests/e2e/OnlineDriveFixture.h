@@ -102,7 +102,7 @@ protected:
     bool goOnLine()
     {
         command(res::ID_COMM_ONLINE);
-        return waitFor([this] { return frame->m_drive.m_bOnLine; });
+        return waitFor([this] { return frame->Session().State().m_bOnLine; });
     }
     void control(const QString& line)
     {

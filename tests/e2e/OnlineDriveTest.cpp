@@ -29,16 +29,16 @@ TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRe
 {
     startWith({});
     command(res::ID_COMM_ONLINE);
-    EXPECT_TRUE(frame->m_drive.m_bConnecting);
+    EXPECT_TRUE(frame->Session().State().m_bConnecting);
     int repliesWhenOnLine = 0;
     ASSERT_TRUE(waitFor([&] {
-        if (!frame->m_drive.m_bOnLine)
+        if (!frame->Session().State().m_bOnLine)
             return false;
         repliesWhenOnLine = RepliesSent(drive->transcript());
         return true;
     }));
     EXPECT_GE(repliesWhenOnLine, 4) << "the reply to 78h came before the on-line state";
-    EXPECT_FALSE(frame->m_drive.m_bConnecting);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting);
     ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= 8; }));
 
     const QStringList requests = ReceivedRequests(drive->transcript());
@@ -47,19 +47,19 @@ TEST_F(OnlineDrive, OnLineOnlyOnceVersionAndBuildAreAcceptedAfterTheSixStartUpRe
     EXPECT_EQ(requests.mid(0, 6), startup);
     EXPECT_EQ(requests[6], "N06006200") << "then the variables window's watch values (none watched)";
     EXPECT_TRUE(requests[7].startsWith("N010")) << "then idle polling: " << requests[7].toStdString();
-    EXPECT_EQ(frame->m_drive.m_strDriveVersion, "300");
-    EXPECT_EQ(frame->m_drive.m_strDriveBuild, "300");
-    EXPECT_EQ(frame->m_drive.m_nCamPointLimit, 4096);
-    EXPECT_EQ(frame->m_drive.m_nProgramLineLimit, 1024);
+    EXPECT_EQ(frame->Session().State().m_strDriveVersion, "300");
+    EXPECT_EQ(frame->Session().State().m_strDriveBuild, "300");
+    EXPECT_EQ(frame->Session().State().m_nCamPointLimit, 4096);
+    EXPECT_EQ(frame->Session().State().m_nProgramLineLimit, 1024);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 
     command(res::ID_COMM_OFFLINE);
-    EXPECT_FALSE(frame->m_drive.m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
-    EXPECT_FALSE(frame->Engine().IsTicking());
-    EXPECT_FALSE(frame->m_pollTimer.isActive());
-    EXPECT_EQ(frame->m_drive.m_strDriveModel, "Not available");
+    EXPECT_FALSE(frame->Session().Engine().IsTicking());
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_EQ(frame->Session().State().m_strDriveModel, "Not available");
 }
 
 TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
@@ -86,14 +86,14 @@ TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
         command(res::ID_COMM_ONLINE);
         const bool accepted = QString(c.message).isEmpty();
         if (accepted) {
-            EXPECT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
+            EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
             continue;
         }
         ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
         waitQuietly(300ms);
         EXPECT_TRUE(fw::interaction().shownTexts().first().contains(c.message))
             << fw::interaction().shownTexts().first().toStdString();
-        EXPECT_FALSE(frame->m_drive.m_bOnLine);
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
         EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
     }
 }
@@ -115,7 +115,7 @@ TEST_F(OnlineDrive, DriveErrorShowsOneWindowPerTextAndMarksNoUnknownRow)
     const int repliesBefore = RepliesSent(drive->transcript());
     ASSERT_TRUE(waitFor([&] { return RepliesSent(drive->transcript()) >= repliesBefore + 3; }));
     EXPECT_EQ(frame->m_infoMessages.Count(), 1);
-    EXPECT_TRUE(frame->m_drive.m_bOnLine) << "a drive error does not end the session";
+    EXPECT_TRUE(frame->Session().State().m_bOnLine) << "a drive error does not end the session";
 }
 
 TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
@@ -137,11 +137,11 @@ TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        frame->m_drive.m_bStoring = true;
+        frame->Session().StateForTests().m_bStoring = true;
         control(QStringLiteral("store ") + c.code);
         ASSERT_TRUE(waitFor([&] {
             return c.visible ? bar->isVisible() && bar->textColor() == c.color
-                             : !bar->isVisible() && !frame->m_drive.m_bStoring;
+                             : !bar->isVisible() && !frame->Session().State().m_bStoring;
         }));
         if (c.visible) {
             EXPECT_TRUE(bar->GetDlgItemText(res::IDC_BAR_TEXT).startsWith(c.text))
@@ -155,7 +155,7 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
 {
     startWith({}, "02C6=0001\n");
     ASSERT_TRUE(goOnLine());
-    EXPECT_TRUE(frame->m_drive.m_bReplyChecksums);
+    EXPECT_TRUE(frame->Session().State().m_bReplyChecksums);
     const int before = int(ReceivedRequests(drive->transcript()).size());
     control("corrupt");
     ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 3; }));
@@ -163,7 +163,7 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
     const auto repeated = std::adjacent_find(requests.begin(), requests.end());
     EXPECT_NE(repeated, requests.end()) << "the request answered with a bad checksum goes out again";
     EXPECT_TRUE(frame->m_pTerminalDlg->TrafficText().contains("Error in message checksum"));
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
 
 TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
@@ -171,10 +171,10 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     startWith({});
     ASSERT_TRUE(goOnLine());
     control("drop 1000");
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 8000ms));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 8000ms));
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
-    EXPECT_FALSE(frame->m_pollTimer.isActive());
-    EXPECT_FALSE(frame->Engine().IsTicking());
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_FALSE(frame->Session().Engine().IsTicking());
 }
 
 TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
@@ -187,12 +187,12 @@ TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
         static_cast<QDialog&>(files).accept();
     });
     command(res::ID_MAINT_OPEN_LOG);
-    ASSERT_EQ(frame->m_strLogFileName, path);
+    ASSERT_EQ(frame->Session().LogFileName(), path);
     ASSERT_TRUE(goOnLine());
     ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 8; }));
     waitQuietly(50ms);
     command(res::ID_MAINT_CLOSE_LOG);
-    EXPECT_TRUE(frame->m_strLogFileName.isEmpty());
+    EXPECT_TRUE(frame->Session().LogFileName().isEmpty());
 
     const QString log = QString::fromLatin1(folder->readFile("traffic.log"));
     const QString day = QDate::currentDate().toString("dd-MM-yyyy");
@@ -213,10 +213,10 @@ TEST_F(OnlineDrive, FailedConnectIsReportedAndLeavesTheProgramOffLine)
     command(res::ID_COMM_ONLINE);
     ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
     EXPECT_TRUE(fw::interaction().shownTexts().first().contains("no-such-device"));
-    EXPECT_FALSE(frame->m_drive.m_bOnLine);
-    EXPECT_FALSE(frame->m_drive.m_bConnecting);
-    EXPECT_FALSE(frame->Engine().IsTicking());
-    EXPECT_FALSE(frame->m_pollTimer.isActive());
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting);
+    EXPECT_FALSE(frame->Session().Engine().IsTicking());
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
 }
 
 } // namespace
@@ -233,16 +233,16 @@ TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
     const Case cases[] = {{"", 1}, {"error w 3", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        frame->m_drive.m_nUnlocked = 1 - c.unlocked;
+        frame->Session().StateForTests().m_nUnlocked = 1 - c.unlocked;
         if (*c.fault)
             control(c.fault);
-        frame->m_drive.m_nRequestTag = 9;
+        frame->Session().StateForTests().m_nRequestTag = 9;
         frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
-        frame->m_drive.m_nRequestTag = 0;
-        ASSERT_TRUE(waitFor([&] { return frame->m_drive.m_nUnlocked == c.unlocked; }));
+        frame->Session().StateForTests().m_nRequestTag = 0;
+        ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_nUnlocked == c.unlocked; }));
         waitQuietly(50ms);
-        EXPECT_EQ(frame->m_drive.m_nUnlocked, c.unlocked);
-        EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+        EXPECT_EQ(frame->Session().State().m_nUnlocked, c.unlocked);
+        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     }
 }
 
@@ -254,9 +254,9 @@ TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
     terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, {});
     terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText("02C6");
     terminal.OnSend();
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 4);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 4);
     ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
     EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
 }
@@ -265,13 +265,13 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
 {
     startWith({}, "0002=1234\n");
     ASSERT_TRUE(goOnLine());
-    frame->m_nResetReconnectMs = 300;
+    frame->Session().m_nResetReconnectMs = 300;
     const int before = int(ReceivedRequests(drive->transcript()).size());
     fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
     fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
     command(res::ID_MAINT_ABSOLUTE_ENCODER);
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }, 15000ms));
-    EXPECT_TRUE(frame->m_drive.m_bResetInProgress);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 15000ms));
+    EXPECT_TRUE(frame->Session().State().m_bResetInProgress);
 
     const QStringList transcript = drive->transcript();
     const QStringList requests = ReceivedRequests(transcript).mid(before);
@@ -291,7 +291,7 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     for (int execute : {2, 5})
         EXPECT_GE(writeTimes[execute].msecsTo(writeTimes[execute + 1]), 3000) << execute;
     EXPECT_LT(writeTimes[0].msecsTo(writeTimes[2]), 3000);
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
-    EXPECT_FALSE(frame->m_drive.m_bResetInProgress);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
+    EXPECT_FALSE(frame->Session().State().m_bResetInProgress);
     EXPECT_EQ(drive->dumped("encoder.setups"), "1");
 }

@@ -51,15 +51,16 @@ protected:
     {
         const bool ended = waitFor(
             [this] {
-                return writes().contains("20049999") && frame->m_drive.m_nRequestTag == 0 &&
-                       !frame->m_pProgressDlg && frame->m_drive.m_nUnlocked == 0;
+                return writes().contains("20049999") && frame->Session().State().m_nRequestTag == 0 &&
+                       !frame->Session().m_pProgressDlg && frame->Session().State().m_nUnlocked == 0;
             },
             kTransferTimeout);
         if (!ended)
             ADD_FAILURE() << "requests: "
                           << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(300).toStdString()
-                          << " tag " << frame->m_drive.m_nRequestTag << " unlocked "
-                          << frame->m_drive.m_nUnlocked << " window " << !frame->m_pProgressDlg.isNull();
+                          << " tag " << frame->Session().State().m_nRequestTag << " unlocked "
+                          << frame->Session().State().m_nUnlocked << " window "
+                          << !frame->Session().m_pProgressDlg.isNull();
         return ended;
     }
 };

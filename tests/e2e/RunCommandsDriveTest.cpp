@@ -39,21 +39,24 @@ TEST_F(RunCommandsDrive, ServoOnSendsTheCommandWithItsDataByteAndWritesTheHistor
 {
     startOnLine();
     command(res::ID_RUN_IMMEDIATE_MODE);
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bReady; })) << "the status word says ready";
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }))
+        << "the status word says ready";
     const int before = requestCount();
     command(res::ID_RUN_SERVO_ON);
-    EXPECT_TRUE(frame->m_drive.m_bServoOn) << "the check mark moves at once";
+    EXPECT_TRUE(frame->Session().State().m_bServoOn) << "the check mark moves at once";
     ASSERT_TRUE(waitFor([&] {
         return std::any_of(requestsAfter(before).begin(), requestsAfter(before).end(),
                            [](const QString& r) { return r.mid(5) == "450001"; });
     }));
     const int id = frame->m_pHistoryDlg->m_nEntryIndex;
     // Work mode 2 with the data flag (2 + 8), the History row's ID, op-code 45h, no variables, On = 1.
-    const QString expected = QStringLiteral("N0A") + QStringLiteral("%1").arg(id & 0xFF, 2, 16, QLatin1Char(u'0')).toUpper() + QStringLiteral("450001");
+    const QString expected = QStringLiteral("N0A") +
+                             QStringLiteral("%1").arg(id & 0xFF, 2, 16, QLatin1Char(u'0')).toUpper() +
+                             QStringLiteral("450001");
     EXPECT_TRUE(requestsAfter(before).contains(expected)) << requestsAfter(before).join(' ').toStdString();
     EXPECT_EQ(historyCell(CHistoryDlg::COL_COMMAND), "Servo  On");
     EXPECT_EQ(historyCell(CHistoryDlg::COL_MODE), "IMMEDIATE");
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_nRequestTag == 0; }));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 }
 
 TEST_F(RunCommandsDrive, HomeOnlyInSequentialModeWithItsModeDigit)
@@ -62,11 +65,11 @@ TEST_F(RunCommandsDrive, HomeOnlyInSequentialModeWithItsModeDigit)
     command(res::ID_RUN_IMMEDIATE_MODE);
     EXPECT_FALSE(enabled(res::ID_RUN_HOME));
     command(res::ID_RUN_SEQUENTIAL_MODE);
-    EXPECT_EQ(frame->m_drive.m_nUserMode, 3);
+    EXPECT_EQ(frame->Session().State().m_nUserMode, 3);
     const int before = requestCount();
-    const int tag = frame->m_drive.m_nRequestTag;
+    const int tag = frame->Session().State().m_nRequestTag;
     command(res::ID_RUN_HOME);
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, tag) << "Home leaves the request tag";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, tag) << "Home leaves the request tag";
     ASSERT_TRUE(waitFor([&] {
         const QStringList sent = requestsAfter(before);
         return std::any_of(sent.begin(), sent.end(), [](const QString& r) { return r.mid(5, 2) == "82"; });
@@ -88,9 +91,9 @@ TEST_F(RunCommandsDrive, ModesAndTheirEnableRules)
     EXPECT_TRUE(enabled(res::ID_RUN_IMMEDIATE_MODE));
     EXPECT_TRUE(enabled(res::ID_RUN_STOP));
     frame->SetMode(6);
-    EXPECT_EQ(frame->m_drive.m_nWorkMode, 6);
+    EXPECT_EQ(frame->Session().State().m_nWorkMode, 6);
     EXPECT_EQ(frame->GetMode(), 6);
-    EXPECT_NE(frame->m_drive.m_nUserMode, 6) << "only 2, 3 and 4 are the user's";
+    EXPECT_NE(frame->Session().State().m_nUserMode, 6) << "only 2, 3 and 4 are the user's";
 }
 
 TEST_F(RunCommandsDrive, ResetDriveGoesOffLineAndComesBackWhileTheWindowAnswers)
@@ -99,7 +102,7 @@ TEST_F(RunCommandsDrive, ResetDriveGoesOffLineAndComesBackWhileTheWindowAnswers)
     const int before = requestCount();
     fw::interaction().answerNextMessageBox(fw::IDYES);
     command(res::ID_MAINT_RESET_DRIVE);
-    ASSERT_TRUE(waitFor([this] { return !frame->m_drive.m_bOnLine; }));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
     const QStringList sent = requestsAfter(before);
     EXPECT_TRUE(sent.contains("W0120000737"));
     EXPECT_TRUE(sent.contains("W0120010001"));
@@ -114,7 +117,7 @@ TEST_F(RunCommandsDrive, ResetDriveGoesOffLineAndComesBackWhileTheWindowAnswers)
     ticker.start(100);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }, 8000ms));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }, 8000ms));
     EXPECT_GE(clock.elapsed(), 2500);
     EXPECT_GE(ticks, 20);
 }
@@ -126,7 +129,7 @@ TEST_F(RunCommandsDrive, ResetDriveCanBeDeclined)
     fw::interaction().answerNextMessageBox(fw::IDNO);
     command(res::ID_MAINT_RESET_DRIVE);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(frame->m_drive.m_bOnLine);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
     for (const QString& request : requestsAfter(before))
         EXPECT_FALSE(request.startsWith("W012000")) << request.toStdString();
 }
@@ -139,18 +142,18 @@ TEST_F(RunCommandsDrive, MechanicalAnalysisRunsOffLineAndGoesBackOnLineOnlyIfItW
     frame->m_fnConfirmMechanicalAnalysis = [] { return true; }; // the safety warning confirmed
     frame->m_fnRunMechanicalAnalysis = [&](bool driveUsable) {
         usable = driveUsable;
-        onLineDuring = frame->m_drive.m_bOnLine || frame->m_pCommCtrl->GetPortOpen();
+        onLineDuring = frame->Session().State().m_bOnLine || frame->m_pCommCtrl->GetPortOpen();
     };
     command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
     EXPECT_FALSE(onLineDuring) << "the analysis has the port to itself";
     EXPECT_TRUE(usable);
-    ASSERT_TRUE(waitFor([this] { return frame->m_drive.m_bOnLine; }));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
 
     command(res::ID_COMM_OFFLINE);
     command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
     EXPECT_FALSE(usable);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(frame->m_drive.m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
 }
 

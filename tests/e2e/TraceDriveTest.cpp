@@ -64,7 +64,7 @@ protected:
         command(res::ID_TRACE_START);
         return waitFor(
             [this, &decoded] {
-                return decoded > 0 && !view->UploadDialog() && frame->m_drive.m_nRequestTag == 0;
+                return decoded > 0 && !view->UploadDialog() && frame->Session().State().m_nRequestTag == 0;
             },
             20000ms);
     }
@@ -138,8 +138,8 @@ TEST_F(TraceDrive, StartTraceArmsTheRecorderInOrderAndTheUploadFollowsTheEndOfTh
     EXPECT_EQ(afterPolls.mid(0, 5),
               QStringList({readRequest("5006"), readRequest("5002"), readRequest("5003"), "W02300003E8",
                            "W02380003E8"})); // block reads of 03E8h words
-    EXPECT_FALSE(frame->m_drive.m_bTraceArmed);
-    EXPECT_FALSE(frame->m_drive.m_bTraceRunning);
+    EXPECT_FALSE(frame->Session().State().m_bTraceArmed);
+    EXPECT_FALSE(frame->Session().State().m_bTraceRunning);
 }
 
 TEST_F(TraceDrive, AKnownWaveformIsChartedAroundItsTriggerInUserUnits)

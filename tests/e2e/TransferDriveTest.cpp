@@ -95,7 +95,7 @@ TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
 {
     startOnLine();
     changeGridValues();
-    frame->m_drive.m_nWizardParametersPending = 1;
+    frame->Session().StateForTests().m_nWizardParametersPending = 1;
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     EXPECT_FALSE(frame->isEnabled());
     ASSERT_TRUE(downloadEnds());
@@ -111,7 +111,7 @@ TEST_F(TransferDrive, DownloadAfterTheWizardUnlocksWritesEveryRowAndLocksAgain)
     EXPECT_EQ(written.first(), "20049153");
     EXPECT_EQ(written.last(), "20049999");
     EXPECT_TRUE(waitFor([this] { return statusRequestAfterLock(); }));
-    EXPECT_EQ(frame->m_drive.m_nWizardParametersPending, 0);
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
@@ -130,7 +130,7 @@ TEST_F(TransferDrive, NewProjectThroughTheWizardUnlocksItsFirstDownload)
     ASSERT_GE(written.size(), 2);
     EXPECT_EQ(written.first(), "20049153");
     EXPECT_EQ(written.last(), "20049999");
-    EXPECT_EQ(frame->m_drive.m_nWizardParametersPending, 0);
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
 }
 
 TEST_F(TransferDrive, WhileLockedPasswordRowsAreSkippedAndKeepTheirMark)
@@ -179,12 +179,13 @@ TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
     startOnLine();
     changeGridValues();
     control("delay 30");
-    frame->m_drive.m_nWizardParametersPending = 1;
+    frame->Session().StateForTests().m_nWizardParametersPending = 1;
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     ASSERT_TRUE(waitFor([this] { return writes().size() >= 5; }));
-    ASSERT_TRUE(frame->m_pProgressDlg);
-    frame->m_pProgressDlg->OnCancel();
-    ASSERT_TRUE(waitFor([this] { return writes().contains("20049999") && frame->m_drive.m_nUnlocked == 0; }));
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
+    frame->Session().m_pProgressDlg->OnCancel();
+    ASSERT_TRUE(waitFor(
+        [this] { return writes().contains("20049999") && frame->Session().State().m_nUnlocked == 0; }));
     waitQuietly(300ms);
 
     const QStringList written = writes();
@@ -192,7 +193,7 @@ TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
     EXPECT_EQ(written.last(), "20049999");
     EXPECT_EQ(written.count("20049999"), 1);
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_FALSE(frame->m_pProgressDlg);
+    EXPECT_FALSE(frame->Session().m_pProgressDlg);
     EXPECT_EQ(cell(grid->GetRows() - 1, View::ColMark), "*");
 }
 
@@ -212,7 +213,7 @@ TEST_F(TransferDrive, AValueThatCannotBeSentEndsTheDownloadLocked)
         changeGridValues();
         const int bad = 3;
         setRow(bad, c.value, c.hex);
-        frame->m_drive.m_nWizardParametersPending = 1;
+        frame->Session().StateForTests().m_nWizardParametersPending = 1;
         command(res::ID_FILE_DOWNLOAD_PARAMETERS);
         ASSERT_TRUE(downloadEnds());
 
@@ -228,10 +229,11 @@ TEST_F(TransferDrive, AValueThatCannotBeSentEndsTheDownloadLocked)
 TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
 {
     startOnLine("0000=0123\n0005=FFFF\n");
-    frame->m_drive.m_nControlMode = 13;
+    frame->Session().StateForTests().m_nControlMode = 13;
     command(res::ID_FILE_UPLOAD_PROJECT);
     // The upload goes into a new project; the program part follows the parameters.
-    ASSERT_TRUE(waitFor([this] { return !frame->m_pProgressDlg && frame->isEnabled(); }, kTransferTimeout));
+    ASSERT_TRUE(
+        waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, kTransferTimeout));
     auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     grid = doc->m_pGrid;
@@ -243,7 +245,7 @@ TEST_F(TransferDrive, UploadIntoAFreshGridGivesTheDriveValues)
         EXPECT_EQ(cell(row, View::ColMark), "");
     }
     EXPECT_EQ(cell(1, View::ColValue), "0x0123");
-    EXPECT_EQ(frame->m_drive.m_nPendingControlMode, 2);
+    EXPECT_EQ(frame->Session().State().m_nPendingControlMode, 2);
 }
 
 TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne)
@@ -261,8 +263,9 @@ TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne
     command(res::ID_MAINT_PASSWORD);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Incorrect password"});
-    ASSERT_TRUE(
-        waitFor([this] { return frame->m_drive.m_nUnlocked != 0 && frame->m_drive.m_nRequestTag == 0; }));
+    ASSERT_TRUE(waitFor([this] {
+        return frame->Session().State().m_nUnlocked != 0 && frame->Session().State().m_nRequestTag == 0;
+    }));
     waitQuietly(200ms);
     EXPECT_EQ(writes(), QStringList{"20049153"});
 }
@@ -289,9 +292,9 @@ TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyo
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(waitFor([&] {
-        return dialog->EditedRegister() == address(row) && frame->m_drive.m_nRequestTag == 0;
+        return dialog->EditedRegister() == address(row) && frame->Session().State().m_nRequestTag == 0;
     })) << dialog->EditedRegister().toStdString()
-        << " " << address(row).toStdString() << " tag " << frame->m_drive.m_nRequestTag << " "
+        << " " << address(row).toStdString() << " tag " << frame->Session().State().m_nRequestTag << " "
         << ReceivedRequests(drive->transcript()).mid(6).join(' ').right(200).toStdString();
 
     for (int step = 0; step < 5; ++step)

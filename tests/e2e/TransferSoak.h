@@ -49,7 +49,7 @@ protected:
             ADD_FAILURE() << "the program does not go on-line";
             return m_counts;
         }
-        QObject::connect(&frame->Engine(), &comm::TerminalEngine::requestSent, frame,
+        QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
                          [this](const QString& request) { onRequestSent(request); });
         for (int transfer = 0; transfer < transfers; ++transfer) {
             if (!runTransfer(transfer))
@@ -358,10 +358,11 @@ private:
 
     bool transferEnded() const
     {
-        if (!frame->m_drive.m_bOnLine)
+        if (!frame->Session().State().m_bOnLine)
             return true;
-        return !frame->m_pProgressDlg && frame->isEnabled() && frame->m_drive.m_nRequestTag == 0 &&
-               !frame->m_drive.m_bStoring && frame->Engine().Queue().empty() && frame->Engine().LineIdle();
+        return !frame->Session().m_pProgressDlg && frame->isEnabled() &&
+               frame->Session().State().m_nRequestTag == 0 && !frame->Session().State().m_bStoring &&
+               frame->Session().Engine().Queue().empty() && frame->Session().Engine().LineIdle();
     }
 
     bool timerAnswers()
@@ -377,7 +378,7 @@ private:
         switch (kind) {
         case Kind::ParameterDownload:
             changeSomeValues(rows);
-            frame->m_drive.m_nWizardParametersPending = m_random.bounded(100) < 30 ? 1 : 0;
+            frame->Session().StateForTests().m_nWizardParametersPending = m_random.bounded(100) < 30 ? 1 : 0;
             return rows.RowCount() + 2; // the rows and the lock writes
         case Kind::ProgramDownload:
             writeProgram();
@@ -419,7 +420,7 @@ private:
         m_undoDelayAt = 0;
         countKind(kind);
 
-        if (!frame->m_drive.m_bOnLine && !reconnect())
+        if (!frame->Session().State().m_bOnLine && !reconnect())
             return false;
         if (!app->OpenProject(m_projectPath)) {
             ADD_FAILURE() << "transfer " << transfer << ": the project does not open";
@@ -465,9 +466,9 @@ private:
             m_counts.problems << name + QStringLiteral(": did not end");
         }
         // Off-line in the middle of a transfer: its window waits for the user, who cancels it.
-        if (!frame->m_drive.m_bOnLine && frame->m_pProgressDlg)
-            frame->m_pProgressDlg->OnCancel();
-        if (frame->Engine().IsTicking())
+        if (!frame->Session().State().m_bOnLine && frame->Session().m_pProgressDlg)
+            frame->Session().m_pProgressDlg->OnCancel();
+        if (frame->Session().Engine().IsTicking())
             waitQuietly(50ms); // a late reply still on its way
         if (!timerAnswers()) {
             ++m_counts.unresponsive;
@@ -495,7 +496,7 @@ private:
             startDrive();
         }
         // A transfer that did not end leaves the line: going off-line ends it.
-        if (!ended && frame->m_drive.m_bOnLine)
+        if (!ended && frame->Session().State().m_bOnLine)
             command(res::ID_COMM_OFFLINE);
         return true;
     }
@@ -503,7 +504,7 @@ private:
     // Off-line, a message, a drive error's window, the store's error bar, or (parameters) rows left marked.
     bool failureShown(Kind kind) const
     {
-        if (!frame->m_drive.m_bOnLine || !fw::interaction().shownTexts().isEmpty() ||
+        if (!frame->Session().State().m_bOnLine || !fw::interaction().shownTexts().isEmpty() ||
             frame->m_infoMessages.Count() > 0)
             return true;
         const CColoredDialogBar* bar = frame->m_wndStoreStateBar;
@@ -682,14 +683,14 @@ private:
 
     bool reconnect()
     {
-        if (frame->m_pProgressDlg)
-            frame->m_pProgressDlg->OnCancel();
+        if (frame->Session().m_pProgressDlg)
+            frame->Session().m_pProgressDlg->OnCancel();
         for (int attempt = 0; attempt < 3; ++attempt) {
             frame->commandRouter().UpdateAllCommands();
             QAction* online = frame->commandRouter().action(res::ID_COMM_ONLINE);
             if (online->isEnabled())
                 online->trigger();
-            if (waitFor([this] { return frame->m_drive.m_bOnLine; }, 10000ms))
+            if (waitFor([this] { return frame->Session().State().m_bOnLine; }, 10000ms))
                 return true;
         }
         ADD_FAILURE() << "the program does not go on-line again";

@@ -156,7 +156,7 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     EXPECT_EQ(onDrive.value("0103"), "00C8") << "the drive found the load's inertia ratio (200 %)";
     EXPECT_TRUE(waitFor([this] { return requests().contains("N06005B06"); })) << "OK stores";
     EXPECT_TRUE(requests().contains("N06005C")) << "the progress was asked for";
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(waitFor([this] { return drive->transcript().join(' ').contains("N0100B4"); }))
         << "the store is reported on the next status request";
 }
@@ -183,7 +183,7 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
     expectWrittenValuesEverywhere(writes);
     for (const QString& request : requests().mid(before))
         EXPECT_NE(request.mid(5, 2), "5B") << "the drive does not tune";
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
 TEST_F(TuningDrive, FineTuningAnsweredNoWritesNothing)
@@ -233,8 +233,8 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
         const QString address = "0" + key.right(3);
         EXPECT_EQ(after.value(address), beforeTheTuning.value(address)) << "cancelled: " << key.toStdString();
     }
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
-    EXPECT_TRUE(frame->m_drive.m_bPollPermit);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
     control("program add 482");   // Home
     command(res::ID_FILE_UPLOAD_PROJECT);
     EXPECT_FALSE(frame->isEnabled());
-    ASSERT_TRUE(waitFor([this] { return !frame->m_pProgressDlg && frame->isEnabled(); }, 30000ms))
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
         << "the progress window closes and the main window is enabled";
     EXPECT_EQ(app->m_nProjectState, 1);
     ASSERT_NE(parameters(), nullptr);
@@ -47,7 +47,7 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
     EXPECT_EQ(program()->m_lines[0].m_strName, "Servo");
     EXPECT_EQ(program()->m_lines[0].m_values[0], "On");
     EXPECT_EQ(program()->m_lines[1].m_strName, "Home");
-    EXPECT_EQ(frame->m_drive.m_nRequestTag, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 }

@@ -85,7 +85,7 @@ TEST_F(VariablesDrive, SetVariableOnAWatchedWritableVariableWritesItAndTheNextPo
     });
     dialog->OnSetVariable();
     EXPECT_EQ(shown, (QStringList{"SetVariable", "User1", "5"}));
-    EXPECT_EQ(frame->m_drive.m_nUserMode, 2) << "Set Variable is an immediate command";
+    EXPECT_EQ(frame->Session().State().m_nUserMode, 2) << "Set Variable is an immediate command";
     ASSERT_TRUE(waitFor([this] { return watchColumn(CVariablesDlg::WatchDecValue) == QStringList{"1234"}; }));
     // Immediate with the data byte (2 + 8), the History row's ID, command 51h: User1 and 1234.
     const QStringList requests = ReceivedRequests(drive->transcript());

@@ -153,7 +153,7 @@ TEST_P(WizardDrive, AWholeRunEndsWithItsValuesOnTheDrive)
             << value.key().toStdString() << " = " << value.value().toStdString();
         EXPECT_EQ(cell(row, View::ColMark), "") << value.key().toStdString();
     }
-    EXPECT_EQ(frame->m_drive.m_nWizardParametersPending, 0);
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 }

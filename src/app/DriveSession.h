@@ -1,0 +1,265 @@
+#pragma once
+
+#include "comm/CamDownloadHost.h"
+#include "comm/CommandSender.h"
+#include "comm/DriveState.h"
+#include "comm/GatewayHost.h"
+#include "comm/IdentificationHost.h"
+#include "comm/LogFile.h"
+#include "comm/NetworkSelectionHost.h"
+#include "comm/ParameterTransferHost.h"
+#include "comm/PasswordDlg.h"
+#include "comm/ProgramDownloadHost.h"
+#include "comm/ReplyDispatcherHost.h"
+#include "comm/TerminalEngineHost.h"
+#include "comm/TransferProgressDlg.h"
+#include "parameters/ParamEditDlg.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CCommCtrl;
+class CGatewayServer;
+class CMainFrame;
+class CProgramLine;
+namespace comm {
+class AbsoluteEncoderSetup;
+struct CamDownloadProfile;
+class CamDownload;
+class DriveIdentification;
+class ParameterDownload;
+class ParameterUpload;
+class ProgramDownload;
+class ProgramUpload;
+class ReplyDispatcher;
+class TerminalEngine;
+class TuningSequence;
+} // namespace comm
+
+// The one owner of the drive session: the drive state, the Terminal engine, the reply dispatcher, the
+// gateway-PLC layer and the sequences of several requests, the polling timer and the traffic log. It is
+// the host the comm classes report to; the main frame owns it and keeps the windows it shows. Only the
+// session and the sequences it owns write the drive state; everyone else reads it through State().
+class DriveSession : public QObject,
+                     private comm::TerminalEngineHost,
+                     private comm::CommandSenderHost,
+                     private comm::ReplyDispatcherHost,
+                     private comm::IdentificationHost,
+                     private comm::ParameterTransferHost,
+                     private comm::ProgramDownloadHost,
+                     private comm::CamDownloadHost,
+                     private comm::GatewayHost,
+                     private comm::NetworkSelectionHost,
+                     private TransferProgressHost,
+                     private ParamEditDriveLink,
+                     private PasswordDriveLink
+{
+    Q_OBJECT
+public:
+    explicit DriveSession(CMainFrame& frame);
+    ~DriveSession() override;
+
+    const comm::DriveState& State() const { return m_state; }
+    // For the sequences of the subsystems that run on the session (the trace link), and for tests that
+    // set a drive state up without a drive; everything else writes through the session.
+    comm::DriveState& StateForSequences() { return m_state; }
+    comm::DriveState& StateForTests() { return m_state; }
+
+    comm::TerminalEngine& Engine() { return *m_pEngine; }
+    comm::ReplyDispatcher& Dispatcher() { return *m_pDispatcher; }
+    comm::DriveIdentification& Identification() { return *m_pIdentification; }
+    comm::ParameterDownload& ParameterDownload() { return *m_pParameterDownload; }
+    comm::ParameterUpload& ParameterUpload() { return *m_pParameterUpload; }
+    comm::ProgramUpload& ProgramUpload() { return *m_pProgramUpload; }
+    comm::ProgramDownload& ProgramDownload();
+    comm::CamDownload& CamDownload();
+    comm::AbsoluteEncoderSetup& EncoderSetup() { return *m_pEncoderSetup; }
+    comm::TuningSequence& Tuning();
+    CGatewayServer* Gateway() const { return m_pGatewayServer.get(); }
+    CCommCtrl& CommCtrl();
+    comm::ParameterTransferHost& ParameterRowsHost() { return *this; }
+    ParamEditDriveLink& EditDriveLink() { return *this; }
+    PasswordDriveLink& PasswordLink() { return *this; }
+    comm::NetworkSelectionHost& NetworkHost() { return *this; }
+
+    // ---- connection
+    // Opens the connection: start-up requests queued, engine and polling timer started. The connection
+    // counts as on-line once the drive's version and build replies are accepted.
+    void GoOnLine();
+    void GoOffLine() override;
+    // Communication > On - Line and Off - Line: the wait cursor until the first reply or the end.
+    void OnOnLine();
+    void OnOffLine();
+    void EndConnecting() override;
+    // The polling tick (timer 100).
+    void OnTimer();
+    QTimer& PollTimer() { return m_pollTimer; }
+    int PollingInterval() const { return m_nPollingInterval; }
+    void SetPollingInterval(int ms) { m_nPollingInterval = ms; }
+    // How long the drive takes to restart after a reset before the session goes on-line again.
+    int m_nResetReconnectMs = 3000;
+    // The gateway-PLC layer and its status; false when the layer cannot be made.
+    quint8 CreateGateway();
+    quint8 GatewayStatus() const { return m_nGatewayStatus; }
+
+    // ---- settings of the connection
+    void SetAxis(quint16 axis) { m_state.m_nAxis = axis; }
+    void SetUseLibrary(bool use) { m_state.m_bUseLibrary = use ? 1 : 0; }
+    void SetRemote(bool remote) { m_state.m_bRemote = remote ? 1 : 0; }
+    void SetWizardParametersPending(int pending) { m_state.m_nWizardParametersPending = pending; }
+    // The trace's poll of the recorder state stops (Tools > Autotuning).
+    void DisarmTrace() { m_state.m_bTraceArmed = false; }
+
+    // ---- the traffic log
+    bool OpenLogFile(QWidget* parent);
+    void CloseLogFile();
+    bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
+    const QString& LogFileName() const { return m_strLogFileName; }
+
+    // ---- work mode, status and drive commands
+    // Stores a user mode (2, 3 or 4) for the mode items' checks and sets the work mode.
+    void SetMode(int nMode);
+    int GetMode() const { return m_state.m_nWorkMode; }
+    void SetWorkMode(int mode) override { m_state.m_nWorkMode = mode; }
+    // Decodes the status word into the state; the frame shows it.
+    void OnDriveStatus() override;
+    void RequestStatus() override;
+    // The catalogue command of the op-code with its first argument, through the command sender; false
+    // when the catalogue has no such command or the value cannot be sent.
+    bool SendDriveCommand(int opCode, const QString& argument = {});
+    // Sends a line: a History row and the "N" request under the request tag in force.
+    bool FormatProgramLine(const CProgramLine& line);
+    // A line edited in the command arguments dialog, sent as a single command.
+    bool SendCommandLine(const CProgramLine& line);
+    void RunProgram();
+    void StopProgram();
+    void ServoOn();
+    void ServoOff();
+    // Run > Stop: the stop command, unless the fine-tuning run window stops the tuning itself.
+    void StopMotion();
+    std::function<bool()> m_fnStopTuning;
+    void Home();
+    // Maintenance > Reset Drive after the question: servo off, then the reset function.
+    void ResetDrive();
+    // Maintenance > Reset to default parameters after the servo check.
+    void ResetToDefaults();
+    // Help > System Information: the model asked again.
+    void IdentifyDrive();
+
+    // ---- transfers
+    void DownloadParameters();
+    // File > Upload Project after the new project is made.
+    void UploadProject();
+    // Store state B4: the parameters read back (without the program).
+    void StartUploadProject();
+    bool DownloadProgram();
+    // File > Download Cam: the cam document's profiles marked for download.
+    bool DownloadCam();
+    QPointer<CTransferProgressDlg> m_pProgressDlg;
+    // The parameter edit window's read of one parameter (tag 5).
+    void RequestParameterRead(const QString& address);
+
+    // ---- the Terminal window and the History
+    const comm::VariableDirectory* Variables() const override;
+
+signals:
+    // The user's work mode changed (the workspace's command images follow it).
+    void userModeChanged(int mode);
+
+private:
+    // comm::TerminalEngineHost
+    int HistoryEntryIndex() const override;
+    void WriteLog(const QString& text) override;
+    void AppendTerminalText(const QString& text) override;
+    void DispatchReply() override;
+    // comm::CommandSenderHost
+    CHistoryDlg& HistoryDlg() override;
+    // comm::ReplyDispatcherHost
+    const comm::ErrorTable& DriveErrors() const override;
+    void MarkHistoryRow(int row) override;
+    void ShowDriveError(const QString& text) override;
+    void ShowStoreState(int code) override;
+    void OnProjectUploadRequested() override;
+    void SetTerminalValue(const QString& value) override;
+    void ReconnectAfterReset() override;
+    // comm::IdentificationHost
+    bool IsConnectionOpen() const override;
+    QString SoftwareBuild() const override;
+    void SetHistorySize(int lines) override;
+    void OnLineStateChanged() override;
+    // comm::ParameterTransferHost
+    comm::ParameterRows* TransferRows() override;
+    bool EndProgressWindow() override;
+    void EnableMainWindow(bool enable) override;
+    // comm::ProgramTransferHost and comm::ProgramDownloadHost
+    const QList<comm::CommandDefinition>& Catalogue() const override;
+    bool AppendProgramLine(const CProgramLine& line) override;
+    void ShadeProgramGrid(bool busy) override;
+    const QList<CProgramLine>* ProgramLines() const override;
+    void HideDialogBars() override;
+    void BeginTransferWindow() override;
+    // comm::GatewayHost
+    bool IsDebugOn() const override;
+    // comm::NetworkSelectionHost
+    bool IsRemoteMode() const override { return m_state.m_bRemote != 0; }
+    void SetRemoteMode(bool remote) override { SetRemote(remote); }
+    void RefreshStatusBar() override;
+    QStringList SerialPortNames() const override;
+    void SaveCommMode() override;
+    bool IsNetworkToolRunning() const override;
+    bool StartNetworkTool(const QString& projectFile) override;
+    // TransferProgressHost
+    int RequestTag() const override { return m_state.m_nRequestTag; }
+    void SetRequestTag(int tag) override { m_state.m_nRequestTag = tag; }
+    bool IsUploading() const override { return m_state.m_bUploadProject; }
+    void SetUploading(bool uploading) override { m_state.m_bUploadProject = uploading; }
+    std::optional<int> ParameterRows() const override;
+    std::optional<int> ProgramRows() const override;
+    std::optional<int> CamDownloadRequests() const override;
+    void SetAbort(bool abort) override { m_state.m_bAbort = abort; }
+    void OnTransferCancelled() override;
+    void SetStoring(bool storing) override { m_state.m_bStoring = storing; }
+    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
+    void StopProgramTransfer() override;
+    QString RequestInFlight() const override;
+    void SendCommandRequest(int code, const QString& tail) override;
+    // ParamEditDriveLink and PasswordDriveLink
+    void SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode) override;
+    void SetModified(bool modified) override;
+    bool IsOnLine() const override { return m_state.m_bOnLine; }
+
+    void createDriveLink();
+    bool connectGateway();
+    void registerCompletionMessages();
+    void openProgressWindow(CTransferProgressDlg::Placement placement);
+    void stepProgress();
+    void OnUploadProjectDone();
+    bool takeEditDialogReply();
+    std::optional<std::vector<comm::CamDownloadProfile>> camDownloadProfiles() const;
+    void stopDownloadsOffLine();
+
+    CMainFrame& m_frame;
+    comm::DriveState m_state;
+    std::unique_ptr<comm::TerminalEngine> m_pEngine;
+    std::unique_ptr<comm::ReplyDispatcher> m_pDispatcher;
+    std::unique_ptr<comm::DriveIdentification> m_pIdentification;
+    std::unique_ptr<comm::ParameterDownload> m_pParameterDownload;
+    std::unique_ptr<comm::ParameterUpload> m_pParameterUpload;
+    std::unique_ptr<comm::ProgramUpload> m_pProgramUpload;
+    std::unique_ptr<comm::AbsoluteEncoderSetup> m_pEncoderSetup;
+    std::unique_ptr<comm::CommandSender> m_pCommandSender;
+    std::unique_ptr<comm::ProgramDownload> m_pProgramDownload; // made on first use
+    std::unique_ptr<comm::CamDownload> m_pCamDownload;         // made on first use
+    std::unique_ptr<comm::TuningSequence> m_pTuning;           // made on first use
+    std::unique_ptr<CGatewayServer> m_pGatewayServer;
+    quint8 m_nGatewayStatus = 0;
+    QTimer m_pollTimer; // timer 100
+    int m_nPollingInterval = 1000;
+    CLogFile m_logFile;
+    QString m_strLogFileName;
+};

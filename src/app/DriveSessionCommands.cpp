@@ -1,0 +1,153 @@
+// The work mode, the status word and the drive commands of the Run and Maintenance menus.
+#include "app/DriveSession.h"
+
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+
+#include "comm/CommandCatalogue.h"
+#include "comm/CommandSender.h"
+#include "comm/DriveFunctions.h"
+#include "comm/StatusWord.h"
+#include "comm/TerminalEngine.h"
+#include "comm/TuningSequence.h"
+#include "fw/CommandRouter.h"
+
+namespace {
+
+constexpr int kCommandTag = 3;
+constexpr int kDriveResetTag = 12;
+constexpr int kResetDefaultsTag = 10;
+constexpr int kWriteMode = 1;
+constexpr int kImmediateMode = 2;
+constexpr int kSequentialMode = 3;
+constexpr int kRequestOutstanding = 6;
+
+// Op-codes of the drive commands the session sends.
+constexpr int kRunProgramCommand = 78;
+constexpr int kStopCommand = 84;
+constexpr int kServoCommand = 69;
+constexpr int kHomeCommand = 130;
+constexpr int kStatusCommand = 0x56;
+
+} // namespace
+
+void DriveSession::SetMode(int nMode)
+{
+    if (nMode == 2 || nMode == 3 || nMode == 4) {
+        m_state.m_nUserMode = short(nMode);
+        emit userModeChanged(nMode);
+    }
+    m_state.m_nWorkMode = nMode;
+    m_frame.commandRouter().UpdateAllCommands();
+}
+
+void DriveSession::OnDriveStatus()
+{
+    const std::optional<comm::DriveStatus> status = comm::DecodeStatusWord(m_state.m_strStatusWord);
+    if (!status)
+        return; // not four hexadecimal digits: the flags keep their values
+    m_state.m_bReady = status->ready;
+    m_state.m_bServoOn = status->servoOn;
+    m_state.m_bAlarm = status->alarm;
+    m_state.m_bRunning = status->running;
+    m_state.m_bNeedReset = status->needReset;
+    if (!status->needReset)
+        m_state.m_nControlMode = m_state.m_nPendingControlMode;
+    m_frame.ShowDriveStatus(*status);
+    m_state.m_bPollPermit = true;
+    if (m_state.m_nRequestTag == comm::TuningSequence::kTuningTag)
+        Tuning().OnTuningState(status->tuningState);
+}
+
+void DriveSession::RequestStatus()
+{
+    if (!m_state.m_bOnLine || m_state.m_bNeedReset)
+        return;
+    m_state.m_nWorkMode = kRequestOutstanding;
+    m_state.m_nRequestTag = 0;
+    m_pEngine->SendCommandRequest(kStatusCommand, {}, 0, false, QStringLiteral("00000000"));
+}
+
+bool DriveSession::SendDriveCommand(int opCode, const QString& argument)
+{
+    const CKPXApp* application = GetKPXApp();
+    CProgramLine line;
+    if (!application || !application->m_pCommandList ||
+        !comm::FindCommand(*application->m_pCommandList, line.m_definition, opCode))
+        return false;
+    line.m_nOpCode = std::int16_t(opCode);
+    line.m_strName = line.m_definition.name;
+    line.m_nArgumentCount = std::uint8_t(line.m_definition.argumentCount);
+    line.m_values[0] = argument;
+    return m_pCommandSender->FormatProgramLine(line);
+}
+
+bool DriveSession::FormatProgramLine(const CProgramLine& line)
+{
+    return m_pCommandSender->FormatProgramLine(line);
+}
+
+bool DriveSession::SendCommandLine(const CProgramLine& line)
+{
+    m_state.m_nRequestTag = kCommandTag;
+    return FormatProgramLine(line);
+}
+
+void DriveSession::RunProgram()
+{
+    m_state.m_nRequestTag = kCommandTag;
+    m_state.m_nWorkMode = kImmediateMode;
+    SendDriveCommand(kRunProgramCommand, QStringLiteral("0"));
+}
+
+void DriveSession::StopProgram()
+{
+    m_state.m_nRequestTag = kCommandTag;
+    m_state.m_nWorkMode = kImmediateMode;
+    SendDriveCommand(kStopCommand, QStringLiteral("On"));
+}
+
+void DriveSession::ServoOn()
+{
+    m_state.m_nRequestTag = kCommandTag;
+    m_state.m_bServoOn = true;
+    m_state.m_nWorkMode = kImmediateMode;
+    SendDriveCommand(kServoCommand, QStringLiteral("On"));
+}
+
+void DriveSession::ServoOff()
+{
+    m_state.m_nRequestTag = kCommandTag;
+    m_state.m_bServoOn = false;
+    m_state.m_nWorkMode = kImmediateMode;
+    SendDriveCommand(kServoCommand, QStringLiteral("Off"));
+}
+
+void DriveSession::StopMotion()
+{
+    if (m_fnStopTuning && m_fnStopTuning())
+        return; // the fine-tuning run window stops the tuning itself
+    m_state.m_nWorkMode = kImmediateMode;
+    SendDriveCommand(kStopCommand, QStringLiteral("Off"));
+}
+
+void DriveSession::Home()
+{
+    m_state.m_nWorkMode = kSequentialMode;
+    SendDriveCommand(kHomeCommand);
+}
+
+void DriveSession::ResetDrive()
+{
+    if (!m_state.m_bModeLocked)
+        ServoOff();
+    m_state.m_nRequestTag = kDriveResetTag;
+    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kDriveResetFunction, kWriteMode);
+    m_pEngine->SendDriveRequest(comm::kExecuteRegister, comm::kExecute, kWriteMode);
+}
+
+void DriveSession::ResetToDefaults()
+{
+    m_state.m_nRequestTag = kResetDefaultsTag;
+    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kResetDefaultsFunction, kWriteMode);
+}

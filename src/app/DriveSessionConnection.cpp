@@ -1,0 +1,184 @@
+// The connection with the drive: On - Line, Off - Line, the polling timer, the reset's reconnect, the
+// gateway-PLC layer's connect step and the traffic log.
+#include "app/DriveSession.h"
+
+#include "app/MainFrame.h"
+
+#include "comm/DriveIdentification.h"
+#include "comm/GatewayServer.h"
+#include "comm/HistoryDlg.h"
+#include "comm/ParameterUpload.h"
+#include "comm/ProgramUpload.h"
+#include "comm/TerminalEngine.h"
+#include "controls/CommCtrl.h"
+#include "fw/CommandRouter.h"
+#include "fw/Interaction.h"
+#include "fw/Translation.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+
+namespace {
+
+// How long going on-line over a gateway PLC shows the wait cursor at most.
+constexpr qint64 kConnectSeconds = 6;
+constexpr int kDefaultPollMs = 1000;
+
+void BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWaitCursor()
+{
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+void DriveSession::OnOnLine()
+{
+    if (!m_state.m_bConnecting)
+        BeginWaitCursor();
+    m_state.m_bConnecting = true;
+    GoOnLine();
+}
+
+void DriveSession::OnOffLine()
+{
+    if (!m_state.m_bConnecting)
+        BeginWaitCursor();
+    m_state.m_bConnecting = true;
+    GoOffLine();
+}
+
+void DriveSession::GoOnLine()
+{
+    comm::TerminalEngine& engine = *m_pEngine;
+    CCommCtrl& port = engine.CommCtrl();
+    // An empty queue and a free line; the tick sends nothing before the start-up requests are queued.
+    engine.StartEngine();
+    HistoryDlg().ClearRows();
+    if (m_pGatewayServer) {
+        m_pGatewayServer->m_nRetry = 0;
+        m_pGatewayServer->Disconnect();
+    }
+    if (port.GetPortOpen())
+        port.SetPortOpen(false);
+    const bool connected = m_state.m_bUseLibrary ? connectGateway() : port.SetPortOpen(true);
+    if (!connected) {
+        // The control or the gateway layer has said why; the session stays off-line.
+        GoOffLine();
+        return;
+    }
+    if (IsLogOpen())
+        m_logFile.WriteOnLine(QDate::currentDate());
+    m_state.m_bUploadProject = false;
+    m_state.m_nRequestTag = 0;
+    m_state.m_bModeLocked = false;
+    m_state.m_bReplyChecksums = false;
+    engine.m_strReply.clear();
+    m_pIdentification->QueueStartupRequests();
+    m_pollTimer.start(m_nPollingInterval > 0 ? m_nPollingInterval : kDefaultPollMs);
+    m_frame.commandRouter().RequestCommandUiRefresh();
+}
+
+void DriveSession::GoOffLine()
+{
+    m_pEngine->StopEngine();
+    m_state.m_nUnlocked = 0;
+    m_state.m_bTransferInProgress = false;
+    m_state.m_bTraceArmed = false;
+    m_state.m_strDriveModel = QStringLiteral("Not available");
+    m_state.m_nWorkMode = 4;
+    m_state.m_bOnLine = false;
+    CCommCtrl& port = m_pEngine->CommCtrl();
+    if (port.GetPortOpen())
+        port.SetPortOpen(false);
+    if (m_pGatewayServer)
+        m_pGatewayServer->Disconnect();
+    m_pollTimer.stop();
+    m_frame.ShowOffLine();
+    stopDownloadsOffLine();
+    EndConnecting();
+    m_frame.commandRouter().RequestCommandUiRefresh();
+}
+
+void DriveSession::EndConnecting()
+{
+    if (m_state.m_bConnecting)
+        EndWaitCursor();
+    m_state.m_bConnecting = false;
+}
+
+void DriveSession::OnTimer()
+{
+    // A project upload goes on with the program once its parameters are read.
+    if (m_state.m_nRequestTag == 1 && m_state.m_bUploadProject && m_pParameterUpload->ParametersUploaded()) {
+        m_pParameterUpload->SetParametersUploaded(false);
+        m_pProgramUpload->UploadProgramStep(false);
+        return;
+    }
+    const bool poll = m_state.m_nRequestTag == 0 || (m_state.m_nRequestTag == 8 && m_state.m_bPollPermit);
+    if (!poll || !m_pEngine->Queue().empty())
+        return;
+    m_state.m_nWorkMode = 1;
+    m_pEngine->SendCommandRequest(0, {}, 0, false, QStringLiteral("00000000"));
+    if (m_state.m_bTraceArmed)
+        m_pEngine->SendDriveRequest(QStringLiteral("2000"), {}, 0);
+}
+
+void DriveSession::ReconnectAfterReset()
+{
+    // The drive restarts: off-line now, on-line again once it is back. The wait does not block.
+    m_state.m_bResetInProgress = true;
+    GoOffLine();
+    QTimer::singleShot(m_nResetReconnectMs, this, [this] {
+        GoOnLine();
+        m_state.m_bResetInProgress = false;
+    });
+}
+
+quint8 DriveSession::CreateGateway()
+{
+    m_pGatewayServer = std::make_unique<CGatewayServer>(*m_pEngine, static_cast<comm::GatewayHost&>(*this));
+    m_nGatewayStatus = m_pGatewayServer->Open({}, {}, {});
+    m_pGatewayServer->m_bDirect = m_state.m_bRemote == 0 ? 1 : 0;
+    // Without the library the serial line is used.
+    if (m_nGatewayStatus != 0)
+        m_state.m_bUseLibrary = 0;
+    m_pEngine->SetLibraryLink(m_pGatewayServer.get());
+    return m_nGatewayStatus;
+}
+
+bool DriveSession::connectGateway()
+{
+    if (!m_pGatewayServer || !m_pGatewayServer->Connect()) {
+        const GwlResult result = m_pGatewayServer ? m_pGatewayServer->LastConnectResult()
+                                                  : gwlError(GWL_CLASS_CALL, GWL_CALL_BAD_SESSION);
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("The connection to the drive could not be opened.")) +
+                QStringLiteral(" (%1)").arg(CGatewayServer::ResultText(result)),
+            {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return false;
+    }
+    m_state.m_tConnectDeadline = m_pGatewayServer->m_fnClock() + kConnectSeconds;
+    m_state.m_bConnectPending = true;
+    return true;
+}
+
+bool DriveSession::OpenLogFile(QWidget* parent)
+{
+    if (!m_logFile.OnOpenLogFile(parent))
+        return false;
+    m_strLogFileName = m_logFile.FileName();
+    return true;
+}
+
+void DriveSession::CloseLogFile()
+{
+    m_logFile.CloseLogFile();
+    m_strLogFileName.clear();
+}

@@ -1,0 +1,324 @@
+// The transfers between the documents and the drive with their progress window: parameters, project
+// upload, program and cam downloads, and the parameter edit window's requests.
+#include "app/DriveSession.h"
+
+#include "app/KPXApp.h"
+#include "app/MainFrame.h"
+
+#include "cam/CamDoc.h"
+#include "comm/CamDownload.h"
+#include "comm/DriveIdentification.h"
+#include "comm/ParameterDownload.h"
+#include "comm/ParameterUpload.h"
+#include "comm/ProgramDownload.h"
+#include "comm/ProgramUpload.h"
+#include "comm/TerminalEngine.h"
+#include "fw/ChildFrame.h"
+#include "fw/Messages.h"
+#include "parameters/ParamEditDlg.h"
+#include "parameters/ParametersDoc.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramView.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using fw::WM_APP;
+
+constexpr int kEditTag = 5;
+
+CProgramView* ProgramView(const fw::ChildFrame* frame)
+{
+    return frame ? qobject_cast<CProgramView*>(frame->GetActiveView()) : nullptr;
+}
+
+comm::CamDownloadSegment DownloadSegment(const CCamSegment& segment)
+{
+    comm::CamDownloadSegment made;
+    made.masterStart = segment.masterStart;
+    made.masterEnd = segment.masterEnd;
+    made.masterStep = segment.masterStep;
+    const int points = std::clamp(segment.nPoints, 0, CCamSegment::MaxPoints);
+    made.points.assign(segment.points.begin(), segment.points.begin() + points);
+    return made;
+}
+
+int ClampToInt(qsizetype count)
+{
+    return int(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void DriveSession::registerCompletionMessages()
+{
+    m_frame.RegisterMessage(WM_APP + 1, [this](fw::WPARAM, fw::LPARAM) {
+        m_pParameterDownload->OnDownloadParametersDone();
+        return fw::LRESULT(0);
+    });
+    m_frame.RegisterMessage(WM_APP + 2, [this](fw::WPARAM, fw::LPARAM) {
+        OnUploadProjectDone();
+        return fw::LRESULT(0);
+    });
+    m_frame.RegisterMessage(WM_APP + 3, [this](fw::WPARAM, fw::LPARAM) {
+        ProgramDownload().OnDownloadProgramDone();
+        return fw::LRESULT(0);
+    });
+    m_frame.RegisterMessage(WM_APP + 4, [this](fw::WPARAM, fw::LPARAM) {
+        m_pProgramUpload->OnUploadProgramDone();
+        return fw::LRESULT(0);
+    });
+    m_frame.RegisterMessage(WM_APP + 5, [this](fw::WPARAM, fw::LPARAM) {
+        m_pIdentification->IdentifyDrive(1);
+        m_frame.ShowDriveModel();
+        return fw::LRESULT(0);
+    });
+    m_frame.RegisterMessage(WM_APP + 10, [this](fw::WPARAM, fw::LPARAM) {
+        CamDownload().OnReplyCheck();
+        return fw::LRESULT(0);
+    });
+}
+
+// ---- the progress window
+
+void DriveSession::openProgressWindow(CTransferProgressDlg::Placement placement)
+{
+    auto* window = new CTransferProgressDlg(static_cast<TransferProgressHost&>(*this), &m_frame, placement);
+    m_pProgressDlg = window; // deletes itself
+    window->Open();
+}
+
+void DriveSession::stepProgress()
+{
+    if (m_pProgressDlg)
+        m_pProgressDlg->StepIt();
+}
+
+bool DriveSession::EndProgressWindow()
+{
+    if (!m_pProgressDlg)
+        return false;
+    m_pProgressDlg->EndTransfer();
+    return true;
+}
+
+void DriveSession::EnableMainWindow(bool enable)
+{
+    m_frame.setEnabled(enable);
+}
+
+void DriveSession::BeginTransferWindow()
+{
+    EnableMainWindow(false);
+    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+}
+
+void DriveSession::OnTransferCancelled()
+{
+    m_pParameterDownload->OnTransferCancelled();
+}
+
+void DriveSession::StopProgramTransfer()
+{
+    ProgramDownload().StopProgramTransfer();
+}
+
+QString DriveSession::RequestInFlight() const
+{
+    return m_pEngine->m_strRequest;
+}
+
+void DriveSession::SendCommandRequest(int code, const QString& tail)
+{
+    m_pEngine->SendCommandRequest(code, tail);
+}
+
+std::optional<int> DriveSession::ParameterRows() const
+{
+    // The rows and the grid's header row.
+    if (comm::ParameterRows* rows = const_cast<DriveSession*>(this)->TransferRows())
+        return rows->RowCount() + 1;
+    return std::nullopt;
+}
+
+std::optional<int> DriveSession::ProgramRows() const
+{
+    // One step per line sent.
+    const QList<CProgramLine>* lines = ProgramLines();
+    return lines ? std::optional<int>(ClampToInt(lines->size())) : std::nullopt;
+}
+
+std::optional<int> DriveSession::CamDownloadRequests() const
+{
+    // One step per request of the download.
+    const std::optional<std::vector<comm::CamDownloadProfile>> profiles = camDownloadProfiles();
+    if (!profiles)
+        return std::nullopt;
+    return ClampToInt(qsizetype(std::min<size_t>(comm::CamDownloadRequests(*profiles).size(),
+                                                 size_t(std::numeric_limits<int>::max()))));
+}
+
+// ---- the documents
+
+comm::ParameterRows* DriveSession::TransferRows()
+{
+    fw::ChildFrame* frame = m_frame.m_pParametersFrame;
+    auto* document = frame ? qobject_cast<CParametersDoc*>(frame->GetActiveDocument()) : nullptr;
+    return document ? &document->Table() : nullptr;
+}
+
+const QList<comm::CommandDefinition>& DriveSession::Catalogue() const
+{
+    static const QList<comm::CommandDefinition> none;
+    const CKPXApp* application = GetKPXApp();
+    return application && application->m_pCommandList ? *application->m_pCommandList : none;
+}
+
+const QList<CProgramLine>* DriveSession::ProgramLines() const
+{
+    const fw::ChildFrame* frame = m_frame.m_pProgramFrame;
+    const auto* document = frame ? qobject_cast<CProgramDoc*>(frame->GetActiveDocument()) : nullptr;
+    return document ? &document->m_lines : nullptr;
+}
+
+bool DriveSession::AppendProgramLine(const CProgramLine& line)
+{
+    CProgramView* view = ProgramView(m_frame.m_pProgramFrame);
+    CProgramDoc* document = view ? view->GetDocument() : nullptr;
+    if (!document)
+        return false;
+    document->m_lines.append(line);
+    document->UpdateAllViews(nullptr);
+    return true;
+}
+
+void DriveSession::ShadeProgramGrid(bool busy)
+{
+    if (CProgramView* view = ProgramView(m_frame.m_pProgramFrame))
+        view->SetShaded(busy);
+}
+
+void DriveSession::HideDialogBars()
+{
+    m_frame.HideDialogBars();
+}
+
+std::optional<std::vector<comm::CamDownloadProfile>> DriveSession::camDownloadProfiles() const
+{
+    const fw::ChildFrame* frame = m_frame.m_pCamFrame;
+    const auto* document = frame ? qobject_cast<CCamDoc*>(frame->GetActiveDocument()) : nullptr;
+    if (!document)
+        return std::nullopt;
+    std::vector<comm::CamDownloadProfile> profiles;
+    for (const std::unique_ptr<CCamProfile>& profile : document->Profiles()) {
+        comm::CamDownloadProfile& made = profiles.emplace_back();
+        made.number = profile->number;
+        made.pointTotal = profile->pointTotal;
+        made.download = profile->download;
+        for (const std::unique_ptr<CCamSegment>& segment : profile->segments)
+            made.segments.push_back(DownloadSegment(*segment));
+    }
+    return profiles;
+}
+
+// ---- parameter transfers
+
+void DriveSession::DownloadParameters()
+{
+    EnableMainWindow(false);
+    m_state.m_nRequestTag = comm::ParameterDownload::kParameterTag;
+    m_state.m_bAbort = false;
+    m_state.m_bUploadProject = false;
+    openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive);
+    m_pParameterDownload->Start();
+}
+
+void DriveSession::UploadProject()
+{
+    m_state.m_bUploadProject = true;
+    m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
+    m_state.m_bAbort = false;
+    EnableMainWindow(false);
+    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+    m_pParameterUpload->Start();
+}
+
+void DriveSession::StartUploadProject()
+{
+    if (!m_frame.m_pParametersFrame)
+        return;
+    m_state.m_bUploadProject = true;
+    m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
+    m_state.m_bAbort = false;
+    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+    m_state.m_bUploadProject = false;
+    m_pParameterUpload->Start();
+}
+
+void DriveSession::OnUploadProjectDone()
+{
+    if (m_state.m_nRequestTag == kEditTag) {
+        stepProgress();
+        if (takeEditDialogReply())
+            m_pParameterUpload->TakeEditReply(m_frame.m_pParamEditDlg ? m_frame.m_pParamEditDlg->EditedRow()
+                                                                      : 0);
+        return;
+    }
+    m_pParameterUpload->OnUploadProjectDone();
+}
+
+// The reply to the edit window's read or write: true when its value goes into the row.
+bool DriveSession::takeEditDialogReply()
+{
+    QString& reply = m_pEngine->m_strReply;
+    CParamEditDlg* editor = m_frame.m_pParamEditDlg;
+    if (m_pEngine->m_bReplyError) {
+        m_state.m_bAbort = true;
+        m_state.m_nRequestTag = 0;
+        if (editor)
+            editor->ShowReplyError();
+        reply.clear();
+        return false;
+    }
+    if (editor)
+        editor->UpdateFromDrive(reply.mid(3, 8));
+    return true;
+}
+
+void DriveSession::RequestParameterRead(const QString& address)
+{
+    m_state.m_nRequestTag = kEditTag;
+    m_pEngine->SendDriveRequest(address, QStringLiteral("0000"), 0);
+}
+
+void DriveSession::SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode)
+{
+    m_state.m_nRequestTag = requestTag;
+    m_pEngine->SendDriveRequest(address, data, mode);
+}
+
+void DriveSession::SetModified(bool modified)
+{
+    m_frame.SetModified(modified);
+}
+
+// ---- program and cam downloads
+
+bool DriveSession::DownloadProgram()
+{
+    return ProgramDownload().Start();
+}
+
+bool DriveSession::DownloadCam()
+{
+    const std::optional<std::vector<comm::CamDownloadProfile>> profiles = camDownloadProfiles();
+    return profiles && CamDownload().Start(*profiles);
+}
+
+void DriveSession::stopDownloadsOffLine()
+{
+    m_state.m_bStoring = false;
+    ShadeProgramGrid(false);
+}
