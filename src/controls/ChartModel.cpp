@@ -10,6 +10,7 @@ void initAxis(ChartAxisNode& axis, ChartAxisNode::Kind kind, const QString& name
     axis.kind = kind;
     axis.name = name;
     axis.axisLine.color = 0xFFFFFF;
+    axis.axisLine.ownColor = false;
     axis.gridLine.color = 0x808080;
     axis.gridLine.pattern = kind == ChartAxisNode::Kind::Y2 ? 0 : 3;
 }
@@ -58,11 +59,14 @@ ChartModel::ChartModel()
     colors.foreground = 0xFFFFFF;
     area.colors.background = 0x000000;
     area.colors.foreground = 0xFFFFFF;
+    area.colors.ownBackground = false;
+    area.colors.ownForeground = false;
     area.plot.colors.background = 0x000000;
     area.plot.colors.foreground = 0xFFFFFF;
     for (ChartTitleNode* title : {&header, &footer}) {
         title->colors.hasBackground = false;
         title->colors.foreground = 0xFFFFFF;
+        title->colors.ownForeground = false;
         title->font.size = 10.0;
     }
     legend.colors.background = 0x202020;

@@ -66,11 +66,16 @@ struct ChartFontNode
     QFont toFont() const;
 };
 
+// A colour that no caller has set may follow the chart's own (ownBackground and
+// ownForeground false): the chart area's and the titles' do, so a chart recoloured
+// for paper needs only its own colours changed.
 struct ChartColorsNode
 {
     long background = 0;
     bool hasBackground = true; // labels start without a background of their own
     long foreground = 0xFFFFFF;
+    bool ownBackground = true;
+    bool ownForeground = true;
     QString imageFile; // background picture, read when it is set
     QImage image;
 };
@@ -82,6 +87,7 @@ struct ChartLineStyleNode
     long pattern = 1;
     long color = 0xFFFFFF;
     long width = 1;
+    bool ownColor = true; // false: an axis line in the colour of the axis text until a caller sets one
 };
 
 // Symbol shapes: 1 none, 2 dot, 3 box, 4 triangle, 5 diamond; others none.

@@ -98,6 +98,7 @@ void CChartColors::SetBackgroundColor(long colorref)
         return;
     m_node->background = colorref & 0xFFFFFF;
     m_node->hasBackground = true;
+    m_node->ownBackground = true;
     changed();
 }
 
@@ -111,6 +112,7 @@ void CChartColors::SetForegroundColor(long colorref)
     if (!m_node)
         return;
     m_node->foreground = colorref & 0xFFFFFF;
+    m_node->ownForeground = true;
     changed();
 }
 
@@ -142,6 +144,7 @@ void CChartLineStyle::SetColor(long colorref)
     if (!m_node)
         return;
     m_node->color = colorref & 0xFFFFFF;
+    m_node->ownColor = true;
     changed();
 }
 

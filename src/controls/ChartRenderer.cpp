@@ -1,7 +1,10 @@
 #include "controls/ChartRenderer.h"
 
+#include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +97,16 @@ void drawSymbol(QPainter& painter, const QPointF& p, long shape)
     }
 }
 
+// The resolution at which the chart's point sizes become chart pixels: the screen's, as the layout's
+// font metrics use it.
+double chartFontDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::round(screen->logicalDotsPerInchY()) : 96.0;
+}
+
 bool axisVisible(const ChartModel& model, const ChartAxisNode& axis)
 {
     if (axis.kind != Kind::Y2)
@@ -107,7 +120,32 @@ ChartRenderer::ChartRenderer(const ChartModel& model, QPainter& painter)
     : m_model(model)
     , m_painter(painter)
     , m_layout(model)
-{}
+{
+    const QPaintDevice* device = painter.device();
+    const int deviceDpi = device ? device->logicalDpiY() : 0;
+    if (deviceDpi > 0)
+        m_fontScale = chartFontDpi() / deviceDpi;
+}
+
+// Text is laid out in chart pixels; on a device of another resolution (a printer) the painter's
+// transform already scales chart pixels, so the point size must not be scaled again.
+QFont ChartRenderer::fontOf(const ChartFontNode& node) const
+{
+    QFont font = node.toFont();
+    if (m_fontScale != 1.0)
+        font.setPointSizeF(font.pointSizeF() * m_fontScale);
+    return font;
+}
+
+QColor ChartRenderer::backgroundOf(const ChartColorsNode& colors) const
+{
+    return colorOf(colors.ownBackground ? colors.background : m_model.colors.background);
+}
+
+QColor ChartRenderer::foregroundOf(const ChartColorsNode& colors) const
+{
+    return colorOf(colors.ownForeground ? colors.foreground : m_model.colors.foreground);
+}
 
 void ChartRenderer::paint()
 {
@@ -132,11 +170,11 @@ void ChartRenderer::paintBackgrounds()
     const ChartAreaNode& area = m_model.area;
     const QRect areaRect(int(area.location[0].value), int(area.location[1].value),
                          int(area.location[2].value), int(area.location[3].value));
-    m_painter.fillRect(areaRect, colorOf(area.colors.background));
+    m_painter.fillRect(areaRect, backgroundOf(area.colors));
     if (!area.colors.image.isNull())
         m_painter.drawImage(areaRect, area.colors.image);
     if (area.border.type != 0 && area.border.width > 0) {
-        QPen pen(colorOf(area.colors.foreground), double(area.border.width));
+        QPen pen(foregroundOf(area.colors), double(area.border.width));
         pen.setJoinStyle(Qt::MiterJoin);
         m_painter.setPen(pen);
         m_painter.setBrush(Qt::NoBrush);
@@ -145,7 +183,7 @@ void ChartRenderer::paintBackgrounds()
     }
 
     const QRect plot = m_layout.plotRect();
-    m_painter.fillRect(plot, colorOf(area.plot.colors.background));
+    m_painter.fillRect(plot, backgroundOf(area.plot.colors));
     if (!area.plot.colors.image.isNull())
         m_painter.drawImage(plot, area.plot.colors.image);
 }
@@ -234,9 +272,9 @@ void ChartRenderer::paintAxes()
 
 void ChartRenderer::paintAxis(const ChartAxisNode& axis)
 {
-    const QFont font = axis.font.toFont();
-    const QFontMetrics metrics(font);
-    const QColor textColor = colorOf(m_model.area.colors.foreground);
+    const QFont font = fontOf(axis.font);
+    const QFontMetrics metrics(axis.font.toFont());
+    const QColor textColor = foregroundOf(m_model.area.colors);
     const int group = axis.kind == Kind::Y2 ? 1 : 0;
     const ChartLayout::Scale& scale = axis.kind == Kind::X ? m_layout.xScale() : m_layout.yScale(group);
     const int l = m_layout.left(), t = m_layout.top(), r = m_layout.right(), b = m_layout.bottom();
@@ -246,6 +284,8 @@ void ChartRenderer::paintAxis(const ChartAxisNode& axis)
     QPen linePen = penOf(axis.axisLine);
     if (linePen.style() == Qt::NoPen)
         linePen.setStyle(Qt::SolidLine);
+    if (!axis.axisLine.ownColor)
+        linePen.setColor(textColor);
     m_painter.setPen(linePen);
     if (axis.kind == Kind::X)
         m_painter.drawLine(l, b, r, b);
@@ -322,17 +362,16 @@ void ChartRenderer::paintTitles()
 {
     const QSize size = m_model.size;
     if (!m_model.header.text.text.isEmpty()) {
-        m_painter.setFont(m_model.header.font.toFont());
-        m_painter.setPen(colorOf(m_model.header.colors.foreground));
+        m_painter.setFont(fontOf(m_model.header.font));
+        m_painter.setPen(foregroundOf(m_model.header.colors));
         const QRect rect(0, 2, size.width(), int(m_model.area.location[1].value));
         m_painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, m_model.header.text.text);
     }
     if (!m_model.footer.text.text.isEmpty()) {
-        const QFont font = m_model.footer.font.toFont();
         const int lines = int(m_model.footer.text.text.count(QLatin1Char('\n'))) + 1;
-        const int height = lines * QFontMetrics(font).height();
-        m_painter.setFont(font);
-        m_painter.setPen(colorOf(m_model.footer.colors.foreground));
+        const int height = lines * QFontMetrics(m_model.footer.font.toFont()).height();
+        m_painter.setFont(fontOf(m_model.footer.font));
+        m_painter.setPen(foregroundOf(m_model.footer.colors));
         const int bottom = int(m_model.area.location[1].value + m_model.area.location[3].value) - 2;
         m_painter.drawText(QRect(4, bottom - height, size.width() / 2, height),
                            Qt::AlignLeft | Qt::AlignBottom, m_model.footer.text.text);
@@ -357,8 +396,8 @@ void ChartRenderer::paintLegend()
     }
     if (entries.empty())
         return;
-    const QFont font = m_model.axis(Kind::X).font.toFont();
-    const QFontMetrics metrics(font);
+    const QFont font = fontOf(m_model.axis(Kind::X).font);
+    const QFontMetrics metrics(m_model.axis(Kind::X).font.toFont());
     int width = 0;
     for (const Entry& e : entries)
         width = std::max(width, metrics.horizontalAdvance(e.text));
@@ -394,8 +433,8 @@ void ChartRenderer::paintLabel(const ChartLabelNode& label)
         anchor = QPointF(clampPixel(m_layout.toPixelX(label.data.x)),
                          clampPixel(m_layout.toPixelY(label.data.y, group)));
     }
-    const QFont font = label.font.toFont();
-    const QFontMetrics metrics(font);
+    const QFont font = fontOf(label.font);
+    const QFontMetrics metrics(label.font.toFont());
     const int frame = label.border.type != 0 ? int(label.border.width) : 0;
     const QSize textSize = metrics.size(0, label.text.text);
     const QSizeF size(textSize.width() + 4 + 2 * frame, textSize.height() + 2 + 2 * frame);

@@ -3,6 +3,8 @@
 #include "controls/ChartLayout.h"
 #include "controls/ChartModel.h"
 
+class QColor;
+class QFont;
 class QPainter;
 
 // Paints a resolved chart model in chart pixels; the caller's painter
@@ -25,8 +27,12 @@ private:
     void paintLegend();
     void paintLabels();
     void paintLabel(const ChartLabelNode& label);
+    QFont fontOf(const ChartFontNode& node) const;
+    QColor backgroundOf(const ChartColorsNode& colors) const;
+    QColor foregroundOf(const ChartColorsNode& colors) const;
 
     const ChartModel& m_model;
     QPainter& m_painter;
     ChartLayout m_layout;
+    double m_fontScale = 1.0; // chart font resolution over the device's
 };

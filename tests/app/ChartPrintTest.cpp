@@ -1,0 +1,220 @@
+// Printing each chart the program has, through the command that prints it, at 1200 dpi into a PDF file:
+// the page shows the chart as the window does, scaled to the page, its text as large against the page
+// as it is against the window on screen, and paper colours where the window prints in them.
+#include "StartupFixture.h"
+
+#include "app/MainFrame.h"
+#include "cam/ElectronicCamDlg.h"
+#include "controls/Chart2D.h"
+#include "fw/CommandRouter.h"
+#include "res/ResourceIds.h"
+#include "support/MouseInput.h"
+#include "support/PdfWords.h"
+#include "trace/ChartsView.h"
+#include "tuning/MechWarningDlg.h"
+#include "tuning/MechanicalAnalysisDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// What the chart looked like on screen when it printed: its size and the font of the text looked for.
+struct OnScreen
+{
+    QSize chart;
+    QFont font;
+};
+
+QFont fontOf(const COleFontWrapper& font)
+{
+    QFont shown(font.GetName());
+    shown.setPointSizeF(font.GetSize());
+    shown.setBold(font.GetBold());
+    return shown;
+}
+
+class ChartPrint : public StartupFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(start(choose(320)));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        fw::interaction().reset();
+    }
+
+    void command(int id)
+    {
+        frame->commandRouter().UpdateAllCommands();
+        QAction* action = frame->commandRouter().action(id);
+        ASSERT_TRUE(action && action->isEnabled()) << id;
+        action->trigger();
+    }
+
+    // The next print dialog is answered with a 1200 dpi PDF file; the printable part of its page is kept.
+    void printNextTo(const QString& pdf)
+    {
+        fw::interaction().answerNextModal([this, pdf](QDialog& shown) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
+            printer->setResolution(1200);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            printable = printer->pageLayout().paintRect(QPageLayout::Point);
+            shown.done(QDialog::Accepted);
+        });
+    }
+
+    // View > Chart, then Print Chart of the charts window.
+    OnScreen printTrace(const QString& pdf)
+    {
+        command(res::ID_VIEW_CHART);
+        auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return {};
+        printNextTo(pdf);
+        command(res::ID_CHART_PRINT);
+        CChart2D* chart = view->Chart();
+        return {chart->size(),
+                fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
+    }
+
+    // Tools > Mechanical Analysis (off-line: no measurement), Print on its tool bar.
+    OnScreen printAnalysis(const QString& pdf)
+    {
+        OnScreen seen;
+        fw::interaction().answerNextModal([](QDialog& warning) {
+            EXPECT_NE(dynamic_cast<tuning::CMechWarningDlg*>(&warning), nullptr);
+            QMetaObject::invokeMethod(&warning, "accept");
+        });
+        fw::interaction().answerNextModal([this, pdf, &seen](QDialog& shown) {
+            auto& analysis = dynamic_cast<tuning::CMechanicalAnalysisDlg&>(shown);
+            auto* chart = analysis.GetDlgItemAs<CChart2D>(res::IDC_MECH_CHART);
+            ASSERT_NE(chart, nullptr);
+            seen = {chart->size(),
+                    fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
+            printNextTo(pdf);
+            analysis.ToolBarAction(res::ID_MECH_PRINT)->trigger();
+            analysis.close();
+        });
+        command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+        return seen;
+    }
+
+    // A new project with cam profile 1, Tools > Electronic Cam, the Data Graph tab, Print.
+    OnScreen printCamGraph(const QString& pdf)
+    {
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        command(res::ID_FILE_NEW);
+        OnScreen seen;
+        fw::interaction().answerNextModal([this, pdf, &seen](QDialog& shown) {
+            auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            editor.GetDlgItemAs<QLineEdit>(res::IDC_CAM_PROFILE_NUMBER)->setText("1");
+            editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_ADD_PROFILE)->click();
+            auto* tabs = editor.findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            int graphTab = -1;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i).contains("Graph"))
+                    graphTab = i;
+            ASSERT_GE(graphTab, 0);
+            mouseinput::click(tabs, tabs->tabRect(graphTab).center());
+            QApplication::processEvents();
+            auto* chart = editor.findChild<CChart2D*>();
+            ASSERT_TRUE(chart && chart->isVisible());
+            seen = {chart->size(), fontOf(chart->GetTitle1().GetFont())};
+            printNextTo(pdf);
+            editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_PRINT)->click();
+            editor.GetDlgItemAs<QPushButton>(fw::IDOK)->click();
+        });
+        command(res::ID_TOOLS_ELECTRONIC_CAM);
+        return seen;
+    }
+
+    CMainFrame* frame = nullptr;
+    QRectF printable;
+};
+
+// Share of a page picture, inside the printed chart, whose pixels are light.
+double lightShare(const QImage& page, const QRectF& chartOnPage)
+{
+    const QRect area = chartOnPage.toRect().intersected(page.rect());
+    qint64 light = 0;
+    qint64 all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2, ++all)
+            light += qGray(page.pixel(x, y)) > 160;
+    return all ? double(light) / double(all) : 0.0;
+}
+
+TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<OnScreen(const QString&)> print;
+        const char* word;  // a text of the chart (or its start), printed in the font kept
+        bool paperColours; // the window prints on white
+    };
+    const Case cases[] = {
+        {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]", false},
+        {"analysis graph", [this](const QString& pdf) { return printAnalysis(pdf); }, "Frequency[Hz]", true},
+        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }, "Pro", true},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+        printable = QRectF();
+        const OnScreen screen = c.print(pdf);
+        ASSERT_FALSE(screen.chart.isEmpty());
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+            << fw::interaction().shownTexts().join('|').toStdString();
+
+        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        // The chart fills the page's printable part as far as its proportions allow.
+        const double scale =
+            std::min(printable.width() / screen.chart.width(), printable.height() / screen.chart.height());
+        const QSizeF onPage = QSizeF(screen.chart) * scale;
+        const QRectF pageRect(QPointF(0, 0), page.size);
+        const std::vector<pdfwords::Word> found = page.find(QString::fromLatin1(c.word));
+        ASSERT_FALSE(found.empty()) << c.word << " is not on the page";
+        const double expected = QFontMetricsF(screen.font).height() * scale;
+        for (const pdfwords::Word& word : found) {
+            EXPECT_GT(word.box.height(), 0.6 * expected) << word.text.toStdString();
+            EXPECT_LT(word.box.height(), 1.6 * expected) << word.text.toStdString();
+        }
+        for (const pdfwords::Word& word : page.words) {
+            EXPECT_TRUE(pageRect.contains(word.box)) << word.text.toStdString() << " leaves the page";
+            EXPECT_LT(word.box.height(), onPage.height() / 8) << word.text.toStdString() << " is too large";
+        }
+
+        if (c.paperColours) {
+            QString error;
+            const QImage picture = pdfwords::renderFirstPage(pdf, 36, &error);
+            ASSERT_FALSE(picture.isNull()) << error.toStdString();
+            // Printed at the top of the printable part, in the middle across.
+            const double pixelsPerPoint = picture.width() / page.size.width();
+            const QPointF topLeft(printable.left() + (printable.width() - onPage.width()) / 2,
+                                  printable.top());
+            const QRectF chartOnPage(topLeft * pixelsPerPoint, onPage * pixelsPerPoint);
+            EXPECT_GT(lightShare(picture, chartOnPage), 0.8) << "the chart prints on paper colours";
+        }
+    }
+}
+
+} // namespace
