@@ -12,6 +12,7 @@
 #include "trace/TraceSpinButton.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,6 +188,7 @@ void CChartsView::buildControls()
 
 void CChartsView::connectControls()
 {
+    m_pChart->installEventFilter(this);
     connect(m_pChart, &CChart2D::MouseDown, this, &CChartsView::OnMouseDownChart);
     connect(m_pChart, &CChart2D::MouseMove, this, &CChartsView::OnMouseMoveChart);
     connect(m_pChart, &CChart2D::MouseUp, this, &CChartsView::OnMouseUpChart);
@@ -259,6 +261,13 @@ void CChartsView::registerCommands()
     RegisterUpdate(res::ID_CHART_EXPORT_DATA, [](fw::CmdUI& ui) { ui.Enable(true); });
 }
 
+bool CChartsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pChart && event->type() == QEvent::Resize && m_bInitialised)
+        placeChartLabels();
+    return fw::View::eventFilter(watched, event);
+}
+
 void CChartsView::showEvent(QShowEvent* event)
 {
     fw::View::showEvent(event);
@@ -313,6 +322,7 @@ void CChartsView::OnInitialUpdate()
         slider->setValue(0);
     }
     addLabels();
+    placeChartLabels();
 
     for (int row = 1; row < m_pGraphGrid->GetRows(); ++row)
         OnAfterEditGraph(row, 4);
@@ -434,6 +444,24 @@ void CChartsView::addLabels()
     waiting.GetFont().SetSize(12);
     waiting.GetFont().SetBold(true);
     waiting.SetShown(false);
+}
+
+// The labels set at pixels keep their places against the plot whatever the chart's size: the caption
+// and the waiting notice at the top, the sampling time inside the plot above the time axis, and the
+// I/O keys in the corners below the plot, clear of their zero pointers.
+void CChartsView::placeChartLabels()
+{
+    const QRect plot = PlotRect();
+    m_pChart->SetBatch(true);
+    moveLabelToPixel(QStringLiteral("Caption"), plot.center().x(), plot.top() + 25);
+    moveLabelToPixel(QStringLiteral("Trace"), plot.center().x(), plot.top() + 75);
+    // Printed it is centred on its point (not above it), so the point moves up into the plot.
+    moveLabelToPixel(QStringLiteral("SamplingTime"), plot.left() + (m_bPrinting ? 60 : 50),
+                     plot.bottom() - (m_bPrinting ? 12 : 2));
+    moveLabelToPixel(QStringLiteral("I/O1"), 2, plot.bottom() + 2);
+    moveLabelToPixel(QStringLiteral("I/O2"), plot.right() + (m_pChart->width() - plot.right()) / 2,
+                     plot.bottom() + 2);
+    m_pChart->SetBatch(false);
 }
 
 QRect CChartsView::PlotRect() const

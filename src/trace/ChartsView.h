@@ -154,6 +154,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -166,6 +167,7 @@ private:
     CChartLabel addPixelLabel(const QString& name, const QString& text, long color, int x, int y);
     CChartLabel addDataLabel(const QString& name, const QString& text, long series, double x, double y);
     CChartLabel label(const QString& name) const;
+    void placeChartLabels();
 
     // Set-up grids (ChartsViewGrids.cpp).
     void OnBeforeEditTrigger(long row, long col, bool* cancel);
@@ -278,5 +280,6 @@ private:
     QString m_strLevelText = QStringLiteral("100");
     QString m_strCaption = QStringLiteral("Graph - 1");
     bool m_bInitialised = false;
+    bool m_bPrinting = false;
     bool m_bReapplying = false; // grid rows are re-applied from a chart file, not edited
 };

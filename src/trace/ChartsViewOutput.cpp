@@ -59,6 +59,20 @@ QString graphKey(const CVSFlexGrid& grid, long row)
                                         : grid.GetCellText(row, 0) + grid.GetCellText(row, 1);
 }
 
+// The first graph row whose scale in the file the grid would refuse when typed, or an empty text.
+QString rowWithInvalidScale(const CVSFlexGrid& grid, const trace::ChartFileContent& content)
+{
+    for (long row = GraphRow::TimeAxisRow; row < grid.GetRows(); ++row) {
+        const QString key = graphKey(grid, row);
+        const trace::ChartFileRow* fileRow = trace::FindChartFileRow(content.graphRows, key);
+        const QString scale = fileRow ? fileRow->cells.value(1) : QString();
+        if (!scale.isEmpty() &&
+            trace::CheckGraphScaleEntry(int(row), scale).verdict != trace::EntryCheck::Verdict::Accept)
+            return key;
+    }
+    return {};
+}
+
 } // namespace
 
 // ---- chart files
@@ -108,6 +122,14 @@ bool CChartsView::ReadChartFile(const QString& path)
     const trace::ChartFileReadResult result = trace::ReadChartFile(path);
     if (!result.content) {
         fw::MessageBox(result.error, {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return false;
+    }
+    // A scale the graph cannot use would lose the recorded I/O levels.
+    const QString badRow = rowWithInvalidScale(*m_pGraphGrid, *result.content);
+    if (!badRow.isEmpty()) {
+        fw::MessageBox(QStringLiteral("The chart file %1 cannot be loaded: the scale of %2 is not valid.")
+                           .arg(path, badRow),
+                       {}, fw::MB_OK | fw::MB_ICONSTOP);
         return false;
     }
     applyChartFile(*result.content);
@@ -269,9 +291,9 @@ void CChartsView::applyPrintStyles(bool printing)
         style.GetSymbol().SetProperty1(1);
         style.GetLine().SetProperty3(printing ? 2 : 1);
     }
-    CChartLabel sampling = label(QStringLiteral("SamplingTime"));
-    sampling.SetProperty12(printing ? 0 : 32);
-    sampling.GetPixelPosition().SetX(printing ? 110 : 100);
+    label(QStringLiteral("SamplingTime")).SetProperty12(printing ? 0 : 32);
+    m_bPrinting = printing;
+    placeChartLabels();
 }
 
 void CChartsView::OnPrintChart()

@@ -85,6 +85,9 @@ void CChartsView::SetZoomLevel(int level)
     const trace::ChartZoom::Range shown = m_zoom.shown();
     ShowSampleRange(shown.first, shown.last);
     m_pTimeScroll->setEnabled(m_zoom.level() != 0);
+    // The message stays only while zooming is refused: a new recording or a level back ends it.
+    if (!m_zoom.isMaximumReached())
+        m_pChart->GetTitle2().GetText().SetText(QString());
 }
 
 void CChartsView::ShowSampleRange(int first, int last)
@@ -118,14 +121,11 @@ void CChartsView::SetTimeAxisRange(double startMs, double endMs)
 
 void CChartsView::ZoomBack(bool reset)
 {
-    const bool wasAtMaximum = m_zoom.isMaximumReached();
     if (reset)
         m_zoom.ResetZoom();
     else
         m_zoom.UpOneLevel();
     SetZoomLevel(m_zoom.level());
-    if (wasAtMaximum)
-        m_pChart->GetTitle2().GetText().SetText(QString());
     const bool pointSet = m_bMeasurePointSet;
     m_bMeasurePointSet = false;
     OnMouseMoveChart(1, 0, 0, 0);
@@ -135,6 +135,11 @@ void CChartsView::ZoomBack(bool reset)
 
 void CChartsView::ClearGraph()
 {
+    // Nothing is left to measure or to point at.
+    if (m_bMeasureMode)
+        OnEnableMeasure();
+    if (m_markerX.IsShown())
+        OnShowMarkers();
     resetChartData();
     m_Samples.clear();
     m_RawSamples.clear();
@@ -215,6 +220,7 @@ void CChartsView::OnMouseUpChart(short button, short /*shift*/, long x, long y)
     } else if (button == 1 && m_bMeasureMode && strictlyInsidePlot(x, y)) {
         moveLabelToPixel(QStringLiteral("Pos2"), x, y);
         m_bMeasurePointSet = true;
+        updateReadouts(); // the differences between the two points just placed
         m_pChart->update();
     }
     m_bDoubleClick = false;

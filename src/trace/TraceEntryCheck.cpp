@@ -129,9 +129,13 @@ EntryCheck CheckGraphScaleEntry(int row, const QString& text)
     const QString unblanked = text.trimmed();
     if (unblanked.startsWith(QLatin1Char('-')))
         return refuse(QString::fromLatin1(kInvalidNumberMessage));
-    if (row != TimeAxisRow)
-        return IsInt32Text(unblanked) ? accept(text, std::nullopt)
-                                      : refuse(QString::fromLatin1(kInvalidNumberMessage));
+    if (row != TimeAxisRow) {
+        if (!IsInt32Text(unblanked))
+            return refuse(QString::fromLatin1(kInvalidNumberMessage));
+        const qint64 scale = unblanked.toLongLong();
+        return scale >= 1 && scale <= kMaxChannelScale ? accept(text, std::nullopt)
+                                                       : refuse(QString::fromLatin1(kScaleRangeMessage));
+    }
     return checkTimeScale(unblanked);
 }
 

@@ -43,13 +43,17 @@ struct EntryCheck
 inline constexpr char kNotNumericalMessage[] = "Non-numerical characters entered.\nChange the input";
 inline constexpr char kPreTriggerLimitMessage[] = "The Pre-trigger set is out of limit (0-99)[%].";
 inline constexpr char kInvalidNumberMessage[] = "Invalid number.";
+inline constexpr char kScaleRangeMessage[] = "The scale must be a whole number from 1 to 214748364.";
+// The largest channel or I/O scale: the axis of ten divisions around a slider position stays a 32-bit
+// number of units.
+inline constexpr int kMaxChannelScale = 214748364;
 
 // A trigger-grid entry of the Level, Pre-trigger or Sampling Time row (others are chosen from
 // lists and accepted as they are). sourceCode is the trigger source in force.
 EntryCheck CheckTriggerEntry(int row, const QString& text, const QString& sourceCode);
 
-// A graph-grid scale entry (column 3): whole numbers for the channel and I/O rows, a time in
-// milliseconds for the time axis row.
+// A graph-grid scale entry (column 3): whole numbers from 1 for the channel and I/O rows (a scale of
+// 0 would leave no I/O level to draw), a time in milliseconds for the time axis row.
 EntryCheck CheckGraphScaleEntry(int row, const QString& text);
 
 } // namespace trace

@@ -5,6 +5,8 @@
 #include "TraceWaveform.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
+#include "support/GridInput.h"
+#include "support/MouseInput.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceAcquisition.h"
 #include "trace/TraceEntryCheck.h"
@@ -318,6 +320,93 @@ TEST_F(TraceDrive, TwentyThreeZoomsAndThenTheMaximumIsReached)
     EXPECT_EQ(view->Chart()->GetTitle2().GetText().GetText(), "");
     drag(plot.left() + 2, plot.right() - 2);
     EXPECT_EQ(view->ZoomLevel(), 23);
+}
+
+TEST_F(TraceDrive, MeasuringByPressDragAndReleaseReadsTheDifferencesBetweenTheTwoPoints)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    command(res::ID_CHART_MEASURE);
+    ASSERT_TRUE(view->IsMeasureMode());
+    const QRect plot = view->PlotRect();
+    const QPoint from(plot.left() + plot.width() / 5, plot.top() + plot.height() / 4);
+    const QPoint to(plot.right() - plot.width() / 4, plot.bottom() - plot.height() / 3);
+    CChart2D* chart = view->Chart();
+    mouseinput::press(chart, from);
+    mouseinput::move(chart, (from + to) / 2);
+    mouseinput::move(chart, to);
+    mouseinput::release(chart, to);
+
+    // The differences of the two points in the data of each group, as the chart maps its pixels.
+    const auto valueAt = [chart](long group, QPoint pixel) {
+        double x = 0;
+        double y = 0;
+        chart->GetChartGroups().GetItem(group).Method9(pixel.x(), pixel.y(), &x, &y);
+        return QPointF(x, y);
+    };
+    const QPointF d1 = valueAt(1, to) - valueAt(1, from);
+    const QPointF d2 = valueAt(2, to) - valueAt(2, from);
+    const CChartAxes axes = chart->GetChartArea().GetAxes();
+    EXPECT_EQ(axes.GetItem(QStringLiteral("x")).GetTitle().GetText(),
+              QString::asprintf("Time[ms](d=%0.3f)", std::abs(d1.x())));
+    EXPECT_EQ(axes.GetItem(QStringLiteral("y")).GetTitle().GetText(),
+              QString::asprintf("Smoothed Target Speed(d=%0.0f)", std::abs(d1.y())));
+    EXPECT_EQ(axes.GetItem(QStringLiteral("y2")).GetTitle().GetText(),
+              QString::asprintf("Position Error(d=%0.0f)", std::abs(d2.y())));
+    const CChartLabels labels = chart->GetChartLabels();
+    for (auto [name, at] : {std::pair{"Pos1", from}, {"Pos2", to}}) {
+        const CChartLabel label = labels.GetItem(QString::fromLatin1(name));
+        EXPECT_TRUE(label.IsShown()) << name;
+        EXPECT_EQ(QPoint(int(label.GetPixelPosition().GetX()), int(label.GetPixelPosition().GetY())), at)
+            << name;
+    }
+
+    // Turned off, the axes take their names again.
+    command(res::ID_CHART_MEASURE);
+    EXPECT_EQ(axes.GetItem(QStringLiteral("x")).GetTitle().GetText(), "Time[ms]");
+    EXPECT_EQ(axes.GetItem(QStringLiteral("y")).GetTitle().GetText(), "Smoothed Target Speed");
+}
+
+TEST_F(TraceDrive, AScaleTheGraphCannotUseIsRefusedAndTheIOLevelsStay)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const std::vector<trace::TraceSample> recorded = view->Samples();
+    const auto levelsOn = [](const std::vector<trace::TraceSample>& samples) {
+        return std::count_if(samples.begin(), samples.end(),
+                             [](const trace::TraceSample& s) { return s.io1Level != 0 && s.io2Level != 0; });
+    };
+    ASSERT_GT(levelsOn(recorded), 0);
+    struct Case
+    {
+        int row;
+        const char* typed;
+    };
+    const Case cases[] = {{trace::Channel1Row, "0"}, {trace::Io1Row, "0"}, {trace::Io2Row, "214748365"}};
+    CVSFlexGrid* grid = view->GraphGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.typed);
+        fw::interaction().reset();
+        const QString before = grid->GetCellText(c.row, 3);
+        gridinput::typeIntoCell(*grid, c.row, 3, QString::fromLatin1(c.typed));
+        EXPECT_EQ(fw::interaction().shownTexts(), QStringList{trace::kScaleRangeMessage});
+        gridinput::pressEscape(*grid);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(grid->GetCellText(c.row, 3), before);
+        ASSERT_EQ(view->Samples().size(), recorded.size());
+        EXPECT_EQ(levelsOn(view->Samples()), levelsOn(recorded));
+        for (size_t i = 0; i < recorded.size(); i += 37) {
+            ASSERT_EQ(view->Samples()[i].io1, recorded[i].io1) << i;
+            ASSERT_EQ(view->Samples()[i].io2, recorded[i].io2) << i;
+            ASSERT_EQ(chartY(1, 3, long(i) + 1), recorded[i].io1) << i;
+        }
+    }
+    // A scale it can use is taken.
+    fw::interaction().reset();
+    gridinput::typeIntoCell(*grid, trace::Io1Row, 3, QStringLiteral("50"));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    EXPECT_EQ(grid->GetCellText(trace::Io1Row, 3), "50");
+    EXPECT_EQ(levelsOn(view->Samples()), levelsOn(recorded));
 }
 
 } // namespace

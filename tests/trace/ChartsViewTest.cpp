@@ -261,7 +261,6 @@ TEST_F(ChartsViewTest, MeasuringReadsDifferencesAndThePictureCarriesTheLineWitho
     view.OnEnableMeasure();
     view.OnMouseDownChart(1, 0, plot.left() + 40, plot.top() + 40);
     view.OnMouseUpChart(1, 0, plot.right() - 40, plot.bottom() - 40);
-    view.OnMouseMoveChart(1, 0, plot.right() - 40, plot.bottom() - 40);
     EXPECT_TRUE(axis("x").GetTitle().GetText().startsWith("Time[ms](d="))
         << axis("x").GetTitle().GetText().toStdString();
     EXPECT_TRUE(axis("y").GetTitle().GetText().startsWith("Smoothed Target Speed(d="));
@@ -331,6 +330,7 @@ TEST_F(ChartsViewTest, ChartFilesThatAreRefusedLoadNothing)
         {"short sample line", "[GRAPH DATA]\n1=0.25,1.00,2.00\n"},
         {"not a number", "[GRAPH DATA]\n1=0.25,one,2.00,0.00,0.00\n"},
         {"too many samples", tooMany},
+        {"a scale of 0", "[GRAPH]\nY1=Smoothed Target Speed,0,Green,,0001,\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
