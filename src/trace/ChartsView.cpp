@@ -1,6 +1,7 @@
 #include "trace/ChartsView.h"
 
 #include "comm/DriveState.h"
+#include "controls/GridChoiceList.h"
 #include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
@@ -8,6 +9,7 @@
 #include "fw/WindowTag.h"
 #include "res/ResourceIds.h"
 #include "trace/TraceAcquisition.h"
+#include "trace/TraceChoiceLists.h"
 #include "trace/TraceHost.h"
 #include "trace/TraceSpinButton.h"
 
@@ -71,11 +73,42 @@ QWidget* sideColumn(QSlider* slider, trace::TraceSpinButton* spin, const QString
     return column;
 }
 
+// The texts of a choice list, translated as the grid shows them.
+QStringList choiceTexts(const QString& list)
+{
+    QStringList texts;
+    const controls::GridChoiceList choices(list);
+    for (int i = 0; i < choices.size(); ++i)
+        texts << fw::TranslateText(choices.at(i).text);
+    return texts;
+}
+
+// A column wide enough for any of the texts, shown or in the cell's drop-down editor.
+void widenColumnFor(CVSFlexGrid& grid, int col, const QStringList& texts)
+{
+    QComboBox probe;
+    probe.setFont(grid.font());
+    probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    probe.addItems(texts);
+    const int width = probe.sizeHint().width() + 2; // the editor lies inside the grid lines
+    if (grid.columnWidth(col) < width)
+        grid.setColumnWidth(col, width);
+}
+
 } // namespace
 
+// Every column is as wide as the longest text it can be given, so an edit never resizes the grids
+// (and the chart beside them) and no choice is cut, shown or in its editor.
 void CChartsView::fitSetupGrids()
 {
     m_pTriggerGrid->AutoFitColumns(0, m_pTriggerGrid->GetCols() - 1);
+    const QStringList names = choiceTexts(trace::ChannelVariableList()) + choiceTexts(m_strIO1Choices) +
+                              choiceTexts(m_strIO2Choices);
+    widenColumnFor(*m_pGraphGrid, 2, names);
+    widenColumnFor(*m_pGraphGrid, 3, choiceTexts(trace::ScaleList()));
+    widenColumnFor(*m_pGraphGrid, 4, choiceTexts(trace::ColorList()));
+    widenColumnFor(*m_pTriggerGrid, 1,
+                   names + choiceTexts(trace::SlopeList()) + QStringList{QStringLiteral("I/O-1")});
     for (CVSFlexGrid* grid : {m_pTriggerGrid, m_pGraphGrid, m_pShowGrid})
         grid->setFixedSize(
             controls::GridContentsSize(*grid)); // the set-up beside the chart needs no scrolling

@@ -12,6 +12,7 @@
 #include "trace/TraceEntryCheck.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMouseEvent>
@@ -407,6 +408,82 @@ TEST_F(TraceDrive, AScaleTheGraphCannotUseIsRefusedAndTheIOLevelsStay)
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
     EXPECT_EQ(grid->GetCellText(trace::Io1Row, 3), "50");
     EXPECT_EQ(levelsOn(view->Samples()), levelsOn(recorded));
+}
+
+TEST_F(TraceDrive, TheSetUpKeepsItsSizeAndTheChartItsPlaceWhateverVariableIsChosen)
+{
+    startOnLine();
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    CVSFlexGrid* graph = view->GraphGrid();
+    CVSFlexGrid* trigger = view->TriggerGrid();
+    const QRect chart = view->Chart()->geometry();
+    const QSize graphSize = graph->size();
+    const QSize triggerSize = trigger->size();
+    const auto shownWhole = [](CVSFlexGrid* grid, long row, long col) {
+        return grid->columnWidth(int(col)) >=
+               grid->fontMetrics().horizontalAdvance(grid->GetCellText(row, col));
+    };
+    for (int item = 0; item < 6; ++item) { // the six channel variables
+        SCOPED_TRACE(item);
+        gridinput::chooseInCell(*graph, trace::Channel1Row, 2, item);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->Chart()->geometry(), chart);
+        EXPECT_EQ(graph->size(), graphSize);
+        EXPECT_EQ(trigger->size(), triggerSize);
+        EXPECT_TRUE(shownWhole(graph, trace::Channel1Row, 2))
+            << graph->GetCellText(trace::Channel1Row, 2).toStdString();
+        EXPECT_EQ(trigger->GetCellText(trace::TriggerSourceRow, 1),
+                  graph->GetCellText(trace::Channel1Row, 2));
+        EXPECT_TRUE(shownWhole(trigger, trace::TriggerSourceRow, 1));
+        // The drop-down editor of the cell shows the name whole too.
+        const QRect cell = graph->visualRect(graph->model()->index(trace::Channel1Row, 2));
+        mouseinput::doubleClick(graph->viewport(), cell.center());
+        auto* editor = qobject_cast<QComboBox*>(graph->indexWidget(graph->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->width(), editor->sizeHint().width());
+        gridinput::pressEscape(*graph);
+    }
+}
+
+TEST_F(TraceDrive, ANewRecordingOrAClearedGraphEndsTheZoomMessageTheMeasureAndTheMarkers)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const QRect plot = view->PlotRect();
+    for (int zoom = 1; zoom <= 24; ++zoom)
+        drag(plot.left() + 2, plot.right() - 2);
+    ASSERT_EQ(view->Chart()->GetTitle2().GetText().GetText(), "Maximum Zooms Reached!");
+    ASSERT_TRUE(recordTrace());
+    EXPECT_EQ(view->ZoomLevel(), 0);
+    EXPECT_EQ(view->Chart()->GetTitle2().GetText().GetText(), "") << "nothing is refused any more";
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_FALSE(frame->commandRouter().action(res::ID_CHART_ZOOM_UP)->isEnabled());
+
+    command(res::ID_CHART_MEASURE);
+    command(res::ID_CHART_MARKERS);
+    mouseinput::press(view->Chart(), plot.center());
+    mouseinput::release(view->Chart(), plot.center() + QPoint(40, 20));
+    // Another channel variable erases the graph (the offer to save it is declined).
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDNO);
+    gridinput::chooseInCell(*view->GraphGrid(), trace::Channel1Row, 2, 3);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The change will erase the graph.\nDo you want to save the graph ?"});
+    ASSERT_TRUE(view->Samples().empty());
+    EXPECT_FALSE(view->IsMeasureMode());
+    const CChartLabels labels = view->Chart()->GetChartLabels();
+    EXPECT_FALSE(labels.GetItem(QStringLiteral("Pos1")).IsShown());
+    EXPECT_FALSE(labels.GetItem(QStringLiteral("Pos2")).IsShown());
+    EXPECT_FALSE(view->Chart()->GetChartArea().GetMarkers().GetItem(QStringLiteral("x")).IsShown());
+    frame->commandRouter().UpdateAllCommands();
+    for (int id : {res::ID_CHART_MEASURE, res::ID_CHART_MARKERS}) {
+        QAction* action = frame->commandRouter().action(id);
+        EXPECT_FALSE(action->isEnabled()) << id;
+        EXPECT_FALSE(action->isChecked()) << id;
+    }
+    EXPECT_EQ(view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetTitle().GetText(),
+              "Time[ms]");
 }
 
 } // namespace

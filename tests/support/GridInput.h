@@ -42,6 +42,20 @@ inline void typeIntoCell(CVSFlexGrid& grid, long row, long col, const QString& t
     QApplication::processEvents();
 }
 
+// Double-clicks the cell, steps its drop-down list to the item with the arrow keys, presses Return.
+inline void chooseInCell(CVSFlexGrid& grid, long row, long col, int item)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(int(row), int(col)));
+    mouseinput::doubleClick(grid.viewport(), cell.center());
+    QWidget* editor = keyTarget(grid);
+    for (int i = 0; i < 40; ++i) // to the first item
+        key(editor, Qt::Key_Up);
+    for (int i = 0; i < item; ++i)
+        key(editor, Qt::Key_Down);
+    key(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 inline void pressEscape(CVSFlexGrid& grid)
 {
     key(keyTarget(grid), Qt::Key_Escape);

@@ -35,4 +35,11 @@ inline void click(QWidget* widget, QPoint at)
     release(widget, at);
 }
 
+inline void doubleClick(QWidget* widget, QPoint at)
+{
+    click(widget, at);
+    send(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    release(widget, at);
+}
+
 } // namespace mouseinput
