@@ -127,7 +127,6 @@ void CMainFrame::EndJogOnAlarm()
 void CMainFrame::OnSystemInformation()
 {
     CSystemInfoDlg dialog(this);
-    dialog.SetDriveSoftware(drive().m_strDriveVersion, drive().m_strDriveBuild);
     m_pSystemInfoDlg = &dialog;
     m_pSession->IdentifyDrive();
     dialog.DoModal();

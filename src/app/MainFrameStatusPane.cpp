@@ -12,6 +12,7 @@ constexpr int kIconSize = 16;
 MainFrameStatusPane::MainFrameStatusPane(int id, int width, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_nID(id)
+    , m_nWidth(width)
     , m_pIconLabel(new QLabel(this))
     , m_pTextLabel(new QLabel(this))
     , m_strText(text)
@@ -23,8 +24,14 @@ MainFrameStatusPane::MainFrameStatusPane(int id, int width, const QString& text,
     layout->addWidget(m_pTextLabel, 1);
     m_pIconLabel->setFixedSize(kIconSize, kIconSize);
     m_pIconLabel->hide();
-    setFixedWidth(width);
     refresh();
+}
+
+void MainFrameStatusPane::fitWidth()
+{
+    // The pane keeps its width unless its icon and text need more.
+    layout()->invalidate();
+    setFixedWidth(qMax(m_nWidth, layout()->sizeHint().width()));
 }
 
 void MainFrameStatusPane::setText(const QString& text)
@@ -39,6 +46,7 @@ void MainFrameStatusPane::setIcon(int iconId)
     m_icon = iconId ? res::LoadIcon(iconId) : QIcon();
     m_pIconLabel->setPixmap(m_icon.isNull() ? QPixmap() : m_icon.pixmap(kIconSize, kIconSize));
     m_pIconLabel->setVisible(!m_icon.isNull());
+    fitWidth();
 }
 
 void MainFrameStatusPane::setPaneEnabled(bool enabled)
@@ -55,6 +63,7 @@ QString MainFrameStatusPane::shownText() const
 void MainFrameStatusPane::refresh()
 {
     m_pTextLabel->setText(shownText());
+    fitWidth();
 }
 
 MainFrameStatusPaneUI::MainFrameStatusPaneUI(MainFrameStatusPane& pane)

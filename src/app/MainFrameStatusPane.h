@@ -7,8 +7,8 @@
 
 class QLabel;
 
-// One indicator pane of the main frame's status bar: an optional icon and a text, of a fixed
-// width. A disabled pane shows no text.
+// One indicator pane of the main frame's status bar: an optional icon and a text, of a given width
+// or wider when the icon and the text need it. A disabled pane shows no text.
 class MainFrameStatusPane : public QWidget
 {
     Q_OBJECT
@@ -30,8 +30,10 @@ public:
 
 private:
     void refresh();
+    void fitWidth();
 
     const int m_nID;
+    const int m_nWidth;
     QLabel* m_pIconLabel = nullptr;
     QLabel* m_pTextLabel = nullptr;
     QString m_strText;

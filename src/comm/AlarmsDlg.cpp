@@ -10,12 +10,15 @@
 #include "platform/TextHelpers.h"
 #include "res/ResourceIds.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
 constexpr int kCurrentAlarmSlot = 10;
+constexpr int kDescriptionColumn = 1;
 
 const QString kMultiTurnWarning = QStringLiteral(
     "\nReset this alarm will set the Multiple-Trun limit(Pn205).It is recommended to verify the "
@@ -83,8 +86,27 @@ void CAlarmsDlg::SetupGrid()
         grid.SetCellText(row, 1, fw::TranslateText(QStringLiteral("Normal")));
     }
     grid.AutoFitColumns(0, grid.GetCols() - 1, 0, 0);
-    // The whole traceback is shown without scrolling.
-    grid.setMinimumHeight(controls::GridContentsSize(grid).height());
+    widenForEveryAlarmText();
+    // The texts fill the grid's width, and the whole traceback is shown without scrolling.
+    grid.horizontalHeader()->setStretchLastSection(true);
+    grid.setMinimumSize(controls::GridContentsSize(grid));
+}
+
+// The description column takes the widest text of the alarm table, so that any alarm the drive
+// reports shows whole without the window changing its size.
+void CAlarmsDlg::widenForEveryAlarmText()
+{
+    const QFontMetrics metrics(m_pGrid->font());
+    int fitted = 0;
+    for (long row = 0; row < m_pGrid->GetRows(); ++row)
+        fitted = qMax(fitted, metrics.horizontalAdvance(m_pGrid->GetCellText(row, kDescriptionColumn)));
+    int widest = fitted;
+    for (const comm::ErrorTableEntry& entry : m_alarms) {
+        if (entry.code == -1)
+            break;
+        widest = qMax(widest, metrics.horizontalAdvance(entry.text));
+    }
+    m_pGrid->setColumnWidth(kDescriptionColumn, m_pGrid->columnWidth(kDescriptionColumn) + widest - fitted);
 }
 
 void CAlarmsDlg::DoDataExchange(fw::DataExchange& dx)
@@ -115,7 +137,7 @@ QString CAlarmsDlg::GetAlarmText(int code) const
 void CAlarmsDlg::ShowAlarms(const QString (&registers)[11])
 {
     for (int entry = 0; entry < kTracebackRows; ++entry)
-        m_pGrid->SetCellText(entry + 1, 1, GetAlarmText(HexTextToInt(registers[entry])));
+        m_pGrid->SetCellText(entry + 1, kDescriptionColumn, GetAlarmText(HexTextToInt(registers[entry])));
     m_nCurrentAlarm = HexTextToInt(registers[kCurrentAlarmSlot]);
     m_strCurrentAlarm = GetAlarmText(m_nCurrentAlarm);
     GetDlgItem(res::IDC_ALARMS_RESET)->setEnabled(comm::AlarmRequests::IsResettable(m_nCurrentAlarm));

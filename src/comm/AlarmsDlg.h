@@ -41,6 +41,7 @@ protected:
 
 private:
     void SetupGrid();
+    void widenForEveryAlarmText();
 
     comm::AlarmRequests m_requests;
     const comm::ErrorTable& m_alarms;

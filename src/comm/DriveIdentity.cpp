@@ -55,6 +55,23 @@ int camPoints(unsigned code, int previous)
     }
 }
 
+// A byte of the model text as the drive's code page (Windows-1252) shows it: 80h-9Fh are printable
+// there, where Latin-1 has invisible control codes; the five bytes it leaves undefined show as the
+// replacement character, so that no byte goes missing.
+QChar modelCharacter(int byte)
+{
+    static constexpr char16_t kHighControls[32] = {
+        u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD', u'\u017D', u'\uFFFD',
+        u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
+    constexpr int kFirstHighControl = 0x80;
+    constexpr int kLastHighControl = 0x9F;
+    if (byte >= kFirstHighControl && byte <= kLastHighControl)
+        return QChar(kHighControls[byte - kFirstHighControl]);
+    return QChar(byte);
+}
+
 QString driveIs(const QString& driveModel)
 {
     return fw::TranslateText(QStringLiteral("The drive is: ")) + driveModel;
@@ -86,7 +103,7 @@ std::optional<QString> DecodeDriveModel(const QString& reply)
         const int byte = HexDigitValue(data[2 * i]) * 16 + HexDigitValue(data[2 * i + 1]);
         if (byte == 0)
             break;
-        model.append(QChar(byte));
+        model.append(modelCharacter(byte));
     }
     return model;
 }

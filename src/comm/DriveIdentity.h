@@ -24,8 +24,9 @@ std::optional<DriveCapabilities> DecodeDriveCapabilities(const QString& hexWord,
                                                          const DriveCapabilities& previous);
 
 // The model text of the identification reply (the reply from character 7 on: hexadecimal pairs of
-// character codes, the last three characters not part of it, a zero byte ending the text). nullopt for
-// an empty reply, which leaves the model text as it was.
+// character codes, the last three characters not part of it, a zero byte ending the text), each byte
+// one character of the drive's code page (Windows-1252). nullopt for an empty reply, which leaves the
+// model text as it was.
 std::optional<QString> DecodeDriveModel(const QString& reply);
 
 enum class DriveCheck {

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -81,8 +82,39 @@ CInfoMessageDlg* CInfoMessageList::Show(QWidget* parent, const QString& text, co
     m_windows.emplace_back(window);
     QObject::connect(window, &fw::Dialog::windowDestroyed, window, [this, window] { Remove(window); });
     window->Create(parent);
+    cascade(window);
     window->raise();
     return window;
+}
+
+// Each new window steps down and right by a caption's height from where it was centred until it
+// covers no open window's caption. A window that would leave the screen stays centred.
+void CInfoMessageList::cascade(CInfoMessageDlg* window) const
+{
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    std::vector<QRect> captions;
+    for (CInfoMessageDlg* other : Windows()) {
+        if (other != window && other->isVisible()) {
+            const QRect frame = other->frameGeometry();
+            captions.emplace_back(frame.topLeft(), QSize(frame.width(), step));
+        }
+    }
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect centred = window->frameGeometry();
+    const auto coversACaption = [&captions](const QRect& frame) {
+        return std::any_of(captions.begin(), captions.end(),
+                           [&frame](const QRect& caption) { return caption.intersects(frame); });
+    };
+    QRect place = centred;
+    for (int slot = 1; coversACaption(place); ++slot) {
+        place = centred.translated(slot * step, slot * step);
+        if (area.isEmpty() || !area.contains(place)) {
+            place = centred; // no room left below
+            break;
+        }
+    }
+    window->move(place.topLeft());
 }
 
 void CInfoMessageList::DestroyAll()

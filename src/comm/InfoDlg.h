@@ -34,7 +34,8 @@ private:
 };
 
 // The open information windows. A text that is already shown is not opened a second time: its window
-// comes to the front instead, so an error repeated on every poll keeps one window.
+// comes to the front instead, so an error repeated on every poll keeps one window. New windows open in
+// a cascade, each caption visible.
 class CInfoMessageList
 {
 public:
@@ -56,6 +57,7 @@ public:
 
 private:
     void Remove(CInfoMessageDlg* window);
+    void cascade(CInfoMessageDlg* window) const;
 
     std::vector<QPointer<CInfoMessageDlg>> m_windows;
 };

@@ -33,7 +33,7 @@ CPasswordDlg::CPasswordDlg(PasswordDriveLink& drive, QWidget* parent)
 
 bool CPasswordDlg::OnInitDialog()
 {
-    setWindowTitle(fw::TranslateText(QStringLiteral("Password")));
+    fw::TranslateWindow(this);
     m_strNotice = fw::TranslateText(
         QStringLiteral("Please consult your Quarvel Authorized \nRepresentative concerning Quarvel's Special "
                        "\nPurpose Motor Program."));

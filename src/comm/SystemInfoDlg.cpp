@@ -17,12 +17,12 @@ CSystemInfoDlg::CSystemInfoDlg(QWidget* parent)
     fw::FormBuilder form(*this);
     form.BeginGroup(QStringLiteral("Drive Information"));
     form.AddLabel(IDC_SYSINFO_DRIVE, {});
-    form.AddLabel(IDC_SYSINFO_DRIVE_VERSION, {});
     form.AddLabel(IDC_SYSINFO_OPTION_BOARD, {})->hide();
     form.EndGroup();
     QGroupBox* motor = form.BeginGroup(QStringLiteral("Motor"));
-    for (int id : {IDC_SYSINFO_MOTOR_TYPE, IDC_SYSINFO_MOTOR_CAPACITY, IDC_SYSINFO_INPUT_VOLTAGE,
-                   IDC_SYSINFO_ENCODER_RESOLUTION, IDC_SYSINFO_ENCODER_VERSION, IDC_SYSINFO_ENCODER_TYPE})
+    for (int id : {IDC_SYSINFO_DRIVE_VERSION, IDC_SYSINFO_MOTOR_TYPE, IDC_SYSINFO_MOTOR_CAPACITY,
+                   IDC_SYSINFO_INPUT_VOLTAGE, IDC_SYSINFO_ENCODER_RESOLUTION, IDC_SYSINFO_ENCODER_VERSION,
+                   IDC_SYSINFO_ENCODER_TYPE})
         form.AddLabel(id, {});
     form.EndGroup();
     motor->hide();
@@ -54,10 +54,4 @@ void CSystemInfoDlg::SetDriveModel(const QString& model)
 {
     m_strDrive = model;
     UpdateData(false);
-}
-
-void CSystemInfoDlg::SetDriveSoftware(const QString& version, const QString& build)
-{
-    m_strDriveVersion = fw::TranslateText(QStringLiteral("Drive Software Version :  ")) + version +
-                        QStringLiteral(" ( Build ") + build + QStringLiteral(" )");
 }

@@ -4,9 +4,8 @@
 
 #include <QString>
 
-// Help > System Information: the connected drive's model (asked from the drive while the window opens)
-// and the software version and build that it reported when going on-line. The motor and option-board
-// lines are laid out but hidden: nothing fills them.
+// Help > System Information: the connected drive's model, asked from the drive while the window opens.
+// The other lines (software version, motor, option board) are laid out but hidden: nothing fills them.
 class CSystemInfoDlg : public fw::Dialog
 {
     Q_OBJECT
@@ -17,8 +16,6 @@ public:
 
     // The model name from the identification reply.
     void SetDriveModel(const QString& model);
-    // The version and build texts of the drive ("300").
-    void SetDriveSoftware(const QString& version, const QString& build);
 
     QString m_strOptionBoardType = QStringLiteral("Option Board Type :  ");
     QString m_strDrive = QStringLiteral("Drive :  ");

@@ -6,8 +6,10 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace comm {
@@ -61,6 +63,8 @@ public:
 
 private:
     void BuildWindow();
+    void buildRequestControls(QWidget& content, QGridLayout& grid);
+    QPushButton* addButton(QWidget& content, int id, const char* text);
     int AccessMode() const;
 
     comm::TerminalEngine& m_engine;

@@ -5,16 +5,20 @@
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
 #include "comm/TrafficText.h"
-#include "fw/FormBuilder.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -28,37 +32,88 @@ QStringList AddressChoices()
     return addresses;
 }
 
+// Rows of the grid: the request, then right of the traffic the access mode, the address, the
+// hexadecimal value, the converters, the decimal value and Send; the last row takes the spare height.
+enum GridRow { kRequestRow, kModeRow, kAddressRow, kHexRow, kConvertRow, kDecimalRow, kSendRow, kSpareRow };
+
 } // namespace
 
 void CTerminalDlg::BuildWindow()
 {
     setWindowTitle(fw::TranslateText(QStringLiteral("Terminal")));
     setWindowFlag(Qt::Tool);
-    fw::FormBuilder form(*this);
-    m_pRequestEdit = form.AddEdit(res::IDC_TERMINAL_REQUEST);
-    m_pTraffic = new QPlainTextEdit(this);
+    // The traffic beside the request controls keeps the window low; in a main window smaller than
+    // that the controls scroll instead of being cut off.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* content = new QWidget(scroller);
+    scroller->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
+
+    auto* grid = new QGridLayout(content);
+    m_pRequestEdit = new QLineEdit(content);
+    grid->addWidget(m_pRequestEdit, kRequestRow, 0, 1, 3);
+    RegisterControl(res::IDC_TERMINAL_REQUEST, m_pRequestEdit);
+    m_pTraffic = new QPlainTextEdit(content);
     m_pTraffic->setReadOnly(true);
     m_pTraffic->setUndoRedoEnabled(false);
-    form.AddControl(res::IDC_TERMINAL_TRAFFIC, m_pTraffic);
-    m_pModeButtons[0] =
-        form.AddRadioButton(res::IDC_TERMINAL_READ, fw::TranslateText(QStringLiteral("Read")));
-    m_pModeButtons[1] =
-        form.AddRadioButton(res::IDC_TERMINAL_WRITE, fw::TranslateText(QStringLiteral("Write")));
-    m_pModeButtons[2] =
-        form.AddRadioButton(res::IDC_TERMINAL_BLOCK_READ, fw::TranslateText(QStringLiteral("Block Read")));
+    grid->addWidget(m_pTraffic, kModeRow, 0, kSpareRow - kModeRow + 1, 1);
+    RegisterControl(res::IDC_TERMINAL_TRAFFIC, m_pTraffic);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(kSpareRow, 1);
+    buildRequestControls(*content, *grid);
+}
+
+// The access mode, the address and the values, right of the traffic.
+void CTerminalDlg::buildRequestControls(QWidget& content, QGridLayout& grid)
+{
+    auto* modes = new QHBoxLayout;
+    const std::pair<int, const char*> modeButtons[] = {{res::IDC_TERMINAL_READ, "Read"},
+                                                       {res::IDC_TERMINAL_WRITE, "Write"},
+                                                       {res::IDC_TERMINAL_BLOCK_READ, "Block Read"}};
+    for (int mode = 0; mode < 3; ++mode) {
+        m_pModeButtons[mode] =
+            new QRadioButton(fw::TranslateText(QLatin1String(modeButtons[mode].second)), &content);
+        modes->addWidget(m_pModeButtons[mode]);
+        RegisterControl(modeButtons[mode].first, m_pModeButtons[mode]);
+    }
     m_pModeButtons[0]->setChecked(true);
-    m_pAddress = form.AddComboBox(res::IDC_TERMINAL_ADDRESS,
-                                  fw::TranslateText(QStringLiteral("Address/Par Number")), true);
+    grid.addLayout(modes, kModeRow, 1, 1, 2);
+
+    m_pAddress = new QComboBox(&content);
+    m_pAddress->setEditable(true);
     m_pAddress->addItems(AddressChoices());
-    m_pHexValue =
-        form.AddEdit(res::IDC_TERMINAL_HEX_VALUE, fw::TranslateText(QStringLiteral("Par Value (Hex)")));
-    QPushButton* calcHex =
-        form.AddPushButton(res::IDC_TERMINAL_CALC_HEX, fw::TranslateText(QStringLiteral("Calc Hex ^")));
-    QPushButton* calcDec =
-        form.AddPushButton(res::IDC_TERMINAL_CALC_DEC, fw::TranslateText(QStringLiteral("Calc Dec ")));
-    m_pDecValue =
-        form.AddEdit(res::IDC_TERMINAL_DEC_VALUE, fw::TranslateText(QStringLiteral("Decimal Value")));
-    QPushButton* send = form.AddPushButton(res::IDC_TERMINAL_SEND, fw::TranslateText(QStringLiteral("Send")));
+    m_pHexValue = new QLineEdit(&content);
+    m_pDecValue = new QLineEdit(&content);
+    const struct
+    {
+        int row;
+        int id;
+        const char* label;
+        QWidget* field;
+    } fields[] = {{kAddressRow, res::IDC_TERMINAL_ADDRESS, "Address/Par Number", m_pAddress},
+                  {kHexRow, res::IDC_TERMINAL_HEX_VALUE, "Par Value (Hex)", m_pHexValue},
+                  {kDecimalRow, res::IDC_TERMINAL_DEC_VALUE, "Decimal Value", m_pDecValue}};
+    for (const auto& field : fields) {
+        auto* label = new QLabel(fw::TranslateText(QLatin1String(field.label)), &content);
+        label->setBuddy(field.field);
+        grid.addWidget(label, field.row, 1);
+        grid.addWidget(field.field, field.row, 2);
+        RegisterControl(field.id, field.field);
+    }
+
+    auto* converters = new QHBoxLayout;
+    QPushButton* calcHex = addButton(content, res::IDC_TERMINAL_CALC_HEX, "Calc Hex ^");
+    QPushButton* calcDec = addButton(content, res::IDC_TERMINAL_CALC_DEC, "Calc Dec ");
+    converters->addWidget(calcHex);
+    converters->addWidget(calcDec);
+    grid.addLayout(converters, kConvertRow, 1, 1, 2);
+    QPushButton* send = addButton(content, res::IDC_TERMINAL_SEND, "Send");
+    grid.addWidget(send, kSendRow, 1, 1, 2);
+
     // The value fields take upper case.
     for (QLineEdit* edit : {m_pHexValue, m_pDecValue})
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
@@ -69,6 +124,14 @@ void CTerminalDlg::BuildWindow()
     connect(send, &QPushButton::clicked, this, &CTerminalDlg::OnSend);
     connect(calcHex, &QPushButton::clicked, this, &CTerminalDlg::OnCalcHex);
     connect(calcDec, &QPushButton::clicked, this, &CTerminalDlg::OnCalcDec);
+}
+
+QPushButton* CTerminalDlg::addButton(QWidget& content, int id, const char* text)
+{
+    auto* button = new QPushButton(fw::TranslateText(QLatin1String(text)), &content);
+    button->setAutoDefault(false);
+    RegisterControl(id, button);
+    return button;
 }
 
 int CTerminalDlg::AccessMode() const

@@ -5,8 +5,9 @@
 
 namespace res {
 
-// The main frame's pictures, by number: icons (130 on-line, 131 off-line), bitmaps (316 the MDI
-// client's background) and the tool-bar image of a command id. Null when there is none.
+// The main frame's pictures, by number: icons (the status panes': 130 on-line, 131 off-line, 133 servo
+// off, 134 servo on, 240 run, 241 stop, 242 need reset, 243 no reset), bitmaps (316 the MDI client's
+// background) and the tool-bar image of a command id. Null when there is none.
 QIcon LoadIcon(int id);
 QPixmap LoadBitmap(int id);
 QIcon LoadToolBarImage(int commandId);

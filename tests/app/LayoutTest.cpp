@@ -15,6 +15,8 @@
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 QRect LayoutFixture::placedRect(QWidget* window)
@@ -169,6 +171,56 @@ TEST_F(LayoutTest, ToolWindowsFloatInsideTheClientAreaWithoutBeingDocuments)
     }
     EXPECT_TRUE(frame().mdiArea()->subWindowList().contains(frame().m_pChartFrame));
     EXPECT_EQ(frame().mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(LayoutTest, TheTerminalStaysWithinASmallMainWindowAndKeepsEveryControlInReach)
+{
+    setIni("Debug", "1");
+    ASSERT_TRUE(start(pressOK));
+    CTerminalDlg& terminal = *frame().m_pTerminalDlg;
+    auto* scroller = terminal.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    using namespace res;
+    const int controls[] = {IDC_TERMINAL_REQUEST,   IDC_TERMINAL_TRAFFIC,    IDC_TERMINAL_READ,
+                            IDC_TERMINAL_WRITE,     IDC_TERMINAL_BLOCK_READ, IDC_TERMINAL_ADDRESS,
+                            IDC_TERMINAL_HEX_VALUE, IDC_TERMINAL_CALC_HEX,   IDC_TERMINAL_CALC_DEC,
+                            IDC_TERMINAL_DEC_VALUE, IDC_TERMINAL_SEND};
+    // Roomy, small and tiny: the window shrinks into the client area and scrolls only when it must.
+    const struct
+    {
+        QSize client;
+        bool roomy;
+    } sizes[] = {{{1000, 600}, true}, {{480, 300}, false}, {{260, 150}, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::PrintToString(size.client));
+        setClientSize(size.client);
+        frame().commandRouter().UpdateAllCommands();
+        ASSERT_TRUE(frame().commandRouter().Execute(ID_MAINT_SEND_COMMAND));
+        ASSERT_TRUE(terminal.isVisible());
+        QApplication::processEvents();
+        EXPECT_TRUE(client()->rect().contains(placedRect(&terminal)))
+            << testing::PrintToString(placedRect(&terminal));
+        if (size.roomy) {
+            EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+        }
+        for (int id : controls) {
+            // Scrolled to as the user would with the scroll bars.
+            QWidget* control = terminal.GetDlgItem(id);
+            const QSize half = control->size() / 2;
+            const QPoint middle = control->mapTo(scroller->widget(), QPoint(half.width(), half.height()));
+            scroller->ensureVisible(middle.x(), middle.y(), control->width() - half.width(),
+                                    control->height() - half.height());
+            const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
+            const QRect view = scroller->viewport()->rect();
+            // A control larger than the view (the traffic) shows in part; any other whole.
+            const bool larger = shown.width() > view.width() || shown.height() > view.height();
+            EXPECT_TRUE(larger ? view.intersects(shown) : view.contains(shown))
+                << id << " " << testing::PrintToString(shown) << " in " << testing::PrintToString(view);
+        }
+        ASSERT_TRUE(frame().commandRouter().Execute(ID_MAINT_SEND_COMMAND)) << "hidden again";
+        EXPECT_FALSE(terminal.isVisible());
+    }
 }
 
 TEST_F(LayoutTest, TheHistoryWindowOpensLargeEnoughForItsColumns)

@@ -7,6 +7,7 @@
 namespace {
 
 using comm::DriveCheck;
+using namespace Qt::StringLiterals;
 
 const QString kModel = QStringLiteral("TV-200");
 
@@ -143,18 +144,21 @@ TEST(DriveModel, IsReadFromHexadecimalPairs)
     struct Case
     {
         const char* reply;
-        const char* model;
+        QString model;
     };
     const Case cases[] = {
-        {"N02006A41424344XYZ", "ABCD"}, // the last three characters are not part of it
-        {"N02006A4142434XYZ", "ABC"},   // an odd digit is dropped
-        {"N02006A4142004344XYZ", "AB"}, // a zero byte ends the text
-        {"N02006A", ""},
-        {"N02", ""},
+        {"N02006A41424344XYZ", u"ABCD"_s}, // the last three characters are not part of it
+        {"N02006A4142434XYZ", u"ABC"_s},   // an odd digit is dropped
+        {"N02006A4142004344XYZ", u"AB"_s}, // a zero byte ends the text
+        {"N02006A", {}},
+        {"N02", {}},
+        // Bytes 80h-9Fh are characters of the drive's code page, the undefined ones visible too.
+        {"N02006A41808485969F42XYZ", u"A\u20AC\u201E\u2026\u2013\u0178B"_s},
+        {"N02006A41818D8F909D42XYZ", u"A\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDB"_s},
+        {"N02006AC4E9FFXYZ", u"\u00C4\u00E9\u00FF"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(comm::DecodeDriveModel(QString::fromLatin1(c.reply)), QString::fromLatin1(c.model))
-            << c.reply;
+        EXPECT_EQ(comm::DecodeDriveModel(QString::fromLatin1(c.reply)), c.model) << c.reply;
     EXPECT_FALSE(comm::DecodeDriveModel(QString()));
 }
 

@@ -1,5 +1,5 @@
-// The system information window: the drive's model as the identification reply gives it, the version
-// and build of the drive; the motor lines stay hidden.
+// The system information window: the drive's model as the identification reply gives it; the other
+// lines stay hidden.
 #include "comm/SystemInfoDlg.h"
 #include "res/ResourceIds.h"
 #include "support/QStringPrinter.h"
@@ -15,12 +15,9 @@ namespace {
 TEST(SystemInfoWindow, ShowsTheDriveLinesOnlyAndTheModelOnceItIsKnown)
 {
     CSystemInfoDlg dialog;
-    dialog.SetDriveSoftware(QStringLiteral("300"), QStringLiteral("301"));
     dialog.OnInitDialog();
     dialog.show();
     EXPECT_EQ(dialog.GetDlgItemText(res::IDC_SYSINFO_DRIVE), "Drive :  ");
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_SYSINFO_DRIVE_VERSION),
-              "Drive Software Version :  300 ( Build 301 )");
     dialog.SetDriveModel(QStringLiteral("TVN-A04"));
     EXPECT_EQ(dialog.GetDlgItemText(res::IDC_SYSINFO_DRIVE), "TVN-A04");
 
@@ -36,8 +33,7 @@ TEST(SystemInfoWindow, ShowsTheDriveLinesOnlyAndTheModelOnceItIsKnown)
             visible << button->text();
     }
     visible.sort();
-    EXPECT_EQ(visible, (QStringList{"Drive Information", "Drive Software Version :  300 ( Build 301 )", "OK",
-                                    "TVN-A04"}));
+    EXPECT_EQ(visible, (QStringList{"Drive Information", "OK", "TVN-A04"}));
 }
 
 } // namespace

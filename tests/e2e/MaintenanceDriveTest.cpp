@@ -1,16 +1,24 @@
 // The maintenance windows against the simulated drive: alarms with their reset, the reset to default
-// parameters with its window, jogging while a button is held, and the system information.
+// parameters with its window, jogging while a button is held, the system information and the password;
+// each shows its texts whole.
 #include "OnlineDriveFixture.h"
 
 #include "comm/AlarmsDlg.h"
 #include "comm/JogDlg.h"
+#include "comm/PasswordDlg.h"
 #include "comm/SystemInfoDlg.h"
 #include "controls/VSFlexGrid.h"
+#include "support/TextFits.h"
+#include "support/UserInput.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 constexpr int kServoOnBit = 1 << 2; // of the drive's status word
 
@@ -229,23 +237,87 @@ TEST_F(MaintenanceDrive, AnAlarmEndsTheJogWindowAndLeavesJogMode)
     ASSERT_TRUE(waitFor([this] { return drive->dumped("jog.mode") == "0"; }));
 }
 
-TEST_F(MaintenanceDrive, SystemInformationShowsTheModelTheDriveReportsWithItsVersionAndBuild)
+struct ModelCase
 {
-    startOnLine({"--model", "QA MODEL 7"});
+    const char* name;
+    QString driveModel; // what the simulated drive reports, sent as its UTF-8 bytes
+    QString shown;
+};
+
+class MaintenanceDriveModel : public MaintenanceDrive, public ::testing::WithParamInterface<ModelCase>
+{};
+
+TEST_P(MaintenanceDriveModel, SystemInformationShowsTheWholeModelTheDriveReports)
+{
+    const ModelCase& c = GetParam();
+    startOnLine({"--model", c.driveModel});
     QString shownDrive;
-    QString shownVersion;
+    QStringList visible;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& information = dynamic_cast<CSystemInfoDlg&>(dialog);
         waitFor([&] { return information.GetDlgItemText(res::IDC_SYSINFO_DRIVE) != "Drive :  "; });
         shownDrive = information.GetDlgItemText(res::IDC_SYSINFO_DRIVE);
-        shownVersion = information.GetDlgItemText(res::IDC_SYSINFO_DRIVE_VERSION);
+        EXPECT_TRUE(textfits::EveryTextShowsWhole(information));
+        for (QWidget* control : information.findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(control); label && label->isVisible())
+                visible << label->text();
+        }
+        userinput::click(information.GetDlgItem(fw::IDOK));
     });
     const int before = requestCount();
     command(res::ID_HELP_SYSTEM_INFO);
-    EXPECT_EQ(shownDrive, "QA MODEL 7");
-    EXPECT_EQ(shownVersion, "Drive Software Version :  300 ( Build 300 )");
+    EXPECT_EQ(shownDrive, c.shown);
+    EXPECT_EQ(visible, QStringList{c.shown}) << "the Drive line alone";
     EXPECT_EQ(frame->m_pSystemInfoDlg, nullptr);
     EXPECT_EQ(indexOf(receivedAfter(before), outstandingRequest(0x6A)), 0) << "the identification request";
+}
+
+// Each byte is one character of the drive's code page, those from 80h to 9Fh too (84h, 82h).
+INSTANTIATE_TEST_SUITE_P(Models, MaintenanceDriveModel,
+                         ::testing::Values(ModelCase{"Ascii", u"QA MODEL 7"_s, u"QA MODEL 7"_s},
+                                           ModelCase{"HighBytes", u"TVD-\u00C4200 \u20AC"_s,
+                                                     u"TVD-\u00C3\u201E200 \u00E2\u201A\u00AC"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MaintenanceDrive, TheAlarmsWindowShowsEveryAlarmTextWholeAcrossItsGrid)
+{
+    startOnLine();
+    // Three alarms: the first two go into the traceback, the last one is current.
+    for (const char* code : {"116", "113", "16"})
+        control(QStringLiteral("alarm ") + QLatin1String(code));
+    command(res::ID_MAINT_ALARMS);
+    CAlarmsDlg* alarms = frame->m_pAlarmsDlg;
+    ASSERT_NE(alarms, nullptr);
+    const CVSFlexGrid& grid = alarms->Grid();
+    ASSERT_TRUE(waitFor([&] { return grid.GetCellText(2, 1) != "Normal"; }));
+    EXPECT_EQ(grid.GetCellText(1, 1), "A.71 Overload (instantaneous maximum load)");
+    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), "A.10 Overcurrent or heat sink overheated");
+
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        for (int column = 0; column < grid.model()->columnCount(); ++column)
+            EXPECT_TRUE(textfits::CellShowsWhole(grid, grid.model()->index(row, column)));
+    }
+    EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width()) << "no empty grid beside";
+    EXPECT_TRUE(textfits::EveryTextShowsWhole(*alarms));
+    EXPECT_TRUE(textfits::FitsScreen(*alarms));
+}
+
+TEST_F(MaintenanceDrive, InGermanThePasswordWindowIsGermanThrough)
+{
+    setIni("Language", "DEU");
+    startOnLine();
+    QStringList texts;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+        texts << password.windowTitle() << password.findChild<QGroupBox*>()->title()
+              << password.GetDlgItemText(fw::IDOK) << password.GetDlgItemText(fw::IDCANCEL)
+              << password.GetDlgItemText(res::IDC_PASSWORD_NOTICE).section(u' ', 0, 1);
+        EXPECT_TRUE(textfits::EveryTextShowsWhole(password));
+        userinput::click(password.GetDlgItem(fw::IDCANCEL));
+    });
+    command(res::ID_MAINT_PASSWORD);
+    EXPECT_EQ(texts, QStringList({"Passwort", "Passwort", "OK", "Abbrechen", "Bitte wenden"}));
+    EXPECT_EQ(drive->dumped("lock"), "locked") << "Cancel sends nothing";
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The whole program going on-line with the simulated drive on its pseudo-terminal: start-up
-// requests, identification, drive errors, the storing bar, checksums, a silent drive and the log.
+// requests, identification, drive errors, the status panes, the storing bar, checksums, a silent
+// drive and the log.
 #include "OnlineDriveFixture.h"
 
 #include "app/ColoredDialogBar.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameStatusPane.h"
 #include "comm/CodeTables.h"
 #include "comm/DriveMessage.h"
+#include "comm/InfoDlg.h"
 #include "comm/TerminalDlg.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
+#include "support/TextFits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +21,10 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 
 #include <functional>
 
@@ -116,6 +123,76 @@ TEST_F(OnlineDrive, DriveErrorShowsOneWindowPerTextAndMarksNoUnknownRow)
     ASSERT_TRUE(waitFor([&] { return RepliesSent(drive->transcript()) >= repliesBefore + 3; }));
     EXPECT_EQ(frame->m_infoMessages.Count(), 1);
     EXPECT_TRUE(frame->Session().State().m_bOnLine) << "a drive error does not end the session";
+}
+
+TEST_F(OnlineDrive, SeveralDriveErrorsOpenWindowsThatLeaveEachCaptionInSight)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    for (const char* error : {"error n 21 05", "error n 22 06", "error n 23 07", "error n 24 08"}) {
+        const int open = frame->m_infoMessages.Count();
+        control(QLatin1String(error));
+        ASSERT_TRUE(waitFor([&] { return frame->m_infoMessages.Count() == open + 1; })) << error;
+    }
+    const std::vector<CInfoMessageDlg*> windows = frame->m_infoMessages.Windows();
+    for (size_t earlier = 0; earlier < windows.size(); ++earlier) {
+        const QRect frameRect = windows[earlier]->frameGeometry();
+        const int captionHeight = windows[earlier]->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QRect caption(frameRect.topLeft(), QSize(frameRect.width(), captionHeight));
+        EXPECT_TRUE(windows[earlier]->screen()->availableGeometry().contains(frameRect)) << earlier;
+        for (size_t later = earlier + 1; later < windows.size(); ++later)
+            EXPECT_FALSE(windows[later]->frameGeometry().intersects(caption))
+                << earlier << " under " << later;
+    }
+}
+
+struct PaneCase
+{
+    const char* status; // the drive's status word
+    struct Shown
+    {
+        int pane;
+        int icon;
+        const char* text;
+    } panes[3];
+};
+
+TEST_F(OnlineDrive, TheStatusPanesShowTheDrivesStateWithIconsAndWholeTexts)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    using namespace res;
+    const PaneCase cases[] = {
+        {"0006",
+         {{ID_INDICATOR_SERVO, 134, "Servo on"},
+          {ID_INDICATOR_RUN, 241, "Stop"},
+          {ID_INDICATOR_RESET, 243, ""}}},
+        {"4002",
+         {{ID_INDICATOR_SERVO, 133, "Servo off"},
+          {ID_INDICATOR_RUN, 240, "Run"},
+          {ID_INDICATOR_RESET, 243, ""}}},
+        {"8002",
+         {{ID_INDICATOR_SERVO, 133, "Servo off"},
+          {ID_INDICATOR_RUN, 241, "Stop"},
+          {ID_INDICATOR_RESET, 242, "Need Reset"}}},
+    };
+    for (const PaneCase& c : cases) {
+        SCOPED_TRACE(c.status);
+        control(QStringLiteral("status ") + QLatin1String(c.status));
+        ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_strStatusWord == QLatin1String(c.status); }));
+        for (const PaneCase::Shown& shown : c.panes) {
+            MainFrameStatusPane* pane = frame->pane(shown.pane);
+            EXPECT_EQ(pane->iconId(), shown.icon) << shown.pane;
+            EXPECT_TRUE(pane->hasIcon()) << shown.pane << ": the icon is among the resources";
+            EXPECT_EQ(pane->text(), shown.text);
+            for (const QLabel* part : pane->findChildren<QLabel*>()) {
+                EXPECT_TRUE(textfits::ShowsWhole(*part));
+                if (!part->pixmap().isNull()) {
+                    EXPECT_TRUE(part->isVisible()) << shown.pane << ": the icon is shown";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(OnlineDrive, StoreStatesShowAndHideTheStoringBar)
