@@ -18,6 +18,7 @@ const QString kDirectTemplate = QStringLiteral("DIRECT");
 constexpr int kLowestBaudRate = 1200;
 constexpr int kHighestDoubledBaudRate = 38400;
 constexpr int kLargestNode = 99;
+constexpr int kSmallestTimeout = 1; // the library refuses a time-out of 0
 constexpr int kLargestTimeout = 5000;
 constexpr int kLargestRetries = 6;
 
@@ -135,7 +136,16 @@ CDirectNetworkPage::CDirectNetworkPage(CGatewayServer& server)
 void CDirectNetworkPage::DoDataExchange(fw::DataExchange& dx)
 {
     dx.Int(res::IDC_DIRECT_NODE, m_nNodeNumber);
-    dx.Int(res::IDC_DIRECT_TIMEOUT, m_nTimeout);
+    int timeout = m_nTimeout;
+    dx.Int(res::IDC_DIRECT_TIMEOUT, timeout);
+    if (dx.m_bSaveAndValidate && !dx.failed() && (timeout < kSmallestTimeout || timeout > kLargestTimeout)) {
+        dx.Fail(res::IDC_DIRECT_TIMEOUT,
+                fw::TranslateText(QStringLiteral("Please enter an integer between %1 and %2."))
+                    .arg(kSmallestTimeout)
+                    .arg(kLargestTimeout));
+    }
+    if (!dx.failed())
+        m_nTimeout = timeout;
     dx.Int(res::IDC_DIRECT_RETRIES, m_nRetries);
 }
 
@@ -174,7 +184,9 @@ void CDirectNetworkPage::OnOK()
 
 void CDirectNetworkPage::OnMakeDefault()
 {
-    UpdateData(true);
+    // What the template keeps must be a link the library accepts.
+    if (!UpdateData(true))
+        return;
     QString configuration = m_server.GetPLCSetting({}, {}, 0, true, kDirectTemplate);
     writeValues(configuration);
     m_server.ApplyPLCConfig(kDirectTemplate, configuration);

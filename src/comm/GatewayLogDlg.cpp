@@ -5,9 +5,48 @@
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
+#include <QFontDatabase>
+#include <QMargins>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+// What the log shows when it opens: frames of this many characters on a line, this many lines.
+constexpr int kShownColumns = 128;
+constexpr int kShownLines = 16;
+
+// The ASCII names of the control characters, for those the log does not act on.
+constexpr const char* kControlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                         "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                         "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                         "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr char16_t kDelete = 0x7F;
+
+} // namespace
+
+QString CGatewayLogDlg::ReadableText(const QString& text)
+{
+    QString readable;
+    readable.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        // Backspaces, line feeds and carriage returns keep their part in the log's line rules.
+        if (code == u'\b' || code == u'\n' || code == u'\r')
+            readable += c;
+        else if (code < std::size(kControlNames))
+            readable += u'<' + QLatin1String(kControlNames[code]) + u'>';
+        else if (code == kDelete)
+            readable += QStringLiteral("<DEL>");
+        else
+            readable += c;
+    }
+    return readable;
+}
 
 CGatewayLogDlg::CGatewayLogDlg(CGatewayServer& server, QWidget* parent)
     : fw::Dialog(parent)
@@ -16,7 +55,8 @@ CGatewayLogDlg::CGatewayLogDlg(CGatewayServer& server, QWidget* parent)
     setWindowFlag(Qt::Tool);
     m_pLog = new QPlainTextEdit(this);
     m_pLog->setReadOnly(true);
-    m_pLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pLog);
     RegisterControl(res::IDC_GATEWAY_LOG, m_pLog);
@@ -27,12 +67,25 @@ bool CGatewayLogDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
     fw::TranslateWindow(this);
+    // As wide as the frames need, as far as the screen allows.
+    const QScreen* shownOn = screen();
+    resize(shownOn ? sizeHint().boundedTo(shownOn->availableGeometry().size()) : sizeHint());
     return true;
+}
+
+QSize CGatewayLogDlg::sizeHint() const
+{
+    const QFontMetrics metrics(m_pLog->font());
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * m_pLog->frameWidth() + 2 * int(m_pLog->document()->documentMargin());
+    return {metrics.horizontalAdvance(QString(kShownColumns, u'0')) + frame +
+                m_pLog->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right(),
+            metrics.lineSpacing() * kShownLines + frame + margins.top() + margins.bottom()};
 }
 
 void CGatewayLogDlg::AppendLog(const QString& text)
 {
-    m_pLog->setPlainText(comm::AppendTrafficText(m_pLog->toPlainText(), text));
+    m_pLog->setPlainText(comm::AppendTrafficText(m_pLog->toPlainText(), ReadableText(text)));
     m_pLog->verticalScrollBar()->setValue(m_pLog->verticalScrollBar()->maximum());
 }
 

@@ -146,7 +146,7 @@ bool CRemoteNetworkPage::OnSetActive()
         m_bInnerBoard = 0;
         m_strDevice = device;
         innerBoard->setChecked(false);
-        setUnitRange(1, kLargestUnit);
+        setUnitRange(0, kLargestUnit);
         m_bInnerBoardAvailable = isCsSeries(device) ? 1 : 0;
         innerBoard->setEnabled(m_bInnerBoardAvailable != 0);
     }

@@ -1,14 +1,26 @@
 // The whole program on the library path: CompoWay/F frames to the simulated drive on its
-// pseudo-terminal (direct) and FINS pass-through commands to its gateway on the loopback (remote).
+// pseudo-terminal (direct) and FINS pass-through commands to its gateway on the loopback (remote);
+// the status pane, the log window and the settings sheets of this path.
 #include "OnlineDriveFixture.h"
 
+#include "app/MainFrameStatusPane.h"
 #include "comm/GatewayServer.h"
+#include "comm/NetworkSelectionDlg.h"
+#include "comm/RemoteConnectionSheet.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
+#include "fw/PropertySheet.h"
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersView.h"
+#include "support/TextFits.h"
+#include "support/UserInput.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabBar>
 
 namespace {
 
@@ -108,6 +120,23 @@ protected:
     QString gridAddress(long row) const
     {
         return ("0000" + grid->GetCellText(row, View::ColId).mid(2)).right(4);
+    }
+
+    // The network selection (Communication > Setting on the library path) with the script for the sheet
+    // that its Settings button opens; Close ends it.
+    void editNetworkSettings(int connectionType, const std::function<void(fw::PropertySheet&)>& sheetScript)
+    {
+        fw::interaction().answerNextModal([connectionType](QDialog& dialog) {
+            auto& selection = dynamic_cast<CNetworkSelectionDlg&>(dialog);
+            auto* type = selection.GetDlgItemAs<QComboBox>(res::IDC_NETWORK_CONNECTION_TYPE);
+            for (int step = 0; step < type->count() && type->currentIndex() != connectionType; ++step)
+                userinput::key(type, type->currentIndex() < connectionType ? Qt::Key_Down : Qt::Key_Up);
+            userinput::click(selection.GetDlgItem(res::IDC_NETWORK_SETTINGS));
+            userinput::click(selection.GetDlgItem(fw::IDOK));
+        });
+        fw::interaction().answerNextModal(
+            [sheetScript](QDialog& dialog) { sheetScript(dynamic_cast<fw::PropertySheet&>(dialog)); });
+        command(res::ID_COMM_SETTING);
     }
 
     CGatewayServer* gateway = nullptr;
@@ -242,6 +271,111 @@ TEST_F(GatewayDrive, AConnectionTheLibraryRefusesIsReportedAndStaysOffLine)
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"The connection to the drive could not be opened. (0x5,0x4)"});
+}
+
+// ---- the windows of the library path
+
+struct PaneCase
+{
+    const char* language;
+    QString text;
+};
+
+class GatewayPane : public GatewayDrive, public ::testing::WithParamInterface<PaneCase>
+{};
+
+TEST_P(GatewayPane, TheRemoteNodePaneShowsItsWholeText)
+{
+    setIni("Language", QLatin1String(GetParam().language));
+    WritePrivateProfileString("NETWORK", "REMOTE_COMPOWAYF_NODE", "3", folder->filePath("VUZ.INI"));
+    startOnLibrary(Path::Remote, {"--cwf-node", "3"});
+    ASSERT_TRUE(onLine());
+    frame->commandRouter().UpdateAllCommands();
+    MainFrameStatusPane* pane = frame->pane(res::ID_INDICATOR_AXIS);
+    EXPECT_EQ(pane->text(), GetParam().text);
+    for (const QLabel* part : pane->findChildren<QLabel*>())
+        EXPECT_TRUE(textfits::ShowsWhole(*part));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GatewayPane,
+                         ::testing::Values(PaneCase{"ENG", QStringLiteral("Node-3 (Remote)")},
+                                           PaneCase{"DEU", QStringLiteral("Knoten-3 (Fern)")}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
+TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharacters)
+{
+    setIni("Debug", "1");
+    startOnLibrary(Path::Direct);
+    command(res::ID_MAINT_SEND_COMMAND);
+    QWidget* window = frame->m_pGatewayWnd;
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(onLine());
+    auto* log = window->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(waitFor([&] { return log->toPlainText().count(u'\n') >= 8; }));
+
+    const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    const QFontMetrics metrics(log->font());
+    const int width = log->viewport()->width() - 2 * int(log->document()->documentMargin());
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        // A request frame, "->" and the answer frame.
+        EXPECT_EQ(line.count(QStringLiteral("<STX>")), 2);
+        EXPECT_EQ(line.count(QStringLiteral("<ETX>")), 2);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; }));
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << "on one line at the size it opens with";
+    }
+    EXPECT_TRUE(textfits::FitsScreen(*window));
+}
+
+TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
+{
+    startOnLibrary(Path::Direct);
+    bool keptOpen = false;
+    editNetworkSettings(CNetworkSelectionDlg::Direct, [&](fw::PropertySheet& sheet) {
+        ASSERT_TRUE(userinput::clickTab(sheet.findChild<QTabBar*>(), QStringLiteral("Network")));
+        auto* timeout = sheet.GetActivePage()->GetDlgItemAs<QSpinBox>(res::IDC_DIRECT_TIMEOUT);
+        userinput::retype(timeout, QStringLiteral("0"));
+        userinput::click(sheet.GetDlgItem(fw::IDOK));
+        keptOpen = sheet.isVisible();
+        userinput::retype(timeout, QStringLiteral("1500"));
+        userinput::click(sheet.GetDlgItem(fw::IDOK));
+    });
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Please enter an integer between 1 and 5000."});
+    EXPECT_EQ(gateway->m_DirectPLC.TMO, "1500");
+    EXPECT_EQ(gateway->GetPLCSetting("NET", "TMO", 0, true), "1500") << "what the library's entry holds";
+    EXPECT_TRUE(onLine());
+}
+
+TEST_F(GatewayDrive, AnotherGatewayModelKeepsTheMasterUnitAddressTheDriveIsReachedAt)
+{
+    startOnLibrary(Path::Remote);
+    // A second gateway of a model without an inner board, at the same simulated gateway.
+    QString config = gateway->GetPLCSetting({}, {}, 0, false, "Default");
+    ASSERT_TRUE(CGatewayServer::SetConfigSetting(config, "DEV", "DEV", "CJ1M"));
+    ASSERT_TRUE(gateway->AddPLC("CJ"));
+    ASSERT_TRUE(gateway->ChangePLC("CJ", config));
+    ASSERT_TRUE(gateway->SaveRemoteProjectCopy());
+    int unitAfterSwitch = -1;
+    editNetworkSettings(CNetworkSelectionDlg::Remote, [&](fw::PropertySheet& sheet) {
+        auto* tabs = sheet.findChild<QTabBar*>();
+        auto* unit = sheet.findChild<CRemoteNetworkPage*>()->GetDlgItemAs<QSpinBox>(res::IDC_REMOTE_UNIT);
+        ASSERT_EQ(unit->value(), 0);
+        ASSERT_TRUE(userinput::clickTab(tabs, QStringLiteral("Gateway PLC")));
+        auto* devices =
+            sheet.findChild<CRemoteDeviceGWPLCPage*>()->GetDlgItemAs<QComboBox>(res::IDC_GATEWAY_DEVICE);
+        userinput::key(devices, devices->itemText(0) == "CJ" ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(devices->currentText(), "CJ");
+        ASSERT_TRUE(userinput::clickTab(tabs, QStringLiteral("Network")));
+        unitAfterSwitch = unit->value();
+        userinput::retype(unit, QStringLiteral("0"));
+        userinput::click(sheet.GetDlgItem(fw::IDOK));
+    });
+    EXPECT_EQ(unitAfterSwitch, 0);
+    EXPECT_EQ(gateway->m_RemotePLC.Name, "CJ");
+    EXPECT_EQ(gateway->m_RemotePLC.UnitAddress, "128");
+    EXPECT_TRUE(onLine()) << "the simulated gateway answers unit address 128 only";
+    EXPECT_GT(answered(Path::Remote), 0);
 }
 
 } // namespace
