@@ -329,22 +329,33 @@ TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharac
 
 TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
 {
-    startOnLibrary(Path::Direct);
+    startOnLibrary(Path::Direct, {"--cwf-node", "5"});
+    const auto templateLink = [this] {
+        return QStringList{gateway->GetPLCSetting("CompoWayF", "NodeNumber", 0, true, "DIRECT"),
+                           gateway->GetPLCSetting("NET", "TMO", 0, true, "DIRECT")};
+    };
+    const QStringList templateBefore = templateLink();
     bool keptOpen = false;
     editNetworkSettings(CNetworkSelectionDlg::Direct, [&](fw::PropertySheet& sheet) {
         ASSERT_TRUE(userinput::clickTab(sheet.findChild<QTabBar*>(), QStringLiteral("Network")));
-        auto* timeout = sheet.GetActivePage()->GetDlgItemAs<QSpinBox>(res::IDC_DIRECT_TIMEOUT);
+        fw::PropertyPage& page = *sheet.GetActivePage();
+        auto* timeout = page.GetDlgItemAs<QSpinBox>(res::IDC_DIRECT_TIMEOUT);
+        userinput::retype(page.GetDlgItem(res::IDC_DIRECT_NODE), QStringLiteral("5"));
         userinput::retype(timeout, QStringLiteral("0"));
+        userinput::click(page.GetDlgItem(res::IDC_MAKE_DEFAULT));
         userinput::click(sheet.GetDlgItem(fw::IDOK));
         keptOpen = sheet.isVisible();
         userinput::retype(timeout, QStringLiteral("1500"));
         userinput::click(sheet.GetDlgItem(fw::IDOK));
     });
     EXPECT_TRUE(keptOpen);
-    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Please enter an integer between 1 and 5000."});
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList(2, QStringLiteral("Please enter an integer between 1 and 5000.")))
+        << "Make default and OK";
+    EXPECT_EQ(templateLink(), templateBefore) << "Make default wrote nothing";
     EXPECT_EQ(gateway->m_DirectPLC.TMO, "1500");
     EXPECT_EQ(gateway->GetPLCSetting("NET", "TMO", 0, true), "1500") << "what the library's entry holds";
-    EXPECT_TRUE(onLine());
+    EXPECT_TRUE(onLine()) << "at node 5";
 }
 
 TEST_F(GatewayDrive, AnotherGatewayModelKeepsTheMasterUnitAddressTheDriveIsReachedAt)
