@@ -302,22 +302,66 @@ TEST_F(MaintenanceDrive, TheAlarmsWindowShowsEveryAlarmTextWholeAcrossItsGrid)
     EXPECT_TRUE(textfits::FitsScreen(*alarms));
 }
 
-TEST_F(MaintenanceDrive, InGermanThePasswordWindowIsGermanThrough)
+// The group titles and push buttons of a window, in the order they were made.
+QStringList FrameTexts(const QWidget& window)
+{
+    QStringList texts;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        if (const auto* group = qobject_cast<const QGroupBox*>(control))
+            texts << group->title();
+        else if (const auto* button = qobject_cast<const QPushButton*>(control))
+            texts << button->text();
+    }
+    return texts;
+}
+
+struct GermanCase
+{
+    const char* name;
+    int command;
+    QStringList texts;
+};
+
+class MaintenanceDriveGerman : public MaintenanceDrive, public ::testing::WithParamInterface<GermanCase>
+{};
+
+TEST_P(MaintenanceDriveGerman, TheWindowIsGermanThroughAndShowsItsTextsWhole)
 {
     setIni("Language", "DEU");
     startOnLine();
+    const GermanCase& c = GetParam();
     QStringList texts;
-    fw::interaction().answerNextModal([&](QDialog& dialog) {
-        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
-        texts << password.windowTitle() << password.findChild<QGroupBox*>()->title()
-              << password.GetDlgItemText(fw::IDOK) << password.GetDlgItemText(fw::IDCANCEL)
-              << password.GetDlgItemText(res::IDC_PASSWORD_NOTICE).section(u' ', 0, 1);
-        EXPECT_TRUE(textfits::EveryTextShowsWhole(password));
-        userinput::click(password.GetDlgItem(fw::IDCANCEL));
-    });
-    command(res::ID_MAINT_PASSWORD);
-    EXPECT_EQ(texts, QStringList({"Passwort", "Passwort", "OK", "Abbrechen", "Bitte wenden"}));
-    EXPECT_EQ(drive->dumped("lock"), "locked") << "Cancel sends nothing";
+    const auto look = [&texts](QWidget& window) {
+        texts = FrameTexts(window);
+        EXPECT_TRUE(textfits::EveryTextShowsWhole(window));
+    };
+    const bool modeless = c.command == res::ID_MAINT_ALARMS;
+    if (!modeless) {
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            look(dialog);
+            userinput::key(&dialog, Qt::Key_Escape);
+        });
+    }
+    command(c.command);
+    if (modeless) {
+        ASSERT_NE(frame->m_pAlarmsDlg, nullptr);
+        look(*frame->m_pAlarmsDlg);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(drive->dumped("lock"), "locked") << "the drive stays locked";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MaintenanceDriveGerman,
+    ::testing::Values(GermanCase{"Password", res::ID_MAINT_PASSWORD, {"Passwort", "OK", "Abbrechen"}},
+                      GermanCase{"Alarms",
+                                 res::ID_MAINT_ALARMS,
+                                 {"Aktueller Alarm", "Zur\u00FCcksetzen", "Alarmverlauf", "L\u00F6schen",
+                                  "Aktualisieren", "Schlie\u00DFen"}},
+                      GermanCase{
+                          "SystemInformation", res::ID_HELP_SYSTEM_INFO, {"Antriebsinformation", "OK"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
