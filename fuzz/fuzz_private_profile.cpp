@@ -22,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& key : ini.keys(section)) {
             (void)ini.stringValue(section, key);
             (void)ini.intValue(section, key, 7);
+            (void)ini.profileString(section, key, QStringLiteral("x "), 3);
         }
         (void)ini.sectionLines(section);
     }
+    // A save without a change leaves the file; one with a change writes it.
+    (void)ini.save();
     ini.setValue(QStringLiteral("Fuzz"), QStringLiteral("Key"), QStringLiteral("Value"));
     (void)ini.save();
     return 0;

@@ -3,6 +3,7 @@
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "platform/IniFile.h"
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"
 
@@ -83,12 +84,13 @@ QString CProjectInfoDlg::DecodeDescription(const QString& stored)
 
 bool CProjectInfoDlg::ReadProjectInfo(const QString& path)
 {
-    m_strName = GetPrivateProfileString(kSection, QStringLiteral("ProjectName"), {}, kBufferSize, path);
-    m_strVersion = GetPrivateProfileString(kSection, QStringLiteral("ProjectVersion"), {}, kBufferSize, path);
-    m_strAuthor = GetPrivateProfileString(kSection, QStringLiteral("ProjectAuthor"), {}, kBufferSize, path);
+    const platform::IniFile file(path);
+    m_strName = file.profileString(kSection, QStringLiteral("ProjectName"), {}, kBufferSize);
+    m_strVersion = file.profileString(kSection, QStringLiteral("ProjectVersion"), {}, kBufferSize);
+    m_strAuthor = file.profileString(kSection, QStringLiteral("ProjectAuthor"), {}, kBufferSize);
     // The description is read whole: escapes make it longer than the text it holds.
     m_strDescription = DecodeDescription(
-        GetPrivateProfileString(kSection, QStringLiteral("ProjectDescription"), {}, 4 * kBufferSize, path));
+        file.profileString(kSection, QStringLiteral("ProjectDescription"), {}, 4 * kBufferSize));
     return true;
 }
 

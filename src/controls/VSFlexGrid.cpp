@@ -351,7 +351,8 @@ int CVSFlexGrid::measuredWidth(const QString& text, const QFontMetrics& metrics,
     QHash<QString, int>& widths = m_measuredWidths[bold ? 1 : 0];
     if (const auto found = widths.constFind(text); found != widths.cend())
         return *found;
-    if (widths.size() >= kMaxMeasuredTexts)
+    const qsizetype cells = qsizetype(m_model->rowCount()) * m_model->columnCount();
+    if (widths.size() >= std::max(kMaxMeasuredTexts, cells))
         widths.clear();
     const int width = metrics.horizontalAdvance(text);
     widths.insert(text, width);

@@ -296,7 +296,7 @@ private:
     long m_mergeMode = 0;
     bool m_mergePending = false;
     // Text widths the column fit measured, normal and bold, for m_widthsFont: a fit after each new row
-    // measures the same texts again.
+    // measures the same texts again. They are kept for at least as many texts as the grid has cells.
     static constexpr qsizetype kMaxMeasuredTexts = 8192;
     mutable QHash<QString, int> m_measuredWidths[2];
     QFont m_widthsFont;

@@ -44,7 +44,7 @@ bool CParametersDoc::OnOpenDocument(const QString& path)
     QStringList invalid;
     for (int row = 1; row <= m_table.RowCount(); ++row) {
         const parameters::ParameterRow& r = m_table.Row(row);
-        const QString value = file.stringValue(kSection, r.key).left(kValueBuffer - 1);
+        const QString value = file.profileString(kSection, r.key, {}, kValueBuffer);
         std::optional<QString> stored;
         if (!value.isEmpty()) {
             stored = m_table.StoredValueText(row, value);

@@ -12,7 +12,7 @@
 #include "parameters/ParametersHost.h"
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "platform/TextHelpers.h"
 
 #include <memory>
@@ -260,12 +260,12 @@ void CParametersView::ImportWizardFile()
     parameters::ParametersApp* app = parameters::FindParametersApp();
     if (!app || !app->MotorFilePending() || !m_pGrid)
         return;
-    const QString file = app->AppFolder() + kWizardFile;
+    const platform::IniFile file(app->AppFolder() + kWizardFile);
     parameters::ParameterTable& rows = table();
     QStringList invalid;
     for (int row = 1; row <= rows.RowCount(); ++row) {
         const QString key = rows.Key(row);
-        const QString value = GetPrivateProfileString(QStringLiteral("Parameters"), key, {}, 512, file);
+        const QString value = file.profileString(QStringLiteral("Parameters"), key, {}, 512);
         if (value.isEmpty())
             continue;
         if (const std::optional<QString> stored = rows.StoredValueText(row, value))

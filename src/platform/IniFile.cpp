@@ -1,7 +1,9 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cstdint>
@@ -92,6 +94,34 @@ QString folded(const QString& name)
     return name.toCaseFolded();
 }
 
+QString cutToBuffer(QString text, int bufferSize)
+{
+    if (bufferSize < 1)
+        return {};
+    if (text.size() > bufferSize - 1) {
+        text.truncate(bufferSize - 1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+    return text;
+}
+
+// Names once each, in their order, letter case ignored.
+void appendNewName(QStringList& names, QSet<QString>& seen, const QString& name)
+{
+    if (!seen.contains(folded(name))) {
+        seen.insert(folded(name));
+        names.append(name);
+    }
+}
+
 } // namespace
 
 IniFile::Parsed IniFile::parse(const QString& text)
@@ -142,6 +172,8 @@ bool IniFile::load(const QString& filePath)
     m_readOnce = false;
     m_tooLarge = false;
     m_unreadable = false;
+    m_loaded = false;
+    m_changed = false;
 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -179,6 +211,7 @@ bool IniFile::load(const QString& filePath)
             rawLine.chop(1);
         m_lines.push_back(makeLine(rawLine, hasCr));
     }
+    m_loaded = true;
     return true;
 }
 
@@ -195,10 +228,17 @@ QByteArray IniFile::encoded() const
     return (m_utf8Bom ? Utf8Bom : QByteArray()) + text.toUtf8();
 }
 
+bool IniFile::unchangedSinceLoad() const
+{
+    return m_loaded && !m_changed && QFileInfo(m_filePath).isFile();
+}
+
 bool IniFile::save() const
 {
     if (m_filePath.isEmpty() || m_unreadable)
         return false;
+    if (unchangedSinceLoad())
+        return true;
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -212,8 +252,10 @@ bool IniFile::save() const
 
 bool IniFile::saveAs(const QString& filePath)
 {
-    if (filePath != m_filePath)
+    if (filePath != m_filePath) {
         m_unreadable = false;
+        m_changed = true;
+    }
     m_filePath = filePath;
     return save();
 }
@@ -314,6 +356,7 @@ void IniFile::insertLines(int at, const QStringList& texts)
     if (atEnd)
         m_endsWithNewline = true;
     m_index.reset();
+    m_changed = true;
     std::vector<Line> added;
     added.reserve(texts.size());
     for (const QString& text : texts)
@@ -326,6 +369,7 @@ bool IniFile::removeLines(int first, int count)
     if (count <= 0)
         return false;
     m_index.reset();
+    m_changed = true;
     if (first + count == static_cast<int>(m_lines.size()))
         m_endsWithNewline = true;
     m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + count);
@@ -355,6 +399,12 @@ QString IniFile::stringValue(const QString& section, const QString& key, const Q
     if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
         return text.mid(1, text.size() - 2);
     return text;
+}
+
+QString IniFile::profileString(const QString& section, const QString& key, const QString& defaultValue,
+                               int bufferSize) const
+{
+    return cutToBuffer(stringValue(section, key, withoutTrailingBlanks(defaultValue)), bufferSize);
 }
 
 std::optional<int> IniFile::leadingInt(const QString& text)
@@ -395,8 +445,12 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     }
     if (const std::optional<int> line = scanKey(*block, key)) {
         Line& changed = m_lines[*line];
-        changed = makeLine(changed.parsed.name + u'=' + value, changed.hasCr);
-        m_index.reset();
+        const QString text = changed.parsed.name + u'=' + value;
+        if (text != changed.text) {
+            changed = makeLine(text, changed.hasCr);
+            m_index.reset();
+            m_changed = true;
+        }
         return true;
     }
     insertLines(lastEntryLine(*block) + 1, {trimmed(key) + u'=' + value});
@@ -453,18 +507,32 @@ bool IniFile::setSectionLines(const QString& section, const QStringList& keyValu
                     QStringList{u'[' + trimmed(section) + u']'} + keyValueLines);
         return true;
     }
-    removeLines(block->header + 1, lastEntryLine(*block) - block->header);
+    const int bodyLines = lastEntryLine(*block) - block->header;
+    if (sameTexts(block->header + 1, bodyLines, keyValueLines))
+        return true;
+    removeLines(block->header + 1, bodyLines);
     insertLines(block->header + 1, keyValueLines);
+    return true;
+}
+
+bool IniFile::sameTexts(int first, int count, const QStringList& texts) const
+{
+    if (count != texts.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (m_lines[first + i].text != texts[i])
+            return false;
+    }
     return true;
 }
 
 QStringList IniFile::sectionNames() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const Line& text : m_lines) {
-        const Parsed& line = text.parsed;
-        if (line.kind == Parsed::Section && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
+        if (text.parsed.kind == Parsed::Section)
+            appendNewName(names, seen, text.parsed.name);
     }
     return names;
 }
@@ -475,10 +543,11 @@ QStringList IniFile::keys(const QString& section) const
     const std::optional<Block> block = findSection(section);
     if (!block)
         return names;
+    QSet<QString> seen;
     for (int i = block->header + 1; i < block->end; ++i) {
         const Parsed& line = m_lines[i].parsed;
-        if (line.kind == Parsed::Entry && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
+        if (line.kind == Parsed::Entry)
+            appendNewName(names, seen, line.name);
     }
     return names;
 }

@@ -28,7 +28,9 @@ public:
     // The last load found a file over MaxFileSize.
     bool tooLarge() const { return m_tooLarge; }
     // Writes a temporary file and renames it over the file; false leaves the old file as it was. A file
-    // that exists but could not be loaded is never replaced by what was read of it (nothing).
+    // that exists but could not be loaded is never replaced by what was read of it (nothing). Nothing
+    // was changed since the load and the file is still there: it is left as it is (it may hold what
+    // another program wrote since).
     bool save() const;
     bool saveAs(const QString& filePath);
     QString filePath() const { return m_filePath; }
@@ -37,6 +39,10 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
     // The value as GetPrivateProfileString gives it (surrounding double quotes removed).
     QString stringValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // The same, and cut as a buffer of bufferSize characters cuts it (at most bufferSize - 1; empty for
+    // bufferSize < 1); a default loses its trailing blanks. For a reader that goes key by key.
+    QString profileString(const QString& section, const QString& key, const QString& defaultValue,
+                          int bufferSize) const;
     int intValue(const QString& section, const QString& key, int defaultValue) const;
 
     bool setValue(const QString& section, const QString& key, const QString& value);
@@ -89,7 +95,9 @@ private:
     int lastEntryLine(const Block& block) const;
     void insertLines(int at, const QStringList& texts);
     bool removeLines(int first, int count);
+    bool sameTexts(int first, int count, const QStringList& texts) const;
     QByteArray encoded() const;
+    bool unchangedSinceLoad() const;
 
     QString m_filePath;
     std::vector<Line> m_lines;
@@ -101,6 +109,8 @@ private:
     mutable bool m_readOnce = false;
     bool m_tooLarge = false;
     bool m_unreadable = false; // the file exists but its contents were not loaded
+    bool m_loaded = false;     // m_filePath was read
+    bool m_changed = false;    // since the load
 };
 
 } // namespace platform

@@ -20,32 +20,12 @@ bool updateFile(const QString& filePath, const std::function<bool(IniFile&)>& ch
     return change(file) && file.save();
 }
 
-QString cutToBuffer(QString text, int bufferSize)
-{
-    if (bufferSize < 1)
-        return {};
-    if (text.size() > bufferSize - 1) {
-        text.truncate(bufferSize - 1);
-        if (!text.isEmpty() && text.back().isHighSurrogate())
-            text.chop(1);
-    }
-    return text;
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 int bufferSize, const QString& filePath)
 {
-    const QString value = IniFile(filePath).stringValue(section, key, withoutTrailingBlanks(defaultValue));
-    return cutToBuffer(value, bufferSize);
+    return IniFile(filePath).profileString(section, key, defaultValue, bufferSize);
 }
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,

@@ -15,7 +15,8 @@
 // Writes are refused (false, file unchanged) when a name or value would break the
 // file's structure: an empty section or key name, a line break anywhere, "]" in a
 // section name, "=" in a key name, a section line that starts with "[".
-// Each call loads and saves the whole file; use platform::IniFile for many keys.
+// Each call loads and saves the whole file (a write that changes nothing leaves it
+// alone); a reader of many keys loads one platform::IniFile and reads them there.
 
 // The key's value, or the default when the key is missing; cut to bufferSize - 1
 // characters (empty for bufferSize < 1). Trailing blanks of the default are dropped.

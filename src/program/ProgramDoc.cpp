@@ -2,6 +2,7 @@
 
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "platform/IniFile.h"
 #include "platform/PrivateProfile.h"
 #include "program/ProgramHost.h"
 
@@ -70,8 +71,11 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
     const QList<comm::CommandDefinition>& catalogue =
         application && application->CommandCatalogue() ? *application->CommandCatalogue() : none;
     QStringList cutLines;
+    const platform::IniFile file(path);
+    // A line is large (it holds its catalogue entry): one allocation for all of them.
+    m_lines.reserve(file.keys(kSection).size());
     for (int key = 1;; ++key) {
-        const QString value = GetPrivateProfileString(kSection, QString::number(key), {}, kValueBuffer, path);
+        const QString value = file.profileString(kSection, QString::number(key), {}, kValueBuffer);
         if (value.isEmpty())
             break;
         CProgramLine line;
@@ -80,7 +84,7 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
             continue;
         if (cut)
             cutLines << QString::number(key);
-        m_lines.append(line);
+        m_lines.append(std::move(line));
     }
     if (!cutLines.isEmpty())
         fw::interaction().messageBox(

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,6 +113,53 @@ TEST_F(PrivateProfileTest, KeyWritesKeepTheRestOfTheFileByteForByte)
     EXPECT_EQ(read(), "; settings\r\n[LineSetting]\r\nPort=3\r\nBaudRate=9600\r\nParity=N\r\n\r\n"
                       "[NETWORK]\r\n;mode\r\nMode=0\r\nRemote=1\r\n[New]\r\nKey=v\r\n");
     EXPECT_EQ(folderEntries(), QStringList{"test.ini"});
+}
+
+// The file is not replaced (same inode, same bytes) by a write that would give it the same contents.
+TEST_F(PrivateProfileTest, WritesThatChangeNothingLeaveTheFileInPlace)
+{
+    const QByteArray before = "[General]\r\nLanguage=ENG\r\n[Program]\r\n1=Servo,On\r\n2=Home\r\n";
+    const auto inode = [this] {
+        struct stat info
+        {};
+        return ::stat(QFile::encodeName(path()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"same value", [this] { return WritePrivateProfileString("general", "LANGUAGE", "ENG", path()); }},
+        {"same section",
+         [this] {
+             return WritePrivateProfileSection("Program", {"1=Servo,On", "2=Home"}, path());
+         }},
+        {"missing key deleted", [this] { return DeletePrivateProfileKey("General", "Debug", path()); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        write(before);
+        const auto inodeBefore = inode();
+        ASSERT_TRUE(change());
+        EXPECT_EQ(read(), before);
+        EXPECT_EQ(inode(), inodeBefore);
+    }
+    // A different spelling of the same value is a change.
+    write("[General]\r\nLanguage = ENG\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("General", "Language", "ENG", path()));
+    EXPECT_EQ(read(), "[General]\r\nLanguage=ENG\r\n");
+}
+
+// Saving a file object that was not changed keeps what another program wrote since it was read, and
+// puts the file back when it was removed.
+TEST_F(PrivateProfileTest, AnUnchangedIniFileLeavesOtherProgramsWritesAlone)
+{
+    write("[General]\r\nLanguage=ENG\r\n");
+    platform::IniFile file(path());
+    write("[General]\r\nLanguage=DEU\r\n");
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(read(), "[General]\r\nLanguage=DEU\r\n");
+    EXPECT_EQ(get("General", "Language"), "DEU");
+
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(read(), "[General]\r\nLanguage=ENG\r\n");
 }
 
 TEST_F(PrivateProfileTest, LineEndingsAreReadAndKept)
