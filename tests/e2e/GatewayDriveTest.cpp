@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -316,13 +318,17 @@ TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharac
     const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     const QFontMetrics metrics(log->font());
     const int width = log->viewport()->width() - 2 * int(log->document()->documentMargin());
+    // A window as wide as the screen allows wraps what is wider still; nothing goes out of sight.
+    const bool screenWide = window->frameGeometry().width() >= window->screen()->availableGeometry().width();
+    EXPECT_EQ(log->horizontalScrollBar()->maximum(), 0);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         // A request frame, "->" and the answer frame.
         EXPECT_EQ(line.count(QStringLiteral("<STX>")), 2);
         EXPECT_EQ(line.count(QStringLiteral("<ETX>")), 2);
         EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; }));
-        EXPECT_LE(metrics.horizontalAdvance(line), width) << "on one line at the size it opens with";
+        EXPECT_TRUE(metrics.horizontalAdvance(line) <= width || screenWide)
+            << "on one line at the size it opens with";
     }
     EXPECT_TRUE(textfits::FitsScreen(*window));
 }

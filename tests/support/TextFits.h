@@ -40,8 +40,10 @@ inline ::testing::AssertionResult ShowsWhole(const QWidget& control)
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         const int indent = label->indent() > 0 ? label->indent() : 0;
         const int available = label->contentsRect().width() - 2 * label->margin() - indent;
-        const int lines = int(label->text().count(u'\n')) + 1;
-        if (label->contentsRect().height() < lines * metrics.height())
+        // The height the label asks for its lines at the width it has.
+        const int needed =
+            label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (label->height() < needed)
             return ::testing::AssertionFailure() << '"' << label->text().toStdString() << "\" is cut below";
         return fits(label->text(), widestLine(metrics, label->text()), available);
     }
