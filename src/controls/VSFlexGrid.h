@@ -92,6 +92,8 @@ public:
     void SetColWidth(long col, long twips);
     long GetRowHeight(long row) const;
     void SetRowHeight(long row, long twips);
+    // 1 lets the user drag the right edge of a column in the header rows to change its width; 0 does not.
+    void SetAllowUserResizing(long mode);
     // Fits widths to contents; equalWidths != 0 gives all fitted columns the widest width,
     // extraSpace (twips) is added to each.
     void AutoFitColumns(long firstCol, std::optional<long> lastCol = {}, std::optional<long> equalWidths = {},
@@ -167,7 +169,9 @@ public:
     void SortSelectedRows(long order);
 
     // Editing.
-    void SetEditMode(long mode);   // 0 read-only, 1 editable from the keyboard, 2 also by mouse
+    // 0 read-only; 1 edited only in the editors the program opens (edit()), typing opens none; 2 typing,
+    // F2 and a double click open the editor too.
+    void SetEditMode(long mode);
     void SetTabKeyMode(long mode); // 1 Tab moves between cells, 0 Tab leaves the grid
     // "a|b|c" or "#code;text|..."; "..." gives a cell button (event 34); empty text: plain edit box.
     void SetEditComboList(const QString& list);
@@ -178,6 +182,9 @@ public:
     QString GetEditComboItem(long index) const;
     QString GetEditText() const;
     void SetEditText(const QString& text);
+    // Ends the edit in progress without storing it: the cell keeps its text. Called by a validate-edit
+    // handler that refuses the text, the edit ends there instead of staying open for a correction.
+    void CancelEdit();
 
     // Prints the visible cells with the title on top. showDialog != 0 asks for the printer first;
     // orientation 2 is landscape. Margins in twips (default 1440).
@@ -243,6 +250,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
+    // The grid has no type-ahead search: a typed character moves no cursor.
+    void keyboardSearch(const QString& search) override;
 
 private:
     bool validCell(long row, long col) const;
@@ -277,11 +286,18 @@ private:
     QModelIndex cellAt(const QPoint& viewportPos) const;
     void updateFrozenPanes();
 
+    // Column resizing by the user (VSFlexGridResize.cpp).
+    int resizeEdgeAt(const QPoint& viewportPos) const;
+    bool beginColumnResize(const QMouseEvent& event);
+    bool followColumnResize(const QMouseEvent& event);
+    bool endColumnResize();
+
     bool opensEditor(EditTrigger trigger) const;
     QString effectiveComboList(long col) const;
     bool beginEdit(long row, long col);
     bool validateAndStore(QWidget* editor);
     void finishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void discardEdit(QWidget* editor);
     bool commitPendingEdit();
 
     controls::GridModel* m_model = nullptr;        // owned through the Qt parent
@@ -309,6 +325,10 @@ private:
     long m_mouseCol = -1;
     bool m_pressedInGrid = false;
     bool m_pressedOnCells = false; // the press went to the cells, so does the release
+    long m_allowUserResizing = 0;
+    int m_resizeCol = -1; // the column whose edge is being dragged
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
 
     QString m_editComboList;
     QString m_lastComboList; // list of the last edit, read by GetEditComboItem
@@ -318,6 +338,7 @@ private:
     long m_editRow = -1;
     long m_editCol = -1;
     bool m_validating = false; // re-entry guard while the validate event runs
+    bool m_cancelAsked = false; // CancelEdit from the validate event
     bool m_commitRefused = false;
     bool m_refusedByFocusLoss = false;
     bool m_committed = false;

@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 using controls::GridChoiceList;
 using controls::GridDelegate;
 
@@ -74,13 +76,21 @@ void CVSFlexGrid::SetEditText(const QString& text)
         GridDelegate::setEditorText(m_editor, text);
 }
 
+void CVSFlexGrid::CancelEdit()
+{
+    if (m_validating)
+        m_cancelAsked = true; // the edit ends once the handler has refused it
+    else if (isEditing())
+        discardEdit(m_editor);
+}
+
 bool CVSFlexGrid::opensEditor(EditTrigger trigger) const
 {
     switch (trigger) {
     case QAbstractItemView::AllEditTriggers: // asked for by the program
+        return m_editMode != 0;
     case QAbstractItemView::EditKeyPressed:
     case QAbstractItemView::AnyKeyPressed:
-        return m_editMode != 0;
     case QAbstractItemView::DoubleClicked:
         return m_editMode >= 2;
     default:
@@ -149,11 +159,17 @@ bool CVSFlexGrid::validateAndStore(QWidget* editor)
     m_editText = GridDelegate::editorText(editor);
     const int chosen = GridDelegate::editorChoiceIndex(editor);
     bool cancel = false;
+    m_cancelAsked = false;
     m_validating = true;
     emit ValidateEdit(m_editRow, m_editCol, &cancel);
     m_validating = false;
-    if (cancel)
-        return false; // the editor stays open with the user's text
+    const bool cancelAsked = std::exchange(m_cancelAsked, false);
+    if (cancel) {
+        // The editor stays open with the user's text, unless the handler ended the edit.
+        if (cancelAsked)
+            discardEdit(editor);
+        return false;
+    }
     const GridChoiceList choices(m_lastComboList);
     if (!choices.isEmpty()) {
         const bool unchanged =
@@ -184,6 +200,14 @@ void CVSFlexGrid::finishEdit(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
 }
 
+void CVSFlexGrid::discardEdit(QWidget* editor)
+{
+    m_editor = nullptr;
+    m_editRow = m_editCol = -1;
+    m_commitRefused = m_refusedByFocusLoss = m_committed = false;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 bool CVSFlexGrid::commitPendingEdit()
 {
     if (!isEditing())
@@ -192,6 +216,8 @@ bool CVSFlexGrid::commitPendingEdit()
         return false;
     QWidget* editor = m_editor;
     if (!validateAndStore(editor)) {
+        if (!isEditing())
+            return true; // refused and given up: the cell keeps its text
         editor->setFocus();
         return false;
     }
@@ -205,9 +231,12 @@ void CVSFlexGrid::commitData(QWidget* editor)
     // and makes the editor commit again, which is ignored.
     if (editor != m_editor || m_validating)
         return;
-    m_commitRefused = !validateAndStore(editor);
+    const bool stored = validateAndStore(editor);
+    if (!isEditing())
+        return; // refused and given up
+    m_commitRefused = !stored;
     m_refusedByFocusLoss = m_commitRefused && !editor->hasFocus();
-    m_committed = !m_commitRefused;
+    m_committed = stored;
 }
 
 void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -215,10 +244,7 @@ void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     if (editor != m_editor || m_validating)
         return; // already closed, or focus taken by a message box while validating
     if (hint == QAbstractItemDelegate::RevertModelCache) {
-        m_editor = nullptr;
-        m_editRow = m_editCol = -1;
-        m_commitRefused = m_committed = false;
-        QTableView::closeEditor(editor, hint);
+        discardEdit(editor);
         return;
     }
     if (m_commitRefused) {
@@ -227,7 +253,8 @@ void CVSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
         return;
     }
     if (!m_committed && !validateAndStore(editor)) {
-        editor->setFocus();
+        if (isEditing())
+            editor->setFocus();
         return;
     }
     m_committed = false;
@@ -254,6 +281,7 @@ void CVSFlexGrid::toggleCheckCell(long row, long col)
     m_validating = true;
     emit ValidateEdit(row, col, &cancel);
     m_validating = false;
+    m_cancelAsked = false; // a box has no editor to end
     m_editRow = m_editCol = -1;
     if (cancel)
         return;

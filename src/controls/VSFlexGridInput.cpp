@@ -263,6 +263,12 @@ void CVSFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 void CVSFlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (isEditing()) {
+        // The key went to the cell editor, which passed it on: it is the editor's key, not the
+        // grid's, so it raises no KeyDown (the Enter that ends an edit must not start another).
+        QTableView::keyPressEvent(event);
+        return;
+    }
     short code = controls::keyCodeOf(*event);
     const short original = code;
     if (code != 0)
@@ -282,10 +288,12 @@ void CVSFlexGrid::keyPressEvent(QKeyEvent* event)
 void CVSFlexGrid::keyReleaseEvent(QKeyEvent* event)
 {
     short code = controls::keyCodeOf(*event);
-    if (code != 0)
+    if (code != 0 && !isEditing())
         emit KeyUp(&code, controls::shiftStateOf(event->modifiers()));
     QTableView::keyReleaseEvent(event);
 }
+
+void CVSFlexGrid::keyboardSearch(const QString&) {}
 
 QModelIndex CVSFlexGrid::cellAt(const QPoint& viewportPos) const
 {
@@ -303,6 +311,8 @@ void CVSFlexGrid::trackMouse(const QPoint& pos)
 
 void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
 {
+    if (beginColumnResize(*event))
+        return;
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
     const short button = controls::buttonCodeOf(event->button());
@@ -332,6 +342,8 @@ void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
 
 void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    if (followColumnResize(*event))
+        return;
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
     emit MouseMove(controls::buttonCodeOf(event->buttons()), controls::shiftStateOf(event->modifiers()),
@@ -346,6 +358,8 @@ void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event)
 
 void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (endColumnResize())
+        return;
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
     if (m_pressedOnCells) {
@@ -362,6 +376,8 @@ void CVSFlexGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void CVSFlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (beginColumnResize(*event))
+        return; // a second press on a column's edge drags it again
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
     const QModelIndex index = cellAt(pos);

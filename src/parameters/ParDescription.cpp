@@ -4,12 +4,22 @@
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersView.h"
 
-#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 CParDescription::CParDescription(QWidget* parent)
     : fw::View(parent)
+    , m_pText(new QPlainTextEdit(this))
 {
     setMinimumSize(0, 0);
+    m_pText->setReadOnly(true);
+    m_pText->setFrameShape(QFrame::NoFrame);
+    m_pText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_pText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_pText->setMinimumSize(0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pText);
 }
 
 void CParDescription::OnCreate()
@@ -30,9 +40,14 @@ QString CParDescription::CurrentDescription() const
     return grid->GetCellText(row, CParametersView::ColDescription);
 }
 
-void CParDescription::paintEvent(QPaintEvent*)
+void CParDescription::ShowCurrentDescription()
 {
-    QPainter painter(this);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, CurrentDescription());
+    const QString text = CurrentDescription();
+    if (m_pText->toPlainText() != text)
+        m_pText->setPlainText(text);
+}
+
+void CParDescription::OnUpdate(fw::View*, qintptr, QObject*)
+{
+    ShowCurrentDescription();
 }

@@ -2,7 +2,10 @@
 
 #include "fw/View.h"
 
-// The description pane of the parameters window: the description of the grid's current row.
+class QPlainTextEdit;
+
+// The description pane of the parameters window: the description of the grid's current row, laid out
+// to the pane's width and scrolled when it is longer than the pane.
 class CParDescription : public fw::View
 {
     Q_OBJECT
@@ -13,7 +16,13 @@ public:
     void OnCreate();
     // The text shown: the "Description" cell of the grid's current row, or empty.
     QString CurrentDescription() const;
+    // Shows the description of the grid's current row.
+    void ShowCurrentDescription();
+    // The read-only text box that lays out and scrolls the text.
+    QPlainTextEdit* TextBox() const { return m_pText; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void OnUpdate(fw::View* sender, qintptr hint, QObject* hintObject) override;
+
+private:
+    QPlainTextEdit* m_pText = nullptr; // owned through the Qt parent
 };

@@ -84,7 +84,8 @@ bool CParametersView::OnCreate()
     }
     CVSFlexGrid* grid = created.release(); // a child of the view now
     m_pGrid = grid;
-    grid->SetEditMode(1); // the handlers open the editor; the mouse alone does not
+    grid->SetEditMode(1); // not edited by typing: Enter and a double click open the editor
+    grid->SetAllowUserResizing(1);
     grid->SetFontName(QStringLiteral("Arial"));
     grid->SetFontSize(8);
     grid->SetBackColor(kButtonFace);
@@ -100,6 +101,7 @@ bool CParametersView::OnCreate()
     connect(grid, &CVSFlexGrid::MouseUp, this, &CParametersView::OnMouseUp);
     connect(grid, &CVSFlexGrid::BeforeEdit, this, &CParametersView::OnBeforeEdit);
     connect(grid, &CVSFlexGrid::ValidateEdit, this, &CParametersView::OnValidateEdit);
+    connect(grid, &CVSFlexGrid::AfterCursorMove, this, &CParametersView::repaintDescription);
 
     if (CParametersDoc* doc = parametersDocument()) {
         doc->m_pGrid = grid;
@@ -284,11 +286,17 @@ void CParametersView::ImportParameterMap()
     if (!drive || !m_pGrid)
         return;
     parameters::ParameterTable& rows = table();
+    QStringList invalid;
     for (int row = 1; row <= rows.RowCount(); ++row) {
         QString value;
-        if (drive->GetParameterMap().Lookup(rows.Key(row), value))
-            rows.SetValue(row, value);
+        if (!drive->GetParameterMap().Lookup(rows.Key(row), value))
+            continue;
+        if (const std::optional<QString> stored = rows.StoredValueText(row, value))
+            rows.SetValue(row, *stored);
+        else
+            invalid << rows.Key(row);
     }
+    ReportInvalidValues(invalid, this);
 }
 
 QString CParametersView::GetParameterValue(const QString& key) const
@@ -366,7 +374,7 @@ void CParametersView::repaintDescription()
 {
     if (CParametersDoc* doc = parametersDocument()) {
         if (doc->m_pDescription)
-            doc->m_pDescription->update();
+            doc->m_pDescription->ShowCurrentDescription();
     }
 }
 

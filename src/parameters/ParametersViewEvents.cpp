@@ -76,27 +76,20 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
     }
     const parameters::ValueFormat format = RowFormat(*m_pGrid, row);
     const QString previous = m_pGrid->GetCellText(row, col);
-    QString text = m_pGrid->GetEditText();
-    if (format == parameters::ValueFormat::Hexadecimal) {
-        const std::optional<QString> normalised = parameters::NormalisedValueText(text, format);
-        if (!normalised) {
-            fw::MessageBeep();
-            *cancel = true;
-            return;
-        }
-        text = *normalised;
-        m_pGrid->SetEditText(text);
-    } else if (!parameters::ValueOfText(text, format)) {
+    // Blanks around the number are no part of it.
+    const std::optional<QString> normalised =
+        parameters::NormalisedValueText(m_pGrid->GetEditText().trimmed(), format);
+    if (!normalised || !parameters::IsValueTextInRange(*normalised, m_pGrid->GetCellText(row, ColMin),
+                                                       m_pGrid->GetCellText(row, ColMax), format)) {
+        // Refused: the edit ends and the cell keeps its value.
         fw::MessageBeep();
         *cancel = true;
+        m_pGrid->CancelEdit();
         return;
     }
-    if (!parameters::IsValueTextInRange(text, m_pGrid->GetCellText(row, ColMin),
-                                        m_pGrid->GetCellText(row, ColMax), format)) {
-        fw::MessageBeep();
-        *cancel = true;
-        return;
-    }
+    // Stored as the value text of the format ("+7" is kept as "7", "0x10" as "0x0010").
+    const QString text = *normalised;
+    m_pGrid->SetEditText(text);
     parameters::ParameterTable& rows = table();
     const bool changed = !parameters::IsSameValue(text, previous, format);
     rows.SetValue(int(row), text);

@@ -1,8 +1,11 @@
 #include "GridTestFixture.h"
 
 #include "controls/GridDelegate.h"
+#include "controls/GridKeys.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
+#include <QList>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -355,4 +358,108 @@ TEST_F(GridEditTest, TabInTheEditorCommitsAndMovesToTheNextCell)
     EXPECT_EQ(grid->GetCurrentRow(), 1);
     EXPECT_EQ(grid->GetCurrentCol(), 2);
     EXPECT_TRUE(log.events.contains("after 1,1"));
+}
+
+namespace {
+
+// How a user leaves an edit.
+struct EndOfEdit
+{
+    const char* name;
+    std::function<void(CVSFlexGrid&, QWidget* editor)> end;
+    long rowAfter; // where the cursor is afterwards
+};
+
+QPoint cellCentre(const CVSFlexGrid& grid, long row, long col)
+{
+    return grid.visualRect(grid.model()->index(int(row), int(col))).center();
+}
+
+} // namespace
+
+TEST_F(GridEditTest, AnEditTheValidateHandlerCancelsEndsWithTheOldTextHoweverItIsLeft)
+{
+    const EndOfEdit ends[] = {
+        {"Enter", [](CVSFlexGrid&, QWidget* editor) { userinput::keyClick(editor, Qt::Key_Return); }, 1},
+        {"Tab", [](CVSFlexGrid&, QWidget* editor) { userinput::keyClick(editor, Qt::Key_Tab); }, 1},
+        {"a click on another row",
+         [](CVSFlexGrid& g, QWidget*) { userinput::mouseClick(g.viewport(), cellCentre(g, 3, 2)); }, 3},
+    };
+    for (const EndOfEdit& way : ends) {
+        SetUp();
+        log.events.clear();
+        SCOPED_TRACE(way.name);
+        int validations = 0;
+        QObject::connect(grid.get(), &CVSFlexGrid::ValidateEdit, [&](long, long, bool* cancel) {
+            ++validations;
+            *cancel = true;
+            grid->CancelEdit();
+        });
+        userinput::mouseDoubleClick(grid->viewport(), cellCentre(*grid, 1, 2));
+        QWidget* editor = grid->indexWidget(index(1, 2));
+        ASSERT_NE(editor, nullptr);
+        userinput::keyClicks(editor, "oops");
+        way.end(*grid, editor);
+        QApplication::processEvents();
+        EXPECT_EQ(validations, 1);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(grid->GetCellText(1, 2), "40");
+        EXPECT_FALSE(log.events.contains("after 1,2"));
+        EXPECT_EQ(grid->GetCurrentRow(), way.rowAfter);
+    }
+}
+
+TEST_F(GridEditTest, TheEnterThatEndsAnEditIsNotTheGridsKeyDown)
+{
+    // A window that opens the editor on Enter, as the parameters window does.
+    QList<short> keyDowns;
+    QObject::connect(grid.get(), &CVSFlexGrid::KeyDown, [&](short* key, short) {
+        keyDowns << *key;
+        if (*key == controls::KEY_RETURN)
+            grid->edit(grid->currentIndex());
+    });
+    grid->SetCurrentRow(3);
+    grid->SetCurrentCol(1);
+    grid->setFocus();
+    userinput::keyClick(grid.get(), Qt::Key_Return);
+    ASSERT_TRUE(grid->isEditing());
+    QWidget* editor = grid->indexWidget(index(3, 1));
+    ASSERT_NE(editor, nullptr);
+    controls::GridDelegate::setEditorText(editor, "");
+    userinput::keyClicks(editor, "Echo");
+    userinput::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->GetCellText(3, 1), "Echo");
+    EXPECT_EQ(keyDowns, QList<short>{controls::KEY_RETURN}); // the grid's own Enter only
+    EXPECT_EQ(log.events.count("after 3,1"), 1);
+}
+
+TEST_F(GridEditTest, TypingOpensAnEditorOnlyInModeTwoAndNeverMovesTheCursor)
+{
+    struct Case
+    {
+        long mode;
+        bool typingEdits;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        SetUp();
+        SCOPED_TRACE(c.mode);
+        grid->SetEditMode(c.mode);
+        grid->SetCurrentRow(1); // "Delta"; "alpha" is the row below
+        grid->SetCurrentCol(1);
+        userinput::keyClicks(grid.get(), "a");
+        EXPECT_EQ(grid->isEditing(), c.typingEdits);
+        EXPECT_EQ(grid->GetCurrentRow(), 1);
+        if (grid->isEditing()) {
+            EXPECT_EQ(grid->GetEditText(), "a");
+            continue;
+        }
+        userinput::keyClick(grid.get(), Qt::Key_F2);
+        userinput::mouseDoubleClick(grid->viewport(), cellCentre(*grid, 1, 1));
+        EXPECT_FALSE(grid->isEditing());
+        grid->edit(index(1, 1)); // the program opens the editor in mode 1
+        EXPECT_EQ(grid->isEditing(), c.mode == 1);
+    }
 }

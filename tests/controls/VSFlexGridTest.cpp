@@ -2,6 +2,7 @@
 
 #include "controls/GridColors.h"
 #include "controls/GridDelegate.h"
+#include "support/UserInput.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -449,4 +450,24 @@ TEST_F(GridTest, KeyDownHandlerCanTakeTheKey)
     take = false;
     QApplication::sendEvent(grid.get(), &down);
     EXPECT_EQ(grid->GetCurrentRow(), 2);
+}
+
+TEST_F(GridTest, TheUserWidensAColumnByDraggingItsEdgeInTheHeaderRowWhereAllowed)
+{
+    for (const long allow : {0L, 1L}) {
+        SetUp();
+        SCOPED_TRACE(allow);
+        int clicks = 0;
+        QObject::connect(grid.get(), &CVSFlexGrid::Click, [&] { ++clicks; });
+        grid->SetAllowUserResizing(allow);
+        const int width = grid->columnWidth(1);
+        const QRect header = grid->visualRect(grid->model()->index(0, 1));
+        const QPoint edge(header.right(), header.center().y());
+        userinput::mousePress(grid->viewport(), edge);
+        userinput::mouseMove(grid->viewport(), edge + QPoint(30, 0), Qt::LeftButton);
+        userinput::mouseRelease(grid->viewport(), edge + QPoint(30, 0));
+        EXPECT_EQ(grid->columnWidth(1), allow ? width + 30 : width);
+        EXPECT_EQ(clicks, allow ? 0 : 1); // a drag of the edge is no click on a cell
+        EXPECT_EQ(grid->GetCellText(0, 1), "Name");
+    }
 }

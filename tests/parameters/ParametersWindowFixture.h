@@ -16,6 +16,7 @@
 #include "res/DatabaseKey.h"
 #include "support/QStringPrinter.h"
 #include "support/TestAppFolder.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -151,6 +152,24 @@ protected:
         grid->SetCurrentRow(rowOf(key));
         grid->SetCurrentCol(CParametersView::ColValue);
         view->OnDblClick();
+        return grid->indexWidget(grid->model()->index(int(rowOf(key)), CParametersView::ColValue));
+    }
+
+    // Where the key's cell in the column is on the grid's viewport, scrolled into view.
+    QPoint cellPoint(const QString& key, int col) const
+    {
+        const QModelIndex cellIndex = grid->model()->index(int(rowOf(key)), col);
+        grid->scrollTo(cellIndex);
+        return grid->visualRect(cellIndex).center();
+    }
+    void clickCell(const QString& key, int col) { userinput::mouseClick(grid->viewport(), cellPoint(key, col)); }
+    void doubleClickCell(const QString& key, int col)
+    {
+        userinput::mouseDoubleClick(grid->viewport(), cellPoint(key, col));
+    }
+    // The editor open on the key's value cell, or nullptr.
+    QWidget* valueEditor(const QString& key) const
+    {
         return grid->indexWidget(grid->model()->index(int(rowOf(key)), CParametersView::ColValue));
     }
 

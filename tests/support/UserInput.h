@@ -64,3 +64,81 @@ inline bool clickTab(QTabBar* tabs, const QString& text)
 }
 
 } // namespace userinput
+
+// The one class the event classes let mark an event as the window system's.
+class QSpontaneKeyEvent
+{
+public:
+    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
+};
+
+namespace userinput {
+
+// Events marked as the window system's go the whole way a user's do: a press gives the focus as
+// the widget's focus policy says, so an open cell editor loses it.
+inline bool deliver(QWidget* widget, QEvent& event)
+{
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    return QApplication::instance()->notify(widget, &event);
+}
+
+// Presses and releases a key; text is what the key types (empty for keys that type nothing).
+inline void keyClick(QWidget* widget, int key, const QString& text = {},
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    deliver(widget, press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    deliver(widget, release);
+}
+
+// Types the text one character at a time (letters, digits, blanks and signs).
+inline void keyClicks(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        keyClick(widget, c.toUpper().unicode(), QString(c));
+}
+
+inline void mouseEvent(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    deliver(widget, event);
+}
+
+inline void mousePress(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouseEvent(widget, QEvent::MouseButtonPress, at, button, button);
+}
+
+inline void mouseRelease(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouseEvent(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+// Moves the mouse with the buttons held.
+inline void mouseMove(QWidget* widget, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+{
+    mouseEvent(widget, QEvent::MouseMove, at, Qt::NoButton, held);
+}
+
+inline void mouseClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mousePress(widget, at, button);
+    mouseRelease(widget, at, button);
+}
+
+inline void mouseDoubleClick(QWidget* widget, QPoint at)
+{
+    mouseClick(widget, at);
+    mouseEvent(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    mouseRelease(widget, at);
+}
+
+// A click in the middle of a widget (a button, a list).
+inline void mouseClick(QWidget* widget)
+{
+    mouseClick(widget, widget->rect().center());
+}
+
+} // namespace userinput
