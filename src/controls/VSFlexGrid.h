@@ -337,7 +337,7 @@ private:
     QPointer<QWidget> m_editor;
     long m_editRow = -1;
     long m_editCol = -1;
-    bool m_validating = false; // re-entry guard while the validate event runs
+    bool m_validating = false;  // re-entry guard while the validate event runs
     bool m_cancelAsked = false; // CancelEdit from the validate event
     bool m_commitRefused = false;
     bool m_refusedByFocusLoss = false;

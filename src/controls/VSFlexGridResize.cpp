@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kEdgeGrip = 3;       // pixels on either side of a column's edge that catch the mouse
+constexpr int kEdgeGrip = 3;        // pixels on either side of a column's edge that catch the mouse
 constexpr int kNarrowestColumn = 4; // pixels a dragged column keeps
 
 } // namespace

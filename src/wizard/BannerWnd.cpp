@@ -69,6 +69,12 @@ void CBannerWnd::SetHeight(int height)
     repaintBanner();
 }
 
+void CBannerWnd::ReserveHeight(int height)
+{
+    m_nReservedHeight = height;
+    fitHeightToText();
+}
+
 void CBannerWnd::SetReserveIconSpace(bool reserve)
 {
     m_bReserveIconSpace = reserve;
@@ -120,32 +126,40 @@ QFont CBannerWnd::DescriptionFont() const
     return font;
 }
 
-int CBannerWnd::titleTextHeight(int width) const
+int CBannerWnd::titleTextHeight(const QString& title, int width) const
 {
     const QRect needed = QFontMetrics(TitleFont())
                              .boundingRect(QRect(0, 0, std::max(width, 1), kUnbounded),
-                                           m_nAlignment | Qt::TextWordWrap, m_strTitle);
+                                           m_nAlignment | Qt::TextWordWrap, title);
     return std::max(m_nTitleFontHeight, needed.height());
 }
 
-int CBannerWnd::descriptionTextHeight(int width) const
+int CBannerWnd::descriptionTextHeight(const QString& description, int width) const
 {
-    if (m_strDescription.isEmpty())
+    if (description.isEmpty())
         return 0;
     return QFontMetrics(DescriptionFont())
         .boundingRect(QRect(0, 0, std::max(width, 1), kUnbounded), m_nAlignment | Qt::TextWordWrap,
-                      m_strDescription)
+                      description)
         .height();
+}
+
+int CBannerWnd::titleLeft() const
+{
+    return m_nTitleIndent + (m_bReserveIconSpace ? m_nIconWidth + m_nMargin : 0);
+}
+
+int CBannerWnd::titleRight(int bannerWidth) const
+{
+    return bannerWidth - 1 - m_nMargin - m_nFrameWidth;
 }
 
 QRect CBannerWnd::TitleRect() const
 {
-    int left = m_nTitleIndent;
-    if (m_bReserveIconSpace)
-        left += m_nIconWidth + m_nMargin;
+    const int left = titleLeft();
+    const int right = titleRight(width());
     const int top = m_nMargin;
-    const int right = width() - 1 - m_nMargin - m_nFrameWidth;
-    return QRect(QPoint(left, top), QPoint(right, top + titleTextHeight(right - left + 1) - 1));
+    return QRect(QPoint(left, top), QPoint(right, top + titleTextHeight(m_strTitle, right - left + 1) - 1));
 }
 
 QRect CBannerWnd::DescriptionRect() const
@@ -155,14 +169,19 @@ QRect CBannerWnd::DescriptionRect() const
                  QPoint(title.right(), height() - 1 - m_nBottomEdge));
 }
 
+int CBannerWnd::HeightFor(const QString& title, const QString& description, int bannerWidth) const
+{
+    const int titleWidth = titleRight(bannerWidth) - titleLeft() + 1;
+    return m_nMargin + titleTextHeight(title, titleWidth) +
+           descriptionTextHeight(description, titleWidth - m_nDescriptionIndent) + m_nMargin + m_nBottomEdge;
+}
+
 void CBannerWnd::fitHeightToText()
 {
     if (!m_bCreated)
         return;
-    const QRect description = DescriptionRect();
-    const int needed =
-        description.top() + descriptionTextHeight(description.width()) + m_nMargin + m_nBottomEdge;
-    const int wanted = std::max(m_nBannerHeight, needed);
+    const int wanted =
+        std::max({m_nBannerHeight, m_nReservedHeight, HeightFor(m_strTitle, m_strDescription, width())});
     if (height() != wanted || minimumHeight() != wanted || maximumHeight() != wanted)
         setFixedHeight(wanted);
 }

@@ -20,6 +20,8 @@ public:
     void SetBackgroundColor(unsigned colorRef);
     // Never below what the icon or the two text lines need.
     void SetHeight(int height);
+    // The banner is at least this tall whatever its texts (the sheet keeps one size).
+    void ReserveHeight(int height);
     void SetReserveIconSpace(bool reserve);
     // Places the banner across the top of the parent (a property sheet's header band).
     bool CreateOnSheet(QWidget* parent);
@@ -38,6 +40,8 @@ public:
     QRect DescriptionRect() const;
     QFont TitleFont() const;
     QFont DescriptionFont() const;
+    // The height the banner needs to show these texts whole when it is this wide.
+    int HeightFor(const QString& title, const QString& description, int bannerWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,14 +50,17 @@ protected:
 private:
     void repaintBanner();
     void makeFonts();
-    int titleTextHeight(int width) const;
-    int descriptionTextHeight(int width) const;
+    int titleTextHeight(const QString& title, int width) const;
+    int descriptionTextHeight(const QString& description, int width) const;
+    int titleLeft() const;
+    int titleRight(int bannerWidth) const;
     // Grows the banner beyond its set height when the wrapped texts need more room.
     void fitHeightToText();
 
     int m_nTitleFontHeight = 15;
     int m_nDescriptionFontHeight = 13;
     int m_nBannerHeight = 60;
+    int m_nReservedHeight = 0;
     int m_nIconWidth = 32;
     int m_nIconHeight = 32;
     int m_nBottomEdge = 2;

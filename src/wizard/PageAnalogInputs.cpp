@@ -16,7 +16,10 @@ constexpr int kMaxTorqueGain = 100;
 } // namespace
 
 CPageAnalogInputs::CPageAnalogInputs(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_ANALOG_INPUTS)
+    : CWizPage(sheet, IDD_WIZ_ANALOG_INPUTS,
+               {QStringLiteral("Analog Input"),
+                QStringLiteral("Set only in case of analog speed or torque reference command.\nDefines the "
+                               "ratio between analog signal and reference speed or torque.")})
 {
     fw::FormBuilder form(*this);
     form.BeginGroup(QStringLiteral("Speed reference input gain"));
@@ -45,9 +48,7 @@ void CPageAnalogInputs::DoDataExchange(fw::DataExchange& dx)
 
 bool CPageAnalogInputs::OnSetActive()
 {
-    SetBanner(QStringLiteral("Analog Input"),
-              QStringLiteral("Set only in case of analog speed or torque reference command.\nDefines the "
-                             "ratio between analog signal and reference speed or torque."));
+    ShowBanner();
     return CWizPage::OnSetActive();
 }
 

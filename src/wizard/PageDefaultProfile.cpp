@@ -29,7 +29,10 @@ const std::vector<wizard::ValueRow>& profileRows()
 } // namespace
 
 CPageDefaultProfile::CPageDefaultProfile(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_DEFAULT_PROFILE)
+    : CWizPage(sheet, IDD_WIZ_DEFAULT_PROFILE,
+               {QStringLiteral("Default Profile"),
+                QStringLiteral("Motion profile defines the default speed, acceleration and jerk of "
+                               "motions.\nThese values can be modified while application is running.")})
 {
     fw::FormBuilder form(*this);
     m_pGrid = new CVSFlexGrid;
@@ -43,10 +46,15 @@ CPageDefaultProfile::CPageDefaultProfile(CWizSheet& sheet)
     keepControlsAtTop();
 }
 
+void CPageDefaultProfile::BuildControls()
+{
+    wizard::SetUpValueGrid(*m_pGrid, profileRows(), Sheet().Host());
+}
+
 bool CPageDefaultProfile::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
-    wizard::SetUpValueGrid(*m_pGrid, profileRows(), Sheet().Host());
+    EnsureBuilt();
     const auto combined = [this](const char* high, const char* low) {
         return parameters::CombineInt32Value(Sheet().MapValue(high), Sheet().MapValue(low));
     };
@@ -59,9 +67,7 @@ bool CPageDefaultProfile::OnInitDialog()
 
 bool CPageDefaultProfile::OnSetActive()
 {
-    SetBanner(QStringLiteral("Default Profile"),
-              QStringLiteral("Motion profile defines the default speed, acceleration and jerk of "
-                             "motions.\nThese values can be modified while application is running."));
+    ShowBanner();
     return CWizPage::OnSetActive();
 }
 

@@ -27,6 +27,9 @@ public:
 
     CVSFlexGrid& Grid() const { return *m_pGrid; }
 
+protected:
+    void BuildControls() override;
+
 private:
     void storeSplit(long row, const char* highKey, const char* lowKey);
 

@@ -43,10 +43,28 @@ QChar hexDigit(int value)
     return QString::number(value & 0xF, 16).toUpper().at(0);
 }
 
+// What a control mode does, empty for no mode.
+QString explanationOf(int controlMode)
+{
+    switch (controlMode) {
+    case CWizSheet::kPulseTrainMode:
+        return QStringLiteral("Functions only as a Pulse-train follower.");
+    case CWizSheet::kProgrammingMode:
+        return QStringLiteral("For executing an internal program or commands sent by a host.");
+    case CWizSheet::kOptionBoardMode:
+        return QStringLiteral("Only when Quarvel option board is connected.\nAll the drive settings are via "
+                              "the Option Board Interface.");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 CPageDriverMode::CPageDriverMode(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_DRIVER_MODE)
+    : CWizPage(sheet, IDD_WIZ_DRIVER_MODE,
+               {QStringLiteral("Basic Selection"),
+                QStringLiteral("Basic control mode selection and communication setting.")})
 {
     fw::FormBuilder form(*this);
     form.AddComboBox(IDC_DRIVER_CONTROL_MODE, QStringLiteral("Control Mode"));
@@ -110,10 +128,18 @@ void CPageDriverMode::fillCombos()
         combo(id)->setCurrentIndex(-1);
 }
 
+void CPageDriverMode::BuildControls()
+{
+    fillCombos();
+    // The explanation keeps the room of its longest text.
+    SetDlgItemText(IDC_DRIVER_EXPLANATION, Tr(explanationOf(CWizSheet::kOptionBoardMode)));
+}
+
 bool CPageDriverMode::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
-    fillCombos();
+    EnsureBuilt();
+    SetDlgItemText(IDC_DRIVER_EXPLANATION, {}); // the mode chosen tells it
     const bool libraryOpen = Sheet().Host().GetCommLibraryStatus() == 0;
     enableControls({IDC_DRIVER_USE_COMPOWAYF, IDC_DRIVER_COMPOWAYF_NODE, IDC_DRIVER_COMPOWAYF_BAUD},
                    libraryOpen);
@@ -181,19 +207,11 @@ bool CPageDriverMode::OnSetActive()
 
 void CPageDriverMode::activationStep()
 {
-    SetBanner(QStringLiteral("Basic Selection"),
-              QStringLiteral("Basic control mode selection and communication setting."));
+    ShowBanner();
     const int mode = selectedData(IDC_DRIVER_CONTROL_MODE);
     SetButtonsByPosition(mode == CWizSheet::kOptionBoardMode);
 
-    QString explanation;
-    if (mode == CWizSheet::kPulseTrainMode)
-        explanation = QStringLiteral("Functions only as a Pulse-train follower.");
-    else if (mode == CWizSheet::kProgrammingMode)
-        explanation = QStringLiteral("For executing an internal program or commands sent by a host.");
-    else if (mode == CWizSheet::kOptionBoardMode)
-        explanation = QStringLiteral("Only when Quarvel option board is connected.\nAll the drive settings "
-                                     "are via the Option Board Interface.");
+    const QString explanation = explanationOf(mode);
     if (!explanation.isEmpty())
         SetDlgItemText(IDC_DRIVER_EXPLANATION, Tr(explanation));
 
@@ -236,8 +254,12 @@ void CPageDriverMode::UpdateParameterMap()
     HexValueText pn190;
     HexValueText pn080;
     if (serialRerun) {
-        for (const char* key : {"Pn191", "Pn190", "Pn080"})
-            map.SetAt(QString::fromLatin1(key), kZeroHex);
+        map.SetAt(QStringLiteral("Pn191"), kZeroHex);
+        // The motor's own Pn190 digits, which the motor selection page put into the map, stay:
+        // the motor is the same on a new project and on a re-run.
+        if (!Sheet().m_pageMotorSelect.SetsMotorPn190())
+            map.SetAt(QStringLiteral("Pn190"), kZeroHex);
+        map.SetAt(QStringLiteral("Pn080"), kZeroHex);
     } else {
         pn191 = HexValueText(Sheet().MapValue(QStringLiteral("Pn191"), kZeroHex));
         pn190 = HexValueText(Sheet().MapValue(QStringLiteral("Pn190"), kZeroHex));

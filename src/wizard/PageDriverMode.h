@@ -29,6 +29,7 @@ public:
     int m_bUseCompowayF = 0;
 
 protected:
+    void BuildControls() override;
     void DoDataExchange(fw::DataExchange& dx) override;
 
 private:

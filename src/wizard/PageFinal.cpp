@@ -22,7 +22,7 @@ QPixmap finalPicture()
 } // namespace
 
 CPageFinal::CPageFinal(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_FINAL)
+    : CWizPage(sheet, IDD_WIZ_FINAL, {QStringLiteral("Final"), QString()})
 {
     fw::FormBuilder form(*this);
     QLabel* picture = form.AddLabel(0, {});
@@ -31,7 +31,7 @@ CPageFinal::CPageFinal(CWizSheet& sheet)
 
 bool CPageFinal::OnSetActive()
 {
-    SetBanner(QStringLiteral("Final"), QString());
+    ShowBanner();
     SetButtonsByPosition();
     return CWizPage::OnSetActive();
 }

@@ -42,7 +42,10 @@ QString pinTip(int col)
 } // namespace
 
 CPageInput::CPageInput(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_INPUT)
+    : CWizPage(sheet, IDD_WIZ_INPUT,
+               {QStringLiteral("Inputs"),
+                QStringLiteral("Allocation of automatic system functions to digital inputs.\nAll digital "
+                               "inputs are always accessible by commands.")})
 {
     fw::FormBuilder form(*this);
     auto* grids = new QWidget;
@@ -73,10 +76,16 @@ CPageInput::CPageInput(CWizSheet& sheet)
     keepControlsAtTop();
 }
 
+void CPageInput::BuildControls()
+{
+    FillSignalGrid();
+    setUpPinGrid();
+}
+
 bool CPageInput::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
-    FillSignalGrid();
+    EnsureBuilt();
     LoadFromParameterMap();
     TranslatePage();
     return true;
@@ -129,7 +138,6 @@ void CPageInput::setUpPinGrid()
 
 void CPageInput::LoadFromParameterMap()
 {
-    setUpPinGrid();
     // A missing key, like a text that cannot be read, leaves the parameter's default.
     for (const QString& key : InputAllocation::Keys())
         m_allocation.Load(key, Sheet().MapValue(key));
@@ -175,9 +183,7 @@ void CPageInput::showRowsFor(int controlMode)
 
 bool CPageInput::OnSetActive()
 {
-    SetBanner(QStringLiteral("Inputs"),
-              QStringLiteral("Allocation of automatic system functions to digital inputs.\nAll digital "
-                             "inputs are always accessible by commands."));
+    ShowBanner();
     showRowsFor(Sheet().m_nControlMode);
     SetButtonsByPosition();
     return CWizPage::OnSetActive();

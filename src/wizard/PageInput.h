@@ -32,6 +32,9 @@ public:
     CVSFlexGrid& SignalGrid() const { return *m_pSignalGrid; }
     const wizard::InputAllocation& Allocation() const { return m_allocation; }
 
+protected:
+    void BuildControls() override;
+
 private:
     void setUpPinGrid();
     void showAllocation();

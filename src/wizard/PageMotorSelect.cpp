@@ -59,7 +59,10 @@ int findWholeItem(const QListWidget* list, const QString& text, int role)
 } // namespace
 
 CPageMotorSelect::CPageMotorSelect(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_MOTOR_SELECT)
+    : CWizPage(sheet, IDD_WIZ_MOTOR_SELECT,
+               {QStringLiteral("Motor Selection"),
+                QStringLiteral(
+                    "Select a motor from the the list.(Authorized users may define a new motor as well)")})
 {
     fw::FormBuilder form(*this);
     form.BeginGroup(QStringLiteral("Motor Series"));
@@ -82,6 +85,11 @@ CPageMotorSelect::CPageMotorSelect(CWizSheet& sheet)
 
     connect(seriesList(), &QListWidget::currentRowChanged, this, [this] { OnSelChangeSeries(); });
     connect(modelList(), &QListWidget::currentRowChanged, this, [this] { OnSelChangeModel(); });
+    // A press selects the row after making it current: without a series no model is chosen.
+    connect(modelList(), &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedSeries().isEmpty())
+            clearSelection(modelList());
+    });
     connect(GetDlgItemAs<QComboBox>(IDC_MOTOR_SELECT_TYPE), &QComboBox::activated, this,
             [this] { OnSelChangeMotorType(); });
     connect(add, &QPushButton::clicked, this, [this] { OnAddAnotherMotor(); });
@@ -142,14 +150,20 @@ void CPageMotorSelect::DoDataExchange(fw::DataExchange& dx)
         dx.Fail(IDC_MOTOR_SELECT_PN280, Tr(QStringLiteral("Please enter an integer between 1 and 65535.")));
 }
 
-bool CPageMotorSelect::OnInitDialog()
+void CPageMotorSelect::BuildControls()
 {
-    fw::PropertyPage::OnInitDialog();
-    store().CreateMotorsFolder();
-    FillModelList();
     auto* type = GetDlgItemAs<QComboBox>(IDC_MOTOR_SELECT_TYPE);
     type->addItem(Tr(QStringLiteral("Rotary")));
     type->addItem(Tr(QStringLiteral("Linear")));
+}
+
+bool CPageMotorSelect::OnInitDialog()
+{
+    fw::PropertyPage::OnInitDialog();
+    EnsureBuilt();
+    store().CreateMotorsFolder();
+    FillModelList();
+    auto* type = GetDlgItemAs<QComboBox>(IDC_MOTOR_SELECT_TYPE);
     type->setCurrentIndex(0);
     type->setEnabled(false);
     enableControls({IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS}, false);
@@ -160,9 +174,7 @@ bool CPageMotorSelect::OnInitDialog()
 
 bool CPageMotorSelect::OnSetActive()
 {
-    SetBanner(
-        QStringLiteral("Motor Selection"),
-        QStringLiteral("Select a motor from the the list.(Authorized users may define a new motor as well)"));
+    ShowBanner();
     SetButtonsByPosition();
     return CWizPage::OnSetActive();
 }
@@ -368,6 +380,15 @@ void CPageMotorSelect::OnShowMotorCharacteristics()
     sheet.m_bSerialEncoder = Sheet().m_bSerialEncoder;
     sheet.m_bViewOnly = 1;
     sheet.DoModal();
+}
+
+bool CPageMotorSelect::SetsMotorPn190() const
+{
+    if (!hasSelectedMotor())
+        return false;
+    const wizard::MotorTraits traits = wizard::ReadMotorTraits(selectedMotorPath());
+    return !traits.autoSerialEncoder && !traits.autoLinear &&
+           wizard::MergedPn190(QStringLiteral("0x0000"), traits.pn190).has_value();
 }
 
 void CPageMotorSelect::UpdateParameterMap()

@@ -33,12 +33,16 @@ public:
     bool IsLinearMotor(const QString& series, const QString& fileName) const;
     void ReadMotorKind();
     void UpdateParameterMap();
+    // The selected motor's file sets the Pn190 digits of the map at Finish (a motor without
+    // [AutoSetting] whose Pn190 is "0x" and four digits).
+    bool SetsMotorPn190() const;
 
     int m_bPasswordGiven = 0;
     int m_nAddAnotherMotor = 0;
     int m_nPn280 = 1;
 
 protected:
+    void BuildControls() override;
     void DoDataExchange(fw::DataExchange& dx) override;
 
 private:

@@ -372,10 +372,17 @@ void CPageMotorSetting::OnSelChangeUnitStandard()
     RefillMotorDataGrid();
 }
 
+void CPageMotorSetting::refuseEdit(CVSFlexGrid& grid, bool* cancel)
+{
+    // The edit ends and the cell keeps its value.
+    *cancel = true;
+    grid.CancelEdit();
+}
+
 void CPageMotorSetting::OnValidateEditMotorGrid(long, long, bool* cancel)
 {
     if (!isPositiveEntry(m_pMotorGrid->GetEditText(), true))
-        *cancel = true;
+        refuseEdit(*m_pMotorGrid, cancel);
 }
 
 void CPageMotorSetting::OnAfterEditMotorGrid(long, long) {}
@@ -407,5 +414,5 @@ void CPageMotorSetting::OnOverloadCellChanged(long row, long col)
 void CPageMotorSetting::OnValidateEditOverloadGrid(long, long, bool* cancel)
 {
     if (!isPositiveEntry(m_pOverloadGrid->GetEditText(), false))
-        *cancel = true;
+        refuseEdit(*m_pOverloadGrid, cancel);
 }

@@ -53,6 +53,7 @@ private:
     void loadMotorFile(const QString& path);
     void showViewOnly(bool viewOnly);
     void markCell(CVSFlexGrid& grid, long row, long col, long color);
+    static void refuseEdit(CVSFlexGrid& grid, bool* cancel);
     bool confirmReplace(const QString& path);
     bool fileMotor();
 

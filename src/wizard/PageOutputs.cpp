@@ -32,7 +32,10 @@ long nameRowOf(int allocationRow)
 } // namespace
 
 CPageOutputs::CPageOutputs(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_OUTPUTS)
+    : CWizPage(sheet, IDD_WIZ_OUTPUTS,
+               {QStringLiteral("Outputs"),
+                QStringLiteral("Allocation of automatic system functions to digital outputs.\nOther digital "
+                               "outputs are accessible by commands for application.")})
 {
     fw::FormBuilder form(*this);
     // The names stand left of the allocation rows, the polarity boxes below the outputs.
@@ -69,17 +72,25 @@ CPageOutputs::CPageOutputs(CWizSheet& sheet)
     keepControlsAtTop();
 }
 
+void CPageOutputs::BuildControls()
+{
+    setUpAllocationGrid();
+    FillFunctionColumn();
+    setUpPolarityGrid();
+    fitGrids();
+}
+
 bool CPageOutputs::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
+    EnsureBuilt();
     LoadFromParameterMap();
-    FillFunctionColumn();
     LoadPolarity();
     TranslatePage();
     return true;
 }
 
-void CPageOutputs::LoadFromParameterMap()
+void CPageOutputs::setUpAllocationGrid()
 {
     CVSFlexGrid& grid = *m_pAllocationGrid;
     grid.SetRows(kAllocationRows);
@@ -97,6 +108,10 @@ void CPageOutputs::LoadFromParameterMap()
     }
     for (const int row : kNeverShownRows)
         grid.SetRowHidden(row, true);
+}
+
+void CPageOutputs::LoadFromParameterMap()
+{
     // A missing key, like a text that cannot be read, leaves "0x0000".
     for (const QString& key : OutputAllocation::Keys()) {
         if (key != OutputAllocation::PolarityKey())
@@ -121,7 +136,7 @@ void CPageOutputs::FillFunctionColumn()
     grid.AutoFitColumns(0);
 }
 
-void CPageOutputs::LoadPolarity()
+void CPageOutputs::setUpPolarityGrid()
 {
     CVSFlexGrid& grid = *m_pPolarityGrid;
     grid.SetRows(1);
@@ -135,9 +150,13 @@ void CPageOutputs::LoadPolarity()
         grid.SetColDataType(output, 11);
         grid.SetColWidth(output, kColWidth);
     }
+}
+
+void CPageOutputs::LoadPolarity()
+{
     m_allocation.Load(OutputAllocation::PolarityKey(), Sheet().MapValue(OutputAllocation::PolarityKey()));
     for (int output = 1; output <= OutputAllocation::kOutputCount; ++output)
-        wizard::SetCellChecked(grid, 0, output, m_allocation.IsReversed(output));
+        wizard::SetCellChecked(*m_pPolarityGrid, 0, output, m_allocation.IsReversed(output));
 }
 
 void CPageOutputs::showAllocation()
@@ -176,9 +195,7 @@ void CPageOutputs::fitGrids()
 
 bool CPageOutputs::OnSetActive()
 {
-    SetBanner(QStringLiteral("Outputs"),
-              QStringLiteral("Allocation of automatic system functions to digital outputs.\nOther digital "
-                             "outputs are accessible by commands for application."));
+    ShowBanner();
     const bool pulseTrain = Sheet().m_nControlMode == CWizSheet::kPulseTrainMode;
     m_pAllocationGrid->SetRowHidden(OutputAllocation::kInPositionRow, !pulseTrain);
     m_pFunctionGrid->SetRowHidden(nameRowOf(OutputAllocation::kInPositionRow), !pulseTrain);

@@ -32,7 +32,12 @@ public:
     CVSFlexGrid& PolarityGrid() const { return *m_pPolarityGrid; }
     const wizard::OutputAllocation& Allocation() const { return m_allocation; }
 
+protected:
+    void BuildControls() override;
+
 private:
+    void setUpAllocationGrid();
+    void setUpPolarityGrid();
     void showAllocation();
     void fitGrids();
 

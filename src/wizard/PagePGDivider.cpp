@@ -20,6 +20,13 @@ constexpr int kRotaryMaximum = 16384;
 constexpr int kLinearMinimum = 1;
 constexpr int kLinearMaximum = 256;
 
+QString promptFor(bool serialEncoder)
+{
+    return serialEncoder ? QStringLiteral("Enter the number of output pulses")
+                         : QStringLiteral("Enter the ratio of output pulses to input pulses ( incoming from "
+                                          "encoder ). E.g. for 1:2 ratio set 32768.");
+}
+
 QFrame* makeLine(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -45,7 +52,9 @@ int CPagePGDivider::StoredValue(int value, bool serialEncoder)
 }
 
 CPagePGDivider::CPagePGDivider(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_PG_DIVIDER)
+    : CWizPage(sheet, IDD_WIZ_PG_DIVIDER,
+               {QStringLiteral("Encoder Output Settings"),
+                QStringLiteral("Output pulses (PG out divider) required for host-controlled applications.")})
 {
     fw::FormBuilder form(*this);
     form.AddLabel(IDC_PG_DIVIDER_PROMPT, {})->setWordWrap(true);
@@ -81,9 +90,16 @@ QString CPagePGDivider::parameterKey() const
     return isLinear() ? QStringLiteral("Pn281") : QStringLiteral("Pn201");
 }
 
+void CPagePGDivider::BuildControls()
+{
+    // The prompt keeps the room of its longest text.
+    SetDlgItemText(IDC_PG_DIVIDER_PROMPT, Tr(promptFor(false)));
+}
+
 bool CPagePGDivider::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
+    EnsureBuilt();
     QString value;
     if (Sheet().ParameterMap().Lookup(parameterKey(), value))
         m_nOutputPulses = mapNumber(parameterKey());
@@ -104,8 +120,7 @@ void CPagePGDivider::DoDataExchange(fw::DataExchange& dx)
 
 bool CPagePGDivider::OnSetActive()
 {
-    SetBanner(QStringLiteral("Encoder Output Settings"),
-              QStringLiteral("Output pulses (PG out divider) required for host-controlled applications."));
+    ShowBanner();
     SetDlgItemText(IDC_PG_DIVIDER_UNIT,
                    Tr(isLinear() ? QStringLiteral("[ count / pitch ]") : QStringLiteral("[ pulse / rev ]")));
     SetDlgItemText(IDC_PG_DIVIDER_PARAMETER, Tr(QStringLiteral("PG Divider: ") + parameterKey()));
@@ -115,11 +130,7 @@ bool CPagePGDivider::OnSetActive()
                   IDC_PG_DIVIDER_RATIO_TEXT, IDC_PG_DIVIDER_INPUT_TEXT, IDC_PG_DIVIDER_EQUALS},
                  !serialEncoder);
     showControls({IDC_PG_DIVIDER_UNIT}, serialEncoder);
-    SetDlgItemText(IDC_PG_DIVIDER_PROMPT,
-                   Tr(serialEncoder
-                          ? QStringLiteral("Enter the number of output pulses")
-                          : QStringLiteral("Enter the ratio of output pulses to input pulses ( "
-                                           "incoming from encoder ). E.g. for 1:2 ratio set 32768.")));
+    SetDlgItemText(IDC_PG_DIVIDER_PROMPT, Tr(promptFor(serialEncoder)));
     SetButtonsByPosition();
     return CWizPage::OnSetActive();
 }

@@ -32,6 +32,7 @@ public:
     int m_nOutputPulses = 1;
 
 protected:
+    void BuildControls() override;
     void DoDataExchange(fw::DataExchange& dx) override;
 
 private:

@@ -17,7 +17,9 @@ constexpr int kNegativeLogicOffset = 5;
 } // namespace
 
 CPagePulseTrain::CPagePulseTrain(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_PULSE_TRAIN)
+    : CWizPage(sheet, IDD_WIZ_PULSE_TRAIN,
+               {QStringLiteral("Pulse Train"),
+                QStringLiteral("Enables specification of pulse generator input for position control.")})
 {
     fw::FormBuilder form(*this);
     form.BeginGroup(QStringLiteral("Reference pulse form"));
@@ -77,8 +79,7 @@ void CPagePulseTrain::DoDataExchange(fw::DataExchange& dx)
 
 bool CPagePulseTrain::OnSetActive()
 {
-    SetBanner(QStringLiteral("Pulse Train"),
-              QStringLiteral("Enables the setting of the pulse generator input for position control."));
+    ShowBanner();
     enableControls({IDC_PULSE_TRAIN_COMPLETED_WIDTH}, ownsCompletedWidth());
     return CWizPage::OnSetActive();
 }

@@ -21,7 +21,10 @@ const CPageUserUnits::Ratio CPageUserUnits::kRatios[] = {
 };
 
 CPageUserUnits::CPageUserUnits(CWizSheet& sheet)
-    : CWizPage(sheet, IDD_WIZ_USER_UNITS)
+    : CWizPage(sheet, IDD_WIZ_USER_UNITS,
+               {QStringLiteral("User Units"),
+                QStringLiteral(
+                    "The drive allows you to set your own units for position, speed and acceleration.")})
 {
     fw::FormBuilder form(*this);
     form.BeginGroup(QStringLiteral("1 User Position Unit ="));
@@ -58,9 +61,7 @@ void CPageUserUnits::DoDataExchange(fw::DataExchange& dx)
 
 bool CPageUserUnits::OnSetActive()
 {
-    SetBanner(
-        QStringLiteral("User Units"),
-        QStringLiteral("The drive allows you to set your own units for position, speed and acceleration."));
+    ShowBanner();
     return CWizPage::OnSetActive();
 }
 

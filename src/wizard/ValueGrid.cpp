@@ -39,6 +39,7 @@ void ValidateValueEdit(CVSFlexGrid& grid, const ValueRow& row, bool* cancel)
     if (!value) {
         fw::MessageBeep();
         *cancel = true;
+        grid.CancelEdit();
         return;
     }
     grid.SetEditText(QString::number(*value));

@@ -22,7 +22,7 @@ struct ValueRow
 void SetUpValueGrid(CVSFlexGrid& grid, const std::vector<ValueRow>& rows, WizardHost& host);
 
 // The validate-edit step of a value cell: a whole number in the row's range is taken in its
-// plain form ("007" becomes "7"); anything else beeps and keeps the old text.
+// plain form ("007" becomes "7"); anything else beeps and ends the edit with the old text.
 void ValidateValueEdit(CVSFlexGrid& grid, const ValueRow& row, bool* cancel);
 
 // The cell's value when it is a whole number in the row's range.

@@ -9,9 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CWizPage::CWizPage(CWizSheet& sheet, int templateId)
+#include <utility>
+
+CWizPage::CWizPage(CWizSheet& sheet, int templateId, WizBannerText banner)
     : fw::PropertyPage(templateId)
     , m_sheet(sheet)
+    , m_banner(std::move(banner))
 {}
 
 QString CWizPage::Tr(const QString& english) const
@@ -19,10 +22,29 @@ QString CWizPage::Tr(const QString& english) const
     return wizard::TranslateText(m_sheet.Host(), english);
 }
 
-void CWizPage::SetBanner(const QString& title, const QString& description)
+QString CWizPage::BannerTitle() const
 {
-    m_sheet.Banner().SetTitle(Tr(title));
-    m_sheet.Banner().SetDescription(Tr(description));
+    return Tr(m_banner.title);
+}
+
+QString CWizPage::BannerDescription() const
+{
+    return m_banner.description.isEmpty() ? QString() : Tr(m_banner.description);
+}
+
+void CWizPage::ShowBanner()
+{
+    m_sheet.Banner().SetTitle(BannerTitle());
+    m_sheet.Banner().SetDescription(BannerDescription());
+}
+
+void CWizPage::EnsureBuilt()
+{
+    if (m_bBuilt)
+        return;
+    m_bBuilt = true;
+    BuildControls();
+    TranslatePage();
 }
 
 void CWizPage::SetButtonsByPosition(bool finish)

@@ -10,18 +10,35 @@ namespace fw {
 class DataExchange;
 }
 
+// The banner's texts of a page, in English.
+struct WizBannerText
+{
+    QString title;
+    QString description;
+};
+
 // A page of the set-up wizard: reaches its sheet, the banner and the translator.
 class CWizPage : public fw::PropertyPage
 {
     Q_OBJECT
 public:
-    CWizPage(CWizSheet& sheet, int templateId);
+    CWizPage(CWizSheet& sheet, int templateId, WizBannerText banner);
+
+    // The page's banner texts, translated.
+    QString BannerTitle() const;
+    QString BannerDescription() const;
+    // Builds, once, what the page shows whatever the parameter map holds (grid shapes, list items,
+    // the room of its longest texts) and translates it. The sheet builds every page before it
+    // takes its size, so that the sheet keeps one size from page to page.
+    void EnsureBuilt();
 
 protected:
     CWizSheet& Sheet() const { return m_sheet; }
     QString Tr(const QString& english) const;
-    // Sets the banner's title and description, both translated.
-    void SetBanner(const QString& title, const QString& description);
+    // Shows the page's title and description in the banner.
+    void ShowBanner();
+    // The part of EnsureBuilt that a page has; the default builds nothing.
+    virtual void BuildControls() {}
     // Back, Next and Finish by the page's place in the sheet; finish asks for Finish anyway.
     void SetButtonsByPosition(bool finish = false);
     void TranslatePage();
@@ -41,4 +58,6 @@ protected:
 
 private:
     CWizSheet& m_sheet;
+    WizBannerText m_banner;
+    bool m_bBuilt = false;
 };

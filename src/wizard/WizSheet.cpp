@@ -5,6 +5,10 @@
 #include "wizard/WizardHost.h"
 
 #include <QComboBox>
+#include <QLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -92,7 +96,31 @@ bool CWizSheet::OnInitDialog()
     CollectParameters();
     SetupBanner();
     wizard::TranslateWindow(m_host, this);
+    keepOneSize();
     return true;
+}
+
+void CWizSheet::keepOneSize()
+{
+    std::vector<CWizPage*> pages;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (auto* page = qobject_cast<CWizPage*>(GetPage(i)))
+            pages.push_back(page);
+    }
+    for (CWizPage* page : pages)
+        page->EnsureBuilt();
+    layout()->activate();
+    // As small as the pages allow, as a sheet of dialog templates is.
+    const int width = std::max(kSheetWidth, minimumSizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    const int bannerWidth = width - margins.left() - margins.right();
+    int bannerHeight = 0;
+    for (const CWizPage* page : pages)
+        bannerHeight = std::max(
+            bannerHeight, m_banner.HeightFor(page->BannerTitle(), page->BannerDescription(), bannerWidth));
+    m_banner.ReserveHeight(bannerHeight);
+    layout()->activate();
+    resize(width, minimumSizeHint().height());
 }
 
 parameters::ParameterMap& CWizSheet::ParameterMap() const

@@ -33,6 +33,10 @@ class CWizSheet : public fw::PropertySheet
     wizard::WizardHost& m_host;
     CBannerWnd m_banner;
 
+    // Builds every page and takes the size the largest page and the tallest banner text need, so
+    // that Next and Back stay in place from page to page.
+    void keepOneSize();
+
 public:
     enum PageIndex : int {
         kMotorSelectPage = 0,

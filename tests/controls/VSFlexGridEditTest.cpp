@@ -5,10 +5,10 @@
 #include "support/UserInput.h"
 
 #include <QComboBox>
-#include <QList>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QPainter>
 
 namespace {

@@ -24,7 +24,8 @@ protected:
     {
         QMap<QString, QString> all;
         for (long row = 1; row < grid->GetRows(); ++row)
-            all[grid->GetCellText(row, CParametersView::ColId)] = grid->GetCellText(row, CParametersView::ColValue);
+            all[grid->GetCellText(row, CParametersView::ColId)] =
+                grid->GetCellText(row, CParametersView::ColValue);
         return all;
     }
 };
@@ -41,12 +42,9 @@ TEST_F(ParametersGridInputTest, ATypedValueIsStoredInItsFormOrRefusedAndTheOldVa
         bool refused;
     };
     const Case cases[] = {
-        {"Pn103", DoubleClick, "+250", "250", false},
-        {"Pn103", Enter, " 500 ", "500", false},
-        {"Pn40B", Enter, "-5", "-5", false},
-        {"Pn000", DoubleClick, "0x10", "0x0010", false},
-        {"Pn000", Enter, "0x00d0", "0x00D0", false},
-        {"Pn103", Enter, "12a", "100", true},
+        {"Pn103", DoubleClick, "+250", "250", false}, {"Pn103", Enter, " 500 ", "500", false},
+        {"Pn40B", Enter, "-5", "-5", false},          {"Pn000", DoubleClick, "0x10", "0x0010", false},
+        {"Pn000", Enter, "0x00d0", "0x00D0", false},  {"Pn103", Enter, "12a", "100", true},
         {"Pn103", DoubleClick, "10001", "100", true}, // above the maximum
         {"Pn000", Enter, "10", "0x00D0", true},       // a hexadecimal value needs its prefix
     };

@@ -158,7 +158,9 @@ TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
     openProject();
     folder->writeFile("Wizard.zbw", "[Parameters]\r\nPn201=4096\r\nPn202=\r\nPn203=zz\r\n");
     mainFrame->m_parameterMap.SetAt("pn000", "0x00C0");
-    mainFrame->m_parameterMap.SetAt("Pn999", "1"); // no such row
+    mainFrame->m_parameterMap.SetAt("Pn999", "1");  // no such row
+    mainFrame->m_parameterMap.SetAt("Pn080", "0x"); // values the drive cannot take
+    mainFrame->m_parameterMap.SetAt("Pn103", "12a");
 
     app->m_bMotorFilePending = 0;
     view->ImportWizardFile();
@@ -173,8 +175,11 @@ TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
     EXPECT_EQ(value("Pn202"), "4");
     EXPECT_EQ(value("Pn203"), "1"); // not a value: named, not taken
     EXPECT_EQ(fw::interaction().shownTexts(),
-              QStringList{"These parameter values are not valid and were not taken: Pn203"});
+              (QStringList{"These parameter values are not valid and were not taken: Pn203",
+                           "These parameter values are not valid and were not taken: Pn080, Pn103"}));
     EXPECT_EQ(value("Pn000"), "0x00C0");
+    EXPECT_EQ(value("Pn080"), "0x0000");
+    EXPECT_EQ(value("Pn103"), "100");
 
     EXPECT_EQ(view->GetParameterValue("Pn000"), "00C0");
     EXPECT_EQ(view->GetParameterValue("Pn201"), "4096");

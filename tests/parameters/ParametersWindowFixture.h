@@ -162,7 +162,10 @@ protected:
         grid->scrollTo(cellIndex);
         return grid->visualRect(cellIndex).center();
     }
-    void clickCell(const QString& key, int col) { userinput::mouseClick(grid->viewport(), cellPoint(key, col)); }
+    void clickCell(const QString& key, int col)
+    {
+        userinput::mouseClick(grid->viewport(), cellPoint(key, col));
+    }
     void doubleClickCell(const QString& key, int col)
     {
         userinput::mouseDoubleClick(grid->viewport(), cellPoint(key, col));

@@ -1,0 +1,350 @@
+// The set-up wizard as the user works it, opened by File > New Project and File > Edit Wizard through
+// the command router: mouse clicks on its lists and buttons, typing into its grids, and what the
+// simulated drive holds after Download Parameters.
+#include "ParameterTransferFixture.h"
+
+#include "controls/VSFlexGrid.h"
+#include "parameters/ParametersDoc.h"
+#include "parameters/ParametersView.h"
+#include "platform/PrivateProfile.h"
+#include "support/UserInput.h"
+#include "wizard/AdvancedSettingDlg.h"
+#include "wizard/MotorDataRows.h"
+#include "wizard/WizMotorSheet.h"
+#include "wizard/WizSheet.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+using View = CParametersView;
+
+// The sample motor series copied into the application folder.
+void copyMotorSeries(const QString& from, const QString& to)
+{
+    for (const QFileInfo& series : QDir(from).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir().mkpath(to + "/" + series.fileName());
+        for (const QFileInfo& file : QDir(series.filePath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), to + "/" + series.fileName() + "/" + file.fileName());
+    }
+}
+
+// A dialog that opens is the active window, as the window manager makes it.
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    QApplication::processEvents();
+}
+
+QPushButton* sheetButton(CWizSheet& sheet, int id)
+{
+    return sheet.GetDlgItemAs<QPushButton>(id);
+}
+
+void press(CWizSheet& sheet, int id)
+{
+    userinput::mouseClick(sheetButton(sheet, id));
+    QApplication::processEvents();
+}
+
+void clickListItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
+}
+
+void clickMotor(CWizSheet& sheet, const QString& series, const QString& model)
+{
+    clickListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST),
+                  series);
+    clickListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), model);
+}
+
+// The control mode chosen with the keys on the combo box: Home is the option board, End programming,
+// the one between position control by pulse train.
+void chooseControlMode(CWizSheet& sheet, int mode)
+{
+    auto* combo = sheet.m_pageDriverMode.GetDlgItemAs<QComboBox>(res::IDC_DRIVER_CONTROL_MODE);
+    userinput::keyClick(combo, mode == CWizSheet::kProgrammingMode ? Qt::Key_End : Qt::Key_Home);
+    if (mode == CWizSheet::kPulseTrainMode)
+        userinput::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents(); // the buttons of the mode are laid out
+    ASSERT_EQ(combo->currentData().toInt(), mode);
+}
+
+QPoint cellCentre(const CVSFlexGrid& grid, long row, long col)
+{
+    return grid.visualRect(grid.model()->index(int(row), int(col))).center();
+}
+
+// Double-clicks the cell and types the text over its value; the edit is left to the caller.
+void typeIntoCell(CVSFlexGrid& grid, long row, long col, const QString& text)
+{
+    userinput::mouseDoubleClick(grid.viewport(), cellCentre(grid, row, col));
+    QWidget* editor = grid.indexWidget(grid.model()->index(int(row), int(col)));
+    ASSERT_NE(editor, nullptr) << row << "," << col;
+    userinput::keyClick(editor, Qt::Key_A, {}, Qt::ControlModifier);
+    userinput::keyClicks(editor, text);
+}
+
+void enterIntoCell(CVSFlexGrid& grid, long row, long col, const QString& text)
+{
+    typeIntoCell(grid, row, col, text);
+    if (QWidget* editor = grid.indexWidget(grid.model()->index(int(row), int(col))))
+        userinput::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class WizardUser : public ParameterTransfer
+{
+protected:
+    void startOnLine()
+    {
+        copyMotorSeries(TestAppFolder::buildAppFolder() + "/Motors", folder->filePath("Motors"));
+        startWith({"--build", "320", "--database", folder->filePath("Quintaver.mdb")}, {}, 320);
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
+        fw::interaction().reset();
+    }
+
+    // Runs the command with the wizard worked by the script; true when the wizard ended with Finish.
+    bool runWizard(int commandId, const std::function<void(CWizSheet&)>& script)
+    {
+        int result = 0;
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& sheet = dynamic_cast<CWizSheet&>(dialog);
+            activate(sheet);
+            script(sheet);
+            result = sheet.result();
+        });
+        command(commandId);
+        return result == fw::ID_WIZFINISH;
+    }
+
+    CVSFlexGrid* parametersGrid() const
+    {
+        auto* doc = frame->m_pParametersFrame
+                        ? qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument())
+                        : nullptr;
+        return doc ? doc->m_pGrid.data() : nullptr;
+    }
+
+    QString gridValue(const QString& key) const
+    {
+        CVSFlexGrid* grid = parametersGrid();
+        return grid->GetCellText(grid->FindRow(key, 1, View::ColId), View::ColValue);
+    }
+
+    // Download Parameters, then the drive's register of each key.
+    QMap<QString, quint16> downloadAndRead(const QStringList& keys)
+    {
+        command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+        EXPECT_TRUE(downloadEnds());
+        const QMap<QString, quint16> onDrive = registers();
+        QMap<QString, quint16> values;
+        for (const QString& key : keys)
+            values[key] = onDrive.value(RegisterOfKey(key));
+        return values;
+    }
+};
+
+TEST_F(WizardUser, NextAndBackStayInPlaceFromPageToPage)
+{
+    startOnLine();
+    struct Visit
+    {
+        int page;
+        QRect sheet;
+        QPoint next;
+        QPoint back;
+        QString banner;
+    };
+    QList<Visit> visits;
+    const auto record = [&](CWizSheet& sheet) {
+        visits << Visit{sheet.GetActiveIndex(), sheet.geometry(),
+                        sheetButton(sheet, fw::ID_WIZNEXT)->mapToGlobal(QPoint(0, 0)),
+                        sheetButton(sheet, fw::ID_WIZBACK)->mapToGlobal(QPoint(0, 0)),
+                        sheet.Banner().GetDescription()};
+    };
+    runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        for (const int mode : {CWizSheet::kProgrammingMode, CWizSheet::kPulseTrainMode}) {
+            if (sheet.GetActiveIndex() == CWizSheet::kMotorSelectPage)
+                clickMotor(sheet, "QRS", "QRS-200");
+            record(sheet);
+            press(sheet, fw::ID_WIZNEXT);
+            chooseControlMode(sheet, mode);
+            while (!sheetButton(sheet, fw::ID_WIZNEXT)->isHidden()) {
+                record(sheet);
+                press(sheet, fw::ID_WIZNEXT);
+            }
+            record(sheet);
+            while (sheet.GetActiveIndex() != CWizSheet::kMotorSelectPage)
+                press(sheet, fw::ID_WIZBACK);
+        }
+        press(sheet, fw::IDCANCEL);
+    });
+
+    ASSERT_GE(visits.size(), 16);
+    QSet<int> pages;
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.page);
+        pages << visit.page;
+        EXPECT_EQ(visit.sheet.size(), visits.front().sheet.size());
+        EXPECT_EQ(visit.next, visits.front().next);
+        EXPECT_EQ(visit.back, visits.front().back);
+        if (visit.page == CWizSheet::kPulseTrainPage)
+            EXPECT_EQ(visit.banner, "Enables specification of pulse generator input for position control.");
+    }
+    EXPECT_EQ(pages.size(), 10);
+}
+
+TEST_F(WizardUser, AModelClickedBeforeAnySeriesIsNotChosen)
+{
+    startOnLine();
+    QList<QListWidgetItem*> selectedBefore;
+    QStringList messages;
+    int pageAfterNext = -1;
+    runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        auto* models = sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST);
+        ASSERT_GT(models->count(), 1); // the first series' models, no series chosen
+        userinput::mouseClick(models->viewport(), models->visualItemRect(models->item(1)).center());
+        selectedBefore = models->selectedItems();
+        press(sheet, fw::ID_WIZNEXT);
+        messages = fw::interaction().shownTexts();
+        pageAfterNext = sheet.GetActiveIndex();
+        press(sheet, fw::IDCANCEL);
+    });
+    EXPECT_TRUE(selectedBefore.isEmpty());
+    EXPECT_EQ(messages, QStringList{"No motor has been selected"});
+    EXPECT_EQ(pageAfterNext, CWizSheet::kMotorSelectPage);
+}
+
+TEST_F(WizardUser, RefusedEntriesInTheProfileGridsEndTheEditAndTheDriveGetsTheValuesKept)
+{
+    startOnLine();
+    int beeps = 0;
+    QStringList refusedCells; // the cell's text after a refused entry, and whether its editor is open
+    const bool finished = runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        clickMotor(sheet, "QRS", "QRS-200");
+        press(sheet, fw::ID_WIZNEXT);
+        chooseControlMode(sheet, CWizSheet::kProgrammingMode);
+        press(sheet, fw::ID_WIZNEXT); // user units
+        press(sheet, fw::ID_WIZNEXT); // default profile
+        ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kDefaultProfilePage);
+        CVSFlexGrid& profile = sheet.m_pageDefaultProfile.Grid();
+        constexpr long kValue = CPageDefaultProfile::kValueCol;
+        const auto note = [&](CVSFlexGrid& grid, long row) {
+            refusedCells << grid.GetCellText(row, kValue) + (grid.isEditing() ? ", editing" : ", closed");
+        };
+
+        enterIntoCell(profile, CPageDefaultProfile::kSpeedRow, kValue, "0"); // below 1
+        note(profile, CPageDefaultProfile::kSpeedRow);
+        enterIntoCell(profile, CPageDefaultProfile::kAccelerationRow, kValue, "20000");
+
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& advanced = dynamic_cast<CAdvancedSettingDlg&>(dialog);
+            activate(advanced);
+            enterIntoCell(advanced.Grid(), 0, CAdvancedSettingDlg::kValueCol, "251"); // above 250
+            note(advanced.Grid(), 0);
+            enterIntoCell(advanced.Grid(), 2, CAdvancedSettingDlg::kValueCol, "12");
+            userinput::mouseClick(advanced.GetDlgItemAs<QPushButton>(fw::IDOK));
+        });
+        userinput::mouseClick(
+            sheet.m_pageDefaultProfile.GetDlgItemAs<QPushButton>(res::IDC_DEFAULT_PROFILE_ADVANCED));
+        activate(sheet); // back from the dialog
+
+        // A refused jerk left by a click on Next: the edit ends, the page is left.
+        typeIntoCell(profile, CPageDefaultProfile::kJerkRow, kValue, "70000");
+        press(sheet, fw::ID_WIZNEXT);
+        note(profile, CPageDefaultProfile::kJerkRow);
+        ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kAnalogInputsPage);
+        beeps = fw::interaction().beepCount();
+        while (!sheetButton(sheet, fw::ID_WIZNEXT)->isHidden())
+            press(sheet, fw::ID_WIZNEXT);
+        press(sheet, fw::ID_WIZFINISH);
+    });
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(refusedCells, (QStringList{"1000, closed", "10, closed", "0, closed"}));
+    EXPECT_EQ(beeps, 3);
+
+    const QMap<QString, quint16> onDrive =
+        downloadAndRead({"Pn2A3", "Pn2A2", "Pn2A5", "Pn2A4", "Pn2A6", "Pn2C0", "Pn500"});
+    EXPECT_EQ(onDrive, (QMap<QString, quint16>{{"Pn2A3", 0},
+                                               {"Pn2A2", 1000},
+                                               {"Pn2A5", 0},
+                                               {"Pn2A4", 20000},
+                                               {"Pn2A6", 0},
+                                               {"Pn2C0", 10},
+                                               {"Pn500", 12}}));
+}
+
+TEST_F(WizardUser, EditWizardOnASerialEncoderMotorKeepsItsPn190)
+{
+    startOnLine();
+    // QLX-1040S: a linear motor with serial encoder told by its Pn190, without [AutoSetting].
+    const auto chooseMotorAndFinish = [](CWizSheet& sheet) {
+        clickMotor(sheet, "QLX", "QLX-1040S");
+        press(sheet, fw::ID_WIZNEXT);
+        chooseControlMode(sheet, CWizSheet::kOptionBoardMode);
+        press(sheet, fw::ID_WIZFINISH);
+    };
+    ASSERT_TRUE(runWizard(res::ID_FILE_NEW, chooseMotorAndFinish));
+    EXPECT_EQ(gridValue("Pn190"), "0x0003");
+
+    ASSERT_TRUE(runWizard(res::ID_FILE_EDIT_WIZARD, chooseMotorAndFinish));
+    EXPECT_EQ(gridValue("Pn190"), "0x0003");
+    EXPECT_EQ(gridValue("Pn191"), "0x0000");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(downloadAndRead({"Pn190"}).value("Pn190"), 0x0003);
+}
+
+TEST_F(WizardUser, ARefusedMotorDataEntryEndsTheEditAndTheNewMotorFileKeepsTheValue)
+{
+    startOnLine();
+    QStringList cells; // the cell's text after each entry, and whether its editor is open
+    runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        CPageMotorSelect& page = sheet.m_pageMotorSelect;
+        clickMotor(sheet, "QRS", "QRS-200"); // the new motor starts from its data
+        fw::interaction().answerNextModal([](QDialog& access) {
+            activate(access);
+            userinput::keyClicks(access.findChild<QLineEdit*>(), "8062");
+            userinput::mouseClick(dynamic_cast<fw::Dialog&>(access).GetDlgItemAs<QPushButton>(fw::IDOK));
+        });
+        userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_ADD_MOTOR));
+        activate(sheet);
+        userinput::keyClicks(page.GetDlgItemAs<QLineEdit>(res::IDC_MOTOR_SELECT_MODEL), "QRS-900");
+
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& motorSheet = dynamic_cast<CWizMotorSheet&>(dialog);
+            activate(motorSheet);
+            CVSFlexGrid& grid = motorSheet.m_pageMotorSetting.MotorGrid();
+            constexpr long kValue = CPageMotorSetting::kValueCol;
+            for (const auto& [row, text] :
+                 {std::pair<long, const char*>{wizard::kRatedSpeedRow, "0"},
+                  std::pair<long, const char*>{wizard::kRatedSpeedRow + 1, "4000"}}) {
+                enterIntoCell(grid, row, kValue, text);
+                cells << grid.GetCellText(row, kValue) + (grid.isEditing() ? ", editing" : ", closed");
+            }
+            userinput::mouseClick(motorSheet.GetDlgItemAs<QPushButton>(fw::ID_WIZFINISH));
+        });
+        userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_SET_CHARACTERISTICS));
+        activate(sheet);
+        press(sheet, fw::IDCANCEL);
+    });
+    EXPECT_EQ(cells, (QStringList{"3000, closed", "4000, closed"}));
+    EXPECT_EQ(fw::interaction().beepCount(), 0); // the motor data refuses without a sound
+    const QString motorFile = folder->filePath("Motors/QRS/QRS-900.zbm");
+    EXPECT_EQ(GetPrivateProfileString("Motor Data", "Rated Speed[rpm]", {}, 128, motorFile), "3000");
+    EXPECT_EQ(GetPrivateProfileString("Motor Data", "Maximum Speed[rpm]", {}, 128, motorFile), "4000");
+}
