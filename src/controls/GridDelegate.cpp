@@ -14,6 +14,85 @@
 
 namespace controls {
 
+namespace {
+
+// The keys typed into a drop-down list since its item was last chosen otherwise.
+constexpr const char* kTypedText = "qvTypedText";
+
+QComboBox* dropDownList(QWidget* editor)
+{
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    return combo && !combo->isEditable() ? combo : nullptr;
+}
+
+QString typedText(const QWidget* editor)
+{
+    return editor->property(kTypedText).toString();
+}
+
+void forgetTyped(QWidget* editor)
+{
+    editor->setProperty(kTypedText, QVariant());
+}
+
+// The item of a drop-down list that the typed keys choose, as a list box searches: the first item
+// that begins with them, or, for one key typed again and again, the next item beginning with it.
+int searchedItem(const QComboBox& list, const QString& typed)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    }
+    if (typed.count(typed.front()) != typed.size())
+        return -1;
+    QList<int> beginning;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.itemText(i).startsWith(typed.front(), Qt::CaseInsensitive))
+            beginning << i;
+    }
+    return beginning.isEmpty() ? -1 : beginning[(typed.size() - 1) % beginning.size()];
+}
+
+bool choosesItem(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Typed keys search the items of a drop-down list; arrows choose an item and end the search.
+// True when the key was taken.
+bool searchByKey(QComboBox* list, const QKeyEvent& key)
+{
+    QString typed = typedText(list);
+    if (key.key() == Qt::Key_Backspace && !typed.isEmpty()) {
+        typed.chop(1);
+    } else if (!key.text().isEmpty() && key.text().at(0).isPrint() &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typed += key.text();
+    } else {
+        if (choosesItem(key))
+            forgetTyped(list);
+        return false;
+    }
+    list->setProperty(kTypedText, typed);
+    const int found = typed.isEmpty() ? -1 : searchedItem(*list, typed);
+    if (found >= 0)
+        list->setCurrentIndex(found);
+    return true;
+}
+
+} // namespace
+
 GridDelegate::GridDelegate(CVSFlexGrid* grid)
     : QStyledItemDelegate(grid)
     , m_grid(grid)
@@ -46,6 +125,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         // Picking an item ends the edit, as a drop-down list does.
         auto* self = const_cast<GridDelegate*>(this);
         connect(combo, &QComboBox::activated, self, [self, combo] {
+            forgetTyped(combo); // chosen by arrow or mouse
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
@@ -89,13 +169,31 @@ void GridDelegate::setEditorText(QWidget* editor, const QString& text)
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        forgetTyped(combo);
         const QSignalBlocker blocker(combo);
         const int at = combo->findText(text, Qt::MatchExactly);
-        if (at >= 0)
-            combo->setCurrentIndex(at);
+        if (at >= 0 || !combo->isEditable())
+            combo->setCurrentIndex(at); // a drop-down list shows no item for a text that is none
         if (combo->isEditable())
             combo->setEditText(text);
     }
+}
+
+void GridDelegate::typeIntoEditor(QWidget* editor, QKeyEvent* key)
+{
+    if (dropDownList(editor))
+        QApplication::sendEvent(editor, key); // searched for as any later key
+    else
+        setEditorText(editor, key->text());
+}
+
+bool GridDelegate::typedTextNamesNoItem(const QWidget* editor)
+{
+    const auto* list = qobject_cast<const QComboBox*>(editor);
+    if (!list || list->isEditable())
+        return false;
+    const QString typed = typedText(list);
+    return !typed.isEmpty() && searchedItem(*list, typed) < 0;
 }
 
 int GridDelegate::editorChoiceIndex(const QWidget* editor)
@@ -171,8 +269,9 @@ bool GridDelegate::filterEditorKey(QWidget* editor, QKeyEvent* event)
             if (ascii == 0)
                 return true;
         }
+        if (QComboBox* list = dropDownList(editor))
+            return searchByKey(list, *event);
     }
-    Q_UNUSED(editor);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 class CVSFlexGrid;
+class QKeyEvent;
 
 namespace controls {
 
@@ -32,6 +33,12 @@ public:
     static void setEditorText(QWidget* editor, const QString& text);
     // Index of the chosen item in a combo editor, -1 for typed text or a line edit.
     static int editorChoiceIndex(const QWidget* editor);
+    // The key that opened the editor: the editor's text for a line or an editable list, the first
+    // key of a search in a drop-down list.
+    static void typeIntoEditor(QWidget* editor, QKeyEvent* key);
+    // Whether the keys typed into a drop-down list (they search its items: the first that begins
+    // with them, or the next one for a key typed again and again) name none of its items.
+    static bool typedTextNamesNoItem(const QWidget* editor);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

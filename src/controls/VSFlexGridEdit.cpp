@@ -3,6 +3,7 @@
 #include "controls/GridChoiceList.h"
 #include "controls/GridDelegate.h"
 #include "controls/GridModel.h"
+#include "fw/Interaction.h"
 
 #include <QKeyEvent>
 
@@ -125,9 +126,9 @@ bool CVSFlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
     m_editor = indexWidget(index);
     if (m_editor && trigger == QAbstractItemView::AnyKeyPressed && event &&
         event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint())
-            GridDelegate::setEditorText(m_editor, typed); // typing replaces the cell's text
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            GridDelegate::typeIntoEditor(m_editor, key); // typing replaces the cell's text
     }
     return true;
 }
@@ -156,6 +157,12 @@ bool CVSFlexGrid::beginEdit(long row, long col)
 
 bool CVSFlexGrid::validateAndStore(QWidget* editor)
 {
+    if (GridDelegate::typedTextNamesNoItem(editor)) {
+        // A drop-down list takes only its items: the typed value is refused, the old one shown again.
+        fw::MessageBeep();
+        GridDelegate::setEditorText(editor, m_model->text(int(m_editRow), int(m_editCol)));
+        return false;
+    }
     m_editText = GridDelegate::editorText(editor);
     const int chosen = GridDelegate::editorChoiceIndex(editor);
     bool cancel = false;

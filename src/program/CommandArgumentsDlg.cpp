@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -108,29 +109,36 @@ bool CCommandArgumentsDlg::OnInitDialog()
         layoutWithoutArguments();
         return true;
     }
-    layoutWithArguments();
+    setUpGrid();
     ExchangeValues(false);
     fw::TranslateWindow(this);
+    // Sized once the texts are final: headers, values and buttons are shown whole.
+    layoutWithArguments();
     return true;
+}
+
+QSize CCommandArgumentsDlg::buttonSize() const
+{
+    return m_pOk->sizeHint().expandedTo(m_pCancel->sizeHint());
 }
 
 void CCommandArgumentsDlg::placeButtons(int width, int y)
 {
-    const QSize button = m_pOk->sizeHint();
+    const QSize button = buttonSize();
     m_pOk->setGeometry(width / 2 - button.width() / 16 - button.width(), y, button.width(), button.height());
     m_pCancel->setGeometry(width / 2 + button.width() / 16, y, button.width(), button.height());
 }
 
 void CCommandArgumentsDlg::layoutWithoutArguments()
 {
-    const QSize button = m_pOk->sizeHint();
+    const QSize button = buttonSize();
     m_pGrid->hide();
     setFixedSize(3 * button.width(), 3 * button.height());
     placeButtons(width(), height() / 8);
     QTimer::singleShot(0, this, [this] { focusNextChild(); });
 }
 
-void CCommandArgumentsDlg::layoutWithArguments()
+void CCommandArgumentsDlg::setUpGrid()
 {
     const int count = ArgumentCount();
     CVSFlexGrid* grid = m_pGrid;
@@ -148,21 +156,6 @@ void CCommandArgumentsDlg::layoutWithArguments()
         if (record.logicalType == program::argument_type::Boolean)
             grid->SetColDataType(column, kIntegerType);
     }
-
-    const QSize button = m_pOk->sizeHint();
-    const long columnWidth = grid->GetColWidth(0);
-    const int width = std::max(3 * button.width(), TwipsToPixelsX(columnWidth / 20.0 + count * columnWidth));
-    const long rowHeight = grid->GetRowHeight(1);
-    // Both rows must show, whatever height the header row takes with this font.
-    const int rows = TwipsToPixelsY(grid->GetRowHeight(0) + rowHeight) + 2 * grid->frameWidth() + 2;
-    const int gridHeight = std::max(TwipsToPixelsY(rowHeight / 5.0 + 2 * rowHeight), rows);
-    // The buttons sit at height / 2.2: below the grid, with room for them under it.
-    const int height = std::max(int(std::ceil(2.2 * (gridHeight + kGap))),
-                                int(std::ceil((button.height() + kGap) * 2.2 / 1.2)));
-    setFixedSize(width, height);
-    grid->setGeometry(0, 0, width, gridHeight);
-    placeButtons(width, int(height / 2.2));
-
     grid->SetProperty178(3);
     grid->SetEditMode(2);
     grid->SetProperty103(false);
@@ -174,6 +167,43 @@ void CCommandArgumentsDlg::layoutWithArguments()
     grid->SelectRange(1, 0);
     grid->Method132();
     grid->SetProperty31(2);
+}
+
+int CCommandArgumentsDlg::fitColumns()
+{
+    CVSFlexGrid* grid = m_pGrid;
+    int width = 0;
+    for (int column = 0; column < ArgumentCount(); ++column) {
+        // As wide as its description or value needs, and never narrower than the usual column.
+        grid->AutoFitColumns(column, column);
+        if (grid->GetColWidth(column) < kColumnWidth)
+            grid->SetColWidth(column, kColumnWidth);
+        width += grid->columnWidth(column);
+    }
+    return width;
+}
+
+void CCommandArgumentsDlg::layoutWithArguments()
+{
+    CVSFlexGrid* grid = m_pGrid;
+    const QSize button = buttonSize();
+    const int wanted = fitColumns() + 2 * grid->frameWidth();
+    const QScreen* shownOn = screen();
+    const int screenWidth = shownOn ? shownOn->availableGeometry().width() : wanted;
+    const int width = std::min(std::max(3 * button.width(), wanted), screenWidth);
+    // Both rows must show, whatever height the header row takes with this font, and the scroll bar
+    // of columns wider than the screen.
+    const long rowHeight = grid->GetRowHeight(1);
+    int rows = TwipsToPixelsY(grid->GetRowHeight(0) + rowHeight) + 2 * grid->frameWidth() + 2;
+    if (wanted > width)
+        rows += grid->horizontalScrollBar()->sizeHint().height();
+    const int gridHeight = std::max(TwipsToPixelsY(rowHeight / 5.0 + 2 * rowHeight), rows);
+    // The buttons sit at height / 2.2: below the grid, with room for them under it.
+    const int height = std::max(int(std::ceil(2.2 * (gridHeight + kGap))),
+                                int(std::ceil((button.height() + kGap) * 2.2 / 1.2)));
+    setFixedSize(width, height);
+    grid->setGeometry(0, 0, width, gridHeight);
+    placeButtons(width, int(height / 2.2));
 }
 
 void CCommandArgumentsDlg::ExchangeValues(bool toLine)
@@ -226,7 +256,9 @@ void CCommandArgumentsDlg::OnOK()
         // Values that were not typed here (a program line, a History row) get the same check.
         if (missing || !program::ArgumentAccepts(argument(column), text, m_variables)) {
             fw::MessageBeep();
+            // The correction typed next goes into that cell.
             m_pGrid->SelectRange(1, column);
+            m_pGrid->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

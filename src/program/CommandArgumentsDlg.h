@@ -64,7 +64,11 @@ protected:
 
 private:
     const comm::CommandListRecord& argument(int column) const;
+    QSize buttonSize() const;
     void layoutWithoutArguments();
+    void setUpGrid();
+    // Widens each column to its texts; returns the columns' width in pixels.
+    int fitColumns();
     void layoutWithArguments();
     void placeButtons(int width, int y);
     bool onTabKey(bool shift);

@@ -15,15 +15,27 @@
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
 
 constexpr int kServo = 69;
 constexpr int kHome = 130;
+
+void clickOn(QWidget* widget, QPoint at = {-1, -1});
 
 class ProgramWindow : public StartupFixture
 {
@@ -62,10 +74,72 @@ protected:
         return nullptr;
     }
 
+    // Double-clicks the command in the workspace's Command tree, its group opened first.
+    void doubleClickCommand(int opCode)
+    {
+        frame->m_pWorkspaceFrame->show();
+        QTreeWidgetItem* item = commandItem(opCode);
+        ASSERT_NE(item, nullptr);
+        QTreeWidget* tree = item->treeWidget();
+        auto* tabs = qobject_cast<QTabWidget*>(
+            frame->m_pWorkspaceFrame->CommandPage()->parentWidget()->parentWidget());
+        ASSERT_NE(tabs, nullptr);
+        clickOn(tabs->tabBar(), tabs->tabBar()->tabRect(1).center()); // "Command"
+        ASSERT_TRUE(tree->isVisible());
+        tree->expandItem(item->parent());
+        tree->scrollToItem(item);
+        QApplication::processEvents();
+        const QPoint at = tree->visualItemRect(item).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+    }
+
     CMainFrame* frame = nullptr;
     CProgramDoc* doc = nullptr;
     CProgramView* view = nullptr;
 };
+
+// Presses and releases the left button in the middle of the widget (or at the point in it).
+void clickOn(QWidget* widget, QPoint at)
+{
+    if (at.x() < 0)
+        at = widget->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+    QApplication::processEvents();
+}
+
+// Types the text into whatever has the keyboard focus, as the keyboard does ("\t" is Tab, "\r"
+// Enter).
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c == u'\t'   ? int(Qt::Key_Tab)
+                        : c == u'\r' ? int(Qt::Key_Return)
+                                     : int(c.toUpper().unicode());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no window has the keyboard";
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &release);
+        QApplication::processEvents();
+    }
+}
+
+// The text of a button as it is drawn, without its mnemonic marker.
+QString shownText(const QAbstractButton& button)
+{
+    return QString(button.text()).remove(QRegularExpression("&(?!&)"));
+}
 
 TEST_F(ProgramWindow, TheEditMenuAndPrintProgramReachTheActiveProgramWindow)
 {
@@ -116,6 +190,104 @@ TEST_F(ProgramWindow, ACommandChosenInTheTreeGoesBeforeTheCurrentLine)
     EXPECT_EQ(rows(), (QStringList{"Servo  On", "Home", "Servo  On", ""}));
     EXPECT_TRUE(frame->m_bInsert);
     EXPECT_EQ(doc->m_lines[2].m_nOpCode, kServo);
+}
+
+TEST_F(ProgramWindow, TheArgumentsDialogOfATreeCommandShowsItsHeadersValuesAndButtonsWhole)
+{
+    frame->FillCommandTree();
+    frame->SetMode(4);
+    constexpr int kMoveVelocity = 88; // "Velocity (negative: reverse)"
+    constexpr int kMoveProfile = 67;  // six arguments
+    constexpr int kWaitInput = 112;   // "Time-out (0 waits for ever)"
+    constexpr int kStop = 84;         // one short argument
+    for (int opCode : {kMoveVelocity, kMoveProfile, kWaitInput, kStop}) {
+        SCOPED_TRACE(opCode);
+        bool shown = false;
+        fw::interaction().answerNextModal([&shown](QDialog& shownDialog) {
+            auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
+            shown = true;
+            const CVSFlexGrid& grid = *dialog.Grid();
+            const QRect screen = dialog.screen()->availableGeometry();
+            EXPECT_LE(dialog.width(), std::min(screen.width(), 1366));
+            EXPECT_LE(dialog.height(), std::min(screen.height(), 768));
+            int columns = 0;
+            for (int column = 0; column < grid.GetCols(); ++column) {
+                const QString header = grid.GetCellText(0, column);
+                const QFont font = grid.model()->index(0, column).data(Qt::FontRole).value<QFont>();
+                EXPECT_LT(QFontMetrics(font).horizontalAdvance(header), grid.columnWidth(column))
+                    << header.toStdString();
+                columns += grid.columnWidth(column);
+            }
+            EXPECT_TRUE(columns <= grid.viewport()->width() || grid.horizontalScrollBar()->isVisible());
+            EXPECT_LE(grid.rowViewportPosition(1) + grid.rowHeight(1), grid.viewport()->height())
+                << "the value row shows whole";
+            EXPECT_TRUE(dialog.rect().contains(grid.geometry()));
+            for (const QPushButton* button : {dialog.OkButton(), dialog.CancelButton()}) {
+                EXPECT_LT(button->fontMetrics().horizontalAdvance(shownText(*button)), button->width())
+                    << button->text().toStdString();
+                EXPECT_TRUE(dialog.rect().contains(button->geometry()));
+                EXPECT_GT(button->y(), grid.geometry().bottom());
+            }
+            EXPECT_FALSE(dialog.OkButton()->geometry().intersects(dialog.CancelButton()->geometry()));
+            dialog.reject();
+        });
+        doubleClickCommand(opCode);
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(ProgramWindow, AfterARefusedOkTheCorrectionTypedGoesIntoTheEmptyCellAndTabEnterTakesIt)
+{
+    frame->FillCommandTree();
+    frame->SetMode(4);
+    view->SelectLine(2); // the empty row after the last line
+    fw::interaction().answerNextModal([](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
+        dialog.activateWindow();
+        clickOn(dialog.OkButton()); // the velocity is required
+        EXPECT_EQ(fw::interaction().beepCount(), 1);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.Grid()->GetCurrentCol(), 0);
+        typeKeys("500\t\t\r");
+    });
+    doubleClickCommand(88); // MoveVelocity: Velocity, Acceleration
+    EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", "MoveVelocity  500  ", ""}));
+    EXPECT_TRUE(frame->IsModified());
+}
+
+TEST_F(ProgramWindow, AListValueTypedThatIsNoneOfItsItemsIsRefusedAndTheOldOneKept)
+{
+    CProgramLine output;
+    ASSERT_TRUE(app->FindCommand(output.m_definition, 111)); // SetOutput: Output (list), Output on
+    output.m_nOpCode = 111;
+    output.m_strName = output.m_definition.name;
+    output.m_nArgumentCount = 2;
+    output.m_values[0] = "Output3";
+    output.m_values[1] = "1";
+    doc->m_lines << output;
+    doc->UpdateAllViews(nullptr);
+    CVSFlexGrid* program = view->GetGrid();
+    clickOn(program->viewport(),
+            program->visualRect(program->model()->index(2, CProgramView::ColText)).center());
+    ASSERT_EQ(view->GetCurrentLine(), 2);
+
+    QStringList stored;
+    fw::interaction().answerNextModal([&stored](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
+        dialog.activateWindow();
+        CVSFlexGrid* grid = dialog.Grid();
+        clickOn(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        typeKeys("Output9\r");
+        EXPECT_EQ(fw::interaction().beepCount(), 1);
+        stored << dialog.ArgumentText(0);
+        typeKeys("output2\r");
+        stored << dialog.ArgumentText(0);
+        clickOn(dialog.OkButton());
+    });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(program, &enter);
+    EXPECT_EQ(stored, (QStringList{"Output3", "Output2"}));
+    EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", "SetOutput  Output2  1", ""}));
 }
 
 TEST_F(ProgramWindow, TheVariablesWindowReceivesTheDrivesValues)

@@ -331,6 +331,54 @@ TEST_F(GridEditTest, TypingStartsAnEditThatReplacesTheText)
     EXPECT_GE(changes, 1);
 }
 
+TEST_F(GridEditTest, KeysTypedIntoADropDownListSearchItsItemsAndAValueThatIsNoneIsRefused)
+{
+    struct Case
+    {
+        const char* typed; // "<" stands for Backspace
+        const char* stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"out", "Output1", false},       {"OUTPUT2", "Output2", false}, {"oo", "Output2", false},
+        {"ooo", "Output3", false},       {"", "Output3", false},        {"Output9", "Output3", true},
+        {"Output9<2", "Output2", false},
+    };
+    grid->SetColComboList(2, "Output1|Output2|Output3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fw::interaction().reset();
+        grid->SetCellText(1, 2, "Output3");
+        grid->SetCurrentRow(1);
+        grid->SetCurrentCol(2);
+        const QString typed = QString::fromLatin1(c.typed);
+        const auto keyOf = [](QChar ch) {
+            if (ch == u'<')
+                return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            return QKeyEvent(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        };
+        if (typed.isEmpty())
+            openEditor(1, 2);
+        for (int i = 0; i < typed.size(); ++i) {
+            QKeyEvent key = keyOf(typed[i]);
+            QApplication::sendEvent(
+                i == 0 ? static_cast<QWidget*>(grid.get()) : grid->indexWidget(index(1, 2)), &key);
+        }
+        auto* list = qobject_cast<QComboBox*>(grid->indexWidget(index(1, 2)));
+        ASSERT_NE(list, nullptr);
+        pressReturn(list);
+        EXPECT_EQ(grid->GetCellText(1, 2), c.stored);
+        EXPECT_EQ(fw::interaction().beepCount(), c.refused ? 1 : 0);
+        EXPECT_EQ(grid->isEditing(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(list->currentText(), "Output3") << "the old value is shown again";
+            pressReturn(list);
+            EXPECT_FALSE(grid->isEditing());
+            EXPECT_EQ(grid->GetCellText(1, 2), "Output3");
+        }
+    }
+}
+
 TEST_F(GridEditTest, OwnerDrawingPaintsOnTheBackgroundItSets)
 {
     QObject::connect(grid.get(), &CVSFlexGrid::DrawCell,

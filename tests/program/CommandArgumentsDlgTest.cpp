@@ -85,7 +85,10 @@ TEST_F(CommandArgumentsTest, ACommandWithoutArgumentsShowsOnlyTheButtonsInThreeB
     };
     for (const Case& c : {Case{2, "IMMEDIATE"}, Case{3, "SEQUENTIAL"}, Case{4, "PROGRAM"}, Case{6, ""}}) {
         open(kHome, c.mode);
-        const QSize button = dialog->OkButton()->sizeHint();
+        // Both buttons as large as the larger needs, so that neither text is cut.
+        const QSize button = dialog->OkButton()->sizeHint().expandedTo(dialog->CancelButton()->sizeHint());
+        EXPECT_EQ(dialog->OkButton()->size(), button);
+        EXPECT_EQ(dialog->CancelButton()->size(), button);
         EXPECT_EQ(dialog->OkButton()->text(), c.ok);
         EXPECT_FALSE(grid()->isVisible());
         EXPECT_EQ(dialog->size(), QSize(3 * button.width(), 3 * button.height()));
