@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -27,6 +28,18 @@ namespace {
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kButtonFace = 0x8000000F;
 constexpr int kProgramMode = 4;
+
+// The Edit command of a clipboard key (Ctrl+C, Ctrl+X, Ctrl+V and their like); 0 for other keys.
+int clipboardCommandOf(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Copy))
+        return res::ID_EDIT_COPY;
+    if (key.matches(QKeySequence::Cut))
+        return res::ID_EDIT_CUT;
+    if (key.matches(QKeySequence::Paste))
+        return res::ID_EDIT_PASTE;
+    return 0;
+}
 
 } // namespace
 
@@ -58,6 +71,7 @@ CProgramView::CProgramView(QWidget* parent, program::ProgramHost* host, program:
             *key = 0; // taken
         }
     });
+    m_pGrid->installEventFilter(this); // the clipboard keys
     registerCommands();
 }
 
@@ -326,20 +340,44 @@ void CProgramView::OnGridMouseUp(short button)
     const std::pair<int, const char*> items[] = {
         {res::ID_EDIT_CUT, "Cu&t"}, {res::ID_EDIT_COPY, "&Copy"}, {res::ID_EDIT_PASTE, "&Paste"}};
     std::map<QAction*, int> commands;
-    for (const auto& [id, text] : items)
-        commands[menu.addAction(fw::TranslateText(QString::fromUtf8(text)))] = id;
+    fw::CommandRouter* router = commandRouter();
+    for (const auto& [id, text] : items) {
+        QAction* item = menu.addAction(fw::TranslateText(QString::fromUtf8(text)));
+        item->setEnabled(!router || router->IsCommandEnabled(id)); // greyed as in the Edit menu
+        commands[item] = id;
+    }
     if (QAction* chosen = m_fnTrackPopup(menu, QCursor::pos()); chosen && commands.count(chosen))
         executeCommand(commands[chosen]);
 }
 
-void CProgramView::executeCommand(int id)
+fw::CommandRouter* CProgramView::commandRouter() const
 {
     fw::ChildFrame* frame = GetParentFrame();
     fw::MDIFrame* main = frame ? frame->GetMDIFrame() : nullptr;
-    if (main)
-        main->commandRouter().Execute(id);
-    else
-        OnCmdMsg(id);
+    return main ? &main->commandRouter() : nullptr;
+}
+
+void CProgramView::executeCommand(int id)
+{
+    fw::CommandRouter* router = commandRouter();
+    const bool done = router ? router->Execute(id) : OnCmdMsg(id);
+    if (!done)
+        fw::MessageBeep(); // not available now
+}
+
+bool CProgramView::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == m_pGrid && key) {
+        // Ctrl+C, Ctrl+X and Ctrl+V are the Edit commands here, not the grid's copy of a cell.
+        if (const int id = clipboardCommandOf(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                executeCommand(id);
+            return true;
+        }
+    }
+    return fw::View::eventFilter(watched, event);
 }
 
 void CProgramView::resizeEvent(QResizeEvent* event)

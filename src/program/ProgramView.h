@@ -11,6 +11,9 @@ class CProgramLine;
 class CVSFlexGrid;
 class QAction;
 class QMenu;
+namespace fw {
+class CommandRouter;
+}
 namespace program {
 class ProgramApp;
 class ProgramHost;
@@ -53,7 +56,8 @@ public:
     void DeleteSelectedLines();
     // Edits the current line in the command arguments dialog (double click, Enter).
     void EditCurrentLine();
-    // Opens the context menu with Cut, Copy and Paste (right button released).
+    // Opens the context menu with Cut, Copy and Paste, greyed when not available (right button
+    // released).
     void OnGridMouseUp(short button);
 
     // Shaded (button face) while a program transfer runs, white otherwise.
@@ -65,6 +69,7 @@ public:
     std::function<QAction*(QMenu& menu, const QPoint& at)> m_fnTrackPopup;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
@@ -83,6 +88,8 @@ private:
                        int count, bool keep);
     void CopySelectionText(int first, int count);
     void changed();
+    fw::CommandRouter* commandRouter() const;
+    // Runs the command as the menu does; a command not available now beeps.
     void executeCommand(int id);
 
     program::ProgramHost* m_pHost = nullptr;

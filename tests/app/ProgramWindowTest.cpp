@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -288,6 +290,68 @@ TEST_F(ProgramWindow, AListValueTypedThatIsNoneOfItsItemsIsRefusedAndTheOldOneKe
     QApplication::sendEvent(program, &enter);
     EXPECT_EQ(stored, (QStringList{"Output3", "Output2"}));
     EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", "SetOutput  Output2  1", ""}));
+}
+
+TEST_F(ProgramWindow, TheClipboardKeysAndTheContextMenuDoWhatTheEditMenuOffersAndBeepOtherwise)
+{
+    CVSFlexGrid* grid = view->GetGrid();
+    const auto clickRow = [grid](int row, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, CProgramView::ColText)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
+    };
+    const auto ctrl = [grid](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(grid, &release);
+    };
+    // The context menu as offered: "text" or "text (greyed)"; nothing is chosen.
+    const auto contextMenu = [this, &clickRow](int row) {
+        QStringList offered;
+        view->m_fnTrackPopup = [&offered](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                offered << action->text() + (action->isEnabled() ? "" : " (greyed)");
+            return nullptr;
+        };
+        clickRow(row, Qt::RightButton);
+        return offered;
+    };
+
+    EXPECT_EQ(contextMenu(0), (QStringList{"Cu&t", "&Copy", "&Paste (greyed)"})) << "nothing copied yet";
+    ctrl(Qt::Key_V);
+    EXPECT_EQ(fw::interaction().beepCount(), 1);
+    EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", ""}));
+
+    clickRow(1);
+    ctrl(Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Servo  Off\r\n");
+    clickRow(0);
+    ctrl(Qt::Key_V);
+    EXPECT_EQ(rows(), (QStringList{"Servo  Off", "Servo  On", "Servo  Off", ""}));
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(contextMenu(0), (QStringList{"Cu&t", "&Copy", "&Paste"}));
+
+    clickRow(1);
+    ctrl(Qt::Key_X);
+    EXPECT_EQ(rows(), (QStringList{"Servo  Off", "Servo  Off", ""}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Servo  On\r\n");
+    clickRow(2);
+    ctrl(Qt::Key_V); // on the empty row: appended
+    EXPECT_EQ(rows(), (QStringList{"Servo  Off", "Servo  Off", "Servo  On", ""}));
+
+    // An empty program has nothing to copy or cut.
+    doc->m_lines.clear();
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(contextMenu(0), (QStringList{"Cu&t (greyed)", "&Copy (greyed)", "&Paste"}));
+    fw::interaction().reset();
+    ctrl(Qt::Key_C);
+    ctrl(Qt::Key_X);
+    EXPECT_EQ(fw::interaction().beepCount(), 2);
+    EXPECT_EQ(app->m_pProgramClipboard->size(), 1) << "the copied line stays";
 }
 
 TEST_F(ProgramWindow, TheVariablesWindowReceivesTheDrivesValues)
