@@ -10,6 +10,7 @@
 #include "comm/TerminalEngine.h"
 #include "fw/CommandRouter.h"
 #include "fw/DefaultFrameSize.h"
+#include "fw/MiniFrame.h"
 #include "platform/HotKey.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
@@ -131,6 +132,9 @@ CVariablesDlg& CMainFrame::VariablesWindow()
         m_pVariablesDlg->Create(this);
         m_pVariablesDlg->hide();
         floatInClient(m_pVariablesDlg);
+        // A window the frame owns: the document windows never cover it.
+        if (fw::MiniFrame* floating = fw::HostingFrame(m_pVariablesDlg))
+            floating->SetStaysAboveDocuments(true);
         m_pSession->Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
         m_pVariablesDlg->ReloadVariableList();
     }

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ enum SegmentColumn {
 };
 
 constexpr int kArrayIndex = 1;
-constexpr int kGridHeight = 260; // pixels the value grid adds to the compact dialog
+constexpr int kShownValueRows = 12; // value rows the "Array" look shows at first
 
 const cam::FileChoice kArrayFile{QStringLiteral("Import ..."), QStringLiteral("Array File Type (*.CSV)"),
                                  QStringLiteral("CSV")};
@@ -100,14 +101,39 @@ bool CCurveShapeDlg::OnInitDialog()
     }
     FillValueGrid();
 
-    m_pValueGrid->hide();
-    m_pImport->hide();
-    layout()->activate();
-    m_compactSize = sizeHint();
-    m_fullSize = QSize(m_compactSize.width(), m_compactSize.height() + kGridHeight);
+    measureLooks();
     showLook();
     fw::TranslateWindow(this);
     return true;
+}
+
+int CCurveShapeDlg::valueGridHeight() const
+{
+    // The header and the first value rows (all of them when few) without scrolling.
+    const CVSFlexGrid& grid = *m_pValueGrid;
+    const int rows = std::min(int(grid.GetRows()), kShownValueRows + 1);
+    int height = 2 * grid.frameWidth();
+    for (int row = 0; row < rows; ++row)
+        height += grid.rowHeight(row);
+    return height;
+}
+
+void CCurveShapeDlg::measureLooks()
+{
+    // Compact: as wide as the "Array" look needs for its buttons and values, as high as the shape
+    // list and the buttons need.
+    m_pValueGrid->show();
+    m_pImport->show();
+    layout()->activate();
+    const int width = sizeHint().width();
+    m_pValueGrid->hide();
+    m_pImport->hide();
+    layout()->activate();
+    m_compactSize = QSize(std::max(width, sizeHint().width()), sizeHint().height());
+    int fullHeight = m_compactSize.height() + layout()->spacing() + valueGridHeight();
+    if (const QScreen* shownOn = screen())
+        fullHeight = std::min(fullHeight, shownOn->availableGeometry().height() * 9 / 10);
+    m_fullSize = QSize(m_compactSize.width(), std::max(fullHeight, m_compactSize.height()));
 }
 
 bool CCurveShapeDlg::arraySelected() const

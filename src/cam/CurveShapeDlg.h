@@ -41,6 +41,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The compact and the full ("Array") size from the laid-out controls.
+    void measureLooks();
+    int valueGridHeight() const;
     void showLook();
     bool arraySelected() const;
     long segmentCell(long col) const;

@@ -85,9 +85,8 @@ bool searchByKey(QComboBox* list, const QKeyEvent& key)
         return false;
     }
     list->setProperty(kTypedText, typed);
-    const int found = typed.isEmpty() ? -1 : searchedItem(*list, typed);
-    if (found >= 0)
-        list->setCurrentIndex(found);
+    if (!typed.isEmpty())
+        list->setCurrentIndex(searchedItem(*list, typed)); // no item for a text that names none
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -177,10 +178,33 @@ bool MiniFrame::Host(QWidget* window)
     return true;
 }
 
+void MiniFrame::SetStaysAboveDocuments(bool on)
+{
+    m_bAboveDocuments = on;
+    WatchSiblings();
+    if (on && isVisible())
+        raise();
+}
+
+void MiniFrame::WatchSiblings()
+{
+    if (!m_bAboveDocuments || !m_watchedParent)
+        return;
+    for (QObject* sibling : m_watchedParent->children()) {
+        if (sibling != this)
+            sibling->installEventFilter(this); // installed once, however often this runs
+    }
+}
+
 bool MiniFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedParent && event->type() == QEvent::Resize) {
         KeepInside();
+    } else if (watched == m_watchedParent && event->type() == QEvent::ChildAdded) {
+        WatchSiblings();
+    } else if (event->type() == QEvent::ZOrderChange && m_bAboveDocuments && watched != this &&
+               qobject_cast<QMdiSubWindow*>(watched) && watched->parent() == parentWidget()) {
+        raise(); // a document came to the top
     } else if (watched == m_client && m_bHosting) {
         switch (event->type()) {
         case QEvent::ShowToParent:
@@ -237,6 +261,7 @@ void MiniFrame::changeEvent(QEvent* event)
         m_watchedParent = parentWidget();
         if (m_watchedParent)
             m_watchedParent->installEventFilter(this);
+        WatchSiblings();
     }
     QFrame::changeEvent(event);
 }

@@ -38,6 +38,11 @@ public:
     QRect PlacedGeometry() const { return m_placed; }
     // The size the frame needs to show a client of the given size.
     QSize FrameSizeFor(const QSize& clientSize) const;
+    // Keeps the frame above the MDI documents beside it, as a window owned by the main frame stays
+    // above its document windows: whenever one of them comes to the top, the frame follows.
+    void SetStaysAboveDocuments(bool on);
+    bool StaysAboveDocuments() const { return m_bAboveDocuments; }
+
     // The caption's height in pixels.
     int CaptionHeight() const;
 
@@ -64,6 +69,7 @@ private:
     Qt::Edges EdgesAt(const QPoint& pos) const;
     void ResizeBy(const QPoint& globalPos);
     void OnFocusChanged(QWidget* now);
+    void WatchSiblings();
 
     MiniFrameCaption* m_caption = nullptr;
     QPointer<QWidget> m_client;
@@ -71,6 +77,7 @@ private:
     bool m_bHosting = false;
     bool m_bPlaced = false;    // a geometry was set before the first show
     bool m_bAdjusting = false; // the frame itself is fitting into the parent
+    bool m_bAboveDocuments = false;
     QRect m_placed;
     Qt::Edges m_resizeEdges;
     QPoint m_pressGlobal;

@@ -9,11 +9,13 @@
 #include "controls/VSFlexGrid.h"
 #include "fw/CommandRouter.h"
 #include "fw/DocTemplate.h"
+#include "fw/MiniFrame.h"
 #include "program/CommandArgumentsDlg.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramView.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -31,13 +34,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <iostream>
 
 namespace {
 
 constexpr int kServo = 69;
 constexpr int kHome = 130;
-
-void clickOn(QWidget* widget, QPoint at = {-1, -1});
 
 class ProgramWindow : public StartupFixture
 {
@@ -86,56 +88,18 @@ protected:
         auto* tabs = qobject_cast<QTabWidget*>(
             frame->m_pWorkspaceFrame->CommandPage()->parentWidget()->parentWidget());
         ASSERT_NE(tabs, nullptr);
-        clickOn(tabs->tabBar(), tabs->tabBar()->tabRect(1).center()); // "Command"
+        ASSERT_TRUE(userinput::clickTab(tabs->tabBar(), "Command"));
         ASSERT_TRUE(tree->isVisible());
         tree->expandItem(item->parent());
         tree->scrollToItem(item);
         QApplication::processEvents();
-        const QPoint at = tree->visualItemRect(item).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(tree->viewport(), &event);
-        }
+        userinput::doubleClick(tree->viewport(), tree->visualItemRect(item).center());
     }
 
     CMainFrame* frame = nullptr;
     CProgramDoc* doc = nullptr;
     CProgramView* view = nullptr;
 };
-
-// Presses and releases the left button in the middle of the widget (or at the point in it).
-void clickOn(QWidget* widget, QPoint at)
-{
-    if (at.x() < 0)
-        at = widget->rect().center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-    QApplication::processEvents();
-}
-
-// Types the text into whatever has the keyboard focus, as the keyboard does ("\t" is Tab, "\r"
-// Enter).
-void typeKeys(const QString& text)
-{
-    for (const QChar c : text) {
-        const int key = c == u'\t'   ? int(Qt::Key_Tab)
-                        : c == u'\r' ? int(Qt::Key_Return)
-                                     : int(c.toUpper().unicode());
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no window has the keyboard";
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(focus, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(focus, &release);
-        QApplication::processEvents();
-    }
-}
 
 // The text of a button as it is drawn, without its mnemonic marker.
 QString shownText(const QAbstractButton& button)
@@ -245,12 +209,12 @@ TEST_F(ProgramWindow, AfterARefusedOkTheCorrectionTypedGoesIntoTheEmptyCellAndTa
     view->SelectLine(2); // the empty row after the last line
     fw::interaction().answerNextModal([](QDialog& shownDialog) {
         auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
-        dialog.activateWindow();
-        clickOn(dialog.OkButton()); // the velocity is required
+        dialog.activateWindow();             // as the window system does with a new dialog
+        userinput::click(dialog.OkButton()); // the velocity is required
         EXPECT_EQ(fw::interaction().beepCount(), 1);
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.Grid()->GetCurrentCol(), 0);
-        typeKeys("500\t\t\r");
+        ASSERT_TRUE(userinput::typeIntoFocus("500\t\t\r"));
     });
     doubleClickCommand(88); // MoveVelocity: Velocity, Acceleration
     EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", "MoveVelocity  500  ", ""}));
@@ -269,25 +233,24 @@ TEST_F(ProgramWindow, AListValueTypedThatIsNoneOfItsItemsIsRefusedAndTheOldOneKe
     doc->m_lines << output;
     doc->UpdateAllViews(nullptr);
     CVSFlexGrid* program = view->GetGrid();
-    clickOn(program->viewport(),
-            program->visualRect(program->model()->index(2, CProgramView::ColText)).center());
+    userinput::click(program->viewport(),
+                     program->visualRect(program->model()->index(2, CProgramView::ColText)).center());
     ASSERT_EQ(view->GetCurrentLine(), 2);
 
     QStringList stored;
     fw::interaction().answerNextModal([&stored](QDialog& shownDialog) {
         auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
-        dialog.activateWindow();
+        dialog.activateWindow(); // as the window system does with a new dialog
         CVSFlexGrid* grid = dialog.Grid();
-        clickOn(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
-        typeKeys("Output9\r");
+        userinput::click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        ASSERT_TRUE(userinput::typeIntoFocus("Output9\r"));
         EXPECT_EQ(fw::interaction().beepCount(), 1);
         stored << dialog.ArgumentText(0);
-        typeKeys("output2\r");
+        ASSERT_TRUE(userinput::typeIntoFocus("output2\r"));
         stored << dialog.ArgumentText(0);
-        clickOn(dialog.OkButton());
+        userinput::click(dialog.OkButton());
     });
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(program, &enter);
+    userinput::key(program, Qt::Key_Return);
     EXPECT_EQ(stored, (QStringList{"Output3", "Output2"}));
     EXPECT_EQ(rows(), (QStringList{"Servo  On", "Servo  Off", "SetOutput  Output2  1", ""}));
 }
@@ -296,19 +259,10 @@ TEST_F(ProgramWindow, TheClipboardKeysAndTheContextMenuDoWhatTheEditMenuOffersAn
 {
     CVSFlexGrid* grid = view->GetGrid();
     const auto clickRow = [grid](int row, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at = grid->visualRect(grid->model()->index(row, CProgramView::ColText)).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), button,
-                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &event);
-        }
+        userinput::click(grid->viewport(),
+                         grid->visualRect(grid->model()->index(row, CProgramView::ColText)).center(), button);
     };
-    const auto ctrl = [grid](Qt::Key key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-        QApplication::sendEvent(grid, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-        QApplication::sendEvent(grid, &release);
-    };
+    const auto ctrl = [grid](Qt::Key key) { userinput::key(grid, key, Qt::ControlModifier); };
     // The context menu as offered: "text" or "text (greyed)"; nothing is chosen.
     const auto contextMenu = [this, &clickRow](int row) {
         QStringList offered;
@@ -352,6 +306,54 @@ TEST_F(ProgramWindow, TheClipboardKeysAndTheContextMenuDoWhatTheEditMenuOffersAn
     ctrl(Qt::Key_X);
     EXPECT_EQ(fw::interaction().beepCount(), 2);
     EXPECT_EQ(app->m_pProgramClipboard->size(), 1) << "the copied line stays";
+}
+
+TEST_F(ProgramWindow, TheVariablesWindowStaysAboveTheProgramWindowWhenThatIsActivated)
+{
+    frame->activateWindow(); // the program has the keyboard
+    QApplication::processEvents();
+    QWidget* client = frame->mdiArea()->viewport();
+    fw::ChildFrame* program = frame->m_pProgramFrame;
+    program->showNormal();
+    program->setGeometry(0, 0, client->width() / 2, client->height() / 2);
+    frame->m_drive.m_nControlMode = 13; // a programming drive
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_VIEW_VARIABLES));
+    QWidget* variables = fw::PlacedWidget(frame->m_pVariablesDlg);
+    ASSERT_TRUE(variables->isVisible());
+    variables->move(program->geometry().center()); // dragged half over the program window
+    const QPoint overlap = program->geometry().intersected(variables->geometry()).center();
+    const auto onTop = [client, variables, overlap] {
+        QWidget* seen = client->childAt(overlap);
+        return seen == variables || variables->isAncestorOf(seen);
+    };
+    ASSERT_TRUE(onTop());
+
+    // Activated by a click into it, beside the variables window, and by the program itself, after
+    // the chart window had come to the top.
+    const auto showChart = [this] {
+        if (frame->m_pChartFrame->isVisible()) {
+            ASSERT_TRUE(frame->commandRouter().Execute(res::ID_VIEW_CHART)); // hides it
+        }
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_VIEW_CHART));
+        ASSERT_EQ(frame->mdiArea()->activeSubWindow(), frame->m_pChartFrame);
+    };
+    showChart();
+    CVSFlexGrid* grid = view->GetGrid();
+    userinput::click(grid->viewport(),
+                     grid->visualRect(grid->model()->index(0, CProgramView::ColText)).center());
+    std::cerr << "DEBUG active "
+              << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                               : "none")
+              << " focus "
+              << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                              : "none")
+              << " frameactive " << frame->isActiveWindow() << "\n";
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), program);
+    EXPECT_TRUE(onTop());
+    showChart();
+    program->ActivateFrame();
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), program);
+    EXPECT_TRUE(onTop());
 }
 
 TEST_F(ProgramWindow, TheVariablesWindowReceivesTheDrivesValues)

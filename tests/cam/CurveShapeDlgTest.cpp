@@ -1,6 +1,9 @@
 #include "CamEditorFixture.h"
+#include "support/UserInput.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QRegion>
 
 namespace {
 
@@ -160,6 +163,78 @@ TEST_F(CurveShapeDlgTest, TheShapeIsStoredByItsEnglishNameInAnyLanguage)
     int selected = -1;
     onDialog([&](CCurveShapeDlg& shapes) { selected = shapes.GetShapeList()->currentIndex(); });
     EXPECT_EQ(selected, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the text fits the width, as the widget draws it.
+bool fits(const QWidget& widget, const QString& text, int width)
+{
+    return widget.fontMetrics().horizontalAdvance(QString(text).remove(u'&')) < width;
+}
+
+TEST_F(CurveShapeDlgTest, TheArrayLookShowsTheValueRowsAndItsButtonsWholeAndTheOtherLooksAreCompact)
+{
+    struct Case
+    {
+        const char* step;
+        int valueRows; // of the segment master 0 to 40
+        int shownRows; // at least, without scrolling
+    };
+    for (const Case& c : {Case{"10", 5, 5}, Case{"1", 41, 12}}) {
+        SCOPED_TRACE(c.step);
+        ASSERT_TRUE(enter(1, Step, c.step));
+        fw::interaction().answerNextModal([&c](QDialog& shown) {
+            auto& shapes = dynamic_cast<CCurveShapeDlg&>(shown);
+            const auto choose = [&shapes](int key, const char* text) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QApplication::sendEvent(shapes.GetShapeList(), &press);
+                QApplication::processEvents();
+            };
+            const QSize compact = shapes.size();
+            choose(Qt::Key_A, "a"); // Array
+            ASSERT_EQ(shapes.GetShapeList()->currentIndex(), 1);
+            const CVSFlexGrid& grid = *shapes.GetValueGrid();
+            ASSERT_TRUE(grid.isVisible());
+            EXPECT_EQ(grid.GetRows(), c.valueRows + 1);
+            int shownRows = 0;
+            for (int row = 1; row < grid.GetRows(); ++row)
+                shownRows += grid.rowViewportPosition(row) + grid.rowHeight(row) <= grid.viewport()->height();
+            EXPECT_GE(shownRows, c.shownRows);
+            EXPECT_GE(grid.viewport()->width(), grid.columnWidth(0) + grid.columnWidth(1));
+            const QRegion buttons = [&shapes] {
+                QRegion taken;
+                for (int id : {res::IDC_CURVE_SHAPE_IMPORT, int(fw::IDOK), int(fw::IDCANCEL)}) {
+                    const auto* button = shapes.GetDlgItemAs<QPushButton>(id);
+                    EXPECT_TRUE(button->isVisible());
+                    EXPECT_TRUE(fits(*button, button->text(), button->width()))
+                        << button->text().toStdString();
+                    EXPECT_TRUE(shapes.rect().contains(button->geometry()));
+                    EXPECT_FALSE(taken.intersects(button->geometry()));
+                    taken += button->geometry();
+                }
+                return taken;
+            }();
+            EXPECT_FALSE(buttons.intersects(grid.geometry()));
+            EXPECT_TRUE(shapes.rect().contains(grid.geometry()));
+            EXPECT_LE(shapes.width(), 1366);
+            EXPECT_LE(shapes.height(), 768);
+            EXPECT_EQ(shapes.width(), compact.width()) << "only the height changes";
+
+            choose(Qt::Key_Home, ""); // Straight Line, the first
+            ASSERT_EQ(shapes.GetShapeList()->currentIndex(), 0);
+            EXPECT_FALSE(grid.isVisible());
+            EXPECT_FALSE(shapes.GetDlgItemAs<QPushButton>(res::IDC_CURVE_SHAPE_IMPORT)->isVisible());
+            EXPECT_EQ(shapes.size(), compact);
+            shapes.reject();
+        });
+        const QRect shapeCell = segmentGrid().visualRect(segmentGrid().model()->index(1, Shape));
+        userinput::click(segmentGrid().viewport(), {shapeCell.right() - 3, shapeCell.center().y()}); // "..."
+        EXPECT_EQ(fw::interaction().modalRunCount(), 1);
+        fw::interaction().reset();
+    }
 }
 
 } // namespace

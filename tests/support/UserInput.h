@@ -1,22 +1,29 @@
 #pragma once
 
 // Keys and clicks on real widgets, each one event through the application as the window system
-// delivers it.
+// delivers it: the events are spontaneous, so a press moves the keyboard focus as a real click does.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace userinput {
+
+inline void deliver(QWidget* target, QEvent& event)
+{
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
 
 inline void key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                 const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
+    deliver(widget, press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
+    deliver(widget, release);
 }
 
 // Types the text, one key per character.
@@ -24,6 +31,37 @@ inline void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         key(widget, c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode()), Qt::NoModifier, QString(c));
+}
+
+// Types the text into whatever has the keyboard focus, one key after the other ("\t" is Tab, "\r"
+// Enter, "\b" Backspace, "\x1b" Escape), letting each key take effect before the next. False when no
+// widget has the focus.
+inline bool typeIntoFocus(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return false;
+        switch (c.unicode()) {
+        case '\t':
+            key(focus, Qt::Key_Tab);
+            break;
+        case '\r':
+            key(focus, Qt::Key_Return);
+            break;
+        case '\b':
+            key(focus, Qt::Key_Backspace);
+            break;
+        case 0x1b:
+            key(focus, Qt::Key_Escape);
+            break;
+        default:
+            type(focus, QString(c));
+            break;
+        }
+        QApplication::processEvents();
+    }
+    return true;
 }
 
 // Selects what the field holds and types the text over it.
@@ -34,21 +72,34 @@ inline void retype(QWidget* widget, const QString& text)
     type(widget, text);
 }
 
-inline void click(QWidget* widget, QPoint at)
+inline void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local(at);
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, modifiers);
+    deliver(widget, event);
+}
+
+// Presses and releases the button at the point of the widget.
+inline void click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouse(widget, QEvent::MouseButtonPress, at, button, modifiers);
+    mouse(widget, QEvent::MouseButtonRelease, at, button, modifiers);
 }
 
 inline void click(QWidget* widget)
 {
     click(widget, widget->rect().center());
+}
+
+inline void doubleClick(QWidget* widget, QPoint at)
+{
+    click(widget, at);
+    mouse(widget, QEvent::MouseButtonDblClick, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
 }
 
 // Clicks the tab with the text (false when the bar has none).
