@@ -209,7 +209,8 @@ TEST_F(ProgramWindow, AfterARefusedOkTheCorrectionTypedGoesIntoTheEmptyCellAndTa
     view->SelectLine(2); // the empty row after the last line
     fw::interaction().answerNextModal([](QDialog& shownDialog) {
         auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
-        dialog.activateWindow();             // as the window system does with a new dialog
+        dialog.activateWindow(); // as the window system does with a new dialog
+        QApplication::processEvents();
         userinput::click(dialog.OkButton()); // the velocity is required
         EXPECT_EQ(fw::interaction().beepCount(), 1);
         ASSERT_TRUE(dialog.isVisible());
@@ -241,6 +242,7 @@ TEST_F(ProgramWindow, AListValueTypedThatIsNoneOfItsItemsIsRefusedAndTheOldOneKe
     fw::interaction().answerNextModal([&stored](QDialog& shownDialog) {
         auto& dialog = dynamic_cast<CCommandArgumentsDlg&>(shownDialog);
         dialog.activateWindow(); // as the window system does with a new dialog
+        QApplication::processEvents();
         CVSFlexGrid* grid = dialog.Grid();
         userinput::click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
         ASSERT_TRUE(userinput::typeIntoFocus("Output9\r"));
@@ -316,7 +318,7 @@ TEST_F(ProgramWindow, TheVariablesWindowStaysAboveTheProgramWindowWhenThatIsActi
     fw::ChildFrame* program = frame->m_pProgramFrame;
     program->showNormal();
     program->setGeometry(0, 0, client->width() / 2, client->height() / 2);
-    frame->m_drive.m_nControlMode = 13; // a programming drive
+    frame->Session().StateForTests().m_nControlMode = 13; // a programming drive
     ASSERT_TRUE(frame->commandRouter().Execute(res::ID_VIEW_VARIABLES));
     QWidget* variables = fw::PlacedWidget(frame->m_pVariablesDlg);
     ASSERT_TRUE(variables->isVisible());
