@@ -254,7 +254,6 @@ bool CKPXApp::createMainFrame()
     if (!frame->LoadFrame(res::IDR_MAINFRAME))
         return false;
     frame->m_fnSaveProject = [this] { return SaveProject(); };
-    frame->m_fnProjectName = [this] { return GetProjectName(); };
     SetMainWnd(std::move(frame));
     return true;
 }

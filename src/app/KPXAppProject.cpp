@@ -2,6 +2,7 @@
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
+#include "app/PropPageProj.h"
 
 #include "comm/CommandCatalogue.h"
 #include "fw/ChildFrame.h"
@@ -85,8 +86,7 @@ void CKPXApp::registerProjectCommands()
 
 QString CKPXApp::GetProjectName() const
 {
-    return m_strProjectPath.isEmpty() ? QStringLiteral("Untitled")
-                                      : QFileInfo(m_strProjectPath).completeBaseName();
+    return CPropPageProj::ProjectNameOf(m_strProjectPath);
 }
 
 void CKPXApp::SetProjectPath(const QString& path)
@@ -126,8 +126,11 @@ void CKPXApp::OnFileNewProject()
     }
     frame->Session().SetWizardParametersPending(1);
     // Closing the old project clears the flag: the new one's first download still unlocks.
-    if (NewProjectFromWizard())
+    if (NewProjectFromWizard()) {
         frame->Session().SetWizardParametersPending(1);
+        // The set-up exists nowhere but in the windows until it is saved.
+        frame->SetModified(true);
+    }
 }
 
 void CKPXApp::OnFileEditWizard()
@@ -145,6 +148,7 @@ void CKPXApp::OnFileEditWizard()
             view->ImportParameterMap();
         }
     }
+    frame->SetModified(true);
 }
 
 bool CKPXApp::NewProjectFromWizard()

@@ -246,9 +246,8 @@ public:
     // and renames it over the path; false (with a message, the old file as it was) when that fails.
     bool SaveProject(const QString& path);
     bool WriteVersions(const QString& path);
-    // The layout sections of the project (written with it, read when it opens).
-    std::function<bool(const QString&)> m_fnSaveLayout;
-    std::function<void(const QString&)> m_fnRestoreLayout;
+    // The layout of the project's windows: the one stored in the project file, or for a project
+    // without a file the default layout with the windows as they are.
     void RestoreLayout(const QString& path);
     void ActivateProgramFrame();
     // A test may fail the save after a step: false from the hook fails the save there.
@@ -268,8 +267,6 @@ public:
     virtual int PromptSaveChanges();
     // Saves the open project; false when it could not be saved.
     std::function<bool()> m_fnSaveProject;
-    // The open project's name for the prompt.
-    std::function<QString()> m_fnProjectName;
 
     // ---- workspace trees (called by the project code)
     // The project tree for the project at the path (empty: a project without a file yet), the
@@ -277,6 +274,7 @@ public:
     void UpdateProjectTree(const QString& path);
     // Empties the project tree and hides the workspace: the project was closed.
     void ClearProjectTree();
+    // The open project's file and name, as the application keeps them.
     QString GetProjectPath() const;
     QString GetProjectName() const;
     // The command tree from the application's command catalogue and the command groups.

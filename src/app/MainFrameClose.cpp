@@ -20,7 +20,7 @@ int CMainFrame::PromptSaveChanges()
 {
     if (!m_bModified)
         return fw::IDNO;
-    const QString name = m_fnProjectName ? m_fnProjectName() : QStringLiteral("Untitled");
+    const QString name = GetProjectName();
     CKPXApp* application = GetKPXApp();
     const QString caption = application ? application->m_szProductName : QString();
     const int answer =

@@ -3,6 +3,7 @@
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
+#include "app/ScreenLayout.h"
 
 #include "comm/PasswordDlg.h"
 #include "fw/ChildFrame.h"
@@ -85,18 +86,24 @@ bool CMainFrame::SaveProject(const QString& path)
         }
     }
     SetModified(false);
+    // The documents took the file's name as their title: the project tree gives them theirs back.
+    UpdateProjectTree(path);
     return true;
 }
 
 bool CMainFrame::SaveLayout(const QString& path)
 {
-    return !m_fnSaveLayout || m_fnSaveLayout(path);
+    return SaveScreenPos(path) && SaveUserScreen(path);
 }
 
 void CMainFrame::RestoreLayout(const QString& path)
 {
-    if (m_fnRestoreLayout)
-        m_fnRestoreLayout(path);
+    if (path.isEmpty()) {
+        ApplyScreenLayout(kUndefinedLayout);
+        LoadUserScreen(path);
+    } else {
+        ApplyScreenLayout(LoadScreenPos(path));
+    }
 }
 
 void CMainFrame::ActivateProgramFrame()
@@ -110,7 +117,7 @@ void CMainFrame::ActivateProgramFrame()
 void CMainFrame::CreateProjectInfo()
 {
     DestroyProjectInfo();
-    m_pProjectInfo = new CProjectInfoDlg(this);
+    m_pProjectInfo = new CProjectInfoDlg([this] { return GetProjectPath(); }, this);
     m_pProjectInfoDlg = m_pProjectInfo;
 }
 
@@ -130,7 +137,6 @@ void CMainFrame::ShowProjectInfo()
 {
     if (!m_pProjectInfo)
         return;
-    m_pProjectInfo->SetProjectPath(GetKPXApp()->GetProjectPath());
     if (m_pProjectInfo->DoModal() == fw::IDOK)
         SetModified(true);
 }

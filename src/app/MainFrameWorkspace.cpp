@@ -82,16 +82,9 @@ void CMainFrame::connectWorkspace()
         if (CPropPageCmnd* page = m_pWorkspaceFrame->CommandPage())
             page->UpdateCommandImages(mode);
     });
-    // The project's layout sections, and the trees that follow the open project.
-    m_fnSaveLayout = [this](const QString& path) { return SaveScreenPos(path) && SaveUserScreen(path); };
-    m_fnRestoreLayout = [this](const QString& path) {
-        if (path.isEmpty()) {
-            ApplyScreenLayout(kUndefinedLayout);
-            LoadUserScreen(path);
-        } else {
-            ApplyScreenLayout(LoadScreenPos(path));
-        }
-    };
+    connect(m_pWorkspaceFrame->ProjectPage(), &CPropPageProj::ProjectInformationRequested, this,
+            &CMainFrame::ShowProjectInfo);
+    // The trees follow the open project.
     if (!application)
         return;
     connect(application, &CKPXApp::projectChanged, this, [this, application] {
@@ -115,7 +108,8 @@ void CMainFrame::UpdateProjectTree(const QString& path)
     setDocumentTitle<CProgramDoc>(m_pProgramFrame, TranslateText(QStringLiteral("Program ")));
     setDocumentTitle<CParametersDoc>(m_pParametersFrame, TranslateText(QStringLiteral("Parameters")));
     setDocumentTitle<CCamDoc>(m_pCamFrame, TranslateText(QStringLiteral("Cam")));
-    setWindowTitle(kProductTitle + QStringLiteral(" - ") + (path.isEmpty() ? page.GetProjectName() : path));
+    setWindowTitle(kProductTitle + QStringLiteral(" - ") +
+                   (path.isEmpty() ? CPropPageProj::ProjectNameOf(path) : path));
 }
 
 void CMainFrame::ClearProjectTree()
@@ -129,14 +123,14 @@ void CMainFrame::ClearProjectTree()
 
 QString CMainFrame::GetProjectPath() const
 {
-    CPropPageProj* page = m_pWorkspaceFrame ? m_pWorkspaceFrame->ProjectPage() : nullptr;
-    return page ? page->GetProjectPath() : QString();
+    const CKPXApp* application = GetKPXApp();
+    return application ? application->GetProjectPath() : QString();
 }
 
 QString CMainFrame::GetProjectName() const
 {
-    CPropPageProj* page = m_pWorkspaceFrame ? m_pWorkspaceFrame->ProjectPage() : nullptr;
-    return page ? page->GetProjectName() : QString();
+    const CKPXApp* application = GetKPXApp();
+    return application ? application->GetProjectName() : QString();
 }
 
 void CMainFrame::FillCommandTree()

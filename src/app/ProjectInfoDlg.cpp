@@ -19,8 +19,9 @@ constexpr int kBufferSize = 5120;
 
 } // namespace
 
-CProjectInfoDlg::CProjectInfoDlg(QWidget* parent)
+CProjectInfoDlg::CProjectInfoDlg(std::function<QString()> projectPath, QWidget* parent)
     : fw::Dialog(parent)
+    , m_fnProjectPath(std::move(projectPath))
 {
     setWindowTitle(QStringLiteral("Project Information"));
     fw::FormBuilder form(*this);
@@ -106,8 +107,9 @@ bool CProjectInfoDlg::WriteProjectInfo(const QString& path) const
 bool CProjectInfoDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
-    const QFileInfo file(m_strProjectPath);
-    if (!m_strProjectPath.isEmpty() && file.exists()) {
+    const QString path = m_fnProjectPath ? m_fnProjectPath() : QString();
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.exists()) {
         const QDateTime modified = file.lastModified();
         m_strDate = QStringLiteral("%1/%2/%3")
                         .arg(modified.date().day(), 2, 10, QLatin1Char('0'))

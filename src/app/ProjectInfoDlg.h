@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,10 +18,8 @@ public:
     static constexpr int kNameLimit = 35;
     static constexpr int kDescriptionLimit = 5120;
 
-    explicit CProjectInfoDlg(QWidget* parent = nullptr);
-
-    // The project file whose date and time the window shows.
-    void SetProjectPath(const QString& path) { m_strProjectPath = path; }
+    // projectPath gives the open project's file, whose date and time the window shows.
+    explicit CProjectInfoDlg(std::function<QString()> projectPath, QWidget* parent = nullptr);
 
     bool ReadProjectInfo(const QString& path);
     // False when the section could not be written.
@@ -41,7 +41,7 @@ public:
     QString m_strVersion;
 
 private:
-    QString m_strProjectPath;
+    std::function<QString()> m_fnProjectPath;
     QLineEdit* m_pName = nullptr; // children of the dialog
     QLineEdit* m_pVersion = nullptr;
     QLineEdit* m_pAuthor = nullptr;

@@ -1,7 +1,6 @@
 #include "app/PropPageProj.h"
 
 #include "fw/ChildFrame.h"
-#include "fw/Dialog.h"
 #include "fw/Interaction.h"
 #include "fw/ShowWindow.h"
 #include "res/ResourceIds.h"
@@ -35,11 +34,9 @@ QString CPropPageProj::ProjectNameOf(const QString& path)
 void CPropPageProj::UpdateProjectTree(const QString& path, const ProjectTreeWindows& windows)
 {
     m_pTree->clear();
-    m_strProjectPath = path;
-    m_strProjectName = ProjectNameOf(path);
     m_windows = {nullptr, windows.program, windows.parameters, windows.cam, windows.projectInfo};
 
-    auto* root = new QTreeWidgetItem(m_pTree, {m_strProjectName});
+    auto* root = new QTreeWidgetItem(m_pTree, {ProjectNameOf(path)});
     root->setData(0, PartRole, Root);
     root->setIcon(0, m_images.Icon(0, 1));
     // The part names are not translated.
@@ -53,8 +50,6 @@ void CPropPageProj::UpdateProjectTree(const QString& path, const ProjectTreeWind
 void CPropPageProj::ClearProjectTree()
 {
     m_pTree->clear();
-    m_strProjectPath.clear();
-    m_strProjectName.clear();
     m_windows = {};
 }
 
@@ -85,10 +80,7 @@ void CPropPageProj::ShowPart(Part part)
 {
     QWidget* window = m_windows[part];
     if (part == ProjectInformation) {
-        if (auto* dialog = qobject_cast<fw::Dialog*>(window))
-            dialog->DoModal();
-        else if (auto* plain = qobject_cast<QDialog*>(window))
-            fw::interaction().runModal(*plain);
+        emit ProjectInformationRequested();
         return;
     }
     if (auto* frame = qobject_cast<fw::ChildFrame*>(window)) {

@@ -21,8 +21,8 @@ struct ProjectTreeWindows
 };
 
 // The workspace's Project page: the open project's name with its parts under it. A double click
-// on a part shows its window (the project information as a modal dialog); a part without a window
-// beeps. The page keeps the project's path and name.
+// on a part shows its window (the project information is asked for, its owner shows it); a part
+// without a window beeps.
 class CPropPageProj : public QWidget
 {
     Q_OBJECT
@@ -32,15 +32,12 @@ public:
 
     explicit CPropPageProj(QWidget* parent = nullptr);
 
-    // Rebuilds the tree for the project at the path (empty for a project without a file) and
-    // keeps the path and the name.
+    // Rebuilds the tree for the project at the path (empty for a project without a file).
     void UpdateProjectTree(const QString& path, const ProjectTreeWindows& windows);
-    // Empties the tree and forgets the project (it was closed).
+    // Empties the tree (the project was closed).
     void ClearProjectTree();
-    QString GetProjectPath() const { return m_strProjectPath; }
-    // The file name without folder and extension; "Untitled" for an empty path, empty before any project.
-    QString GetProjectName() const { return m_strProjectName; }
-    // The name of the project at the path.
+    // The name of the project at the path: the file name without folder and extension, "Untitled"
+    // for an empty path.
     static QString ProjectNameOf(const QString& path);
 
     // The double click on the selected item.
@@ -50,6 +47,8 @@ public:
 
 signals:
     void DescriptionChanged(const QString& text);
+    // The project information item was double-clicked.
+    void ProjectInformationRequested();
 
 private:
     void AddPart(QTreeWidgetItem* root, Part part, const QString& text, int image);
@@ -57,7 +56,5 @@ private:
 
     QTreeWidget* m_pTree;
     TreeImageList m_images;
-    QString m_strProjectPath;
-    QString m_strProjectName;
     std::array<QPointer<QWidget>, ProjectInformation + 1> m_windows; // by part
 };

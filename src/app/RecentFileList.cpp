@@ -21,12 +21,7 @@ void RecentFileList::Add(const QString& path)
 {
     if (path.isEmpty())
         return;
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        if (m_files[i].compare(path, Qt::CaseInsensitive) == 0) {
-            m_files.removeAt(i);
-            break;
-        }
-    }
+    m_files.removeOne(path);
     m_files.prepend(path);
     while (m_files.size() > m_nSize)
         m_files.removeLast();

@@ -14,8 +14,8 @@ public:
 
     int GetSize() const { return m_nSize; }
     QStringList GetFiles() const { return m_files; }
-    // Puts the path first; an entry of the same path (letter case ignored) moves up, the
-    // oldest entry falls off a full list.
+    // Puts the path first; an entry of the same path moves up (paths that differ in letter case
+    // are different files), the oldest entry falls off a full list.
     void Add(const QString& path);
 
     // Reads the list; empty keys are skipped, entries beyond the size are ignored.

@@ -4,18 +4,27 @@
 
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
+#include "app/PropPageProj.h"
+#include "app/WorkspaceFrame.h"
 #include "cam/CamDoc.h"
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
 #include "comm/CommandCatalogue.h"
 #include "fw/ChildFrame.h"
+#include "fw/CommandRouter.h"
 #include "fw/DocTemplate.h"
 #include "fw/PropertySheet.h"
 #include "parameters/ParametersDoc.h"
 #include "platform/PrivateProfile.h"
 #include "program/ProgramDoc.h"
+#include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
 
@@ -80,15 +89,6 @@ protected:
         cam::CalcSegmentPoints(*segment, nullptr);
         made->AppendSegment(std::move(segment));
         return made;
-    }
-    // Answers the next file dialog with the path.
-    static void chooseFile(const QString& path)
-    {
-        fw::interaction().answerNextModal([path](QDialog& dialog) {
-            auto& files = static_cast<QFileDialog&>(dialog);
-            files.selectFile(path);
-            static_cast<QDialog&>(files).accept();
-        });
     }
     // A new project made as the wizard would, with the documents filled by the test.
     void newProject()
@@ -280,6 +280,13 @@ TEST_F(ProjectFile, TheRecentFilesKeepFourAcrossRestartsAndAskToSaveFirst)
     EXPECT_TRUE(files.front().endsWith("E.VUZ"));
     EXPECT_TRUE(files.back().endsWith("B.VUZ"));
 
+    // A project whose name differs only in letter case is another file: both stay listed.
+    folder->writeFile("d.VUZ", ProjectWithBuild("320"));
+    ASSERT_TRUE(app->OpenProject(folder->filePath("d.VUZ")));
+    EXPECT_EQ(app->GetRecentFileList().GetFiles(),
+              (QStringList{folder->filePath("d.VUZ"), folder->filePath("E.VUZ"), folder->filePath("D.VUZ"),
+                           folder->filePath("C.VUZ")}));
+
     ASSERT_TRUE(app->OpenProject(files.front()));
     frame->SetModified(true);
     fw::interaction().answerNextMessageBox(fw::IDCANCEL);
@@ -301,6 +308,153 @@ TEST_F(ProjectFile, ClosingEndsTheProjectAndACancelledWizardKeepsIt)
     EXPECT_EQ(frame->ProjectInfo(), nullptr);
     EXPECT_EQ(frame->m_pProgramFrame, nullptr);
     EXPECT_EQ(frame->windowTitle(), "Quintaver");
+}
+
+TEST_F(ProjectFile, ANewOrReEditedProjectAsksToBeSavedBeforeItIsLeft)
+{
+    enum class Made { New, EditWizard };
+    const struct
+    {
+        const char* name;
+        Made made;
+        int command;
+        int answer;
+    } cases[] = {
+        {"new, closed", Made::New, res::ID_FILE_CLOSE_PROJECT, fw::IDYES},
+        {"new, another opened", Made::New, res::ID_FILE_OPEN, fw::IDCANCEL},
+        {"new, exit", Made::New, res::ID_APP_EXIT, fw::IDCANCEL},
+        {"re-edited, closed", Made::EditWizard, res::ID_FILE_CLOSE_PROJECT, fw::IDYES},
+        {"re-edited, another opened", Made::EditWizard, res::ID_FILE_OPEN, fw::IDCANCEL},
+        {"re-edited, exit", Made::EditWizard, res::ID_APP_EXIT, fw::IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startWith(320);
+        fw::CommandRouter& router = frame->commandRouter();
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        QString path = folder->filePath("New.VUZ");
+        if (c.made == Made::EditWizard) {
+            path = folder->filePath("Saved.VUZ");
+            folder->writeFile("Saved.VUZ", ProjectWithBuild("320"));
+            chooseFile(path);
+            ASSERT_TRUE(router.Execute(res::ID_FILE_OPEN));
+            ASSERT_FALSE(frame->IsModified());
+            ASSERT_TRUE(router.Execute(res::ID_FILE_EDIT_WIZARD));
+        } else {
+            ASSERT_TRUE(router.Execute(res::ID_FILE_NEW));
+        }
+        EXPECT_TRUE(frame->IsModified());
+        const QByteArray before = folder->readFile(QFileInfo(path).fileName());
+
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(c.answer);
+        if (c.answer == fw::IDYES && c.made == Made::New)
+            chooseFile(path); // Save As: the project has no file yet
+        ASSERT_TRUE(router.Execute(c.command));
+        ASSERT_FALSE(fw::interaction().shownTexts().isEmpty());
+        EXPECT_EQ(fw::interaction().shownTexts().front(),
+                  QString("Save changes in %1 ?").arg(c.made == Made::New ? "Untitled" : "Saved"));
+        if (c.answer == fw::IDYES) {
+            EXPECT_EQ(app->m_nProjectState, 0);
+            EXPECT_NE(folder->readFile(QFileInfo(path).fileName()), before) << "saved";
+            EXPECT_EQ(GetPrivateProfileString("Versions", "Build", "", 16, path), "320");
+        } else {
+            EXPECT_NE(app->m_nProjectState, 0) << "Cancel keeps the project";
+            EXPECT_NE(frame->m_pProgramFrame, nullptr);
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(frame->IsModified());
+        }
+        frame->SetModified(false);
+        stop();
+    }
+}
+
+TEST_F(ProjectFile, ASavedProjectsWindowsKeepTheirTitles)
+{
+    const struct
+    {
+        const char* name;
+        int command;
+        const char* savedAs; // the file chosen in the Save As dialog
+    } cases[] = {
+        {"Save Project", res::ID_FILE_SAVE_PROJECT, "Titles.VUZ"},
+        {"Save Project As", res::ID_FILE_SAVE_PROJECT_AS, "Other.VUZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startWith(320);
+        folder->writeFile("Titles.VUZ", ProjectWithBuild("320"));
+        chooseFile(folder->filePath("Titles.VUZ"));
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
+        const QString path = folder->filePath(c.savedAs);
+        if (c.command == res::ID_FILE_SAVE_PROJECT_AS)
+            chooseFile(path);
+        ASSERT_TRUE(frame->commandRouter().Execute(c.command));
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_EQ(frame->m_pProgramFrame->windowTitle(), "Program ");
+        EXPECT_EQ(frame->m_pParametersFrame->windowTitle(), "Parameters");
+        EXPECT_EQ(frame->m_pCamFrame->windowTitle(), "Cam");
+        EXPECT_EQ(frame->windowTitle(), "Quintaver - " + path);
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+        stop();
+    }
+}
+
+TEST_F(ProjectFile, ProjectInformationFromTheTreeShowsTheFilesDateAndOKMarksTheProjectModified)
+{
+    const struct
+    {
+        const char* name;
+        bool ok;
+    } cases[] = {{"OK", true}, {"Cancel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startWith(320);
+        folder->writeFile("Info.VUZ", "[Versions]\r\nBuild=320\r\n[ProjectInfo]\r\nProjectName=Axis\r\n");
+        const QString path = folder->filePath("Info.VUZ");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2006, 12, 5), QTime(7, 8, 9)),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        chooseFile(path);
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
+
+        // The user picks the Project page and double-clicks the information item.
+        CPropSheet* sheet = frame->m_pWorkspaceFrame->Sheet();
+        frame->m_pWorkspaceFrame->show();
+        QTabBar* tabs = sheet->tabBar();
+        userinput::click(tabs, tabs->tabRect(CWorkspaceFrame::kProjectPage).center());
+        ASSERT_EQ(sheet->GetActiveIndex(), CWorkspaceFrame::kProjectPage);
+        QTreeWidget* tree = frame->m_pWorkspaceFrame->ProjectPage()->Tree();
+        QTreeWidgetItem* item = tree->topLevelItem(0)->child(CPropPageProj::ProjectInformation - 1);
+        QString date;
+        QString time;
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& information = dynamic_cast<CProjectInfoDlg&>(dialog);
+            date = information.GetDlgItemText(res::IDC_PROJECT_DATE);
+            time = information.GetDlgItemText(res::IDC_PROJECT_TIME);
+            auto* name = information.GetDlgItemAs<QLineEdit>(res::IDC_PROJECT_NAME);
+            name->selectAll();
+            userinput::type(name, "Axis 2");
+            information.GetDlgItemAs<QPushButton>(c.ok ? fw::IDOK : fw::IDCANCEL)->click();
+        });
+        const QPoint centre = tree->visualItemRect(item).center();
+        userinput::doubleClick(tree->viewport(), centre);
+        EXPECT_EQ(fw::interaction().modalRunCount(), 2) << "the file dialog, then the information";
+        EXPECT_EQ(date, "05/12/2006");
+        EXPECT_EQ(time, "7:8:9");
+        EXPECT_EQ(frame->IsModified(), c.ok);
+
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_CLOSE_PROJECT));
+        EXPECT_EQ(GetPrivateProfileString("ProjectInfo", "ProjectName", "", 64, path),
+                  c.ok ? "Axis 2" : "Axis");
+        stop();
+    }
 }
 
 struct DescriptionCase

@@ -16,8 +16,11 @@ TEST(RecentFileListTest, NewestFirstWithoutDuplicatesAndAtMostFourEntries)
         list.Add(path);
     EXPECT_EQ(list.GetFiles(), (QStringList{"/p/e.VUZ", "/p/d.VUZ", "/p/c.VUZ", "/p/b.VUZ"}));
 
+    // Paths that differ in letter case are different files.
     list.Add("/p/C.vuz");
-    EXPECT_EQ(list.GetFiles(), (QStringList{"/p/C.vuz", "/p/e.VUZ", "/p/d.VUZ", "/p/b.VUZ"}));
+    EXPECT_EQ(list.GetFiles(), (QStringList{"/p/C.vuz", "/p/e.VUZ", "/p/d.VUZ", "/p/c.VUZ"}));
+    list.Add("/p/d.VUZ");
+    EXPECT_EQ(list.GetFiles(), (QStringList{"/p/d.VUZ", "/p/C.vuz", "/p/e.VUZ", "/p/c.VUZ"}));
     list.Add("");
     EXPECT_EQ(list.GetFiles().size(), 4);
 }

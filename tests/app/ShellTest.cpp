@@ -288,9 +288,10 @@ TEST_F(ShellTest, CancelAtTheSavePromptOrAFailedSaveKeepsTheProgram)
         freshFolder();
         fw::interaction().reset();
         ASSERT_TRUE(start(pressOK));
+        folder->writeFile("Axis1.VUZ", "[Versions]\r\nBuild=320\r\n");
+        ASSERT_TRUE(app->OpenProject(folder->filePath("Axis1.VUZ")));
         int saves = 0;
         frame().SetModified(true);
-        frame().m_fnProjectName = [] { return QString("Axis1"); };
         frame().m_fnSaveProject = [&] {
             ++saves;
             return c.saves;

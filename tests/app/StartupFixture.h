@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -69,6 +70,16 @@ protected:
             dialog.m_cbVersion->setCurrentIndex(dialog.m_cbVersion->findData(build));
             dialog.accept();
         };
+    }
+
+    // Answers the next file dialog with the path.
+    static void chooseFile(const QString& path)
+    {
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            files.selectFile(path);
+            static_cast<QDialog&>(files).accept();
+        });
     }
 
     // A new, untouched application folder (the old one goes first: it resets QUINTAVER_HOME).

@@ -8,8 +8,10 @@
 #include "comm/InfoDlg.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalEngine.h"
+#include "fw/CommandRouter.h"
 #include "fw/Document.h"
 #include "fw/Interaction.h"
+#include "fw/PropertySheet.h"
 #include "fw/ShowWindow.h"
 #include "fw/WindowTag.h"
 #include "res/ResourceIds.h"
@@ -209,20 +211,27 @@ TEST_F(WorkspaceTest, TheProjectTreeNamesTheProjectAndItsParts)
 {
     const struct
     {
-        const char* path;
+        const char* file; // nullptr: File > New Project
         const char* name;
-        const char* title;
     } cases[] = {
-        {"/projects/Line 3.VUZ", "Line 3", "Quintaver - /projects/Line 3.VUZ"},
-        {"/projects/v1.2.VUZ", "v1.2", "Quintaver - /projects/v1.2.VUZ"},
-        {"", "Untitled", "Quintaver - Untitled"},
+        {"Line 3.VUZ", "Line 3"},
+        {"v1.2.VUZ", "v1.2"},
+        {nullptr, "Untitled"},
     };
+    app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        frame().UpdateProjectTree(c.path);
+        SCOPED_TRACE(c.name);
+        const QString path = c.file ? folder->filePath(c.file) : QString();
+        if (c.file) {
+            folder->writeFile(c.file, "[Versions]\r\nBuild=320\r\n");
+            chooseFile(path);
+            ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_OPEN));
+        } else {
+            ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_NEW));
+        }
         EXPECT_EQ(frame().GetProjectName(), c.name);
-        EXPECT_EQ(frame().GetProjectPath(), c.path);
-        EXPECT_EQ(frame().windowTitle(), c.title);
+        EXPECT_EQ(frame().GetProjectPath(), path);
+        EXPECT_EQ(frame().windowTitle(), "Quintaver - " + (c.file ? path : QString("Untitled")));
         QTreeWidget* tree = workspace->ProjectPage()->Tree();
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         const QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -235,10 +244,11 @@ TEST_F(WorkspaceTest, TheProjectTreeNamesTheProjectAndItsParts)
 
     // Closing the project empties the tree and hides the workspace.
     workspace->show();
-    frame().ClearProjectTree();
+    fw::interaction().answerNextMessageBox(fw::IDNO); // the new project is not saved
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_CLOSE_PROJECT));
     EXPECT_EQ(workspace->ProjectPage()->Tree()->topLevelItemCount(), 0);
-    EXPECT_TRUE(frame().GetProjectName().isEmpty());
     EXPECT_FALSE(workspace->isVisible());
+    EXPECT_EQ(frame().windowTitle(), "Quintaver");
 }
 
 // A name wider than the workspace scrolls; it is never cut to "Project Informati...".

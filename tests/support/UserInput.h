@@ -90,6 +90,20 @@ inline void click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftB
     mouse(widget, QEvent::MouseButtonRelease, at, button, modifiers);
 }
 
+// A left double click: press and release, then the double-click press and its release.
+inline void doubleClick(QWidget* widget, QPoint at)
+{
+    click(widget, at);
+    const QPointF local(at);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 inline void click(QWidget* widget)
 {
     click(widget, widget->rect().center());
