@@ -27,11 +27,12 @@ class Frame : public comm::TerminalEngineHost,
 {
 public:
     int HistoryEntryIndex() const override { return 100; }
-    void GoOffLine() override {}
+    void GoOffLine(comm::OffLineCause, const QString&) override {}
     bool IsLogOpen() const override { return false; }
     void WriteLog(const QString&) override {}
     void AppendTerminalText(const QString&) override {}
-    void DispatchReply() override { dispatcher->ParseReply(); }
+    void DispatchReply(comm::DriveExchange& exchange) override { dispatcher->ParseReply(exchange); }
+    void RequestEnded(const TerminalRequest&, comm::RequestOutcome::Kind) override {}
     void EndConnecting() override {}
     const comm::ErrorTable& DriveErrors() const override { return errors; }
     void MarkHistoryRow(int) override {}
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comm::TerminalEngine engine(state, frame, std::move(line), [] {
         return platform::PortTable::build({QStringLiteral("COM1=/dev/fake")}, {});
     });
-    comm::ReplyDispatcher dispatcher(state, engine, frame, nullptr);
+    comm::ReplyDispatcher dispatcher(state, engine, frame);
     comm::AbsoluteEncoderSetup encoderSetup(state, engine);
     frame.dispatcher = &dispatcher;
     dispatcher.Handlers().encoderSetup = &encoderSetup;
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever the reply queued goes out in turn, answered by its own echo.
     for (int i = 0; i < 12 && !engine.Queue().empty(); ++i) {
         engine.OnTimer(comm::TerminalEngine::kTimerId);
-        fakeLine->deliver(engine.m_strRequest.toLatin1());
+        fakeLine->deliver(engine.RequestInFlight().toLatin1());
         QCoreApplication::sendPostedEvents();
     }
     return 0;

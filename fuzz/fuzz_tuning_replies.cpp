@@ -8,6 +8,7 @@
 #include "comm/TerminalEngineHost.h"
 #include "comm/TuningSequence.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "platform/SerialLineFake.h"
 #include "tuning/TunedGains.h"
 
@@ -24,11 +25,12 @@ class Host : public comm::TerminalEngineHost
 {
 public:
     int HistoryEntryIndex() const override { return 1; }
-    void GoOffLine() override {}
+    void GoOffLine(comm::OffLineCause, const QString&) override {}
     bool IsLogOpen() const override { return false; }
     void WriteLog(const QString&) override {}
     void AppendTerminalText(const QString&) override {}
-    void DispatchReply() override {}
+    void DispatchReply(comm::DriveExchange&) override {}
+    void RequestEnded(const TerminalRequest&, comm::RequestOutcome::Kind) override {}
 };
 
 class Rows : public comm::ParameterRows, public comm::ParameterTransferHost
@@ -115,37 +117,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines =
         QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)).split(u'\n');
     int turn = 0;
+    QString previous;
+    // The line as the reply to the request the line before it was, with the completion of the step.
+    const auto reply = [&](const QString& line, unsigned completion) {
+        comm::RequestOutcome outcome;
+        outcome.kind = line.size() % 3 == 0 ? comm::RequestOutcome::ErrorReply : comm::RequestOutcome::Reply;
+        outcome.completion = completion;
+        outcome.request = previous.isEmpty() ? line : previous;
+        outcome.reply = line;
+        sequence.OnRequestOutcome(outcome);
+    };
     for (const QString& line : lines) {
-        engine.m_strRequest = engine.m_strReply.isEmpty() ? line : engine.m_strReply;
-        engine.m_strReply = line;
-        engine.m_bReplyError = line.size() % 3 == 0;
         comm::TuningChoices& choices = sequence.Choices();
         switch (turn++ % 7) {
         case 0:
             choices = {};
-            sequence.ReadTuningValuesStep(line.size() % 5 == 0 ? 0 : 1);
+            if (line.size() % 5 == 0)
+                sequence.ReadTuningValuesStep(0);
+            else
+                reply(line, fw::WM_APP + 6);
             break;
         case 1:
             choices.m_bUserParameters = true;
-            sequence.ReadTuningValuesStep(1);
+            reply(line, fw::WM_APP + 6);
             choices.m_bUserParameters = false;
             break;
         case 2:
-            sequence.ReadGridValuesStep(1);
+            reply(line, fw::WM_APP + 8);
             break;
         case 3:
-            sequence.WriteTunedParametersStep(line.size() % 4 == 0 ? 0 : 1);
+            if (line.size() % 4 == 0)
+                sequence.WriteTunedParametersStep(0);
+            else
+                reply(line, fw::WM_APP + 7);
             break;
         case 4:
-            (void)sequence.TakeInertiaRatioReply();
+            (void)sequence.TakeInertiaRatioReply(line);
             break;
         case 5:
-            sequence.OnTuningWriteDone();
+            reply(line, fw::WM_APP + 7);
             break;
         default:
             sequence.OnTuningState(line.left(2));
             break;
         }
+        previous = line;
     }
     return 0;
 }

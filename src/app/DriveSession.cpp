@@ -20,7 +20,12 @@
 #include "comm/TerminalEngine.h"
 #include "comm/TuningSequence.h"
 #include "fw/CommandRouter.h"
+#include "fw/Interaction.h"
+#include "fw/Messages.h"
+#include "fw/Translation.h"
 #include "program/VariablesDlg.h"
+
+#include <algorithm>
 
 #include <QApplication>
 
@@ -31,7 +36,6 @@ DriveSession::DriveSession(CMainFrame& frame)
     createDriveLink();
     m_pollTimer.setParent(this);
     connect(&m_pollTimer, &QTimer::timeout, this, &DriveSession::OnTimer);
-    registerCompletionMessages();
 }
 
 DriveSession::~DriveSession()
@@ -52,8 +56,8 @@ void DriveSession::createDriveLink()
 {
     m_pEngine =
         std::make_unique<comm::TerminalEngine>(m_state, static_cast<comm::TerminalEngineHost&>(*this));
-    m_pDispatcher = std::make_unique<comm::ReplyDispatcher>(
-        m_state, *m_pEngine, static_cast<comm::ReplyDispatcherHost&>(*this), &m_frame);
+    m_pDispatcher = std::make_unique<comm::ReplyDispatcher>(m_state, *m_pEngine,
+                                                            static_cast<comm::ReplyDispatcherHost&>(*this));
     m_pIdentification = std::make_unique<comm::DriveIdentification>(
         m_state, *m_pEngine, static_cast<comm::IdentificationHost&>(*this));
     auto& transferHost = static_cast<comm::ParameterTransferHost&>(*this);
@@ -133,9 +137,112 @@ void DriveSession::AppendTerminalText(const QString& text)
         m_frame.m_pTerminalDlg->AppendTraffic(text);
 }
 
-void DriveSession::DispatchReply()
+void DriveSession::DispatchReply(comm::DriveExchange& exchange)
 {
-    m_pDispatcher->ParseReply();
+    const comm::DispatchResult result = m_pDispatcher->ParseReply(exchange);
+    if (exchange.abandoned)
+        return; // its owner gave it up: the reply only kept the line in step
+    comm::RequestOutcome outcome;
+    outcome.kind = exchange.replyError ? comm::RequestOutcome::ErrorReply : comm::RequestOutcome::Reply;
+    outcome.tag = exchange.request.tag;
+    outcome.completion = result.completion;
+    outcome.request = exchange.request.text;
+    outcome.reply = exchange.reply;
+    outcome.errorCode = exchange.errorCode;
+    deliver(exchange.request.owner, outcome, result.immediate);
+}
+
+void DriveSession::RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind)
+{
+    comm::RequestOutcome outcome;
+    outcome.kind = kind;
+    outcome.tag = request.tag;
+    outcome.request = request.text;
+    if (kind == comm::RequestOutcome::TimedOut) {
+        // The owner hears it first; then the session ends, and every running sequence with it.
+        deliver(request.owner, outcome, true);
+        GoOffLine(comm::OffLineCause::NoAnswer);
+        return;
+    }
+    deliver(request.owner, outcome, false);
+    endTag(request.tag);
+}
+
+void DriveSession::deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate)
+{
+    const comm::OwnerRef target = owner.IsEmpty() ? comm::OwnerRef(this, this) : owner;
+    if (immediate) {
+        if (comm::RequestOwner* receiver = target.Get())
+            receiver->OnRequestOutcome(outcome);
+        return;
+    }
+    // After the dispatch, before the line takes the next request.
+    QMetaObject::invokeMethod(
+        this,
+        [target, outcome] {
+            if (comm::RequestOwner* receiver = target.Get())
+                receiver->OnRequestOutcome(outcome);
+        },
+        Qt::QueuedConnection);
+}
+
+void DriveSession::endTag(int tag)
+{
+    if (m_state.m_nRequestTag == tag && !m_pEngine->HasRequestsOfTag(tag))
+        m_state.m_nRequestTag = 0;
+}
+
+void DriveSession::OnRequestOutcome(const comm::RequestOutcome& outcome)
+{
+    switch (outcome.completion) {
+    case fw::WM_APP + 2: // the parameter edit window's read or write
+        takeEditReply(outcome);
+        return;
+    case fw::WM_APP + 5: // Help > System Information: the model
+        m_pIdentification->IdentifyDrive(1, outcome.reply);
+        m_frame.ShowDriveModel();
+        return;
+    case fw::WM_APP + 9: // the drive carries out the reset to defaults
+        m_frame.OnResetDefaultsRequest();
+        return;
+    default:
+        break;
+    }
+    // A refused step of a reset ends it: the rest of it is not sent.
+    const bool reset = outcome.tag == comm::kDriveResetTag || outcome.tag == comm::kResetDefaultsTag;
+    if (outcome.kind == comm::RequestOutcome::ErrorReply && reset) {
+        m_pEngine->DiscardQueued(
+            [tag = outcome.tag](const TerminalRequest& request) { return request.tag == tag; });
+        endTag(outcome.tag);
+    }
+}
+
+void DriveSession::BeginSequence(const comm::OwnerRef& sequence)
+{
+    EndSequence(sequence.Key());
+    m_sequences.push_back(sequence);
+}
+
+void DriveSession::EndSequence(const comm::RequestOwner* sequence)
+{
+    std::erase_if(m_sequences, [sequence](const comm::OwnerRef& running) { return running.Is(sequence); });
+}
+
+std::vector<comm::OwnerRef> DriveSession::ownersToEnd() const
+{
+    std::vector<comm::OwnerRef> owners = m_sequences;
+    const auto add = [&owners](const comm::OwnerRef& owner) {
+        if (owner.IsEmpty() ||
+            std::any_of(owners.begin(), owners.end(),
+                        [&owner](const comm::OwnerRef& known) { return known.Is(owner.Key()); }))
+            return;
+        owners.push_back(owner);
+    };
+    if (!m_pEngine->LineIdle())
+        add(m_pEngine->InFlight().owner);
+    for (const TerminalRequest& request : m_pEngine->Queue())
+        add(request.owner);
+    return owners;
 }
 
 // ---- comm::CommandSenderHost
@@ -143,6 +250,22 @@ void DriveSession::DispatchReply()
 CHistoryDlg& DriveSession::HistoryDlg()
 {
     return m_frame.HistoryDlg();
+}
+
+void DriveSession::AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                                   const QString& parseText)
+{
+    HistoryDlg().AddEntry(command, modeText, opCode, parseText);
+}
+
+void DriveSession::ReportUnsendableValue(const QString& command, const QString& argument,
+                                         const QString& value)
+{
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("This value cannot be sent to the drive:")) + QStringLiteral("\n") +
+            command + QStringLiteral(", ") + argument + QStringLiteral(" = \"") + value +
+            QStringLiteral("\""),
+        {}, fw::MB_OK | fw::MB_ICONEXCLAMATION, &m_frame);
 }
 
 const comm::VariableDirectory* DriveSession::Variables() const
@@ -173,11 +296,6 @@ void DriveSession::ShowStoreState(int code)
     if (state && state->clearStoringFlag)
         m_state.m_bStoring = false;
     m_frame.ShowStoreState(code);
-}
-
-void DriveSession::OnProjectUploadRequested()
-{
-    StartUploadProject();
 }
 
 void DriveSession::SetTerminalValue(const QString& value)

@@ -2,6 +2,7 @@
 
 #include "comm/CamDownloadHost.h"
 #include "comm/CommandSender.h"
+#include "comm/DriveExchange.h"
 #include "comm/DriveState.h"
 #include "comm/GatewayHost.h"
 #include "comm/IdentificationHost.h"
@@ -11,6 +12,8 @@
 #include "comm/PasswordDlg.h"
 #include "comm/ProgramDownloadHost.h"
 #include "comm/ReplyDispatcherHost.h"
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngineHost.h"
 #include "comm/TransferProgressDlg.h"
 #include "parameters/ParamEditDlg.h"
@@ -45,7 +48,13 @@ class TuningSequence;
 // gateway-PLC layer and the sequences of several requests, the polling timer and the traffic log. It is
 // the host the comm classes report to; the main frame owns it and keeps the windows it shows. Only the
 // session and the sequences it owns write the drive state; everyone else reads it through State().
+//
+// Every request ends once at its owner (comm::RequestOwner): the reply with the completion the
+// dispatcher chose, an error reply, a time-out, a data error, a drop, or going off-line. Requests queued
+// without an owner are the session's own. Going off-line for any reason ends every running sequence and
+// its windows and tells the user once why.
 class DriveSession : public QObject,
+                     public comm::RequestOwner,
                      private comm::TerminalEngineHost,
                      private comm::CommandSenderHost,
                      private comm::ReplyDispatcherHost,
@@ -91,7 +100,19 @@ public:
     // Opens the connection: start-up requests queued, engine and polling timer started. The connection
     // counts as on-line once the drive's version and build replies are accepted.
     void GoOnLine();
-    void GoOffLine() override;
+    // Closes the connection. Every running sequence, and every owner of a request still queued or on the
+    // line, hears OffLine with the reason and ends its windows; then one message says why (for a chosen
+    // cause only when something was ended).
+    void GoOffLine(comm::OffLineCause cause = comm::OffLineCause::User, const QString& detail = {}) override;
+    // The text that tells the user why the session went off-line; empty when the cause says it itself.
+    static QString OffLineReason(comm::OffLineCause cause, const QString& detail);
+
+    // ---- running sequences
+    // A sequence (or window) that must end when the session does; it hears OffLine until it ends.
+    void BeginSequence(const comm::OwnerRef& sequence);
+    void EndSequence(const comm::RequestOwner* sequence);
+    // The session's own requests (queued without an owner).
+    void OnRequestOutcome(const comm::RequestOutcome& outcome) override;
     // Communication > On - Line and Off - Line: the wait cursor until the first reply or the end.
     void OnOnLine();
     void OnOffLine();
@@ -155,7 +176,7 @@ public:
     void DownloadParameters();
     // File > Upload Project after the new project is made.
     void UploadProject();
-    // Store state B4: the parameters read back (without the program).
+    // Store state B4: the parameters read back (without the program), on-line only.
     void StartUploadProject();
     bool DownloadProgram();
     // File > Download Cam: the cam document's profiles marked for download.
@@ -170,15 +191,22 @@ public:
 signals:
     // The user's work mode changed (the workspace's command images follow it).
     void userModeChanged(int mode);
+    // The session went off-line; reason: what the user was told (empty when nothing was said).
+    void offLine(const QString& reason);
 
 private:
     // comm::TerminalEngineHost
     int HistoryEntryIndex() const override;
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
-    void DispatchReply() override;
+    void DispatchReply(comm::DriveExchange& exchange) override;
+    void RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind) override;
     // comm::CommandSenderHost
     CHistoryDlg& HistoryDlg() override;
+    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                         const QString& parseText) override;
+    void ReportUnsendableValue(const QString& command, const QString& argument,
+                               const QString& value) override;
     // comm::ReplyDispatcherHost
     const comm::ErrorTable& DriveErrors() const override;
     void MarkHistoryRow(int row) override;
@@ -224,7 +252,7 @@ private:
     void SetAbort(bool abort) override { m_state.m_bAbort = abort; }
     void OnTransferCancelled() override;
     void SetStoring(bool storing) override { m_state.m_bStoring = storing; }
-    void OnProgressWindowEnded() override { m_pProgressDlg = nullptr; }
+    void OnProgressWindowEnded() override;
     void StopProgramTransfer() override;
     QString RequestInFlight() const override;
     void SendCommandRequest(int code, const QString& tail) override;
@@ -235,11 +263,18 @@ private:
 
     void createDriveLink();
     bool connectGateway();
-    void registerCompletionMessages();
-    void openProgressWindow(CTransferProgressDlg::Placement placement);
+    // Hands an outcome to its owner (the session for requests without one): at once, or after the
+    // current event (before the line takes the next request).
+    void deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate);
+    // A failed request of the tag: the tag in force goes back to 0 once nothing of it is left.
+    void endTag(int tag);
+    // The owners that hear OffLine: the running sequences and the owners of the requests left.
+    std::vector<comm::OwnerRef> ownersToEnd() const;
+    void endRunningWindows();
+    void openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer);
     void stepProgress();
-    void OnUploadProjectDone();
-    bool takeEditDialogReply();
+    void takeEditReply(const comm::RequestOutcome& outcome);
+    void showOffLineMessage(const QString& reason);
     std::optional<std::vector<comm::CamDownloadProfile>> camDownloadProfiles() const;
     void stopDownloadsOffLine();
 
@@ -258,7 +293,10 @@ private:
     std::unique_ptr<comm::TuningSequence> m_pTuning;           // made on first use
     std::unique_ptr<CGatewayServer> m_pGatewayServer;
     quint8 m_nGatewayStatus = 0;
-    QTimer m_pollTimer; // timer 100
+    std::vector<comm::OwnerRef> m_sequences;   // running sequences
+    comm::RequestOwner* m_pTransfer = nullptr; // the transfer that the progress window shows
+    bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
+    QTimer m_pollTimer;                        // timer 100
     int m_nPollingInterval = 1000;
     CLogFile m_logFile;
     QString m_strLogFileName;

@@ -4,7 +4,9 @@
 
 #include "app/MainFrame.h"
 
+#include "comm/DriveFunctions.h"
 #include "comm/DriveIdentification.h"
+#include "comm/DriveMessage.h"
 #include "comm/GatewayServer.h"
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterUpload.h"
@@ -24,6 +26,7 @@ namespace {
 // How long going on-line over a gateway PLC shows the wait cursor at most.
 constexpr qint64 kConnectSeconds = 6;
 constexpr int kDefaultPollMs = 1000;
+constexpr int kPollMode = 1; // the work mode of the idle poll
 
 void BeginWaitCursor()
 {
@@ -70,7 +73,7 @@ void DriveSession::GoOnLine()
     const bool connected = m_state.m_bUseLibrary ? connectGateway() : port.SetPortOpen(true);
     if (!connected) {
         // The control or the gateway layer has said why; the session stays off-line.
-        GoOffLine();
+        GoOffLine(comm::OffLineCause::ConnectFailed);
         return;
     }
     if (IsLogOpen())
@@ -79,14 +82,41 @@ void DriveSession::GoOnLine()
     m_state.m_nRequestTag = 0;
     m_state.m_bModeLocked = false;
     m_state.m_bReplyChecksums = false;
-    engine.m_strReply.clear();
     m_pIdentification->QueueStartupRequests();
     m_pollTimer.start(m_nPollingInterval > 0 ? m_nPollingInterval : kDefaultPollMs);
     m_frame.commandRouter().RequestCommandUiRefresh();
 }
 
-void DriveSession::GoOffLine()
+QString DriveSession::OffLineReason(comm::OffLineCause cause, const QString& detail)
 {
+    using comm::OffLineCause;
+    switch (cause) {
+    case OffLineCause::User:
+        return fw::TranslateText(QStringLiteral("The connection to the drive was closed."));
+    case OffLineCause::DeviceLost:
+        return fw::TranslateText(QStringLiteral("The connection to the drive was lost.")) +
+               (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail);
+    case OffLineCause::NoAnswer:
+        return fw::TranslateText(QStringLiteral("The drive does not answer. The connection was closed."));
+    case OffLineCause::LibraryFailure:
+        return detail.isEmpty() ? fw::TranslateText(QStringLiteral("A communication error occurred."))
+                                : detail;
+    case OffLineCause::DriveReset:
+        return fw::TranslateText(QStringLiteral("The drive is being reset."));
+    case OffLineCause::MechanicalAnalysis:
+        return fw::TranslateText(QStringLiteral("The mechanical analysis uses the serial line."));
+    case OffLineCause::DriveRefused:
+    case OffLineCause::ConnectFailed:
+        break;
+    }
+    return {};
+}
+
+void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
+{
+    // Who is running now: they end once the connection is closed.
+    const std::vector<comm::OwnerRef> owners = ownersToEnd();
+    const bool transferRunning = !m_pProgressDlg.isNull();
     m_pEngine->StopEngine();
     m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
@@ -102,8 +132,33 @@ void DriveSession::GoOffLine()
     m_pollTimer.stop();
     m_frame.ShowOffLine();
     stopDownloadsOffLine();
+
+    comm::RequestOutcome ended;
+    ended.kind = comm::RequestOutcome::OffLine;
+    ended.reason = OffLineReason(cause, detail);
+    bool anythingEnded = transferRunning;
+    m_sequences.clear();
+    for (const comm::OwnerRef& owner : owners) {
+        if (comm::RequestOwner* sequence = owner.Get()) {
+            sequence->OnRequestOutcome(ended);
+            anythingEnded = true;
+        }
+    }
+    anythingEnded = m_frame.EndDriveWindows() || anythingEnded;
+    EndProgressWindow();
+    m_state.m_nRequestTag = 0;
+    m_bUploadAfterTransfer = false;
     EndConnecting();
     m_frame.commandRouter().RequestCommandUiRefresh();
+
+    // One message says why; a chosen cause says it only when it ended something.
+    const bool failure = cause == comm::OffLineCause::NoAnswer || cause == comm::OffLineCause::DeviceLost ||
+                         cause == comm::OffLineCause::LibraryFailure;
+    const QString shown = failure || anythingEnded ? ended.reason : QString();
+    if (!shown.isEmpty())
+        fw::interaction().messageBox(shown, {},
+                                     fw::MB_OK | (failure ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));
+    emit offLine(shown);
 }
 
 void DriveSession::EndConnecting()
@@ -116,25 +171,27 @@ void DriveSession::EndConnecting()
 void DriveSession::OnTimer()
 {
     // A project upload goes on with the program once its parameters are read.
-    if (m_state.m_nRequestTag == 1 && m_state.m_bUploadProject && m_pParameterUpload->ParametersUploaded()) {
+    if (m_state.m_nRequestTag == comm::kParameterTransferTag && m_state.m_bUploadProject &&
+        m_pParameterUpload->ParametersUploaded()) {
         m_pParameterUpload->SetParametersUploaded(false);
         m_pProgramUpload->UploadProgramStep(false);
         return;
     }
-    const bool poll = m_state.m_nRequestTag == 0 || (m_state.m_nRequestTag == 8 && m_state.m_bPollPermit);
+    const bool poll = m_state.m_nRequestTag == comm::kIdleTag ||
+                      (m_state.m_nRequestTag == comm::kTuningTag && m_state.m_bPollPermit);
     if (!poll || !m_pEngine->Queue().empty())
         return;
-    m_state.m_nWorkMode = 1;
-    m_pEngine->SendCommandRequest(0, {}, 0, false, QStringLiteral("00000000"));
+    m_state.m_nWorkMode = kPollMode;
+    m_pEngine->SendCommandRequest(comm::kStatusPollCommand, {}, 0, false, comm::kNoData);
     if (m_state.m_bTraceArmed)
-        m_pEngine->SendDriveRequest(QStringLiteral("2000"), {}, 0);
+        m_pEngine->SendDriveRequest(comm::kFunctionRegister, {}, comm::DRIVE_READ);
 }
 
 void DriveSession::ReconnectAfterReset()
 {
     // The drive restarts: off-line now, on-line again once it is back. The wait does not block.
     m_state.m_bResetInProgress = true;
-    GoOffLine();
+    GoOffLine(comm::OffLineCause::DriveReset);
     QTimer::singleShot(m_nResetReconnectMs, this, [this] {
         GoOnLine();
         m_state.m_bResetInProgress = false;

@@ -27,7 +27,7 @@ namespace {
 
 using fw::WM_APP;
 
-constexpr int kEditTag = 5;
+constexpr int kEditTag = comm::kParameterEditTag;
 
 CProgramView* ProgramView(const fw::ChildFrame* frame)
 {
@@ -52,42 +52,25 @@ int ClampToInt(qsizetype count)
 
 } // namespace
 
-void DriveSession::registerCompletionMessages()
-{
-    m_frame.RegisterMessage(WM_APP + 1, [this](fw::WPARAM, fw::LPARAM) {
-        m_pParameterDownload->OnDownloadParametersDone();
-        return fw::LRESULT(0);
-    });
-    m_frame.RegisterMessage(WM_APP + 2, [this](fw::WPARAM, fw::LPARAM) {
-        OnUploadProjectDone();
-        return fw::LRESULT(0);
-    });
-    m_frame.RegisterMessage(WM_APP + 3, [this](fw::WPARAM, fw::LPARAM) {
-        ProgramDownload().OnDownloadProgramDone();
-        return fw::LRESULT(0);
-    });
-    m_frame.RegisterMessage(WM_APP + 4, [this](fw::WPARAM, fw::LPARAM) {
-        m_pProgramUpload->OnUploadProgramDone();
-        return fw::LRESULT(0);
-    });
-    m_frame.RegisterMessage(WM_APP + 5, [this](fw::WPARAM, fw::LPARAM) {
-        m_pIdentification->IdentifyDrive(1);
-        m_frame.ShowDriveModel();
-        return fw::LRESULT(0);
-    });
-    m_frame.RegisterMessage(WM_APP + 10, [this](fw::WPARAM, fw::LPARAM) {
-        CamDownload().OnReplyCheck();
-        return fw::LRESULT(0);
-    });
-}
-
 // ---- the progress window
 
-void DriveSession::openProgressWindow(CTransferProgressDlg::Placement placement)
+void DriveSession::openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer)
 {
+    m_pTransfer = transfer;
     auto* window = new CTransferProgressDlg(static_cast<TransferProgressHost&>(*this), &m_frame, placement);
     m_pProgressDlg = window; // deletes itself
     window->Open();
+}
+
+void DriveSession::OnProgressWindowEnded()
+{
+    m_pProgressDlg = nullptr;
+    m_pTransfer = nullptr;
+    // The drive asked for an upload while the transfer ran: it follows now.
+    if (m_bUploadAfterTransfer) {
+        m_bUploadAfterTransfer = false;
+        QMetaObject::invokeMethod(this, &DriveSession::OnProjectUploadRequested, Qt::QueuedConnection);
+    }
 }
 
 void DriveSession::stepProgress()
@@ -112,11 +95,22 @@ void DriveSession::EnableMainWindow(bool enable)
 void DriveSession::BeginTransferWindow()
 {
     EnableMainWindow(false);
-    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+    // The program or the cam download, by the tag it has set.
+    comm::RequestOwner* transfer = nullptr;
+    if (m_state.m_nRequestTag == comm::kProgramTransferTag)
+        transfer = m_pProgramDownload.get();
+    else if (m_state.m_nRequestTag == comm::kCamTag)
+        transfer = m_pCamDownload.get();
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, transfer);
 }
 
 void DriveSession::OnTransferCancelled()
 {
+    // What the transfer has queued goes before the main window takes commands again.
+    if (m_pTransfer)
+        m_pEngine->DropRequests(m_pTransfer);
+    if (m_state.m_bUploadProject)
+        m_pEngine->DropRequests(m_pProgramUpload.get());
     m_pParameterDownload->OnTransferCancelled();
 }
 
@@ -127,7 +121,7 @@ void DriveSession::StopProgramTransfer()
 
 QString DriveSession::RequestInFlight() const
 {
-    return m_pEngine->m_strRequest;
+    return m_pEngine->RequestInFlight();
 }
 
 void DriveSession::SendCommandRequest(int code, const QString& tail)
@@ -231,7 +225,7 @@ void DriveSession::DownloadParameters()
     m_state.m_nRequestTag = comm::ParameterDownload::kParameterTag;
     m_state.m_bAbort = false;
     m_state.m_bUploadProject = false;
-    openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive);
+    openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive, m_pParameterDownload.get());
     m_pParameterDownload->Start();
 }
 
@@ -241,50 +235,48 @@ void DriveSession::UploadProject()
     m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;
     EnableMainWindow(false);
-    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
     m_pParameterUpload->Start();
+}
+
+void DriveSession::OnProjectUploadRequested()
+{
+    // A running transfer keeps its window and its tag; the upload follows it.
+    if (m_pProgressDlg) {
+        m_bUploadAfterTransfer = true;
+        return;
+    }
+    m_state.m_nRequestTag = 0;
+    StartUploadProject();
 }
 
 void DriveSession::StartUploadProject()
 {
-    if (!m_frame.m_pParametersFrame)
+    if (!m_frame.m_pParametersFrame || !m_state.m_bOnLine)
         return;
     m_state.m_bUploadProject = true;
     m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;
-    openProgressWindow(CTransferProgressDlg::Placement::Normal);
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
     m_state.m_bUploadProject = false;
     m_pParameterUpload->Start();
 }
 
-void DriveSession::OnUploadProjectDone()
+// The reply to the edit window's read or write: its value goes into the row.
+void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
 {
-    if (m_state.m_nRequestTag == kEditTag) {
-        stepProgress();
-        if (takeEditDialogReply())
-            m_pParameterUpload->TakeEditReply(m_frame.m_pParamEditDlg ? m_frame.m_pParamEditDlg->EditedRow()
-                                                                      : 0);
-        return;
-    }
-    m_pParameterUpload->OnUploadProjectDone();
-}
-
-// The reply to the edit window's read or write: true when its value goes into the row.
-bool DriveSession::takeEditDialogReply()
-{
-    QString& reply = m_pEngine->m_strReply;
+    stepProgress();
     CParamEditDlg* editor = m_frame.m_pParamEditDlg;
-    if (m_pEngine->m_bReplyError) {
+    if (outcome.Failed()) {
         m_state.m_bAbort = true;
         m_state.m_nRequestTag = 0;
         if (editor)
             editor->ShowReplyError();
-        reply.clear();
-        return false;
+        return;
     }
     if (editor)
-        editor->UpdateFromDrive(reply.mid(3, 8));
-    return true;
+        editor->UpdateFromDrive(outcome.reply.mid(3, 8));
+    m_pParameterUpload->TakeEditReply(editor ? editor->EditedRow() : 0, outcome.reply);
 }
 
 void DriveSession::RequestParameterRead(const QString& address)

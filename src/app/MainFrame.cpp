@@ -116,7 +116,7 @@ bool CMainFrame::createWorkspace()
 
 bool CMainFrame::createToolWindows()
 {
-    m_pTerminalDlg = new CTerminalDlg(m_pSession->Engine(), m_pSession->Dispatcher(), this);
+    m_pTerminalDlg = new CTerminalDlg(m_pSession->Engine(), this);
     if (!m_pTerminalDlg->Create(this))
         return false;
     m_pTerminalDlg->hide();

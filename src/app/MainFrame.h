@@ -149,6 +149,8 @@ public:
     void ShowStoreState(int code);
     // The emergency, storing and alarm bars go.
     void HideDialogBars();
+    // Going off-line: the jog, alarms and reset-to-default windows end; true when one was open.
+    bool EndDriveWindows();
 
     // ---- work mode and drive commands
     void SetMode(int nMode) override;

@@ -55,7 +55,24 @@ void CMainFrame::registerMaintenanceCommands()
     RegisterCommand(ID_HELP_SYSTEM_INFO, [this] { OnSystemInformation(); });
     RegisterCommand(ID_MAINT_IMPORT_MOTOR, [this] { OnMaintenanceImportMotor(); });
     RegisterUpdate(ID_HELP_SYSTEM_INFO, [this](fw::CmdUI& ui) { ui.Enable(drive().m_bOnLine); });
-    RegisterMessage(fw::WM_APP + 9, [this](fw::WPARAM, fw::LPARAM) { return OnResetDefaultsRequest(); });
+}
+
+bool CMainFrame::EndDriveWindows()
+{
+    bool ended = false;
+    if (m_pJogDlg && m_pJogDlg->isVisible()) {
+        m_pJogDlg->EndOffLine();
+        ended = true;
+    }
+    if (m_pAlarmsDlg) {
+        m_pAlarmsDlg->OnCancel();
+        ended = true;
+    }
+    if (m_pResetToDefaultDlg) {
+        m_pResetToDefaultDlg->EndDialog(fw::IDCANCEL);
+        ended = true;
+    }
+    return ended;
 }
 
 void CMainFrame::createMaintenanceLink()

@@ -20,7 +20,7 @@ QString CMainFrame::ToggleInsertMode()
 
 void CMainFrame::ClearLastReply()
 {
-    m_pSession->Engine().m_strReply.clear();
+    // Replies go to their requests' owners: no buffer holds one for later.
 }
 
 void CMainFrame::SetRequestTag(int tag)
@@ -35,7 +35,7 @@ void CMainFrame::SendCommandRequest(int code, const QString& tail)
 
 QString CMainFrame::RequestInFlight() const
 {
-    return m_pSession->Engine().m_strRequest;
+    return m_pSession->Engine().RequestInFlight();
 }
 
 void CMainFrame::createProgramCommands()

@@ -80,7 +80,7 @@ void CMainFrame::OnMechanicalAnalysis()
     const bool driveUsable =
         state.m_bOnLine && !state.m_bLongDriveInfo && !state.m_bAlarm && !state.m_bLinearMotor;
     // The analysis opens the serial port itself.
-    GoOffLine();
+    m_pSession->GoOffLine(comm::OffLineCause::MechanicalAnalysis);
     if (MainFrameStatusPane* onLinePane = pane(res::ID_INDICATOR_ONLINE)) {
         onLinePane->setIcon(0);
         onLinePane->setText({});
@@ -89,5 +89,5 @@ void CMainFrame::OnMechanicalAnalysis()
     if (wasOnLine)
         GoOnLine();
     else
-        GoOffLine();
+        m_pSession->GoOffLine(comm::OffLineCause::MechanicalAnalysis);
 }

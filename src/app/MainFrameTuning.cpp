@@ -54,18 +54,6 @@ private:
 void CMainFrame::registerTuningCommands()
 {
     RegisterCommand(res::ID_TOOLS_AUTOTUNING, [this] { OnAutotuning(); });
-    RegisterMessage(fw::WM_APP + 6, [this](fw::WPARAM, fw::LPARAM) {
-        Tuning().OnTuningValuesDone();
-        return fw::LRESULT(0);
-    });
-    RegisterMessage(fw::WM_APP + 7, [this](fw::WPARAM, fw::LPARAM) {
-        Tuning().OnTuningWriteDone();
-        return fw::LRESULT(0);
-    });
-    RegisterMessage(fw::WM_APP + 8, [this](fw::WPARAM, fw::LPARAM) {
-        Tuning().OnGridValuesDone();
-        return fw::LRESULT(0);
-    });
 }
 
 comm::TuningSequence& CMainFrame::Tuning()

@@ -1,5 +1,6 @@
 #include "comm/AbsoluteEncoderSetup.h"
 
+#include "comm/DriveExchange.h"
 #include "comm/DriveFunctions.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
@@ -31,19 +32,27 @@ void AbsoluteEncoderSetup::Start()
     m_engine.SendDriveRequest(kSettingRegister, {}, kReadMode);
 }
 
-void AbsoluteEncoderSetup::OnReply(QString& reply)
+void AbsoluteEncoderSetup::OnReply(const DriveExchange& exchange)
 {
+    const QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     const QString settingRead = QStringLiteral("0") + kSettingRegister;
+    if (exchange.replyError) {
+        // The chain stops here, the drive reset included; polling goes on.
+        m_engine.DiscardQueued([](const TerminalRequest& queued) {
+            return queued.tag == kEncoderTag || queued.tag == kDriveResetTag;
+        });
+        m_state.m_nRequestTag = 0;
+        return;
+    }
     const QString value = reply.mid(7, 4);
     if (reply.startsWith(u'W') && reply.mid(2, 5) == settingRead && IsHexValue(value))
         QueueChain(value);
-    // A refused read ends the set-up: polling goes on.
-    const QString& request = m_engine.m_strRequest;
+    // The read answered, the chain is queued (or not): polling goes on.
     if (request.startsWith(u'W') && request.mid(2, 5) == settingRead)
         m_state.m_nRequestTag = 0;
     if (reply.startsWith(u'W') && reply.mid(2, 9) == kExecuteEcho)
         m_engine.HoldSending(kExecuteWaitMs);
-    reply.clear();
 }
 
 void AbsoluteEncoderSetup::QueueChain(const QString& setting)

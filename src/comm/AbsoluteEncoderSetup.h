@@ -1,9 +1,12 @@
 #pragma once
 
+#include "comm/RequestTags.h"
+
 #include <QString>
 
 namespace comm {
 
+struct DriveExchange;
 struct DriveState;
 class TerminalEngine;
 
@@ -14,8 +17,8 @@ class TerminalEngine;
 class AbsoluteEncoderSetup
 {
 public:
-    static constexpr int kEncoderTag = 15;
-    static constexpr int kDriveResetTag = 12;
+    static constexpr int kEncoderTag = comm::kEncoderTag;
+    static constexpr int kDriveResetTag = comm::kDriveResetTag;
     static constexpr int kExecuteWaitMs = 3000;
     static inline const QString kSettingRegister = QStringLiteral("0002");
 
@@ -23,8 +26,8 @@ public:
 
     // Asks for register 0002 under the encoder tag; its reply starts the chain.
     void Start();
-    // A reply under the encoder tag; the reply is emptied.
-    void OnReply(QString& reply);
+    // A reply under the encoder tag. A refused step ends the set-up: the rest of the chain is not sent.
+    void OnReply(const DriveExchange& exchange);
 
 private:
     void QueueChain(const QString& setting);

@@ -5,6 +5,7 @@
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 
 namespace comm {
@@ -61,21 +62,39 @@ void CamDownload::BuildCamDownload(const std::vector<CamDownloadProfile>& profil
     m_state.m_nWorkMode = kImmediateMode;
     m_state.m_nRequestTag = kCamTag;
     for (const CamRequest& request : CamDownloadRequests(profiles))
-        m_engine.SendCommandRequest(request.command, request.tail);
+        m_engine.SendCommandRequest(request.command, request.tail, 0, false, {}, OwnerRef(this));
     m_state.m_nRequestTag = 0; // the queued requests keep theirs
 }
 
 void CamDownload::voidDownload()
 {
     // The rest of the download; the requests of others stay.
-    m_engine.DiscardQueued([](const TerminalRequest& request) { return request.tag == kCamTag; });
+    m_engine.DropRequests(this);
     m_state.m_bStoring = false;
     m_host.EndProgressWindow();
 }
 
-void CamDownload::OnReplyCheck()
+void CamDownload::OnRequestOutcome(const RequestOutcome& outcome)
 {
-    const QString request = m_engine.m_strRequest;
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+    case RequestOutcome::ErrorReply:
+        if (outcome.completion == fw::WM_APP + 10)
+            OnReplyCheck(outcome.request, outcome.Failed());
+        return;
+    case RequestOutcome::DataError:
+    case RequestOutcome::Dropped:
+        voidDownload();
+        return;
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::OffLine:
+        m_state.m_bStoring = false; // the session ends the progress window
+        return;
+    }
+}
+
+void CamDownload::OnReplyCheck(const QString& request, bool failed)
+{
     emit stepped();
     if (m_state.m_bAbort) {
         voidDownload(); // cancelled: the rest is not sent
@@ -85,9 +104,8 @@ void CamDownload::OnReplyCheck()
     // The drive drops a download that met a cam error and stores nothing of it. A request it refused
     // otherwise is missing from the download: the rest would be stored in the wrong profile or segment,
     // so it is not sent either; a refused store command stores nothing and no store state follows.
-    if (m_engine.m_bReplyError)
+    if (failed)
         voidDownload();
-    m_engine.m_strReply.clear();
 }
 
 } // namespace comm

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comm/CamDownloadPlan.h"
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
 
 #include <QObject>
 
@@ -16,12 +18,12 @@ class TerminalEngine;
 // CamDownloadRequests), each sent after the reply to the one before. Every reply steps the progress; the
 // reply to the store command ends the window. An error of the drive (a cam error, 23h to 2Eh, or any
 // other refusal of a request) voids the download: the window ends, the rest is not sent and nothing is
-// being stored.
-class CamDownload : public QObject
+// being stored. So does a request that ends without a reply.
+class CamDownload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kCamTag = 13;
+    static constexpr int kCamTag = comm::kCamTag;
 
     CamDownload(DriveState& state, TerminalEngine& engine, CamDownloadHost& host, QObject* parent = nullptr);
 
@@ -30,8 +32,10 @@ public:
     bool Start(const std::vector<CamDownloadProfile>& profiles);
     // Queues every request of the download with the cam tag; the tag is 0 again afterwards.
     void BuildCamDownload(const std::vector<CamDownloadProfile>& profiles);
-    // A reply of the download (completion message WM_APP+10).
-    void OnReplyCheck();
+    // A reply of the download (completion message WM_APP+10) to the request.
+    void OnReplyCheck(const QString& request, bool failed);
+    // How a request of the download ended.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
 
 signals:
     // One reply more of the transfer.

@@ -1,10 +1,8 @@
 #include "comm/CommandSender.h"
 
 #include "comm/DriveState.h"
-#include "comm/HistoryDlg.h"
 #include "comm/ProgramLineFormat.h"
 #include "comm/TerminalEngine.h"
-#include "fw/Interaction.h"
 #include "fw/Translation.h"
 
 namespace comm {
@@ -29,22 +27,18 @@ QString CommandSender::ModeText(int workMode)
     }
 }
 
-bool CommandSender::FormatProgramLine(const CProgramLine& line)
+bool CommandSender::FormatProgramLine(const CProgramLine& line, const OwnerRef& owner)
 {
     const LineFormatResult result = FormatCommandLine(line, m_host.Variables());
     if (!result.line) {
-        fw::interaction().messageBox(fw::TranslateText(QStringLiteral("This value cannot be sent to the drive:")) +
-                                         QStringLiteral("\n") + line.m_definition.name + QStringLiteral(", ") +
-                                         result.argumentName + QStringLiteral(" = \"") + result.value +
-                                         QStringLiteral("\""),
-                                     {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        m_host.ReportUnsendableValue(line.m_definition.name, result.argumentName, result.value);
         return false;
     }
     const FormattedLine& formatted = *result.line;
-    m_host.HistoryDlg().AddEntry(formatted.display, ModeText(m_state.m_nWorkMode), line.m_definition.opCode,
-                                 formatted.historyText);
+    m_host.AddHistoryEntry(formatted.display, ModeText(m_state.m_nWorkMode), line.m_definition.opCode,
+                           formatted.historyText);
     m_engine.SendCommandRequest(line.m_definition.opCode, formatted.data, formatted.total,
-                                m_state.m_bVersionAbove291, formatted.argumentFlags);
+                                m_state.m_bVersionAbove291, formatted.argumentFlags, owner);
     return true;
 }
 

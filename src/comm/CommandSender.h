@@ -1,8 +1,9 @@
 #pragma once
 
+#include "comm/RequestOwner.h"
+
 #include <QString>
 
-class CHistoryDlg;
 class CProgramLine;
 
 namespace comm {
@@ -17,20 +18,27 @@ class CommandSenderHost
 public:
     virtual ~CommandSenderHost() = default;
 
-    virtual CHistoryDlg& HistoryDlg() = 0;
+    // A History row for the line (its text, the work mode's text, op-code and parse text); the next
+    // "N" request takes the row's entry index as its ID.
+    virtual void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                                 const QString& parseText) = 0;
+    // A value of the line cannot be sent (nothing was sent): the user is told which.
+    virtual void ReportUnsendableValue(const QString& command, const QString& argument,
+                                       const QString& value) = 0;
     // The variables the values may name; nullptr when there is no list.
     virtual const VariableDirectory* Variables() const = 0;
 };
 
 // Sends one catalogue command with its values: a History row, then the "N" request whose ID is the
-// row's. The caller sets the request tag first.
+// row's. The caller sets the request tag first. What it has to say goes to its host.
 class CommandSender
 {
 public:
     CommandSender(DriveState& state, TerminalEngine& engine, CommandSenderHost& host);
 
-    // False, with a message naming the argument and nothing sent, when a value cannot be sent.
-    bool FormatProgramLine(const CProgramLine& line);
+    // False, reported to the host and nothing sent, when a value cannot be sent. The request goes with
+    // the owner.
+    bool FormatProgramLine(const CProgramLine& line, const OwnerRef& owner = {});
 
     // "IMMEDIATE", "SEQUENTIAL" or "PROGRAM" for work modes 2, 3 and 4 (translated); a null text otherwise.
     static QString ModeText(int workMode);

@@ -26,6 +26,25 @@ inline const QString kArm = QStringLiteral("0002");
 // Mode digit, register and data of the echo of "execute" (reply characters 2 to 10).
 inline const QString kExecuteEcho = QStringLiteral("1") + kExecuteRegister + kExecute;
 
+// The lock register of the password parameters: the unlock value opens writing, the lock value ends it.
+inline const QString kLockRegister = QStringLiteral("2004");
+inline const QString kUnlockValue = QStringLiteral("9153");
+inline const QString kLockValue = QStringLiteral("9999");
+
+// Registers read on going on-line: the protocol settings and parameter Pn000 (the control mode).
+inline const QString kProtocolRegister = QStringLiteral("02C6");
+inline const QString kControlModeRegister = QStringLiteral("0000");
+
+// The data text of "N" requests that carry no argument flags.
+inline const QString kNoData = QStringLiteral("00000000");
+
+// Commands sent from several places.
+inline constexpr int kStatusPollCommand = 0;     // the idle poll (work mode 1)
+inline constexpr int kStatusCommand = 0x56;      // the explicit status request
+inline constexpr int kModelCommand = 0x6A;       // the drive's model text
+inline constexpr int kStopCommand = 84;          // Run > Stop and Stop program
+inline constexpr int kStartDownloadCommand = 94; // "01": a program download starts (or is abandoned)
+
 // The command that stores a downloaded program or cam profiles in the drive.
 inline constexpr int kStoreCommand = 0x60;
 

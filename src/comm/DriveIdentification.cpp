@@ -1,6 +1,9 @@
 #include "comm/DriveIdentification.h"
 
+#include "comm/DriveExchange.h"
+#include "comm/DriveFunctions.h"
 #include "comm/DriveIdentity.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/IdentificationHost.h"
 #include "comm/TerminalEngine.h"
@@ -10,8 +13,6 @@ namespace comm {
 
 namespace {
 
-const QString kNoData = QStringLiteral("00000000");
-constexpr int kModelCommand = 0x6A;
 constexpr int kVersionCommand = 0x3F;
 constexpr int kBuildCommand = 0x78;
 constexpr int kCapabilitiesCommand = 0x48;
@@ -32,7 +33,7 @@ DriveIdentification::DriveIdentification(DriveState& state, TerminalEngine& engi
 
 void DriveIdentification::QueueStartupRequests()
 {
-    m_engine.SendDriveRequest(QStringLiteral("02C6"), {}, 0);
+    m_engine.SendDriveRequest(kProtocolRegister, {}, DRIVE_READ);
     m_state.m_strDriveModel = QStringLiteral("Not available");
     m_state.m_nWorkMode = kRequestOutstanding;
     m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
@@ -40,22 +41,35 @@ void DriveIdentification::QueueStartupRequests()
     m_engine.SendCommandRequest(kVersionCommand, {}, 0, false, kNoData);
     m_state.m_strDriveBuild.clear();
     m_engine.SendCommandRequest(kBuildCommand, {}, 0, false, kNoData);
-    m_engine.SendDriveRequest(QStringLiteral("0000"), {}, 0);
+    m_engine.SendDriveRequest(kControlModeRegister, {}, DRIVE_READ);
     m_engine.SendCommandRequest(kCapabilitiesCommand, QStringLiteral("3B"), 0, false, kNoData);
 }
 
-bool DriveIdentification::OnStartupReply(QString& reply)
+bool DriveIdentification::OnStartupReply(DriveExchange& exchange)
 {
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     const bool registerReply = reply.startsWith(u'W');
     const bool commandReply = reply.startsWith(u'N') && ModeOf(reply) == u'2';
-    if (registerReply && reply.mid(3, 4) == u"02C6") {
+    // An error reply carries the error code where the command stands, and its status word is taken
+    // already: what it answers is the request's command.
+    if (exchange.replyError && request.startsWith(u'N')) {
+        const QString command = request.mid(5, 2);
+        if (command == QStringLiteral("%1").arg(kVersionCommand, 2, 16, QLatin1Char('0')).toUpper())
+            CheckDriveSupported({}, true);
+        else if (command == QStringLiteral("%1").arg(kBuildCommand, 2, 16, QLatin1Char('0')).toUpper())
+            CheckDriveVersion({}, true);
+        return true;
+    }
+    if (registerReply && reply.mid(3, 4) == kProtocolRegister) {
         m_state.m_nProtocol = reply.mid(7, 4).toInt();
         // The library path hands on replies with the placeholder checksum "00": nothing to check.
         m_state.m_bReplyChecksums = m_state.m_nProtocol == 1 && !m_state.m_bUseLibrary;
         reply.clear();
         return false;
     }
-    if (!m_state.m_bModeLocked && registerReply && reply.mid(3, 4) == u"0000" && reply.size() > 9) {
+    if (!m_state.m_bModeLocked && registerReply && reply.mid(3, 4) == kControlModeRegister &&
+        reply.size() > 9) {
         bool ok = false;
         const int digit = QString(reply[9]).toInt(&ok, 16);
         if (ok) {
@@ -67,15 +81,15 @@ bool DriveIdentification::OnStartupReply(QString& reply)
         }
     }
     if (commandReply && reply.mid(5, 2) == u"6A")
-        IdentifyDrive(1);
+        IdentifyDrive(1, reply);
     if (commandReply && reply.mid(5, 2) == u"3F") {
-        CheckDriveSupported(reply.mid(7));
+        CheckDriveSupported(reply.mid(7), exchange.replyError);
         m_state.m_bLongDriveInfo = reply.size() > 14;
     }
     if (commandReply && reply.mid(5, 4) == u"483B")
         DecodeDriveCapabilities(reply.mid(9, 8));
     if (commandReply && reply.mid(5, 2) == u"78")
-        CheckDriveVersion(reply.mid(7));
+        CheckDriveVersion(reply.mid(7), exchange.replyError);
     return true;
 }
 
@@ -90,7 +104,7 @@ void DriveIdentification::CompleteOnLine()
     m_host.OnLineStateChanged();
 }
 
-void DriveIdentification::IdentifyDrive(int step)
+void DriveIdentification::IdentifyDrive(int step, const QString& reply)
 {
     if (step == 0) {
         m_state.m_nRequestTag = kIdentificationTag;
@@ -99,23 +113,27 @@ void DriveIdentification::IdentifyDrive(int step)
         m_state.m_nRequestTag = 0;
         return;
     }
-    if (const std::optional<QString> model = DecodeDriveModel(m_engine.m_strReply)) {
+    if (const std::optional<QString> model = DecodeDriveModel(reply)) {
         m_state.m_strDriveModel = *model;
         m_state.m_nRequestTag = 0;
-        m_engine.m_strReply.clear();
     }
 }
 
-void DriveIdentification::CheckDriveSupported(const QString& data)
+void DriveIdentification::refuse(const QString& message)
+{
+    fw::interaction().messageBox(message, {}, fw::MB_OK);
+    m_host.GoOffLine(OffLineCause::DriveRefused);
+}
+
+void DriveIdentification::CheckDriveSupported(const QString& data, bool replyError)
 {
     const DriveVersionCheck check =
-        comm::CheckDriveSupported(data, m_engine.m_bReplyError, m_state.m_strDriveModel);
+        replyError && data.isEmpty() ? RefusedVersionCheck(m_state.m_strDriveModel)
+                                     : comm::CheckDriveSupported(data, replyError, m_state.m_strDriveModel);
     m_state.m_strDriveVersion = check.version;
     m_state.m_bVersionAbove291 = check.versionAbove291;
-    if (check.outcome == DriveCheck::Accepted)
-        return;
-    fw::interaction().messageBox(check.message, {}, fw::MB_OK);
-    m_host.GoOffLine();
+    if (check.outcome != DriveCheck::Accepted)
+        refuse(check.message);
 }
 
 void DriveIdentification::DecodeDriveCapabilities(const QString& hexWord)
@@ -131,15 +149,13 @@ void DriveIdentification::DecodeDriveCapabilities(const QString& hexWord)
     m_host.SetHistorySize(m_state.m_nProgramLineLimit);
 }
 
-void DriveIdentification::CheckDriveVersion(const QString& data)
+void DriveIdentification::CheckDriveVersion(const QString& data, bool replyError)
 {
-    const DriveBuildCheck check = comm::CheckDriveVersion(data, m_engine.m_bReplyError,
-                                                          m_state.m_strDriveModel, m_host.SoftwareBuild());
+    const DriveBuildCheck check =
+        comm::CheckDriveVersion(data, replyError, m_state.m_strDriveModel, m_host.SoftwareBuild());
     m_state.m_strDriveBuild = check.build;
-    if (check.outcome == DriveCheck::Accepted)
-        return;
-    fw::interaction().messageBox(check.message, {}, fw::MB_OK);
-    m_host.GoOffLine();
+    if (check.outcome != DriveCheck::Accepted)
+        refuse(check.message);
 }
 
 } // namespace comm

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "comm/RequestTags.h"
+
 #include <QString>
 
 namespace comm {
 
+struct DriveExchange;
 struct DriveState;
 class IdentificationHost;
 class TerminalEngine;
@@ -22,22 +25,25 @@ public:
     void QueueStartupRequests();
 
     // An idle-tag reply (the reply is emptied). False when it was the protocol settings' reply, after
-    // which nothing else is done with it.
-    bool OnStartupReply(QString& reply);
+    // which nothing else is done with it. A drive error in answer to the version or build request
+    // refuses the drive as a wrong version or build would.
+    bool OnStartupReply(DriveExchange& exchange);
     // Not yet on-line, but both the version and the build have been accepted.
     bool ReadyToGoOnLine() const;
     // The on-line flag follows the connection's open state.
     void CompleteOnLine();
 
     // Step 0 queues the model request with the identification tag (7); any other step decodes the reply.
-    void IdentifyDrive(int step);
-    void CheckDriveSupported(const QString& data);
+    void IdentifyDrive(int step, const QString& reply = {});
+    void CheckDriveSupported(const QString& data, bool replyError);
     void DecodeDriveCapabilities(const QString& hexWord);
-    void CheckDriveVersion(const QString& data);
+    void CheckDriveVersion(const QString& data, bool replyError);
 
-    static constexpr int kIdentificationTag = 7;
+    static constexpr int kIdentificationTag = comm::kIdentificationTag;
 
 private:
+    void refuse(const QString& message);
+
     DriveState& m_state;
     TerminalEngine& m_engine;
     IdentificationHost& m_host;

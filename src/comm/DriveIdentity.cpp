@@ -120,11 +120,19 @@ DriveVersionCheck CheckDriveSupported(const QString& data, bool replyError, cons
     // For decimal digits the hexadecimal comparison is the decimal one.
     if (replyError || HexTextToInt(check.version) < 0x291) {
         check.outcome = DriveCheck::TooOld;
-        check.message = driveIs(driveModel) +
-                        fw::TranslateText(QStringLiteral(
-                            "\nThis drive's version is older than the one supported by the software."));
+        check.message = RefusedVersionCheck(driveModel).message;
     }
     check.versionAbove291 = leadingNumber(check.version) > kOldestSupportedVersion;
+    return check;
+}
+
+DriveVersionCheck RefusedVersionCheck(const QString& driveModel)
+{
+    DriveVersionCheck check;
+    check.outcome = DriveCheck::TooOld;
+    check.message =
+        driveIs(driveModel) + fw::TranslateText(QStringLiteral(
+                                  "\nThis drive's version is older than the one supported by the software."));
     return check;
 }
 

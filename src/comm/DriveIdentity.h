@@ -48,6 +48,8 @@ struct DriveVersionCheck
 // Reply to the version request (data from character 7 on): the three version characters and the mark
 // 'F' that says the drive is supported.
 DriveVersionCheck CheckDriveSupported(const QString& data, bool replyError, const QString& driveModel);
+// The drive refused the version request: it counts as too old, and no version is known.
+DriveVersionCheck RefusedVersionCheck(const QString& driveModel);
 
 struct DriveBuildCheck
 {

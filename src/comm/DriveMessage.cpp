@@ -1,5 +1,7 @@
 #include "comm/DriveMessage.h"
 
+#include "comm/TerminalRequest.h"
+
 namespace comm {
 
 namespace {
@@ -255,3 +257,34 @@ ReplyClass ClassifyReply(const DriveReply& reply, QStringView request)
 }
 
 } // namespace comm
+
+ReplyKey ReplyKey::Of(const QString& request, const QString& echo)
+{
+    ReplyKey key;
+    if (!request.isEmpty())
+        key.letter = request.at(0);
+    if (request.size() > 1)
+        key.node = request.at(1).toUpper();
+    if (key.letter == u'W')
+        key.address = request.mid(3, 4).toUpper();
+    else
+        key.echo = echo.toUpper();
+    return key;
+}
+
+bool ReplyKey::IsAnsweredBy(const comm::DriveReply& reply, bool node) const
+{
+    const QString& body = reply.body();
+    if (body.isEmpty() || body.at(0) != letter)
+        return false;
+    if (node && (body.size() < 2 || body.at(1).toUpper() != this->node))
+        return false;
+    if (letter == u'W') {
+        const QString registerAddress = reply.registerAddress();
+        return !registerAddress.isEmpty() && registerAddress.compare(address, Qt::CaseInsensitive) == 0;
+    }
+    // An error reply carries its error code where the echo stands.
+    if (echo.isEmpty() || reply.mode() == u'1')
+        return true;
+    return reply.field(5, 2).compare(echo, Qt::CaseInsensitive) == 0;
+}

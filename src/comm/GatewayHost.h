@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/DriveExchange.h"
+
 #include <QString>
 
 namespace comm {
@@ -15,8 +17,8 @@ public:
     // The traffic log file: whether one is open, and writing text to it as it stands.
     virtual bool IsLogOpen() const = 0;
     virtual void WriteLog(const QString& text) = 0;
-    // A failure of the link ends the connection.
-    virtual void GoOffLine() = 0;
+    // A failure of the link ends the connection; detail is the text the user is told.
+    virtual void GoOffLine(OffLineCause cause, const QString& detail = {}) = 0;
     // The connect deadline passed: the wait cursor of going on-line ends.
     virtual void EndConnecting() = 0;
 };

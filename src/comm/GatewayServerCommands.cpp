@@ -150,7 +150,7 @@ int CGatewayServer::OnPLCCommandReply(quint16 handle, quint16 code, const GwlMes
         return 0;
     }
     const comm::gateway::GatewayReply reply =
-        comm::gateway::DecodeReply(*raw, !m_bDirect, m_engine.m_strRequest, m_strCommandSent);
+        comm::gateway::DecodeReply(*raw, !m_bDirect, m_engine.RequestInFlight(), m_strCommandSent);
     m_nRetry = 0;
     if (m_host.IsDebugOn())
         AppendLog(reply.frame + u'\r');
@@ -178,29 +178,27 @@ void CGatewayServer::onLinkFailure(GwlResult result)
         return;
     }
     m_nRetry = 0;
-    m_host.GoOffLine();
-    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("A communication error occurred.")) +
-                                     QStringLiteral(" (%1)").arg(ResultText(result)),
-                                 {}, fw::MB_OK);
+    m_host.GoOffLine(comm::OffLineCause::LibraryFailure,
+                     fw::TranslateText(QStringLiteral("A communication error occurred.")) +
+                         QStringLiteral(" (%1)").arg(ResultText(result)));
 }
 
 void CGatewayServer::onCommunicationError()
 {
-    m_host.GoOffLine();
-    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("A communication error occurred.")), {},
-                                 fw::MB_OK);
+    m_host.GoOffLine(comm::OffLineCause::LibraryFailure,
+                     fw::TranslateText(QStringLiteral("A communication error occurred.")));
 }
 
 void CGatewayServer::onDataError(const QString& detail)
 {
     // The drive refused the request and the session goes on. A register request ends as a failed one,
     // so that a sequence waiting for it takes its next step (a download marks the row); a command has
-    // no reply to stand in for it and is dropped.
-    const QString request = m_engine.m_strRequest;
+    // no reply to stand in for it and ends as a data error at its owner.
+    const QString request = m_engine.RequestInFlight();
     if (request.startsWith(u'W'))
         m_engine.AcceptLibraryReply(request, true);
     else
-        m_engine.DropRequestInFlight();
+        m_engine.FailRequestInFlight(comm::RequestOutcome::DataError);
     fw::interaction().messageBox(
         fw::TranslateText(QStringLiteral("(%s) Data error. ")).replace(QStringLiteral("%s"), detail), {},
         fw::MB_OK);

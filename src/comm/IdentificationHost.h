@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/DriveExchange.h"
+
 #include <QString>
 
 namespace comm {
@@ -12,8 +14,8 @@ public:
 
     // The connection is open: the serial port, or the communication library's connection.
     virtual bool IsConnectionOpen() const = 0;
-    // A drive that is refused closes the connection.
-    virtual void GoOffLine() = 0;
+    // A drive that is refused closes the connection (its message is shown already).
+    virtual void GoOffLine(OffLineCause cause, const QString& detail = {}) = 0;
     // The build the software is set for (the database's).
     virtual QString SoftwareBuild() const = 0;
     // The program line capacity decoded from the capability word sizes the History.

@@ -169,6 +169,12 @@ void CJogDlg::EndByAlarm()
     Finish(0);
 }
 
+void CJogDlg::EndOffLine()
+{
+    m_repeat.stop();
+    EndDialog(0);
+}
+
 void CJogDlg::Finish(int result)
 {
     m_repeat.stop();

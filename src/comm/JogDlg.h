@@ -31,6 +31,9 @@ public:
     void OnCancel() override;
     // The status word shows an alarm: the window ends with 0.
     void EndByAlarm();
+    // The session went off-line: the window ends; nothing can be sent any more (the drive stops a move
+    // that is not renewed).
+    void EndOffLine();
 
     void ShowJogSpeed(const QString& value) override;
     void OnChangeJogSpeed(int speed);

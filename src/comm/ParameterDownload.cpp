@@ -5,6 +5,7 @@
 #include "comm/ParameterTransferHost.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 #include "platform/TextHelpers.h"
 
@@ -52,22 +53,41 @@ void ParameterDownload::Start()
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
         m_state.m_nRequestTag = kLockTag;
-        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, kWriteMode);
+        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, kWriteMode, owner());
         return;
     }
     DownloadParametersStep(0);
 }
 
-void ParameterDownload::OnDownloadParametersDone()
+void ParameterDownload::OnDownloadParametersDone(bool failed)
 {
     emit stepped();
-    DownloadParametersStep(1);
+    DownloadParametersStep(1, failed);
+}
+
+void ParameterDownload::OnRequestOutcome(const RequestOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+    case RequestOutcome::ErrorReply:
+        if (outcome.completion == fw::WM_APP + 1)
+            OnDownloadParametersDone(outcome.Failed());
+        return;
+    case RequestOutcome::DataError:
+    case RequestOutcome::Dropped:
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::OffLine:
+        // Nothing more is sent; the session ends the progress window.
+        m_bDownloadPending = false;
+        m_state.m_bAbort = true;
+        return;
+    }
 }
 
 void ParameterDownload::writeLockValue()
 {
     m_state.m_nRequestTag = kLockTag;
-    m_engine.SendDriveRequest(kLockRegister, kLockValue, kWriteMode);
+    m_engine.SendDriveRequest(kLockRegister, kLockValue, kWriteMode, owner());
 }
 
 void ParameterDownload::endDownload()
@@ -78,7 +98,7 @@ void ParameterDownload::endDownload()
     m_host.RequestStatus();
 }
 
-void ParameterDownload::DownloadParametersStep(int afterReply)
+void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
 {
     m_bDownloadPending = false;
     if (!afterReply)
@@ -89,8 +109,7 @@ void ParameterDownload::DownloadParametersStep(int afterReply)
     const long count = rows->RowCount();
     if (afterReply) {
         if (m_nDownloadRow > 0 && m_nDownloadRow <= count)
-            rows->SetConfirmed(int(m_nDownloadRow), !m_engine.m_bReplyError);
-        m_engine.m_strReply.clear();
+            rows->SetConfirmed(int(m_nDownloadRow), !failed);
     }
     // A cancelled download queues nothing more; the cancel wrote the lock value.
     if (m_state.m_bAbort)
@@ -117,7 +136,7 @@ void ParameterDownload::DownloadParametersStep(int afterReply)
                                      fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
-    m_engine.SendDriveRequest(RegisterOf(key), *data, kWriteMode);
+    m_engine.SendDriveRequest(RegisterOf(key), *data, kWriteMode, owner());
 }
 
 bool ParameterDownload::OnUnlocked()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "comm/DriveFunctions.h"
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,26 +18,30 @@ class TerminalEngine;
 // File > Download Parameters: one write per row of the parameters document, framed by the unlock write
 // (when the set-up wizard has finished since the last download) and the lock write. Rows that need the
 // password are skipped while writing is locked; a value that cannot be sent ends the download with
-// "Parameter is not valid". Each echo marks its row and sends the next one.
-class ParameterDownload : public QObject
+// "Parameter is not valid". Each echo marks its row and sends the next one. The download owns its
+// requests: a request that ends without an echo (dropped, given up, off-line) ends the download.
+class ParameterDownload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kParameterTag = 1;
-    static constexpr int kLockTag = 9;
-    static inline const QString kLockRegister = QStringLiteral("2004");
-    static inline const QString kUnlockValue = QStringLiteral("9153");
-    static inline const QString kLockValue = QStringLiteral("9999");
+    static constexpr int kParameterTag = kParameterTransferTag;
+    static constexpr int kLockTag = kUnlockTag;
+    static inline const QString kLockRegister = comm::kLockRegister;
+    static inline const QString kUnlockValue = comm::kUnlockValue;
+    static inline const QString kLockValue = comm::kLockValue;
 
     ParameterDownload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
                       QObject* parent = nullptr);
 
     // Unlocks first when the wizard's parameters are pending, otherwise sends the first row.
     void Start();
-    // Step 0 starts with the first row; any other step takes the echo of the row just written.
-    void DownloadParametersStep(int afterReply);
+    // Step 0 starts with the first row; any other step takes the echo of the row just written (failed:
+    // the drive refused the write).
+    void DownloadParametersStep(int afterReply, bool failed = false);
     // The echo of a write (completion message WM_APP+1): the progress steps, then the next row.
-    void OnDownloadParametersDone();
+    void OnDownloadParametersDone(bool failed);
+    // How a request of the download ended.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
 
     // The unlock write was answered (tag 9): a waiting download starts; true when it did.
     bool OnUnlocked();
@@ -58,6 +66,7 @@ signals:
 private:
     void writeLockValue();
     void endDownload();
+    OwnerRef owner() { return OwnerRef(this); }
 
     DriveState& m_state;
     TerminalEngine& m_engine;

@@ -6,6 +6,7 @@
 #include "comm/ParameterTransferHost.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 
 namespace comm {
@@ -39,10 +40,29 @@ void ParameterUpload::Start()
     UploadProjectStep(false);
 }
 
-void ParameterUpload::OnUploadProjectDone()
+void ParameterUpload::OnUploadProjectDone(const QString& reply, bool failed)
 {
     emit stepped();
-    UploadProjectStep(true);
+    UploadProjectStep(true, reply, failed);
+}
+
+void ParameterUpload::OnRequestOutcome(const RequestOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+    case RequestOutcome::ErrorReply:
+        if (outcome.completion == fw::WM_APP + 2)
+            OnUploadProjectDone(outcome.reply, outcome.Failed());
+        return;
+    case RequestOutcome::DataError:
+    case RequestOutcome::Dropped:
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::OffLine:
+        // Nothing more is read and the program part does not follow; the session ends the window.
+        m_bParametersUploaded = false;
+        m_state.m_bAbort = true;
+        return;
+    }
 }
 
 void ParameterUpload::queueUploadRead(const QString& address)
@@ -51,26 +71,23 @@ void ParameterUpload::queueUploadRead(const QString& address)
     if (m_state.m_bAbort)
         return;
     m_state.m_nRequestTag = kParameterTag;
-    m_engine.SendDriveRequest(address, QStringLiteral("0000"), kReadMode);
+    m_engine.SendDriveRequest(address, QStringLiteral("0000"), kReadMode, OwnerRef(this));
 }
 
 void ParameterUpload::endUploadStep()
 {
     if (m_state.m_bUploadProject || !m_host.EndProgressWindow())
         m_bParametersUploaded = true;
-    m_engine.m_strReply.clear();
 }
 
-void ParameterUpload::UploadProjectStep(bool afterReply)
+void ParameterUpload::UploadProjectStep(bool afterReply, const QString& reply, bool failed)
 {
     if (!afterReply) {
         m_nUploadRow = 1;
         m_bUploadLastRowQueued = false;
         m_nForeignUploadReplies = 0;
     } else if (m_state.m_bAbort) {
-        // The upload was cancelled or stopped: a late answer only frees the line.
-        m_engine.m_strReply.clear();
-        return;
+        return; // the upload was cancelled or stopped
     }
     ParameterRows* rows = m_host.TransferRows();
     if (!rows)
@@ -83,27 +100,23 @@ void ParameterUpload::UploadProjectStep(bool afterReply)
         queueUploadRead(ParameterDownload::RegisterOf(rows->Key(int(m_nUploadRow))));
         return;
     }
-    takeReply();
+    takeReply(reply, failed);
 }
 
-void ParameterUpload::TakeEditReply(int row)
+void ParameterUpload::TakeEditReply(int row, const QString& reply)
 {
     m_state.m_bAbort = true;
     m_state.m_nRequestTag = 0;
     m_nUploadRow = row;
     ParameterRows* rows = m_host.TransferRows();
-    if (!rows || m_nUploadRow < 1 || m_nUploadRow > rows->RowCount() || rows->Key(row).isEmpty()) {
-        m_engine.m_strReply.clear();
+    if (!rows || m_nUploadRow < 1 || m_nUploadRow > rows->RowCount() || rows->Key(row).isEmpty())
         return;
-    }
-    takeReply();
+    takeReply(reply, false);
 }
 
-void ParameterUpload::takeReply()
+void ParameterUpload::takeReply(const QString& reply, bool replyError)
 {
     ParameterRows* rows = m_host.TransferRows();
-    QString& reply = m_engine.m_strReply;
-    const bool replyError = m_engine.m_bReplyError;
     const long count = rows->RowCount();
     const int row = int(m_nUploadRow);
     rows->SetConfirmed(row, !replyError);
@@ -113,7 +126,6 @@ void ParameterUpload::takeReply()
     // An error reply carries no value: the row keeps its value and its mark, and the next row follows.
     if (!replyError) {
         if (reply.mid(3, 4) != address) {
-            reply.clear();
             if (++m_nForeignUploadReplies <= kMaxForeignUploadReplies) {
                 queueUploadRead(address);
                 return;
@@ -138,7 +150,6 @@ void ParameterUpload::takeReply()
         return;
     }
     address = ParameterDownload::RegisterOf(key);
-    reply.clear();
     m_bUploadLastRowQueued = m_nUploadRow == count;
     queueUploadRead(address);
 }

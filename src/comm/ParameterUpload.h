@@ -1,5 +1,8 @@
 #pragma once
 
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,12 +14,13 @@ class TerminalEngine;
 
 // The parameter part of File > Upload Project: every row of the parameters document read back from the
 // drive. An error reply leaves the row's value and mark; a reply for another register is read again
-// (at most kMaxForeignUploadReplies times) and then stops the upload with a message.
-class ParameterUpload : public QObject
+// (at most kMaxForeignUploadReplies times) and then stops the upload with a message. The upload owns its
+// reads: one that ends without a reply ends the upload.
+class ParameterUpload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kParameterTag = 1;
+    static constexpr int kParameterTag = kParameterTransferTag;
     static constexpr int kMaxForeignUploadReplies = 3;
 
     ParameterUpload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
@@ -25,12 +29,14 @@ public:
     // Starts with the first row (the caller has set the transfer's flags and opened the progress window).
     void Start();
     // A read reply (completion message WM_APP+2): the progress steps, then the row takes the value.
-    void OnUploadProjectDone();
+    void OnUploadProjectDone(const QString& reply, bool failed);
     // Step with afterReply false queues the first read; true takes the reply to the read in flight.
-    void UploadProjectStep(bool afterReply);
+    void UploadProjectStep(bool afterReply, const QString& reply = {}, bool failed = false);
     // The parameter edit window's read was answered: the value goes into that row and the upload, if one
     // was running, stops there.
-    void TakeEditReply(int row);
+    void TakeEditReply(int row, const QString& reply);
+    // How a read of the upload ended.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
 
     bool ParametersUploaded() const { return m_bParametersUploaded; }
     void SetParametersUploaded(bool uploaded) { m_bParametersUploaded = uploaded; }
@@ -41,7 +47,7 @@ signals:
     void stepped();
 
 private:
-    void takeReply();
+    void takeReply(const QString& reply, bool failed);
     void endUploadStep();
     void stopForForeignReplies();
     void queueUploadRead(const QString& address);

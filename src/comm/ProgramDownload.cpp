@@ -7,6 +7,7 @@
 #include "comm/ProgramLineFormat.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ bool ProgramDownload::Start()
     m_state.m_nRequestTag = 0;
     m_state.m_nWorkMode = kImmediateMode;
     m_host.HistoryDlg().ClearRows();
-    m_engine.SendCommandRequest(kStartCommand, kStartTail);
+    m_engine.SendCommandRequest(kStartCommand, kStartTail, 0, false, {}, OwnerRef(this));
     m_state.m_bStoring = true;
     m_host.HideDialogBars();
     m_state.m_nRequestTag = kProgramTag;
@@ -93,17 +94,41 @@ bool ProgramDownload::Start()
     return true;
 }
 
-void ProgramDownload::OnDownloadProgramDone()
+void ProgramDownload::OnDownloadProgramDone(bool failed)
 {
     emit stepped();
-    DownloadProgramStep(true);
+    DownloadProgramStep(true, failed);
 }
 
-void ProgramDownload::DownloadProgramStep(bool afterReply)
+void ProgramDownload::OnRequestOutcome(const RequestOutcome& outcome)
 {
-    const bool refused = afterReply && m_engine.m_bReplyError;
-    if (afterReply)
-        m_engine.m_strReply.clear();
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+    case RequestOutcome::ErrorReply:
+        if (outcome.completion == fw::WM_APP + 3)
+            OnDownloadProgramDone(outcome.Failed());
+        return;
+    case RequestOutcome::DataError:
+        // The drive refused a line on the library path: as a refused line, the rest is not sent. A
+        // refused store command stores nothing.
+        if (outcome.tag == kProgramTag)
+            OnDownloadProgramDone(true);
+        else if (IsStoreRequest(outcome.request))
+            m_state.m_bStoring = false;
+        return;
+    case RequestOutcome::Dropped:
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::OffLine:
+        // The session ends the progress window; nothing is stored.
+        m_state.m_bAbort = true;
+        StopProgramTransfer();
+        return;
+    }
+}
+
+void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
+{
+    const bool refused = afterReply && failed;
     const QList<CProgramLine>* lines = m_host.ProgramLines();
     if (!lines)
         return;
@@ -126,7 +151,7 @@ void ProgramDownload::DownloadProgramStep(bool afterReply)
     if (m_nNextLine < lines->size() && !m_state.m_bAbort) {
         m_state.m_nRequestTag = kProgramTag;
         m_state.m_nWorkMode = kProgramMode;
-        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++))) {
+        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++), OwnerRef(this))) {
             StopProgramTransfer();
             endRefused();
         }
@@ -137,7 +162,7 @@ void ProgramDownload::DownloadProgramStep(bool afterReply)
         return;
     m_state.m_nWorkMode = kImmediateMode;
     m_state.m_nRequestTag = 0;
-    m_engine.SendCommandRequest(kStoreCommand, {});
+    m_engine.SendCommandRequest(kStoreCommand, {}, 0, false, {}, OwnerRef(this));
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
 }
 

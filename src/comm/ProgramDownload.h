@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comm/DriveFunctions.h"
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
 
 #include <QList>
 #include <QObject>
@@ -18,14 +20,15 @@ class TerminalEngine;
 // File > Download Program: the start command 94 "01", then one Program-mode line per reply through the
 // command sender (the History's entry index, counted from 1, is each line's number on the drive), then the
 // store command 96. A program the drive cannot take is refused before anything is sent: longer than its
-// line capacity, longer than a one-byte line number reaches, or with a value that cannot be sent.
-class ProgramDownload : public QObject
+// line capacity, longer than a one-byte line number reaches, or with a value that cannot be sent. The
+// download owns its requests: one that ends without a reply ends the download, and nothing is stored.
+class ProgramDownload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kProgramTag = 2;
+    static constexpr int kProgramTag = kProgramTransferTag;
     static constexpr int kLastAddressableLine = 255;
-    static constexpr int kStartCommand = 94;
+    static constexpr int kStartCommand = kStartDownloadCommand;
     static constexpr int kStoreCommand = comm::kStoreCommand;
     static inline const QString kStartTail = QStringLiteral("01");
 
@@ -34,10 +37,13 @@ public:
 
     // Starts the download of the open program; false when there is none or it is refused (with a message).
     bool Start();
-    // Step with afterReply false sends the first line; true takes the reply of the line in flight.
-    void DownloadProgramStep(bool afterReply);
+    // Step with afterReply false sends the first line; true takes the reply of the line in flight (failed:
+    // the drive refused it).
+    void DownloadProgramStep(bool afterReply, bool failed = false);
     // The reply of a line (completion message WM_APP+3): the progress steps, then the next line.
-    void OnDownloadProgramDone();
+    void OnDownloadProgramDone(bool failed);
+    // How a request of the download ended.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
     // Cancel of a program transfer: the History rows go, the line counter returns to the line capacity and
     // the program grid is white again.
     void StopProgramTransfer();

@@ -6,6 +6,7 @@
 #include "comm/TerminalEngine.h"
 #include "comm/UploadedLine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 
 namespace comm {
@@ -22,23 +23,42 @@ ProgramUpload::ProgramUpload(DriveState& state, TerminalEngine& engine, ProgramT
     , m_host(host)
 {}
 
-void ProgramUpload::OnUploadProgramDone()
+void ProgramUpload::OnUploadProgramDone(const QString& reply)
 {
     emit stepped();
-    UploadProgramStep(true);
+    UploadProgramStep(true, reply);
+}
+
+void ProgramUpload::OnRequestOutcome(const RequestOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+    case RequestOutcome::ErrorReply:
+        if (outcome.completion == fw::WM_APP + 4)
+            OnUploadProgramDone(outcome.reply);
+        return;
+    case RequestOutcome::DataError:
+    case RequestOutcome::Dropped:
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::OffLine:
+        // The session ends the progress window.
+        m_bRunning = false;
+        m_host.HistoryDlg().m_nEntryIndex = m_state.m_nProgramLineLimit;
+        m_host.ShadeProgramGrid(false);
+        return;
+    }
 }
 
 void ProgramUpload::queueLineRead()
 {
     m_state.m_nRequestTag = kProgramTag;
     m_state.m_nWorkMode = kProgramRead;
-    m_engine.SendCommandRequest(0, {});
+    m_engine.SendCommandRequest(0, {}, 0, false, {}, OwnerRef(this));
 }
 
 void ProgramUpload::finish(const QString& message)
 {
     m_bRunning = false;
-    m_engine.m_strReply.clear();
     CHistoryDlg& history = m_host.HistoryDlg();
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
     m_host.EndProgressWindow();
@@ -46,7 +66,7 @@ void ProgramUpload::finish(const QString& message)
         fw::interaction().messageBox(message, {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
-void ProgramUpload::UploadProgramStep(bool afterReply)
+void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
 {
     CHistoryDlg& history = m_host.HistoryDlg();
     if (!afterReply) {
@@ -60,12 +80,8 @@ void ProgramUpload::UploadProgramStep(bool afterReply)
         m_host.ShadeProgramGrid(true);
         return;
     }
-    if (!m_bRunning) {
-        m_engine.m_strReply.clear();
+    if (!m_bRunning)
         return;
-    }
-    const QString reply = m_engine.m_strReply;
-    m_engine.m_strReply.clear();
     if (m_state.m_bAbort) {
         finish();
         return;

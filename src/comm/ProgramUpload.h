@@ -1,5 +1,8 @@
 #pragma once
 
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,11 +16,12 @@ class TerminalEngine;
 // (the History's entry index is the line asked for) and rebuilt from the command catalogue. A reply too
 // short or not readable is read again (kMaxRereads times at most, then the upload stops with a message);
 // the one-byte line number reaches line 255, and a longer program is read up to there with a message.
-class ProgramUpload : public QObject
+// The upload owns its reads: one that ends without a reply ends the upload.
+class ProgramUpload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kProgramTag = 2;
+    static constexpr int kProgramTag = kProgramTransferTag;
     static constexpr int kMaxRereads = 3;
     static constexpr int kLastAddressableLine = 255;
 
@@ -25,9 +29,11 @@ public:
                   QObject* parent = nullptr);
 
     // Step with afterReply false starts the upload; true takes the reply of the line read in flight.
-    void UploadProgramStep(bool afterReply);
+    void UploadProgramStep(bool afterReply, const QString& reply = {});
     // The reply of a line read (completion message WM_APP+4): the progress steps, then the line is taken.
-    void OnUploadProgramDone();
+    void OnUploadProgramDone(const QString& reply);
+    // How a read of the upload ended.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
     bool IsRunning() const { return m_bRunning; }
     int LinesRead() const { return m_nLinesRead; }
 

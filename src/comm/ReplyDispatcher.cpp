@@ -10,6 +10,7 @@
 #include "comm/DriveState.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ReplyDispatcherHost.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Messages.h"
 
@@ -50,34 +51,22 @@ constexpr int kLastAlarmRegister = 0x850A;
 
 } // namespace
 
-ReplyDispatcher::ReplyDispatcher(DriveState& state, TerminalEngine& engine, ReplyDispatcherHost& host,
-                                 QObject* mainFrame)
+ReplyDispatcher::ReplyDispatcher(DriveState& state, TerminalEngine& engine, ReplyDispatcherHost& host)
     : m_state(state)
     , m_engine(engine)
     , m_host(host)
-    , m_pMainFrame(mainFrame)
 {}
 
-void ReplyDispatcher::PostCompletion(unsigned message)
+DispatchResult ReplyDispatcher::ParseReply(DriveExchange& exchange)
 {
-    fw::PostMessage(m_pMainFrame, message);
-}
-
-void ReplyDispatcher::SendCompletion(unsigned message)
-{
-    fw::SendMessage(m_pMainFrame, message);
-}
-
-void ReplyDispatcher::ParseReply()
-{
-    QString& reply = m_engine.m_strReply;
+    QString& reply = exchange.reply;
     m_host.EndConnecting();
     if (reply.isEmpty() || !(reply.startsWith(u'W') || reply.startsWith(u'N'))) {
         reply.clear();
-        return;
+        return {};
     }
-    if (!FormatDriveError())
-        m_engine.m_bReplyError = true;
+    if (!FormatDriveError(exchange))
+        exchange.replyError = true;
     const QChar mode = ModeOf(reply);
     if (mode == u'2')
         m_host.SetTerminalValue(reply.mid(11, 8));
@@ -90,60 +79,58 @@ void ReplyDispatcher::ParseReply()
             m_handlers.variables->RequestWatchValues();
         reply.clear();
     }
-    ParseTagReply();
+    // A request its owner dropped while it was on the line takes no further step.
+    if (exchange.abandoned)
+        return {};
+    return ParseTagReply(exchange);
 }
 
-void ReplyDispatcher::ParseTagReply()
+DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
-    const QString& request = m_engine.m_strRequest;
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     const QChar requestMode = ModeOf(request);
-    switch (m_engine.RequestTagInFlight()) {
-    case 0:
-        ParseIdle();
+    switch (exchange.request.tag) {
+    case kIdleTag:
+        ParseIdle(exchange);
         break;
-    case 1:
+    case kParameterTransferTag:
         if (requestMode == u'0')
-            SendCompletion(WM_APP + 2);
-        else if (requestMode == u'1')
-            PostCompletion(WM_APP + 1);
+            return {WM_APP + 2, true};
+        if (requestMode == u'1')
+            return {WM_APP + 1};
         break;
-    case 2:
+    case kProgramTransferTag:
         if (requestMode == u'5' || requestMode == u'1' || requestMode == u'D' || requestMode == u'9')
-            PostCompletion(WM_APP + 4);
-        else if (requestMode == u'4' || requestMode == u'C')
-            PostCompletion(WM_APP + 3);
+            return {WM_APP + 4};
+        if (requestMode == u'4' || requestMode == u'C')
+            return {WM_APP + 3};
         break;
-    case 3:
+    case kCommandTag:
         m_state.m_nRequestTag = 0;
         reply.clear();
         break;
-    case 4:
+    case kTerminalTag:
         m_host.SetTerminalValue(Span(reply, 7, 10));
         m_state.m_nRequestTag = 0;
         reply.clear();
         break;
-    case 5:
+    case kParameterEditTag:
         if (IsRead(request) && m_handlers.parameterEdit)
             m_handlers.parameterEdit->InitFromDriveValue(reply);
-        PostCompletion(WM_APP + 2);
+        return {WM_APP + 2};
+    case kTraceTag:
+        return ParseTrace(exchange);
+    case kIdentificationTag:
+        return {WM_APP + 5};
+    case kTuningTag:
+        return ParseTuning(exchange);
+    case kUnlockTag:
+        ParseUnlock(exchange);
         break;
-    case 6:
-        ParseTrace();
-        break;
-    case 7:
-        PostCompletion(WM_APP + 5);
-        break;
-    case 8:
-        ParseTuning();
-        break;
-    case 9:
-        ParseUnlock();
-        break;
-    case 10:
-        ParseResetDefaults();
-        break;
-    case 11: {
+    case kResetDefaultsTag:
+        return ParseResetDefaults(exchange);
+    case kJogTag: {
         const QString read = Span(request, 2, 10);
         if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog)
             m_handlers.jog->ShowJogSpeed(Span(reply, 7, 10));
@@ -151,40 +138,40 @@ void ReplyDispatcher::ParseTagReply()
         reply.clear();
         break;
     }
-    case 12: {
+    case kDriveResetTag: {
         const bool resetWritten = request.startsWith(u'W') && Span(request, 2, 10) == u"120010001";
         reply.clear();
-        if (resetWritten)
+        // A refused reset write resets nothing.
+        if (resetWritten && !exchange.replyError)
             m_host.ReconnectAfterReset();
         break;
     }
-    case 13:
-        PostCompletion(WM_APP + 10);
+    case kCamTag:
+        return {WM_APP + 10};
+    case kAlarmsTag:
+        ParseAlarm(exchange);
         break;
-    case 14:
-        ParseAlarm();
-        break;
-    case 15:
+    case kEncoderTag:
         if (m_handlers.encoderSetup)
-            m_handlers.encoderSetup->OnReply(reply);
-        else
-            reply.clear();
+            m_handlers.encoderSetup->OnReply(exchange);
+        reply.clear();
         break;
     default:
         break;
     }
+    return {};
 }
 
-void ReplyDispatcher::ParseIdle()
+void ReplyDispatcher::ParseIdle(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
+    QString& reply = exchange.reply;
     if (m_state.m_bTraceRunning && reply.startsWith(u'W') && reply.mid(3, 8) == u"20000000") {
         if (m_handlers.trace)
             m_handlers.trace->UpdateSamplingTime(0);
         m_state.m_bTraceRunning = false;
     }
     DriveIdentification* identification = m_handlers.identification;
-    if (identification && !identification->OnStartupReply(reply))
+    if (identification && !identification->OnStartupReply(exchange))
         return;
     if (identification && identification->ReadyToGoOnLine()) {
         const bool watch = !m_state.m_bModeLocked || m_state.m_nControlMode == 0xC;
@@ -195,60 +182,55 @@ void ReplyDispatcher::ParseIdle()
     reply.clear();
 }
 
-void ReplyDispatcher::ParseTrace()
+DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
-    const QString& request = m_engine.m_strRequest;
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     TraceReplyHandler* trace = m_handlers.trace.Get();
     const QString requested = Span(request, 3, 10);
     if (request.startsWith(u'W') && requested == u"20002000") {
         if (trace)
             trace->StartTraceOnDrive();
-        return;
+        return {};
     }
     if (request.startsWith(u'W') && requested == u"20010001") {
         reply.clear();
         m_state.m_bTraceRunning = true;
         m_state.m_nRequestTag = 0;
-        return;
+        return {};
     }
-    if (request.startsWith(u'N') && trace)
-        trace->PostTraceCompletion(WM_APP + 2);
+    if (request.startsWith(u'N'))
+        return {WM_APP + 2};
     if (IsBlockRead(request)) {
-        if (trace && trace->TraceTransferOpen()) {
-            trace->PostTraceCompletion(WM_APP + 1);
-        } else {
-            m_state.m_nRequestTag = 0;
-            reply.clear();
-        }
+        if (trace && trace->TraceTransferOpen())
+            return {WM_APP + 1};
+        m_state.m_nRequestTag = 0;
+        reply.clear();
     } else if (IsWrite(request)) {
         reply.clear();
-        if (trace)
-            trace->PostTraceCompletion(WM_APP + 2);
-    } else if (IsRead(request) && reply.startsWith(u'W') && trace) {
-        trace->PostTraceCompletion(WM_APP + 3);
+        return {WM_APP + 2};
+    } else if (IsRead(request) && reply.startsWith(u'W')) {
+        return {WM_APP + 3};
     }
+    return {};
 }
 
-void ReplyDispatcher::ParseTuning()
+DispatchResult ReplyDispatcher::ParseTuning(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
-    const QString& request = m_engine.m_strRequest;
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     TuningReplyHandler* tuning = m_handlers.tuning.Get();
-    if (tuning && !reply.isEmpty() && ModeOf(reply) == u'0' && tuning->ShowInertiaRatio())
-        return;
-    if (IsRead(request)) {
-        PostCompletion(WM_APP + 6);
-        return;
+    if (tuning && !reply.isEmpty() && ModeOf(reply) == u'0' &&
+        tuning->ShowInertiaRatio(exchange.replyError ? QString() : reply)) {
+        reply.clear();
+        return {};
     }
-    if (request.startsWith(u'W')) {
-        PostCompletion(WM_APP + 7);
-        return;
-    }
-    if (ModeOf(reply) == u'6' && Span(reply, 5, 6) == u"5C") {
-        PostCompletion(WM_APP + 8);
-        return;
-    }
+    if (IsRead(request))
+        return {WM_APP + 6};
+    if (request.startsWith(u'W'))
+        return {WM_APP + 7};
+    if (ModeOf(reply) == u'6' && Span(reply, 5, 6) == u"5C")
+        return {WM_APP + 8};
     if (ModeOf(reply) == u'2' && Span(reply, 7, 8) == u"17") {
         bool ok = false;
         const uint finished = Span(reply, 9, 16).toUInt(&ok, 16);
@@ -260,16 +242,18 @@ void ReplyDispatcher::ParseTuning()
         }
     }
     // Anything else is a start-up or polling reply while tuning runs.
-    ParseIdle();
+    ParseIdle(exchange);
+    return {};
 }
 
-void ReplyDispatcher::ParseUnlock()
+void ReplyDispatcher::ParseUnlock(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
-    const QString& request = m_engine.m_strRequest;
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     // Only a good echo of the unlock write unlocks: an error reply carries no echo.
-    const bool unlockEcho = !m_engine.m_bReplyError && reply.startsWith(u'W') && ModeOf(reply) == u'1' &&
-                            Span(reply, 3, 10) == Span(request, 3, 10) && Span(request, 3, 10) == u"20049153";
+    const bool unlockEcho = !exchange.replyError && reply.startsWith(u'W') && ModeOf(reply) == u'1' &&
+                            Span(reply, 3, 10) == Span(request, 3, 10) &&
+                            Span(request, 3, 10) == kLockRegister + kUnlockValue;
     ParameterDownload* download = m_handlers.parameterDownload;
     if (unlockEcho) {
         m_state.m_nUnlocked = 1;
@@ -287,23 +271,30 @@ void ReplyDispatcher::ParseUnlock()
     reply.clear();
 }
 
-void ReplyDispatcher::ParseResetDefaults()
+DispatchResult ReplyDispatcher::ParseResetDefaults(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
-    const QString& request = m_engine.m_strRequest;
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
     const QString written = request.startsWith(u'W') ? Span(request, 3, 10) : QString();
+    // A write the drive refused ends the reset: nothing more is written and no window opens.
+    if (exchange.replyError) {
+        reply.clear();
+        m_state.m_nRequestTag = 0;
+        return {};
+    }
     if (written == kFunctionRegister + kResetDefaultsFunction) {
         reply.clear();
-        m_engine.SendDriveRequest(kExecuteRegister, kExecute, 1);
+        m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE, exchange.request.owner);
     } else if (written == kExecuteRegister + kExecute) {
         reply.clear();
-        PostCompletion(WM_APP + 9);
+        return {WM_APP + 9};
     }
+    return {};
 }
 
-void ReplyDispatcher::ParseAlarm()
+void ReplyDispatcher::ParseAlarm(DriveExchange& exchange)
 {
-    QString& reply = m_engine.m_strReply;
+    QString& reply = exchange.reply;
     bool ok = false;
     const int reg = Span(reply, 3, 6).toInt(&ok, 16);
     if (ok && reply.startsWith(u'W') && reg >= kFirstAlarmRegister && reg <= kLastAlarmRegister) {
@@ -317,9 +308,9 @@ void ReplyDispatcher::ParseAlarm()
     reply.clear();
 }
 
-bool ReplyDispatcher::FormatDriveError()
+bool ReplyDispatcher::FormatDriveError(DriveExchange& exchange)
 {
-    const DriveErrorReport report = comm::FormatDriveError(m_engine.m_strReply, m_engine.m_strRequest,
+    const DriveErrorReport report = comm::FormatDriveError(exchange.reply, exchange.request.text,
                                                            m_host.DriveErrors(), m_state.m_bReplyChecksums);
     switch (report.check) {
     case ReplyCheck::Good:
@@ -334,13 +325,13 @@ bool ReplyDispatcher::FormatDriveError()
     case ReplyCheck::Malformed:
         break;
     }
-    m_engine.m_nLastError = report.code;
-    m_engine.m_strErrorText = report.text;
+    exchange.errorCode = report.code;
+    exchange.errorText = report.text;
     if (report.markHistoryRow)
         m_host.MarkHistoryRow(report.id);
-    m_host.ShowDriveError(m_engine.m_strErrorText);
+    m_host.ShowDriveError(exchange.errorText);
     // A refused store command stores nothing, and no store state follows to end the storing.
-    if (IsStoreRequest(m_engine.m_strRequest))
+    if (IsStoreRequest(exchange.request.text))
         m_state.m_bStoring = false;
     return false;
 }
@@ -350,7 +341,6 @@ void ReplyDispatcher::ShowStoreState(int code)
     TuningReplyHandler* tuning = m_handlers.tuning.Get();
     switch (code) {
     case STORE_FINISHED_IDLE:
-        m_state.m_nRequestTag = 0;
         if (tuning && tuning->RunWindowOpen())
             tuning->EndRunWindow();
         m_host.OnProjectUploadRequested();

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "comm/AlarmReplyHandler.h"
+#include "comm/DriveExchange.h"
 #include "comm/HandlerSlot.h"
 #include "comm/JogReplyHandler.h"
 #include "comm/ParameterEditReplyHandler.h"
 #include "comm/TraceReplyHandler.h"
 #include "comm/TuningReplyHandler.h"
 #include "comm/VariablesReplyHandler.h"
-
-#include <QPointer>
-
-class QObject;
 
 namespace comm {
 
@@ -35,39 +32,45 @@ struct ReplyHandlers
     HandlerSlot<VariablesReplyHandler> variables;
 };
 
+// What the dispatcher's tag branch chose for a reply: the completion that the request's owner takes the
+// next step of its sequence on (fw::WM_APP + n of the Parts, 0 for none), and whether the owner handles it
+// before the dispatch returns (sent) rather than afterwards (posted).
+struct DispatchResult
+{
+    unsigned completion = 0;
+    bool immediate = false;
+};
+
 // Every complete reply goes through ParseReply: it is checked, drive errors are reported, a status word
-// is decoded, and then the reply acts by the request tag of the request in flight: it updates the drive
-// state, calls the window that waits for it, or posts (or sends) a completion message to the main frame
-// whose handler takes the next step of a sequence. The tag switch is the one map from tag to behaviour.
+// is decoded, and then the reply acts by the request tag of the request it answers: it updates the drive
+// state, calls the window that waits for it, or names the completion on which the request's owner takes
+// the next step of a sequence. The tag switch is the one map from tag to behaviour.
 class ReplyDispatcher
 {
 public:
-    // mainFrame: the receiver of the completion messages fw::WM_APP + 1 .. + 10.
-    ReplyDispatcher(DriveState& state, TerminalEngine& engine, ReplyDispatcherHost& host, QObject* mainFrame);
+    ReplyDispatcher(DriveState& state, TerminalEngine& engine, ReplyDispatcherHost& host);
 
     ReplyHandlers& Handlers() { return m_handlers; }
 
-    // Works on the engine's m_strReply, m_strRequest and the tag in flight.
-    void ParseReply();
+    // The exchange's reply as the owner takes it: emptied where a branch (or the status word) used it up;
+    // its error flag, code and text set by the error check.
+    DispatchResult ParseReply(DriveExchange& exchange);
     // Checks the reply and reports a drive error or a store state; true when the reply is good.
-    bool FormatDriveError();
+    bool FormatDriveError(DriveExchange& exchange);
 
 private:
-    void ParseTagReply();
-    void ParseIdle();
-    void ParseTrace();
-    void ParseTuning();
-    void ParseUnlock();
-    void ParseResetDefaults();
-    void ParseAlarm();
+    DispatchResult ParseTagReply(DriveExchange& exchange);
+    void ParseIdle(DriveExchange& exchange);
+    DispatchResult ParseTrace(DriveExchange& exchange);
+    DispatchResult ParseTuning(DriveExchange& exchange);
+    void ParseUnlock(DriveExchange& exchange);
+    DispatchResult ParseResetDefaults(DriveExchange& exchange);
+    void ParseAlarm(DriveExchange& exchange);
     void ShowStoreState(int code);
-    void PostCompletion(unsigned message);
-    void SendCompletion(unsigned message);
 
     DriveState& m_state;
     TerminalEngine& m_engine;
     ReplyDispatcherHost& m_host;
-    QPointer<QObject> m_pMainFrame;
     ReplyHandlers m_handlers;
 };
 

@@ -21,7 +21,8 @@ public:
     virtual void ShowDriveError(const QString& text) = 0;
     // A store-state code from B0 to BF other than B4: the storing bar and the storing flag.
     virtual void ShowStoreState(int code) = 0;
-    // Store state B4: the drive asks for a project upload.
+    // Store state B4: the drive asks for a project upload. The request tag goes back to 0 and the
+    // upload starts, or, while a transfer runs, it follows the transfer.
     virtual void OnProjectUploadRequested() = 0;
     // The drive state's status word was just replaced.
     virtual void OnDriveStatus() = 0;

@@ -2,19 +2,12 @@
 
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
-#include "comm/ReplyDispatcher.h"
 #include "comm/TerminalEngine.h"
 #include "res/ResourceIds.h"
 
-CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, comm::ReplyDispatcher& dispatcher, QWidget* parent)
+CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent)
     : fw::Dialog(parent)
-    , m_strRequest(engine.m_strRequest)
-    , m_strReply(engine.m_strReply)
-    , m_bReplyError(engine.m_bReplyError)
-    , m_nLastError(engine.m_nLastError)
-    , m_strErrorText(engine.m_strErrorText)
     , m_engine(engine)
-    , m_dispatcher(dispatcher)
 {
     setWindowTitle(QStringLiteral("Terminal"));
     BuildWindow();
@@ -23,16 +16,6 @@ CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, comm::ReplyDispatcher& 
 }
 
 CTerminalDlg::~CTerminalDlg() = default;
-
-void CTerminalDlg::ParseReply()
-{
-    m_dispatcher.ParseReply();
-}
-
-bool CTerminalDlg::FormatDriveError()
-{
-    return m_dispatcher.FormatDriveError();
-}
 
 void CTerminalDlg::SendDriveRequest(const QString& address, const QString& data, int mode)
 {

@@ -13,13 +13,12 @@ class QPushButton;
 class QRadioButton;
 
 namespace comm {
-class ReplyDispatcher;
 class TerminalEngine;
 } // namespace comm
 
 // The Terminal window: manual register reads, writes and block reads, the value converters and the
-// traffic of the drive link. The engine and the dispatcher it shows belong to the main frame; the
-// window's Parts-facing members forward to them.
+// traffic of the drive link. The engine it shows belongs to the drive session; the window's
+// Parts-facing members forward to it.
 class CTerminalDlg : public fw::Dialog
 {
     Q_OBJECT
@@ -27,14 +26,12 @@ public:
     static constexpr int kTrafficLimit = comm::kTrafficLimit;
     static constexpr int kTrafficTrim = comm::kTrafficTrim;
 
-    CTerminalDlg(comm::TerminalEngine& engine, comm::ReplyDispatcher& dispatcher, QWidget* parent = nullptr);
+    CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent = nullptr);
     ~CTerminalDlg() override;
 
     comm::TerminalEngine& Engine() { return m_engine; }
 
-    // Forwarded to the engine and the dispatcher.
-    void ParseReply();
-    bool FormatDriveError();
+    // Forwarded to the engine.
     void SendDriveRequest(const QString& address, const QString& data, int mode);
     void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
                             const QString& data = {});
@@ -54,13 +51,6 @@ public:
     void AppendTraffic(const QString& text);
     QString TrafficText() const;
 
-    // The engine's hand-off fields.
-    QString& m_strRequest;
-    QString& m_strReply;
-    bool& m_bReplyError;
-    int& m_nLastError;
-    QString& m_strErrorText;
-
 private:
     void BuildWindow();
     void buildRequestControls(QWidget& content, QGridLayout& grid);
@@ -68,7 +58,6 @@ private:
     int AccessMode() const;
 
     comm::TerminalEngine& m_engine;
-    comm::ReplyDispatcher& m_dispatcher;
     QLineEdit* m_pRequestEdit = nullptr;
     // The window's controls (children of the window).
     QPlainTextEdit* m_pTraffic = nullptr;

@@ -3,6 +3,8 @@
 #include "comm/CalcConversions.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalDlg.h"
+
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "comm/TrafficText.h"
 #include "fw/Translation.h"
@@ -144,10 +146,9 @@ int CTerminalDlg::AccessMode() const
 
 void CTerminalDlg::OnSend()
 {
-    m_engine.State().m_nRequestTag = 4;
-    m_strReply.clear();
+    m_engine.State().m_nRequestTag = comm::kTerminalTag;
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
-    m_pRequestEdit->setText(m_strRequest);
+    m_pRequestEdit->setText(m_engine.RequestInFlight());
 }
 
 void CTerminalDlg::OnCalcDec()

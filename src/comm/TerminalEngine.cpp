@@ -3,6 +3,7 @@
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/LibraryLink.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngineHost.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -18,6 +19,7 @@ namespace comm {
 namespace {
 
 constexpr QChar kCr = kCarriageReturn;
+constexpr int kPollMode = 1; // the status poll's work mode
 
 bool IsReplyLetter(QChar c)
 {
@@ -52,19 +54,26 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
 
 TerminalEngine::~TerminalEngine() = default;
 
-bool TerminalEngine::SendDriveRequest(const QString& address, const QString& data, int mode)
+bool TerminalEngine::SendDriveRequest(const QString& address, const QString& data, int mode,
+                                      const OwnerRef& owner)
 {
     const auto request = BuildDriveRequest(m_state.m_nAxis, address, data, mode);
     if (!request) {
         fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Data must be 8 byte")), {}, fw::MB_OK);
+        TerminalRequest refused;
+        refused.text =
+            QStringLiteral("W") + NodeDigit(m_state.m_nAxis) + QString::number(mode) + address + data;
+        refused.tag = m_state.m_nRequestTag;
+        refused.owner = owner;
+        m_host.RequestEnded(refused, RequestOutcome::Dropped);
         return false;
     }
-    Enqueue(*request);
+    Enqueue(*request, {}, owner);
     return true;
 }
 
 void TerminalEngine::SendCommandRequest(int command, const QString& tail, int /*third*/, bool dataFlag,
-                                        const QString& data)
+                                        const QString& data, const OwnerRef& owner)
 {
     CommandRequest request;
     request.workMode = m_state.m_nWorkMode;
@@ -73,17 +82,25 @@ void TerminalEngine::SendCommandRequest(int command, const QString& tail, int /*
     request.tail = tail;
     request.dataFlag = dataFlag;
     request.data = data;
-    Enqueue(BuildCommandRequest(m_state.m_nAxis, request));
+    // The drive echoes the command code in a reply that is not an error; the status poll's reply
+    // echoes 00, a program line read's the line's own code.
+    QString echo;
+    if (command != 0)
+        echo = ChecksumText(command);
+    else if (m_state.m_nWorkMode == kPollMode)
+        echo = QStringLiteral("00");
+    Enqueue(BuildCommandRequest(m_state.m_nAxis, request), echo, owner);
 }
 
-void TerminalEngine::Enqueue(const QString& text)
+void TerminalEngine::Enqueue(const QString& text, const QString& echo, const OwnerRef& owner)
 {
-    m_queue.push_back({text, m_state.m_nRequestTag});
+    m_queue.push_back({text, m_state.m_nRequestTag, ReplyKey::Of(text, echo), owner});
 }
 
-bool TerminalEngine::SendDriveRequestFirst(const QString& address, const QString& data, int mode)
+bool TerminalEngine::SendDriveRequestFirst(const QString& address, const QString& data, int mode,
+                                           const OwnerRef& owner)
 {
-    if (!SendDriveRequest(address, data, mode))
+    if (!SendDriveRequest(address, data, mode, owner))
         return false;
     TerminalRequest request = std::move(m_queue.back());
     m_queue.pop_back();
@@ -99,6 +116,21 @@ int TerminalEngine::DiscardQueued(const std::function<bool(const TerminalRequest
     const int discarded = int(m_queue.end() - kept);
     m_queue.erase(kept, m_queue.end());
     return discarded;
+}
+
+int TerminalEngine::DropRequests(const RequestOwner* owner)
+{
+    if (!m_bLineIdle && m_inFlight.owner.Is(owner))
+        m_bInFlightAbandoned = true;
+    return DiscardQueued([owner](const TerminalRequest& request) { return request.owner.Is(owner); });
+}
+
+bool TerminalEngine::HasRequestsOfTag(int tag) const
+{
+    if (!m_bLineIdle && m_inFlight.tag == tag)
+        return true;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [tag](const TerminalRequest& request) { return request.tag == tag; });
 }
 
 bool TerminalEngine::IsWaiting(const std::function<bool(const TerminalRequest&)>& match) const
@@ -159,8 +191,12 @@ void TerminalEngine::OnTimer(int /*timerId*/)
         // The library times out and retries by itself: nothing is counted or re-sent here.
         m_pLibrary->OnEngineTick();
     } else {
-        if (m_nRetries > kMaxRetries)
-            m_host.GoOffLine(); // the rest of the tick still runs
+        if (m_nRetries > kMaxRetries && !m_bLineIdle) {
+            // Given up: the request ends, and with it the session.
+            const TerminalRequest given = m_inFlight;
+            EndRequestInFlight();
+            m_host.RequestEnded(given, RequestOutcome::TimedOut);
+        }
         if (!m_bLineIdle) {
             ++m_nTicks;
             CountTimeout();
@@ -178,11 +214,11 @@ bool TerminalEngine::OnLibraryPath() const
 
 void TerminalEngine::CountTimeout()
 {
-    const bool timedOut = (m_nRequestTag == 0 && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
+    const bool timedOut =
+        (m_inFlight.tag == kIdleTag && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
     if (!timedOut)
         return;
     ++m_nRetries;
-    m_strReply.clear();
     m_strReceived.clear();
     SendNextRequest();
     m_nTicks = 0;
@@ -190,12 +226,9 @@ void TerminalEngine::CountTimeout()
 
 void TerminalEngine::SendFront()
 {
-    const TerminalRequest& front = m_queue.front();
-    m_nRequestTag = front.tag;
-    m_strRequest = front.text;
-    m_strReply.clear();
+    m_inFlight = m_queue.front();
+    m_bInFlightAbandoned = false;
     m_strReceived.clear(); // nothing can answer a request not yet sent
-    m_bReplyError = false;
     m_bLineIdle = false;
     m_bFrontInFlight = true;
     m_nRetries = 0;
@@ -205,23 +238,24 @@ void TerminalEngine::SendFront()
 
 void TerminalEngine::SendNextRequest()
 {
-    if (m_nRequestTag != 0)
-        emit requestSent(m_strRequest);
+    const QString& request = m_inFlight.text;
+    if (m_inFlight.tag != kIdleTag)
+        emit requestSent(request);
     if (m_pLibrary && m_pLibrary->IsPLCOpen()) {
-        m_pLibrary->SendRequest(m_strRequest);
+        m_pLibrary->SendRequest(request);
         return;
     }
     if (!m_pComm->GetPortOpen())
         return;
-    m_pComm->SetOutput(m_strRequest);
+    m_pComm->SetOutput(request);
     // The request leaves now, not once the window has repainted after the reply's handlers.
     m_pLine->flush();
     if (m_host.IsLogOpen())
-        m_host.WriteLog(TimeStamp() + m_strRequest);
+        m_host.WriteLog(TimeStamp() + request);
     QString text;
     if (m_nRetries > 0)
         text = QStringLiteral("\r%1) ").arg(m_nRetries);
-    m_host.AppendTerminalText(text + m_strRequest + QStringLiteral("->"));
+    m_host.AppendTerminalText(text + request + QStringLiteral("->"));
 }
 
 void TerminalEngine::OnComm()
@@ -248,11 +282,8 @@ void TerminalEngine::OnComm()
 
 void TerminalEngine::OnDeviceLost()
 {
-    // The port is already closed: leave the session first, then say why.
-    m_host.GoOffLine();
-    fw::interaction().messageBox(fw::TranslateText(QStringLiteral("The connection to the drive was lost.")) +
-                                     QStringLiteral("\n") + m_pComm->GetLastErrorText(),
-                                 {}, fw::MB_OK | fw::MB_ICONSTOP);
+    // The port is already closed: the session ends and says why.
+    m_host.GoOffLine(OffLineCause::DeviceLost, m_pComm->GetLastErrorText());
 }
 
 int TerminalEngine::ReplyStart(const QString& line)
@@ -285,13 +316,13 @@ void TerminalEngine::TakeLine(const QString& line)
         return; // nothing in flight: a stray or late line
     if (!AnswersRequestInFlight(reply))
         return; // counts as no reply; the time-out re-sends
-    AcceptReply(reply);
+    AcceptReply(reply, false);
 }
 
 bool TerminalEngine::AnswersRequestInFlight(const QString& reply)
 {
     const DriveReply parsed(reply);
-    if (!IsReplyToRequest(parsed, m_strRequest))
+    if (!m_inFlight.answer.IsAnsweredBy(parsed))
         return false;
     if (m_state.m_bReplyChecksums && !parsed.hasValidChecksum()) {
         m_host.AppendTerminalText(QStringLiteral("\rError in message checksum\r"));
@@ -300,18 +331,27 @@ bool TerminalEngine::AnswersRequestInFlight(const QString& reply)
     return true;
 }
 
-void TerminalEngine::AcceptReply(const QString& reply)
+void TerminalEngine::EndRequestInFlight()
 {
-    m_strReply = reply;
     m_bLineIdle = true;
     m_nRetries = 0;
     m_nTicks = 0;
     if (m_bFrontInFlight && !m_queue.empty())
         m_queue.pop_front();
     m_bFrontInFlight = false;
+}
+
+void TerminalEngine::AcceptReply(const QString& reply, bool error)
+{
+    DriveExchange exchange;
+    exchange.request = m_inFlight;
+    exchange.reply = reply;
+    exchange.replyError = error;
+    exchange.abandoned = m_bInFlightAbandoned;
+    EndRequestInFlight();
     // The next request waits until the events that the dispatch posts have been handled.
     m_bDispatchPending = true;
-    m_host.DispatchReply();
+    m_host.DispatchReply(exchange);
     QMetaObject::invokeMethod(this, &TerminalEngine::FreeLine, Qt::QueuedConnection);
 }
 
@@ -319,21 +359,16 @@ void TerminalEngine::AcceptLibraryReply(const QString& reply, bool error)
 {
     if (m_bLineIdle)
         return; // nothing in flight: the answer is late
-    m_bReplyError = error;
-    AcceptReply(reply);
+    AcceptReply(reply, error);
 }
 
-void TerminalEngine::DropRequestInFlight()
+void TerminalEngine::FailRequestInFlight(RequestOutcome::Kind kind)
 {
     if (m_bLineIdle)
         return;
-    m_strReply.clear();
-    m_bLineIdle = true;
-    m_nRetries = 0;
-    m_nTicks = 0;
-    if (m_bFrontInFlight && !m_queue.empty())
-        m_queue.pop_front();
-    m_bFrontInFlight = false;
+    const TerminalRequest failed = m_inFlight;
+    EndRequestInFlight();
+    m_host.RequestEnded(failed, kind);
 }
 
 void TerminalEngine::FreeLine()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/DriveExchange.h"
 #include "comm/TerminalRequest.h"
 #include "controls/CommCtrl.h"
 
@@ -27,10 +28,11 @@ class TerminalEngineHost;
 // control's receive events collect the reply up to its CR and hand it to the host's dispatcher.
 //
 // A line that ends in CR is taken as the answer only when a request is in flight, the reply answers it
-// (a "W" reply for the same register, an "N" reply to an "N" request) and, with reply checksums on, its
+// (see ReplyKey: letter, node, register or echoed command code) and, with reply checksums on, its
 // checksum is right; anything else is dropped and the request times out as if nothing came. Time-outs
 // count from the last byte received. After a dispatch the line is free again once the events the
-// dispatch posted have been handled.
+// dispatch posted have been handled. The reply goes to the host together with the request it answers;
+// every other end of a request (given up, dropped, refused by the library) is reported to the host too.
 class TerminalEngine : public QObject
 {
     Q_OBJECT
@@ -53,15 +55,20 @@ public:
     DriveState& State() { return m_state; }
 
     // Queue a "W" request (mode 0 read, 1 write, 2 block read) or an "N" request with the current
-    // request tag. Nothing is sent at once. A "W" request whose fields are not 4 characters, or with
-    // another mode, gets "Data must be 8 byte" and is not queued (false).
-    bool SendDriveRequest(const QString& address, const QString& data, int mode);
+    // request tag and the owner. Nothing is sent at once. A "W" request whose fields are not 4
+    // characters, or with another mode, gets "Data must be 8 byte", is not queued (false) and ends as
+    // dropped.
+    bool SendDriveRequest(const QString& address, const QString& data, int mode, const OwnerRef& owner = {});
     void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
-                            const QString& data = {});
+                            const QString& data = {}, const OwnerRef& owner = {});
     // Like SendDriveRequest, but ahead of every waiting request (behind the one on the line).
-    bool SendDriveRequestFirst(const QString& address, const QString& data, int mode);
+    bool SendDriveRequestFirst(const QString& address, const QString& data, int mode,
+                               const OwnerRef& owner = {});
     // Removes the waiting requests that match (the one on the line stays); returns how many went.
     int DiscardQueued(const std::function<bool(const TerminalRequest&)>& match);
+    // The owner gives its requests up: the waiting ones go, and the one on the line, when it is the
+    // owner's, is answered without reaching the owner. Returns how many waiting requests went.
+    int DropRequests(const RequestOwner* owner);
     // Whether a request that matches waits in the queue (the one on the line does not count).
     bool IsWaiting(const std::function<bool(const TerminalRequest&)>& match) const;
     // No request leaves before the time has passed (the drive carries out a function); replies are still
@@ -77,7 +84,7 @@ public:
 
     // One tick (the timer's handler; tests call it by hand).
     void OnTimer(int timerId);
-    // Sends m_strRequest (first sending and every re-send).
+    // Sends the request in flight (first sending and every re-send).
     void SendNextRequest();
     // The serial control's receive event.
     void OnComm();
@@ -88,8 +95,8 @@ public:
     // The library's answer to the request in flight: dispatched like a reply from the line (flagged as
     // a failed one with error).
     void AcceptLibraryReply(const QString& reply, bool error = false);
-    // The request in flight ends without a reply to dispatch (the drive refused it).
-    void DropRequestInFlight();
+    // The request in flight ends without a reply to dispatch (the library reported a data error).
+    void FailRequestInFlight(RequestOutcome::Kind kind);
 
     // Where the reply in a received line begins: the first "W" or "N" from which a reply with a right
     // checksum follows, else the first from which a well-formed one follows, else the last "W" or,
@@ -101,16 +108,14 @@ public:
     bool LineIdle() const { return m_bLineIdle; }
     int Retries() const { return m_nRetries; }
     int Ticks() const { return m_nTicks; }
-    int RequestTagInFlight() const { return m_nRequestTag; }
+    // The request in flight (or the last one sent): its line and its tag.
+    const TerminalRequest& InFlight() const { return m_inFlight; }
+    const QString& RequestInFlight() const { return m_inFlight.text; }
+    int RequestTagInFlight() const { return m_inFlight.tag; }
     int PendingInputSize() const { return int(m_strReceived.size()); }
     const std::deque<TerminalRequest>& Queue() const { return m_queue; }
-
-    // Hand-off to the reply dispatcher and the completion handlers.
-    QString m_strRequest; // the request in flight
-    QString m_strReply;   // the reply just dispatched, until a handler empties it or the next send
-    bool m_bReplyError = false;
-    int m_nLastError = 0;
-    QString m_strErrorText;
+    // Whether a request of the tag waits in the queue or is on the line.
+    bool HasRequestsOfTag(int tag) const;
 
 signals:
     // The request in flight went out with a tag other than 0 (the Terminal window shows it).
@@ -119,7 +124,8 @@ signals:
     void holdChanged(bool holding);
 
 private:
-    void Enqueue(const QString& text);
+    void Enqueue(const QString& text, const QString& echo, const OwnerRef& owner);
+    void EndRequestInFlight();
     bool CanSend() const;
     void EndHold();
     void EmptyQueue();
@@ -127,7 +133,7 @@ private:
     void SendFront();
     void TakeLine(const QString& line);
     bool AnswersRequestInFlight(const QString& reply);
-    void AcceptReply(const QString& reply);
+    void AcceptReply(const QString& reply, bool error);
     void FreeLine();
     void LogReply(const QString& reply);
     void OnDeviceLost();
@@ -141,12 +147,13 @@ private:
     QTimer m_tickTimer;
     QTimer m_holdTimer; // single shot: running while sending is held
     std::deque<TerminalRequest> m_queue;
-    QString m_strReceived;           // bytes since the last CR
-    bool m_bLineIdle = true;         // no reply is awaited
-    bool m_bFrontInFlight = false;   // the queue's front is the request in flight
-    bool m_bDispatchPending = false; // a reply was dispatched; its posted events are not yet handled
+    QString m_strReceived;             // bytes since the last CR
+    bool m_bLineIdle = true;           // no reply is awaited
+    bool m_bFrontInFlight = false;     // the queue's front is the request in flight
+    bool m_bDispatchPending = false;   // a reply was dispatched; its posted events are not yet handled
+    bool m_bInFlightAbandoned = false; // the owner of the request on the line dropped it
+    TerminalRequest m_inFlight;
     int m_nRetries = 0;
-    int m_nRequestTag = 0;
     int m_nTicks = 0;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "comm/DriveExchange.h"
+#include "comm/RequestOwner.h"
+
 #include <QString>
 
 namespace comm {
 
-// What the Terminal engine needs of the main frame that owns it, beyond the drive state.
+// What the Terminal engine needs of the session that owns it, beyond the drive state.
 class TerminalEngineHost
 {
 public:
@@ -13,8 +16,8 @@ public:
     // The History window's current entry index; its low byte is the ID of "N" requests.
     virtual int HistoryEntryIndex() const = 0;
 
-    // The third time-out of a request, or the port's device went away.
-    virtual void GoOffLine() = 0;
+    // The port's device went away (detail: the port's error text).
+    virtual void GoOffLine(OffLineCause cause, const QString& detail = {}) = 0;
 
     // The log file: whether one is open, and writing text to it as it stands.
     virtual bool IsLogOpen() const = 0;
@@ -23,9 +26,11 @@ public:
     // The traffic shown in the Terminal window.
     virtual void AppendTerminalText(const QString& text) = 0;
 
-    // A complete reply to the request in flight: the engine's m_strReply, m_strRequest and
-    // RequestTagInFlight() describe it.
-    virtual void DispatchReply() = 0;
+    // A complete reply to the request in flight.
+    virtual void DispatchReply(DriveExchange& exchange) = 0;
+    // A request ended without a reply to dispatch: given up after its retries (TimedOut), refused by the
+    // library (DataError), or not queued (Dropped).
+    virtual void RequestEnded(const TerminalRequest& request, RequestOutcome::Kind kind) = 0;
 };
 
 } // namespace comm

@@ -1,11 +1,35 @@
 #pragma once
 
+#include "comm/RequestOwner.h"
+
 #include <QString>
 
-// One queued drive request: the whole line (checksum and CR included) and the request tag
-// that was in force when it was queued.
+namespace comm {
+class DriveReply;
+}
+
+// What answers a request: a reply of the same letter from the same node, for a "W" request about the
+// same register, and for an "N" request with a command field (or the status poll) a non-error reply that
+// echoes its command code.
+struct ReplyKey
+{
+    QChar letter;
+    QChar node;
+    QString address; // "W": the register
+    QString echo;    // "N": the command code echoed in a non-error reply; empty when nothing is echoed
+
+    // node: whether the node digit is compared (the library path hands on replies of its own node).
+    bool IsAnsweredBy(const comm::DriveReply& reply, bool node = true) const;
+    // The key of a whole request line; echo is given for an "N" request.
+    static ReplyKey Of(const QString& request, const QString& echo = {});
+};
+
+// One queued drive request: the whole line (checksum and CR included), the request tag that was in force
+// when it was queued, what answers it and who hears how it ended.
 struct TerminalRequest
 {
     QString text;
     int tag = 0;
+    ReplyKey answer;
+    comm::OwnerRef owner;
 };

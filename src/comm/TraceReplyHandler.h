@@ -15,8 +15,6 @@ public:
     virtual void UpdateSamplingTime(int unused) = 0;
     // The view's trace-transfer window is open.
     virtual bool TraceTransferOpen() const = 0;
-    // Posts a completion message (fw::WM_APP + 1, + 2 or + 3) to the view.
-    virtual void PostTraceCompletion(unsigned message) = 0;
 };
 
 } // namespace comm

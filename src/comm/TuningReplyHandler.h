@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace comm {
 
 // What the reply dispatcher calls on the auto-tuning windows (tag 8 and the store states B3 and B4).
@@ -8,8 +10,8 @@ class TuningReplyHandler
 public:
     virtual ~TuningReplyHandler() = default;
 
-    // The options window is open: it shows the inertia ratio of a read reply. False when it is not open.
-    virtual bool ShowInertiaRatio() = 0;
+    // The options window is open: it shows the inertia ratio of the read reply. False when it is not open.
+    virtual bool ShowInertiaRatio(const QString& reply) = 0;
     virtual bool RunWindowOpen() const = 0;
     // The run window's Cancel was pressed.
     virtual bool RunWindowCancelled() const = 0;

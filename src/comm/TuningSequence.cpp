@@ -1,10 +1,12 @@
 #include "comm/TuningSequence.h"
 
+#include "comm/DriveFunctions.h"
 #include "comm/DriveState.h"
 #include "comm/ParameterRows.h"
 #include "comm/ParameterTransferHost.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
+#include "fw/Messages.h"
 #include "fw/Translation.h"
 #include "platform/TextHelpers.h"
 
@@ -15,7 +17,6 @@ namespace {
 constexpr int kReadMode = 0;
 constexpr int kWriteMode = 1;
 constexpr int kRequestOutstanding = 6;
-const QString kNoData = QStringLiteral("00000000");
 const QString kPendingTail = QStringLiteral("17");
 
 // The engine's give-up time for one request: every re-send waits its time-out once more.
@@ -111,42 +112,40 @@ void TuningSequence::restorePollPermit()
 void TuningSequence::RequestInertiaRatio()
 {
     m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, kReadMode);
+    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, kReadMode, OwnerRef(this));
 }
 
 void TuningSequence::WriteCommandFilter(int value)
 {
     m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), kWriteMode);
+    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), kWriteMode, OwnerRef(this));
 }
 
-std::optional<int> TuningSequence::TakeInertiaRatioReply()
+std::optional<int> TuningSequence::TakeInertiaRatioReply(const QString& reply)
 {
-    QString& reply = m_engine.m_strReply;
     std::optional<int> ratio;
-    if (reply.startsWith(u'W') && reply.mid(3, 4).compare(kInertiaRatioRegister, Qt::CaseInsensitive) == 0 &&
-        !m_engine.m_bReplyError)
+    if (reply.startsWith(u'W') && reply.mid(3, 4).compare(kInertiaRatioRegister, Qt::CaseInsensitive) == 0)
         ratio = HexTextToInt(reply.mid(7, 4));
-    reply.clear();
     return ratio;
 }
 
 void TuningSequence::WriteInertiaRatio()
 {
     m_state.m_nRequestTag = 0;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), kWriteMode);
+    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), kWriteMode,
+                              OwnerRef(this));
 }
 
 void TuningSequence::SendTuningCommand(const QString& tail)
 {
     m_state.m_nWorkMode = kRequestOutstanding;
-    m_engine.SendCommandRequest(kTuningCommand, tail, 0, false, kNoData);
+    m_engine.SendCommandRequest(kTuningCommand, tail, 0, false, kNoData, OwnerRef(this));
 }
 
 void TuningSequence::RequestPendingState()
 {
     m_state.m_nWorkMode = kRequestOutstanding;
-    m_engine.SendCommandRequest(kPendingCommand, kPendingTail, 0, false, kNoData);
+    m_engine.SendCommandRequest(kPendingCommand, kPendingTail, 0, false, kNoData, OwnerRef(this));
 }
 
 bool TuningSequence::readsUserParameters() const
@@ -157,7 +156,7 @@ bool TuningSequence::readsUserParameters() const
 
 void TuningSequence::readRegister(const QString& address)
 {
-    m_engine.SendDriveRequest(address, {}, kReadMode);
+    m_engine.SendDriveRequest(address, {}, kReadMode, OwnerRef(this));
 }
 
 void TuningSequence::ReadTuningValuesStep(int step)
@@ -189,7 +188,7 @@ bool TuningSequence::countUnexpectedReply()
 {
     if (++m_nUnexpectedReplies <= kMaxUnexpectedReplies)
         return true;
-    m_engine.m_strReply.clear();
+    m_strReply.clear();
     restorePollPermit();
     fw::interaction().messageBox(
         fw::TranslateText(QStringLiteral("The drive did not answer the tuning reads.")), {},
@@ -199,11 +198,11 @@ bool TuningSequence::countUnexpectedReply()
 
 void TuningSequence::takeUserParameter(TuningRunWindow& run)
 {
-    QString& reply = m_engine.m_strReply;
+    QString& reply = m_strReply;
     const int rows = run.ParameterRowCount();
     if (!reply.isEmpty() && m_nRow <= rows && SameNumber(run.RowKey(m_nRow), reply.mid(4, 3))) {
         // An error reply carries no value: the row keeps what it shows.
-        if (!m_engine.m_bReplyError)
+        if (!m_bReplyError)
             run.SetRowValue(m_nRow, HexTextToInt(reply.mid(7, 4)));
         ++m_nRow;
         m_nUnexpectedReplies = 0;
@@ -224,12 +223,12 @@ void TuningSequence::takeUserParameter(TuningRunWindow& run)
 
 void TuningSequence::takeTuningInput(TuningRunWindow& run)
 {
-    QString& reply = m_engine.m_strReply;
+    QString& reply = m_strReply;
     const QString address = reply.mid(3, 4);
     const TuningInput* input = reply.startsWith(u'W') ? FindTuningInput(address) : nullptr;
     if (!input) {
         // Read the register in flight again, a few times at most.
-        const QString expected = m_engine.m_strRequest.mid(3, 4);
+        const QString expected = m_strRequest.mid(3, 4);
         if (!countUnexpectedReply())
             return;
         reply.clear();
@@ -238,7 +237,7 @@ void TuningSequence::takeTuningInput(TuningRunWindow& run)
     }
     m_nUnexpectedReplies = 0;
     const QString data = reply.mid(7, 4);
-    if (m_engine.m_bReplyError)
+    if (m_bReplyError)
         m_bInputReadFailed = true;
     else
         run.SetTuningInput(QLatin1String(input->address),
@@ -281,11 +280,11 @@ void TuningSequence::ReadGridValuesStep(int step)
     clearPollPermit();
     m_state.m_nWorkMode = kRequestOutstanding;
     if (step == 0) {
-        m_engine.SendCommandRequest(kProgressCommand, {}, 0, false, kNoData);
+        m_engine.SendCommandRequest(kProgressCommand, {}, 0, false, kNoData, OwnerRef(this));
         return;
     }
     // Character 7 the row's state, 8-10 the parameter number, 11-14 the value.
-    QString& reply = m_engine.m_strReply;
+    QString& reply = m_strReply;
     const QString number = reply.mid(8, 3);
     for (int row = 1; number.size() == 3 && row <= run->ParameterRowCount(); ++row) {
         if (!SameNumber(run->RowKey(row), number))
@@ -321,9 +320,9 @@ void TuningSequence::WriteTunedParametersStep(int step)
         writeNextTunedValue();
         return;
     }
-    QString& reply = m_engine.m_strReply;
+    QString& reply = m_strReply;
     if (reply.size() >= 11)
-        showWrittenValue(reply, !m_engine.m_bReplyError);
+        showWrittenValue(reply, !m_bReplyError);
     reply.clear();
     if (++m_nWritten < m_writes.size()) {
         writeNextTunedValue();
@@ -337,7 +336,7 @@ void TuningSequence::writeNextTunedValue()
     // The permit stays cleared until the last echo; each write renews its deadline.
     clearPollPermit();
     const TunedRegister& value = m_writes.at(m_nWritten);
-    m_engine.SendDriveRequest(value.address, value.data, kWriteMode);
+    m_engine.SendDriveRequest(value.address, value.data, kWriteMode, OwnerRef(this));
 }
 
 void TuningSequence::endTunedWrites(TuningRunWindow& run)
@@ -372,6 +371,28 @@ void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
     }
 }
 
+void TuningSequence::OnRequestOutcome(const RequestOutcome& outcome)
+{
+    if (outcome.kind != RequestOutcome::Reply && outcome.kind != RequestOutcome::ErrorReply)
+        return;
+    m_strRequest = outcome.request;
+    m_strReply = outcome.reply;
+    m_bReplyError = outcome.Failed();
+    switch (outcome.completion) {
+    case fw::WM_APP + 6:
+        OnTuningValuesDone();
+        break;
+    case fw::WM_APP + 7:
+        OnTuningWriteDone();
+        break;
+    case fw::WM_APP + 8:
+        OnGridValuesDone();
+        break;
+    default:
+        break;
+    }
+}
+
 void TuningSequence::OnTuningValuesDone()
 {
     ReadTuningValuesStep(1);
@@ -380,12 +401,12 @@ void TuningSequence::OnTuningValuesDone()
 void TuningSequence::OnTuningWriteDone()
 {
     if (TuningOptionsWindow* options = m_options.Get()) {
-        const QString& request = m_engine.m_strRequest;
+        const QString& request = m_strRequest;
         const bool notchWrite = request.startsWith(u'W') && request.mid(2, 1) == u"1" &&
                                 request.mid(3, 4).compare(QStringLiteral("0408"), Qt::CaseInsensitive) == 0;
         if (notchWrite)
             options->ApplyChoices();
-        m_engine.m_strReply.clear();
+        m_strReply.clear();
     }
     if (m_run)
         WriteTunedParametersStep(1);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comm/HandlerSlot.h"
+#include "comm/RequestOwner.h"
+#include "comm/RequestTags.h"
 #include "comm/TuningWindows.h"
 
 #include <QObject>
@@ -25,11 +27,11 @@ class TerminalEngine;
 // Status polls wait while a read of the sequence is outstanding (the drive state's poll permit); the
 // permit comes back with the answer, when the run window closes, or at the latest once the engine has
 // given the request up.
-class TuningSequence : public QObject
+class TuningSequence : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
-    static constexpr int kTuningTag = 8;
+    static constexpr int kTuningTag = comm::kTuningTag;
     static constexpr int kTuningCommand = 0x5B;   // 91: start, pause, continue, stop, store, movement, cancel
     static constexpr int kProgressCommand = 0x5C; // 92: one tuned row
     static constexpr int kPendingCommand = 72;    // with "17": is a tuning request still pending
@@ -62,8 +64,8 @@ public:
     // The options window: the read of Pn103 and the command filter write (tag 8).
     void RequestInertiaRatio();
     void WriteCommandFilter(int value);
-    // The ratio of a read reply of register 0103h (the reply is taken); nothing for another reply.
-    std::optional<int> TakeInertiaRatioReply();
+    // The ratio of a read reply of register 0103h; nothing for another reply.
+    std::optional<int> TakeInertiaRatioReply(const QString& reply);
     // The chosen ratio to Pn103 before a run with the user's parameters (tag 0).
     void WriteInertiaRatio();
 
@@ -76,7 +78,9 @@ public:
     void ReadGridValuesStep(int step);
     void WriteTunedParametersStep(int step);
 
-    // Completion messages WM_APP+6 (a read), WM_APP+7 (a write echo), WM_APP+8 (a progress reply).
+    // The sequence owns its requests: a reply's completion message WM_APP+6 (a read), WM_APP+7 (a write
+    // echo) or WM_APP+8 (a progress reply) takes its next step.
+    void OnRequestOutcome(const RequestOutcome& outcome) override;
     void OnTuningValuesDone();
     void OnTuningWriteDone();
     void OnGridValuesDone();
@@ -113,6 +117,10 @@ private:
     bool m_bInputReadFailed = false; // a tuning input came back as a drive error
     std::vector<TunedRegister> m_writes;
     size_t m_nWritten = 0; // echoes of tuned values taken
+    // The exchange the last outcome handed on, for the step it takes.
+    QString m_strRequest;
+    QString m_strReply;
+    bool m_bReplyError = false;
 };
 
 } // namespace comm

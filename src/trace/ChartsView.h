@@ -112,7 +112,6 @@ public:
     void StartTraceOnDrive() override;
     void UpdateSamplingTime(int step) override;
     bool TraceTransferOpen() const override { return !m_pUploadDlg.isNull(); }
-    void PostTraceCompletion(unsigned message) override;
 
     // ---- samples and units
     const std::vector<trace::TraceSample>& Samples() const { return m_Samples; }

@@ -43,7 +43,8 @@ private:
 void CChartsView::connectAcquisition()
 {
     if (m_pHost)
-        m_link = std::make_unique<trace::EngineTraceLink>(m_pHost->TraceEngine(), m_pHost->TraceDriveState());
+        m_link = std::make_unique<trace::EngineTraceLink>(m_pHost->TraceEngine(), m_pHost->TraceDriveState(),
+                                                          this);
     else
         m_link = std::make_unique<DetachedTraceLink>();
     m_acquisition = std::make_unique<TraceAcquisition>(*m_link);
@@ -149,11 +150,6 @@ void CChartsView::StartTraceOnDrive()
 void CChartsView::UpdateSamplingTime(int /*step*/)
 {
     m_acquisition->OnRecordingEnded();
-}
-
-void CChartsView::PostTraceCompletion(unsigned message)
-{
-    fw::PostMessage(this, message);
 }
 
 void CChartsView::onAcquisitionFailed(const QString& message)

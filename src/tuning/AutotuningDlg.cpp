@@ -153,9 +153,9 @@ bool CAutotuningDlg::OnInitDialog()
     return true;
 }
 
-bool CAutotuningDlg::ShowInertiaRatio()
+bool CAutotuningDlg::ShowInertiaRatio(const QString& reply)
 {
-    const std::optional<int> ratio = m_tuning.TakeInertiaRatioReply();
+    const std::optional<int> ratio = m_tuning.TakeInertiaRatioReply(reply);
     if (ratio) {
         m_nInertiaRatio = *ratio;
         SetDlgItemInt(IDC_TUNING_RATIO, m_nInertiaRatio);

@@ -44,7 +44,7 @@ public:
     void ApplyChoices() override;
 
     // comm::TuningReplyHandler: only the inertia ratio is the options window's.
-    bool ShowInertiaRatio() override;
+    bool ShowInertiaRatio(const QString& reply) override;
     bool RunWindowOpen() const override { return false; }
     bool RunWindowCancelled() const override { return false; }
     void EndRunWindow() override {}

@@ -73,7 +73,7 @@ public:
     void ShowTuningState(const QString& state, bool wasActive) override;
 
     // comm::TuningReplyHandler
-    bool ShowInertiaRatio() override { return false; }
+    bool ShowInertiaRatio(const QString&) override { return false; }
     bool RunWindowOpen() const override { return isVisible(); }
     bool RunWindowCancelled() const override { return m_bCancelPending; }
     void EndRunWindow() override;

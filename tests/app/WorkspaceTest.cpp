@@ -322,9 +322,9 @@ TEST_F(WorkspaceTest, InformationWindowsAreCentredOnTheMainFrame)
     frame().setGeometry(100, 80, 700, 500);
     QApplication::processEvents();
     // A reply the dispatcher cannot read is reported in an information window.
-    frame().Session().Engine().m_strReply = "N0";
-    frame().Session().Engine().m_strRequest.clear();
-    EXPECT_FALSE(frame().Session().Dispatcher().FormatDriveError());
+    comm::DriveExchange exchange;
+    exchange.reply = "N0";
+    EXPECT_FALSE(frame().Session().Dispatcher().FormatDriveError(exchange));
     ASSERT_EQ(frame().m_infoMessages.Count(), 1);
     CInfoMessageDlg* window = frame().m_infoMessages.Windows().front();
     EXPECT_TRUE(window->isWindow());

@@ -3,6 +3,7 @@
 
 #include "comm/CamDownload.h"
 #include "comm/CamDownloadHost.h"
+#include "fw/Messages.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -166,15 +167,13 @@ protected:
         QObject::connect(download.get(), &comm::CamDownload::stepped, [this] { ++steps; });
         state().m_nWorkMode = 1;
     }
-    // The reply to the request, handled as WM_APP+10 is.
+    // The reply to the request, handed to the download with the completion WM_APP+10.
     void answer(const QString& request, int error = 0)
     {
-        engine->m_strRequest = request;
-        engine->m_strReply = request.left(7) + QStringLiteral("0000");
-        engine->m_bReplyError = error != 0;
-        engine->m_nLastError = error;
-        download->OnReplyCheck();
-        EXPECT_TRUE(engine->m_strReply.isEmpty()) << "the handler empties the reply it took";
+        comm::RequestOutcome outcome =
+            Replied(request.left(7) + QStringLiteral("0000"), fw::WM_APP + 10, error != 0, request);
+        outcome.errorCode = error;
+        download->OnRequestOutcome(outcome);
     }
     QStringList requestTexts() const
     {

@@ -51,7 +51,8 @@ public:
     std::map<QString, int> indexes{{QStringLiteral("speed"), 0x1F}, {QStringLiteral("big"), 0x1234}};
 };
 
-CProgramLine Line(std::initializer_list<CommandListRecord> arguments, std::initializer_list<const char*> values)
+CProgramLine Line(std::initializer_list<CommandListRecord> arguments,
+                  std::initializer_list<const char*> values)
 {
     CProgramLine line;
     line.m_definition.name = QStringLiteral("Move");
@@ -119,15 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"no_arguments", Line({}, {}), ""}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
+// The session's part: the History row and what cannot be sent.
 class SenderHost : public comm::CommandSenderHost
 {
 public:
     SenderHost() { history.Create(); }
-    CHistoryDlg& HistoryDlg() override { return history; }
+    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                         const QString& parseText) override
+    {
+        history.AddEntry(command, modeText, opCode, parseText);
+    }
+    void ReportUnsendableValue(const QString& command, const QString& argument, const QString& value) override
+    {
+        unsendable << command + QStringLiteral(", ") + argument + QStringLiteral(" = ") + value;
+    }
     const comm::VariableDirectory* Variables() const override { return &variables; }
 
     CHistoryDlg history;
     ::Variables variables;
+    QStringList unsendable;
 };
 
 class CommandSenderTest : public SequenceFixture
@@ -158,7 +169,8 @@ TEST_F(CommandSenderTest, AHistoryRowThenTheRequestWithTheRowsIdAndTheDataFlag)
     ASSERT_EQ(engine->Queue().size(), 1u);
     // Mode 2 + 8 with the data flag, the argument flag byte, then the data.
     EXPECT_TRUE(engine->Queue().front().text.startsWith(QStringLiteral("N1A")));
-    EXPECT_TRUE(engine->Queue().front().text.contains(QStringLiteral("45000001"))) << engine->Queue().front().text.toStdString();
+    EXPECT_TRUE(engine->Queue().front().text.contains(QStringLiteral("45000001")))
+        << engine->Queue().front().text.toStdString();
     EXPECT_EQ(engine->Queue().front().tag, 3);
 }
 
@@ -169,8 +181,9 @@ TEST_F(CommandSenderTest, AValueThatCannotBeSentIsNamedAndSendsNothing)
     const CProgramLine line = Line({Argument("16", "Number")}, {"70000"});
     EXPECT_FALSE(sender.FormatProgramLine(line));
     EXPECT_TRUE(engine->Queue().empty());
-    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
-    EXPECT_TRUE(fw::interaction().shownTexts().front().contains("70000"));
+    ASSERT_EQ(senderHost.unsendable.size(), 1);
+    EXPECT_TRUE(senderHost.unsendable.front().contains("70000"));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << "the host tells the user";
 }
 
 TEST(CommandSenderModeText, NamesTheThreeUserModes)

@@ -37,7 +37,7 @@ protected:
         engine->OnTimer(comm::TerminalEngine::kTimerId);
     }
     // The drive echoes the write on the line.
-    void echo() { fakeLine->deliver(engine->m_strRequest.toLatin1()); }
+    void echo() { fakeLine->deliver(engine->RequestInFlight().toLatin1()); }
     QStringList sent() const
     {
         QStringList lines;

@@ -114,7 +114,7 @@ TEST_P(GatewayAnswer, IsDispatchedReportedOrTakesTheProgramOffLine)
     EXPECT_EQ(host.dispatchedReplies(), c.dispatched.isEmpty() ? QStringList() : QStringList{c.dispatched});
     EXPECT_EQ(fw::interaction().shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(host.offLineCalls, c.offLine);
-    EXPECT_EQ(engine->m_bReplyError, c.name == std::string("DataError"));
+    EXPECT_EQ(!host.dispatches.empty() && host.dispatches.back().error, c.name == std::string("DataError"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,7 +26,13 @@ public:
     bool IsDebugOn() const override { return debug; }
     bool IsLogOpen() const override { return TerminalTestHost::IsLogOpen(); }
     void WriteLog(const QString& text) override { TerminalTestHost::WriteLog(text); }
-    void GoOffLine() override { TerminalTestHost::GoOffLine(); }
+    // As the session does: off-line, and the reason told.
+    void GoOffLine(comm::OffLineCause cause, const QString& detail = {}) override
+    {
+        TerminalTestHost::GoOffLine(cause, detail);
+        if (!detail.isEmpty())
+            fw::interaction().messageBox(detail);
+    }
     void EndConnecting() override { ++connectingEnded; }
 
     bool debug = false;

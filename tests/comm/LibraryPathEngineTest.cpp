@@ -88,13 +88,16 @@ TEST_F(LibraryPathEngine, AnAnswerIsDispatchedAndFreesTheLineForTheNext)
     EXPECT_TRUE(m_link.sent[1].startsWith(QStringLiteral("W100305")));
 }
 
-TEST_F(LibraryPathEngine, ADroppedRequestIsNotDispatchedAndTheNextGoesOut)
+TEST_F(LibraryPathEngine, AFailedRequestIsNotDispatchedEndsAtItsOwnerAndTheNextGoesOut)
 {
     readRegister(QStringLiteral("0304"));
     readRegister(QStringLiteral("0305"));
     tick();
-    m_engine->DropRequestInFlight();
+    m_engine->FailRequestInFlight(comm::RequestOutcome::DataError);
     EXPECT_TRUE(m_host.dispatches.empty());
+    ASSERT_EQ(m_host.ended.size(), 1u);
+    EXPECT_EQ(m_host.ended.front().kind, comm::RequestOutcome::DataError);
+    EXPECT_TRUE(m_host.ended.front().request.startsWith(QStringLiteral("W100304")));
     EXPECT_TRUE(m_engine->LineIdle());
     tick();
     EXPECT_EQ(m_link.sent.size(), 2);

@@ -18,12 +18,12 @@ protected:
     void SetUp() override
     {
         SequenceFixture::SetUp();
-        dispatcher = std::make_unique<comm::ReplyDispatcher>(host.state, *engine, frame, nullptr);
+        dispatcher = std::make_unique<comm::ReplyDispatcher>(host.state, *engine, frame);
         encoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(host.state, *engine);
         dispatcher->Handlers().encoderSetup = encoderSetup.get();
         engine->CommCtrl().SetRThreshold(1);
         ASSERT_TRUE(engine->CommCtrl().SetPortOpen(true));
-        host.onDispatch = [this](comm::TerminalEngine&) { dispatcher->ParseReply(); };
+        host.onDispatch = [this](comm::DriveExchange& exchange) { dispatcher->ParseReply(exchange); };
     }
 
     // The write goes out with the tag and the drive answers with the reply (CR added).
@@ -46,7 +46,6 @@ TEST_F(MaintenanceReplies, TheEchoOfTheResetToDefaultsCodeQueuesTheExecute)
 {
     dispatch(comm::kFunctionRegister, comm::kResetDefaultsFunction, 1, QStringLiteral("W1120009439xx"), 10);
     EXPECT_EQ(queued(), QStringList{"W1120010001/10"});
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
 }
 
 struct HoldCase
@@ -68,7 +67,6 @@ TEST_P(MaintenanceHold, OnlyTheEchoOfAnExecuteUnderTheAlarmOrEncoderTagHoldsTheQ
     const HoldCase& c = GetParam();
     dispatch(QLatin1String(c.address), QLatin1String(c.data), c.mode, QLatin1String(c.reply), c.tag);
     EXPECT_EQ(engine->IsHolding(), c.holds);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

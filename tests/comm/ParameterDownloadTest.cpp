@@ -2,6 +2,7 @@
 #include "SequenceFixture.h"
 
 #include "comm/ParameterDownload.h"
+#include "fw/Messages.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -19,10 +20,8 @@ protected:
     // Echoes of every write queued so far, each handled as WM_APP+1 is.
     void echoAll(int count, bool error = false)
     {
-        for (int i = 0; i < count; ++i) {
-            leaveReply(QStringLiteral("W11xxxxxxxx"), error);
-            download().OnDownloadParametersDone();
-        }
+        for (int i = 0; i < count; ++i)
+            download().OnRequestOutcome(Replied(QStringLiteral("W11xxxxxxxx"), fw::WM_APP + 1, error));
     }
     const FakeRows::Row& row(int r) const { return transferHost.rows.at(r); }
 
@@ -71,7 +70,6 @@ TEST_F(ParameterDownloadTest, AnErrorEchoMarksItsRow)
     download().Start();
     echoAll(1, true);
     EXPECT_FALSE(row(1).confirmed);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
 }
 
 struct InvalidValueCase

@@ -3,6 +3,7 @@
 #include "SequenceFixture.h"
 
 #include "comm/ParameterUpload.h"
+#include "fw/Messages.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -23,8 +24,8 @@ protected:
     // A "W" read reply of the register with the data, or an error reply when the mode is not '0'.
     void reply(const QString& address, const QString& data, QChar mode = u'0')
     {
-        leaveReply(QStringLiteral("W0") + mode + address + data + QStringLiteral("00"), mode != u'0');
-        upload().UploadProjectStep(true);
+        upload().OnRequestOutcome(Replied(QStringLiteral("W0") + mode + address + data + QStringLiteral("00"),
+                                          fw::WM_APP + 2, mode != u'0'));
     }
     const FakeRows::Row& row(int r) const { return transferHost.rows.at(r); }
 
@@ -47,7 +48,6 @@ TEST_F(ParameterUploadTest, ReadsEveryRowInTurnAndEndsWithTheProgressWindow)
     EXPECT_EQ(row(4).value, QStringLiteral("65531")) << "decimal rows show the register unsigned";
     EXPECT_FALSE(transferHost.progressOpen);
     EXPECT_EQ(upload().RequestCount(), 4);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
 }
 
 TEST_F(ParameterUploadTest, AnErrorReplyMarksTheRowKeepsItsValueAndGoesOn)
@@ -66,7 +66,6 @@ TEST_F(ParameterUploadTest, RepliesForAnotherRegisterAreRetriedThenEndTheUpload)
     for (int retry = 0; retry < comm::ParameterUpload::kMaxForeignUploadReplies; ++retry) {
         reply("7FFF", "0001");
         EXPECT_EQ(upload().CurrentRow(), 2);
-        EXPECT_TRUE(engine->m_strReply.isEmpty());
     }
     EXPECT_TRUE(transferHost.progressOpen);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
@@ -96,8 +95,7 @@ TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOp
 
 TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowAndStopsTheUpload)
 {
-    leaveReply(QStringLiteral("W1001030042xx"));
-    upload().TakeEditReply(2);
+    upload().TakeEditReply(2, QStringLiteral("W1001030042xx"));
     EXPECT_EQ(row(2).value, "66");
     EXPECT_TRUE(state().m_bAbort);
     EXPECT_EQ(state().m_nRequestTag, 0);

@@ -8,6 +8,7 @@
 #include "comm/ProgramLine.h"
 #include "comm/VariableDirectory.h"
 #include "controls/VSFlexGrid.h"
+#include "fw/Messages.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -34,6 +35,16 @@ public:
     const QList<comm::CommandDefinition>& Catalogue() const override { return catalogue; }
     const comm::VariableDirectory* Variables() const override { return &variables; }
     CHistoryDlg& HistoryDlg() override { return history; }
+    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                         const QString& parseText) override
+    {
+        history.AddEntry(command, modeText, opCode, parseText);
+    }
+    void ReportUnsendableValue(const QString& command, const QString& argument, const QString& value) override
+    {
+        fw::interaction().messageBox(command + QStringLiteral(", ") + argument + QStringLiteral(" = ") +
+                                     value);
+    }
     bool AppendProgramLine(const CProgramLine&) override { return false; }
     bool EndProgressWindow() override
     {
@@ -122,11 +133,8 @@ protected:
     // The replies to the lines, each handled as WM_APP+3 is.
     void answerLines(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            engine->m_strReply = QStringLiteral("N1000450000");
-            download->OnDownloadProgramDone();
-            EXPECT_TRUE(engine->m_strReply.isEmpty()) << "the handler empties the reply it took";
-        }
+        for (int i = 0; i < count; ++i)
+            download->OnRequestOutcome(Replied(QStringLiteral("N1000450000"), fw::WM_APP + 3));
     }
     void program(int lines)
     {

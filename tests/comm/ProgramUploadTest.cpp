@@ -6,6 +6,7 @@
 #include "comm/ProgramLine.h"
 #include "comm/ProgramTransferHost.h"
 #include "comm/ProgramUpload.h"
+#include "fw/Messages.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -67,11 +68,7 @@ protected:
         upload = std::make_unique<comm::ProgramUpload>(host.state, *engine, programHost);
         upload->UploadProgramStep(false);
     }
-    void reply(const QString& text)
-    {
-        engine->m_strReply = text;
-        upload->UploadProgramStep(true);
-    }
+    void reply(const QString& text) { upload->OnRequestOutcome(Replied(text, fw::WM_APP + 4)); }
 
     FakeProgramHost programHost;
     std::unique_ptr<comm::ProgramUpload> upload;

@@ -15,18 +15,6 @@ namespace {
 
 using fw::WM_APP;
 
-// The main frame as the receiver of completion messages.
-class CompletionTarget : public QObject, public fw::MessageTarget
-{
-public:
-    fw::LRESULT OnMessage(unsigned message, fw::WPARAM, fw::LPARAM) override
-    {
-        messages << message;
-        return 0;
-    }
-    QList<unsigned> messages;
-};
-
 class FakeWindows : public comm::VariablesReplyHandler,
                     public comm::AlarmReplyHandler,
                     public comm::JogReplyHandler
@@ -54,27 +42,33 @@ protected:
     void SetUp() override
     {
         SequenceFixture::SetUp();
-        m_dispatcher = std::make_unique<comm::ReplyDispatcher>(host.state, *engine, frame, &target);
+        m_dispatcher = std::make_unique<comm::ReplyDispatcher>(host.state, *engine, frame);
         comm::ReplyHandlers& handlers = m_dispatcher->Handlers();
         handlers.variables.Set(&windows);
         handlers.alarms.Set(&windows);
         handlers.jog.Set(&windows);
     }
 
-    // The request goes out with the tag and the reply (CR added) comes back on the line.
+    // The request ("W" as sent, "N" as node, command code and tail) goes out with the tag and the reply
+    // (CR added) comes back on the line.
     void dispatch(const QString& request, const QString& reply, int tag)
     {
         if (!engine->CommCtrl().GetPortOpen()) {
             engine->CommCtrl().SetRThreshold(1);
             ASSERT_TRUE(engine->CommCtrl().SetPortOpen(true));
-            host.onDispatch = [this](comm::TerminalEngine&) { m_dispatcher->ParseReply(); };
+            host.onDispatch = [this](comm::DriveExchange& exchange) {
+                const comm::DispatchResult result = m_dispatcher->ParseReply(exchange);
+                if (result.completion != 0)
+                    completions << result.completion;
+                last = exchange;
+            };
         }
         QCoreApplication::sendPostedEvents(); // the line is free again
         state().m_nRequestTag = tag;
         if (request.startsWith(u'W'))
             engine->SendDriveRequest(request.mid(3, 4), request.mid(7, 4), request.mid(2, 1).toInt());
         else
-            engine->SendCommandRequest(request.mid(3, 2).toInt(nullptr, 16), request.mid(5));
+            engine->SendCommandRequest(request.mid(2, 2).toInt(nullptr, 16), request.mid(4));
         engine->OnTimer(comm::TerminalEngine::kTimerId);
         ASSERT_EQ(engine->RequestTagInFlight(), tag);
         fakeLine->deliver((reply + QStringLiteral("\r")).toLatin1());
@@ -82,7 +76,8 @@ protected:
     comm::ReplyDispatcher& dispatcher() { return *m_dispatcher; }
 
     DispatcherTestHost frame;
-    CompletionTarget target;
+    QList<unsigned> completions; // what each dispatch named for the request's owner
+    comm::DriveExchange last;    // the exchange as the owner takes it
     FakeWindows windows;
     std::unique_ptr<comm::ReplyDispatcher> m_dispatcher;
 };
@@ -90,12 +85,12 @@ protected:
 TEST_F(ReplyDispatcherTest, AStatusReplyIsDecodedWhateverTheTagAndFeedsTheVariablesWindow)
 {
     windows.watched = true;
-    dispatch(QStringLiteral("N1100"), QStringLiteral("N1005560005xx"), 4);
+    dispatch(QStringLiteral("N100"), QStringLiteral("N1000000005xx"), 4);
     EXPECT_EQ(state().m_strStatusWord, "0005");
     EXPECT_EQ(frame.statusWords, 1);
     EXPECT_EQ(windows.watchRequests, 1);
     EXPECT_EQ(frame.terminalValue, "") << "tag 4 runs with the emptied reply";
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
+    EXPECT_TRUE(last.reply.isEmpty());
 
     dispatch(QStringLiteral("N162"), QStringLiteral("N130662000700000001000000FFxx"), 0);
     EXPECT_EQ(windows.variableTexts, QStringList{"00000001000000FFxx\r"});
@@ -116,15 +111,13 @@ class ReplyDispatcherCompletion : public ReplyDispatcherTest,
                                   public ::testing::WithParamInterface<CompletionCase>
 {};
 
-TEST_P(ReplyDispatcherCompletion, PostsTheTagsCompletionAndLeavesTheReplyForIt)
+TEST_P(ReplyDispatcherCompletion, NamesTheTagsCompletionAndHandsTheReplyOn)
 {
     const CompletionCase& c = GetParam();
     state().m_nWorkMode = c.workMode;
     dispatch(QString::fromLatin1(c.request), QString::fromLatin1(c.reply), c.tag);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(target.messages, QList<unsigned>{c.message});
-    EXPECT_EQ(engine->m_strReply,
-              c.replyKept ? QString::fromLatin1(c.reply) + QStringLiteral("\r") : QString());
+    EXPECT_EQ(completions, QList<unsigned>{c.message});
+    EXPECT_EQ(last.reply, c.replyKept ? QString::fromLatin1(c.reply) + QStringLiteral("\r") : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ReplyDispatcherCompletion,
@@ -176,7 +169,7 @@ TEST_F(ReplyDispatcherTest, JogSpeedReadsGoToTheJogWindow)
     dispatch(QStringLiteral("W1003040000"), QStringLiteral("W1003040064xx"), 11);
     EXPECT_EQ(windows.jogSpeed, "0064");
     EXPECT_EQ(state().m_nRequestTag, 0);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
+    EXPECT_TRUE(last.reply.isEmpty());
 }
 
 TEST_F(ReplyDispatcherTest, DriveErrorsAreShownAndAKnownCodeMarksItsHistoryRow)
@@ -186,24 +179,23 @@ TEST_F(ReplyDispatcherTest, DriveErrorsAreShownAndAKnownCodeMarksItsHistoryRow)
     dispatch(QStringLiteral("N199"), QStringLiteral("N1105010000xx"), 3);
     EXPECT_EQ(frame.markedRows, QList<int>{5});
     EXPECT_EQ(frame.driveErrors, QStringList{"ID [5]  Error 1 - Unknown command"});
-    EXPECT_TRUE(engine->m_bReplyError);
-    EXPECT_EQ(engine->m_nLastError, 1);
+    EXPECT_TRUE(last.replyError);
+    EXPECT_EQ(last.errorCode, 1);
 }
 
 TEST_F(ReplyDispatcherTest, StoreStatesGoToTheBarAndB4AsksForTheProjectUpload)
 {
     dispatch(QStringLiteral("N100"), QStringLiteral("N1100B20000xx"), 0);
     EXPECT_EQ(frame.storeStates, QList<int>{0xB2});
-    EXPECT_FALSE(engine->m_bReplyError);
+    EXPECT_FALSE(last.replyError);
     dispatch(QStringLiteral("N100"), QStringLiteral("N1100B40000xx"), 2);
-    EXPECT_EQ(frame.projectUploads, 1);
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_EQ(frame.projectUploads, 1) << "the session decides when the upload starts";
 }
 
 TEST_F(ReplyDispatcherTest, RepliesThatAreNotRepliesAreDropped)
 {
     dispatch(QStringLiteral("W1001030000"), QStringLiteral("garbage"), 1);
-    EXPECT_TRUE(target.messages.isEmpty());
+    EXPECT_TRUE(completions.isEmpty());
     EXPECT_EQ(frame.connectingEnded, 0) << "a line that answers nothing is not dispatched";
 }
 

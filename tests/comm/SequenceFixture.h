@@ -59,6 +59,18 @@ public:
     int statusRequests = 0;
 };
 
+// A reply as the dispatcher hands it to the owner of the request, with the completion it chose.
+inline comm::RequestOutcome Replied(const QString& reply, unsigned completion, bool error = false,
+                                    const QString& request = {})
+{
+    comm::RequestOutcome outcome;
+    outcome.kind = error ? comm::RequestOutcome::ErrorReply : comm::RequestOutcome::Reply;
+    outcome.completion = completion;
+    outcome.reply = reply;
+    outcome.request = request;
+    return outcome;
+}
+
 // The engine on a fake serial line, its host, and a transfer host; sequences queue into the engine.
 class SequenceFixture : public ::testing::Test
 {
@@ -82,12 +94,6 @@ protected:
         for (const TerminalRequest& request : engine->Queue())
             requests << request.text.chopped(3) + QLatin1Char('/') + QString::number(request.tag);
         return requests;
-    }
-    // The reply the dispatcher leaves for the completion handler.
-    void leaveReply(const QString& reply, bool error = false)
-    {
-        engine->m_strReply = reply;
-        engine->m_bReplyError = error;
     }
 
     TerminalTestHost host;

@@ -147,6 +147,9 @@ TEST_P(TerminalTimeout, ResendsThreeTimesAndThenGoesOffLine)
     EXPECT_TRUE(m_host.terminalText.contains(QStringLiteral("\r3) ") + kReadRequest + "->"));
     tick();
     EXPECT_EQ(m_host.offLineCalls, 1) << "the tick after the third time-out";
+    EXPECT_EQ(m_host.offLineCause, comm::OffLineCause::NoAnswer);
+    ASSERT_EQ(m_host.ended.size(), 1u);
+    EXPECT_EQ(m_host.ended.front().kind, comm::RequestOutcome::TimedOut) << "the request ends at its owner";
     EXPECT_TRUE(terminal().Queue().empty());
     EXPECT_FALSE(terminal().IsTicking());
 }
@@ -249,12 +252,11 @@ TEST_F(TerminalEngine, FreesTheLineAfterEveryDispatchOnceItsPostedEventsRan)
     readRegister(QStringLiteral("02C6"));
     terminal().SendCommandRequest(0, {});
     tick();
-    receive(kReadReply); // the handler leaves m_strReply as it is
+    receive(kReadReply);
     terminal().OnTimer(comm::TerminalEngine::kTimerId);
     EXPECT_EQ(sentLines().size(), 1) << "events posted by the dispatch come first";
     tick();
     EXPECT_EQ(sentLines().size(), 2);
-    EXPECT_TRUE(terminal().m_strReply.isEmpty()) << "emptied when the next request goes out";
 }
 
 TEST_F(TerminalEngine, GoingOnLineForgetsTheRequestInFlight)
@@ -334,9 +336,10 @@ TEST_F(TerminalEngine, ALostDeviceTakesTheHostOffLineWithTheReason)
     m_line->loseDevice(QStringLiteral("device unplugged"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(m_host.offLineCalls, 1);
-    ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
-    EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The connection to the drive was lost."));
-    EXPECT_EQ(fw::interaction().shownMessages().front().style, fw::MB_OK | fw::MB_ICONSTOP);
+    EXPECT_EQ(m_host.offLineCause, comm::OffLineCause::DeviceLost);
+    EXPECT_TRUE(m_host.offLineDetail.contains(QStringLiteral("device unplugged")))
+        << m_host.offLineDetail.toStdString();
+    EXPECT_TRUE(fw::interaction().shownMessages().empty()) << "the session tells the user";
 }
 
 } // namespace

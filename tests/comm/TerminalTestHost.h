@@ -17,6 +17,12 @@ public:
         QString request;
         QString reply;
         int tag = 0;
+        bool error = false;
+    };
+    struct Ended
+    {
+        QString request;
+        comm::RequestOutcome::Kind kind;
     };
 
     TerminalTestHost()
@@ -26,9 +32,11 @@ public:
     }
 
     int HistoryEntryIndex() const override { return historyIndex; }
-    void GoOffLine() override
+    void GoOffLine(comm::OffLineCause cause, const QString& detail = {}) override
     {
         ++offLineCalls;
+        offLineCause = cause;
+        offLineDetail = detail;
         if (terminal)
             terminal->StopEngine();
     }
@@ -39,11 +47,19 @@ public:
         terminalText += text;
         terminalAppends << text;
     }
-    void DispatchReply() override
+    void DispatchReply(comm::DriveExchange& exchange) override
     {
-        dispatches.push_back({terminal->m_strRequest, terminal->m_strReply, terminal->RequestTagInFlight()});
+        dispatches.push_back(
+            {exchange.request.text, exchange.reply, exchange.request.tag, exchange.replyError});
         if (onDispatch)
-            onDispatch(*terminal);
+            onDispatch(exchange);
+    }
+    void RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind) override
+    {
+        ended.push_back({request.text, kind});
+        // The session goes off-line when a request is given up.
+        if (kind == comm::RequestOutcome::TimedOut)
+            GoOffLine(comm::OffLineCause::NoAnswer);
     }
 
     QStringList dispatchedReplies() const
@@ -62,9 +78,12 @@ public:
     comm::TerminalEngine* terminal = nullptr; // stopped on going off-line
 
     int offLineCalls = 0;
+    comm::OffLineCause offLineCause = comm::OffLineCause::User;
+    QString offLineDetail;
+    std::vector<Ended> ended;
     QString log;
     QString terminalText;
     QStringList terminalAppends;
     std::vector<Dispatch> dispatches;
-    std::function<void(comm::TerminalEngine&)> onDispatch;
+    std::function<void(comm::DriveExchange&)> onDispatch;
 };

@@ -35,8 +35,8 @@ protected:
     TerminalTestHost host;
     DispatcherTestHost frame;
     comm::TerminalEngine engine{host.state, host};
-    comm::ReplyDispatcher dispatcher{host.state, engine, frame, nullptr};
-    CTerminalDlg terminal{engine, dispatcher};
+    comm::ReplyDispatcher dispatcher{host.state, engine, frame};
+    CTerminalDlg terminal{engine};
 };
 
 TEST_F(TerminalWindow, AddressListAndReadModeOnOpening)

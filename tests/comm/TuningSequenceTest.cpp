@@ -3,6 +3,7 @@
 #include "SequenceFixture.h"
 
 #include "comm/TuningSequence.h"
+#include "fw/Messages.h"
 #include "support/EventLoopWait.h"
 #include "support/QStringPrinter.h"
 
@@ -71,18 +72,16 @@ protected:
         tuning->SetRunWindow(&run, &run);
         tuning->m_bTuningStart = true;
     }
-    // The request in flight and the reply the dispatcher left; then the completion handler.
+    // The reply to the read of its register, handed to the sequence with its completion (WM_APP+6).
     void readReply(const QString& reply, bool error = false)
     {
-        engine->m_strRequest = QStringLiteral("W10") + reply.mid(3, 4) + QStringLiteral("0000");
-        leaveReply(reply, error);
-        tuning->OnTuningValuesDone();
+        tuning->OnRequestOutcome(Replied(reply, fw::WM_APP + 6, error,
+                                         QStringLiteral("W10") + reply.mid(3, 4) + QStringLiteral("0000")));
     }
+    // The echo of a write (WM_APP+7).
     void writeEcho(const QString& echo, bool error = false)
     {
-        engine->m_strRequest = echo;
-        leaveReply(echo, error);
-        tuning->OnTuningWriteDone();
+        tuning->OnRequestOutcome(Replied(echo, fw::WM_APP + 7, error, echo));
     }
     void readTuningInputs(const QString& torque = QStringLiteral("013E"))
     {
@@ -121,7 +120,6 @@ TEST_F(TuningSequenceTest, AutoSelectFineTuningReadsTheInputsWritesOneValuePerEc
     EXPECT_TRUE(gridRow(1).confirmed);
     EXPECT_EQ(gridRow(2).value, "0x0001") << "a hexadecimal parameter keeps its form";
     EXPECT_EQ(gridRow(3).value, "7");
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
 }
 
 TEST_F(TuningSequenceTest, AWriteThatFailsMarksItsParameterAndTheWritesGoOn)
@@ -213,16 +211,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TuningSequenceRefused,
 TEST_F(TuningSequenceTest, ARepliedForeignRegisterIsReadAgainAFewTimesAndThenGivenUp)
 {
     tuning->ReadTuningValuesStep(0);
-    for (int i = 0; i < TuningSequence::kMaxUnexpectedReplies; ++i) {
-        engine->m_strRequest = "W1001900000";
-        leaveReply("W1000000000");
-        tuning->OnTuningValuesDone();
-    }
+    const comm::RequestOutcome foreign = Replied("W1000000000", fw::WM_APP + 6, false, "W1001900000");
+    for (int i = 0; i < TuningSequence::kMaxUnexpectedReplies; ++i)
+        tuning->OnRequestOutcome(foreign);
     EXPECT_EQ(queued().count("W1001900000/8"), TuningSequence::kMaxUnexpectedReplies + 1);
     EXPECT_FALSE(state().m_bPollPermit);
-    engine->m_strRequest = "W1001900000";
-    leaveReply("W1000000000");
-    tuning->OnTuningValuesDone();
+    tuning->OnRequestOutcome(foreign);
     EXPECT_EQ(queued().size(), TuningSequence::kMaxUnexpectedReplies + 1) << "no read of 0000h";
     EXPECT_TRUE(state().m_bPollPermit);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"The drive did not answer the tuning reads."});
@@ -244,10 +238,8 @@ TEST_P(TuningSequenceProgress, AProgressReplyUpdatesItsRowAndAllowsPollingAgain)
     tuning->ReadGridValuesStep(0);
     EXPECT_EQ(queued(), QStringList{"N16005C/8"});
     EXPECT_FALSE(state().m_bPollPermit);
-    leaveReply(QString::fromLatin1(GetParam().reply));
-    tuning->OnGridValuesDone();
+    tuning->OnRequestOutcome(Replied(QString::fromLatin1(GetParam().reply), fw::WM_APP + 8));
     EXPECT_TRUE(state().m_bPollPermit);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
     if (GetParam().row == 0) {
         EXPECT_TRUE(run.values.empty());
         EXPECT_TRUE(run.states.empty());
@@ -330,16 +322,12 @@ TEST_F(TuningSequenceTest, TheOptionsWindowsRequests)
     tuning->WriteCommandFilter(50);
     EXPECT_EQ(queued(), (QStringList{"W1001030000/8", "W1102160032/8"}));
 
-    leaveReply("W1001030064");
-    EXPECT_EQ(tuning->TakeInertiaRatioReply(), 100);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
-    leaveReply("W1002160032");
-    EXPECT_EQ(tuning->TakeInertiaRatioReply(), std::nullopt);
+    EXPECT_EQ(tuning->TakeInertiaRatioReply("W1001030064"), 100);
+    EXPECT_EQ(tuning->TakeInertiaRatioReply("W1002160032"), std::nullopt);
 
     tuning->SetRunWindow(nullptr, nullptr);
     writeEcho("W1102160032");
     EXPECT_EQ(options.applied, 0);
-    EXPECT_TRUE(engine->m_strReply.isEmpty());
     writeEcho("W1104080001");
     EXPECT_EQ(options.applied, 1);
 

@@ -115,7 +115,6 @@ TEST_F(OnlineDrive, DriveErrorShowsOneWindowPerTextAndMarksNoUnknownRow)
     const QString expected = tableText ? QStringLiteral("ID [5]  Error 33 - ") + *tableText
                                        : QStringLiteral("ID [5]  Error 33 - Unknown error message");
     EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), expected);
-    EXPECT_EQ(frame->m_pTerminalDlg->m_nLastError, 33);
 
     // The same error on the next poll raises the open window instead of a second one.
     control("error n 21 05");

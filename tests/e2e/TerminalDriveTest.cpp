@@ -191,7 +191,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
 {
     // The first answer comes after the re-send; the drive then answers the re-send as well.
     control(QStringLiteral("delay 2000"));
-    m_host.onDispatch = [this](comm::TerminalEngine&) {
+    m_host.onDispatch = [this](comm::DriveExchange&) {
         if (m_host.dispatches.size() == 1)
             control(QStringLiteral("delay 0"));
     };
@@ -205,7 +205,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
     control(QStringLiteral("delay 2000"));
     readRegister(QStringLiteral("02C6"));
     readRegister(QStringLiteral("2004"), 4);
-    m_host.onDispatch = [this](comm::TerminalEngine&) {
+    m_host.onDispatch = [this](comm::DriveExchange&) {
         if (m_host.dispatches.size() == 2)
             control(QStringLiteral("delay 0"));
     };

@@ -30,9 +30,7 @@ protected:
     // The dispatcher's call for a read reply while the window is open.
     void inertiaRatioReply(const QString& reply)
     {
-        leaveReply(reply);
-        EXPECT_TRUE(dialog->ShowInertiaRatio()) << "the options window takes every read reply";
-        EXPECT_TRUE(engine->m_strReply.isEmpty());
+        EXPECT_TRUE(dialog->ShowInertiaRatio(reply)) << "the options window takes every read reply";
     }
 
     std::unique_ptr<CAutotuningDlg> dialog;

@@ -6,6 +6,7 @@
 #include "controls/PictureEx.h"
 #include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
+#include "fw/Messages.h"
 #include "res/ResourceIds.h"
 #include "tuning/AutotuningRunDlg.h"
 
@@ -46,10 +47,8 @@ protected:
              {QStringLiteral("W1001900102"), QStringLiteral("W1085161200"),
               QStringLiteral("W100F07") + QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper(),
               QStringLiteral("W100F0C") + QStringLiteral("%1").arg(b, 4, 16, QLatin1Char('0')).toUpper(),
-              QStringLiteral("W100F15012C")}) {
-            leaveReply(reply);
-            sequence->OnTuningValuesDone();
-        }
+              QStringLiteral("W100F15012C")})
+            sequence->OnRequestOutcome(Replied(reply, fw::WM_APP + 6));
     }
     QStringList tunedData() const
     {
@@ -151,8 +150,7 @@ TEST_F(AutotuningRunDlgTest, ProgressTurnsRowsInProgressAndThenTuned)
     };
     for (const auto& step : steps) {
         sequence->ReadGridValuesStep(0);
-        leaveReply(QString::fromLatin1(step.reply));
-        sequence->OnGridValuesDone();
+        sequence->OnRequestOutcome(Replied(QString::fromLatin1(step.reply), fw::WM_APP + 8));
         EXPECT_EQ(cell(step.row, CAutotuningRunDlg::ColStatus), step.status) << step.reply;
         EXPECT_EQ(statusColor(step.row), step.color) << step.reply;
         EXPECT_EQ(cell(step.row, CAutotuningRunDlg::ColValue), step.value) << step.reply;
