@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
 
+#include <QHash>
+
 #include <climits>
 #include <cstdint>
 
@@ -20,6 +22,7 @@ const QString kCommandsQuery = QStringLiteral(
     "Commands.Arg4, Commands.Arg5,Commands.Arg6,Commands.Color From [Commands]ORDER BY Commands.Name;");
 
 const QString kArgumentQuery = QStringLiteral("Select * From [Command Arguments] WHERE ArgName=?");
+const QString kAllArgumentsQuery = QStringLiteral("Select * From [Command Arguments]");
 
 const QString kListType = QStringLiteral("List");
 
@@ -90,7 +93,74 @@ void readArgumentRow(const Recordset& rs, CommandListRecord& out)
         ParseArgumentList(out);
 }
 
-CommandDefinition readCommandRow(Database& db, const Recordset& rs)
+// The argument records by name as the look-up of one name gives them: names compare as the column
+// does (letter case ignored for A to Z only), at most kCommandRowCap rows a name, a later row over an
+// earlier one, and a failing row ends its name (reported once). The table is read in one query, when
+// the first argument is asked for.
+class ArgumentRecords
+{
+public:
+    explicit ArgumentRecords(Database& db)
+        : m_db(db)
+    {}
+
+    CommandListRecord Find(const QString& argName)
+    {
+        if (!m_loaded)
+            load();
+        return m_records.value(key(argName)).record;
+    }
+
+private:
+    struct Entry
+    {
+        CommandListRecord record;
+        int rows = 0;
+        bool ended = false;
+    };
+
+    static QString key(const QString& name)
+    {
+        QString folded = name;
+        for (QChar& c : folded) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+        return folded;
+    }
+
+    void readRow(const Recordset& rs)
+    {
+        Entry& entry = m_records[key(textField(rs, QStringLiteral("ArgName")))];
+        if (entry.ended || entry.rows >= kCommandRowCap)
+            return;
+        ++entry.rows;
+        try {
+            readArgumentRow(rs, entry.record);
+        } catch (const DaoException& exception) {
+            entry.ended = true;
+            ReportDaoException(exception);
+        }
+    }
+
+    void load()
+    {
+        m_loaded = true;
+        try {
+            const std::unique_ptr<Recordset> rs = m_db.OpenRecordset(kAllArgumentsQuery);
+            for (; !rs->IsEOF(); rs->MoveNext())
+                readRow(*rs);
+        } catch (const DaoException& exception) {
+            ReportDaoException(exception);
+        }
+    }
+
+    Database& m_db;
+    bool m_loaded = false;
+    QHash<QString, Entry> m_records;
+};
+
+CommandDefinition readCommandRow(ArgumentRecords& arguments, const Recordset& rs)
 {
     CommandDefinition command;
     command.name = textField(rs, QStringLiteral("Name"));
@@ -105,10 +175,8 @@ CommandDefinition readCommandRow(Database& db, const Recordset& rs)
         command.argumentNames[i] = textField(rs, argumentColumn(i + 1));
     command.color = intField(rs, QStringLiteral("Color"));
     // A count above six fails on the missing "Arg7" column before any slot past 6 is touched.
-    for (int i = 1; i <= command.argumentCount; ++i) {
-        const QString argName = textField(rs, argumentColumn(i));
-        LoadCommandArgument(db, argName, command.arguments[i]);
-    }
+    for (int i = 1; i <= command.argumentCount; ++i)
+        command.arguments[i] = arguments.Find(textField(rs, argumentColumn(i)));
     return command;
 }
 
@@ -119,8 +187,9 @@ void LoadCommands(Database& db, QList<CommandDefinition>& catalogue)
     catalogue.clear();
     try {
         const std::unique_ptr<Recordset> rs = db.OpenRecordset(kCommandsQuery);
+        ArgumentRecords arguments(db);
         for (int seen = 0; !rs->IsEOF() && seen < kCommandRowCap; ++seen) {
-            catalogue.append(readCommandRow(db, *rs));
+            catalogue.append(readCommandRow(arguments, *rs));
             rs->MoveNext();
         }
     } catch (const DaoException& exception) {

@@ -308,8 +308,12 @@ DbValue Recordset::GetFieldValue(int index) const
 DbValue Recordset::GetFieldValue(const QString& name) const
 {
     const int count = GetFieldCount();
+    if (m_fieldNames.isEmpty()) {
+        for (int index = 0; index < count; ++index)
+            m_fieldNames.append(GetFieldName(index));
+    }
     for (int index = 0; index < count; ++index) {
-        if (GetFieldName(index).compare(name, Qt::CaseInsensitive) == 0)
+        if (m_fieldNames.at(index).compare(name, Qt::CaseInsensitive) == 0)
             return GetFieldValue(index);
     }
     throw DaoException(dao::kItemNotFound, QStringLiteral("Item not found in this collection."),

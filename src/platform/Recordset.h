@@ -3,6 +3,7 @@
 #include "platform/DbValue.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -58,6 +59,8 @@ private:
     std::weak_ptr<sqlite3> m_connection;
     StatementPtr m_statement;
     bool m_eof = true;
+    // The statement's column names, read once for the look-ups by name.
+    mutable QStringList m_fieldNames;
 };
 
 } // namespace platform

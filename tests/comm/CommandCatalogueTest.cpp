@@ -57,9 +57,9 @@ class CommandCatalogueTest : public ::testing::Test
 protected:
     void SetUp() override { fw::interaction().reset(); }
 
-    QList<CommandDefinition> load(const QStringList& statements)
+    QList<CommandDefinition> load(const QStringList& statements, const QString& name = "catalogue.mdb")
     {
-        const QString path = m_folder.create(QStringLiteral("catalogue.mdb"), statements);
+        const QString path = m_folder.create(name, statements);
         m_db.Open(path, false, false, DatabaseFolder::connect());
         QList<CommandDefinition> catalogue;
         comm::LoadCommands(m_db, catalogue);
@@ -179,13 +179,48 @@ TEST_F(CommandCatalogueTest, MissingTablesAreReported)
     EXPECT_TRUE(catalogue.isEmpty());
     EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
 
-    // No Command Arguments table: each argument is reported and left empty; the commands load.
+    // No Command Arguments table: reported once, the arguments are left empty and the commands load.
     fw::interaction().reset();
-    catalogue =
-        load({kSchema[0], commandRow("Set", 81, 2, {"VarWrite", "Var&Number"}), commandRow("Stop", 84, 0)});
-    EXPECT_EQ(names(catalogue), (QStringList{"Set", "Stop"}));
+    catalogue = load({kSchema[0], commandRow("Set", 81, 2, {"VarWrite", "Var&Number"}),
+                      commandRow("Go", 86, 1, {"VarWrite"}), commandRow("Stop", 84, 0)});
+    EXPECT_EQ(names(catalogue), (QStringList{"Go", "Set", "Stop"}));
+    EXPECT_TRUE(catalogue[1].arguments[1].argumentName.isEmpty());
     EXPECT_TRUE(catalogue[0].arguments[1].argumentName.isEmpty());
-    EXPECT_EQ(fw::interaction().shownTexts().size(), 2);
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
+
+    // Without a command that takes arguments the table is not read.
+    fw::interaction().reset();
+    catalogue = load({kSchema[0], commandRow("Stop", 84, 0)}, "noarguments.mdb");
+    EXPECT_EQ(names(catalogue), QStringList{"Stop"});
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+// An argument is found as the database compares its name column: letter case of A to Z ignored, every
+// other character as it is.
+TEST_F(CommandCatalogueTest, ArgumentNamesMatchAsTheDatabaseComparesThem)
+{
+    struct Case
+    {
+        const char* argName;
+        const char* found; // the description of the record found; empty for none
+    };
+    const Case cases[] = {
+        {"Speed", "speed"}, {"SPEED", "speed"},  {"speed ", ""}, {"Ärger", "umlaut"},
+        {"ärger", ""},      {"ÄRGER", "umlaut"}, {"", ""},       {"Sp", ""},
+    };
+    QStringList statements = kSchema;
+    statements
+        << "INSERT INTO [Command Arguments] VALUES('speed', '16', 'Number', 'speed', '', 1, NULL, 0, 9)"
+        << "INSERT INTO [Command Arguments] VALUES('Ärger', '16', 'Number', 'umlaut', '', 1, NULL, 0, 9)";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        statements << commandRow(QStringLiteral("C%1").arg(i), i, 1, {QString::fromUtf8(cases[i].argName)});
+    const QList<CommandDefinition> catalogue = load(statements);
+    ASSERT_EQ(catalogue.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].argName);
+        EXPECT_EQ(catalogue[i].arguments[1].description, QString::fromUtf8(cases[i].found));
+    }
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }
 
 TEST_F(CommandCatalogueTest, LaterArgumentRowOverwritesTheEarlierOne)
