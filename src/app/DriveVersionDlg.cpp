@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <iterator>
+
 namespace {
 
 struct DriveGeneration
@@ -69,15 +71,34 @@ bool CDriveVersionDlg::OnInitDialog()
     for (const DriveGeneration& generation : kGenerations)
         m_cbVersion->addItem(fw::TranslateText(QString::fromLatin1(generation.text)), generation.build);
 
-    const int stored = GetPrivateProfileInt(kSection, kKey, kNoChoice, platform::IniFilePath());
-    if (stored == kNoChoice && m_cbVersion->count() > 0)
-        m_cbVersion->setCurrentIndex(m_cbVersion->count() - 1);
-    else
-        m_cbVersion->setCurrentIndex(m_cbVersion->findData(stored));
+    m_cbVersion->setCurrentIndex(m_cbVersion->findData(PreselectedBuild()));
 
     if (CKPXApp* application = GetKPXApp())
         application->m_translator.TranslateWindow(this);
     return true;
+}
+
+int CDriveVersionDlg::PreselectedBuild()
+{
+    const int stored = GetPrivateProfileInt(kSection, kKey, kNoChoice, platform::IniFilePath());
+    return stored == kNoChoice ? std::end(kGenerations)[-1].build : stored;
+}
+
+QString CDriveVersionDlg::DatabaseName(int build, const QString& currentName, const QString& language,
+                                       const QString& folder)
+{
+    QString name = currentName;
+    QString baseName = currentName;
+    if (const DriveGeneration* generation = generationOf(build)) {
+        baseName = QString::fromLatin1(generation->databaseBaseName);
+        name = baseName;
+    }
+    if (!language.isEmpty()) {
+        const QString languageName = baseName + language + QStringLiteral(".mdb");
+        if (FileExists(folder + languageName))
+            name = languageName;
+    }
+    return name;
 }
 
 void CDriveVersionDlg::OnOK()
@@ -85,18 +106,9 @@ void CDriveVersionDlg::OnOK()
     const int index = m_cbVersion->currentIndex();
     const int build = index >= 0 ? m_cbVersion->itemData(index).toInt() : kNoChoice;
 
-    if (CKPXApp* application = GetKPXApp()) {
-        QString baseName = application->m_strDBName;
-        if (const DriveGeneration* generation = generationOf(build)) {
-            baseName = QString::fromLatin1(generation->databaseBaseName);
-            application->m_strDBName = baseName;
-        }
-        if (!application->m_szLanguage.isEmpty()) {
-            const QString languageName = baseName + application->m_szLanguage + QStringLiteral(".mdb");
-            if (FileExists(application->m_szAppFolder + languageName))
-                application->m_strDBName = languageName;
-        }
-    }
+    if (CKPXApp* application = GetKPXApp())
+        application->m_strDBName = DatabaseName(build, application->m_strDBName, application->m_szLanguage,
+                                                application->m_szAppFolder);
 
     WritePrivateProfileString(kSection, kKey, QString::number(build), platform::IniFilePath());
     EndDialog(fw::IDOK);

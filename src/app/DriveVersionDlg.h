@@ -16,5 +16,12 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
+    // The build the dialog opens with: the choice kept in the INI file, the newest without one.
+    static int PreselectedBuild();
+    // The database file name OK gives for the build (a build not in the list keeps currentName) and the
+    // user-interface language: the language's own database when the folder holds it.
+    static QString DatabaseName(int build, const QString& currentName, const QString& language,
+                                const QString& folder);
+
     QComboBox* m_cbVersion = nullptr;
 };

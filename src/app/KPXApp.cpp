@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DriveVersionDlg.h"
 #include "app/MainFrame.h"
+#include "app/StartupWarmUp.h"
 #include "cam/CamDoc.h"
 #include "cam/CamFrame.h"
 #include "cam/CamView.h"
@@ -92,6 +93,11 @@ bool CKPXApp::InitInstance()
         return false;
     }
     m_szAppFolder = folder;
+    // The fonts and the database the drive-version dialog is expected to choose are made ready beside
+    // the building of the frame.
+    StartupWarmUp warmUp(folder + CDriveVersionDlg::DatabaseName(CDriveVersionDlg::PreselectedBuild(),
+                                                                 kDefaultDatabase, LanguageSetting(), folder),
+                         QString::fromLatin1(res::kDatabaseConnect));
 
     m_pCommandList = std::make_unique<QList<comm::CommandDefinition>>();
     m_pProgramClipboard = std::make_unique<QList<CProgramLine>>();
@@ -113,12 +119,19 @@ bool CKPXApp::InitInstance()
     CDriveVersionDlg driveVersion;
     driveVersion.DoModal();
 
-    if (!openDatabase())
+    if (!openDatabase(warmUp))
         return false;
     loadTables();
-    // The hidden Chart and variables windows are not needed by the first paint: they are made once the
-    // event loop has shown the frame (or on first use, whichever comes first).
+    // The hidden Chart, Variables and Terminal windows and the gateway layer are not needed by the first
+    // paint: they are made once the event loop has shown the frame (or on first use, whichever comes
+    // first).
     QTimer::singleShot(0, this, [this] {
+        // The frame's own tool windows before the Chart window, which must not become the client area's
+        // active window.
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->TerminalWindow();
+            frame->EnsureGateway();
+        }
         EnsureChartWindow();
         if (CMainFrame* frame = GetMainFrame())
             frame->VariablesWindow();
@@ -169,13 +182,18 @@ void CKPXApp::TranslateWindow(QWidget* window)
     m_translator.TranslateWindow(window);
 }
 
+QString CKPXApp::LanguageSetting()
+{
+    return GetPrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"),
+                                   QStringLiteral("ENG"), kLanguageBufferSize, platform::IniFilePath());
+}
+
 void CKPXApp::ReadLanguageSetting()
 {
     m_szLanguage.clear();
-    const QString ini = platform::IniFilePath();
-    m_szLanguage = GetPrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"),
-                                           QStringLiteral("ENG"), kLanguageBufferSize, ini);
-    WritePrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"), m_szLanguage, ini);
+    m_szLanguage = LanguageSetting();
+    WritePrivateProfileString(QStringLiteral("General"), QStringLiteral("Language"), m_szLanguage,
+                              platform::IniFilePath());
 }
 
 void CKPXApp::LoadErrorMessages()
@@ -258,8 +276,14 @@ bool CKPXApp::createMainFrame()
     return true;
 }
 
-bool CKPXApp::openDatabase()
+bool CKPXApp::openDatabase(StartupWarmUp& warmUp)
 {
+    // The connection opened beside the frame is kept when the dialog chose that database: the key is
+    // derived once.
+    if (std::unique_ptr<platform::Database> opened = warmUp.TakeDatabase(m_szAppFolder + m_strDBName)) {
+        m_pDB = std::move(opened);
+        return true;
+    }
     try {
         m_pDB->Open(m_szAppFolder + m_strDBName, false, false, QString::fromLatin1(res::kDatabaseConnect));
     } catch (const platform::DaoException& exception) {

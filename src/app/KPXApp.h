@@ -23,6 +23,7 @@ namespace platform {
 class Database;
 }
 class CMainFrame;
+class StartupWarmUp;
 
 // The application object: starts the program (templates, main frame, drive-version choice,
 // parameter database, Chart window, database tables), holds what every window reads through
@@ -56,6 +57,8 @@ public:
 
     // Reads [General] Language (default "ENG", at most three characters) and writes it back.
     void ReadLanguageSetting();
+    // The language code of the INI file ([General] Language, "ENG" without one; at most 3 characters).
+    static QString LanguageSetting();
     void LoadErrorMessages();
     void LoadAlarms();
     void ReadVersions();
@@ -145,7 +148,7 @@ private:
     fw::DocTemplate* findTemplate(const QString& docName);
     void addDocTemplates();
     bool createMainFrame();
-    bool openDatabase();
+    bool openDatabase(StartupWarmUp& warmUp);
 
     void loadTables();
 

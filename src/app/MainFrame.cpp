@@ -84,8 +84,9 @@ int CMainFrame::OnCreate()
         return -1;
     applyCommandPrompts();
     createMaintenanceLink();
-    if (!createWorkspace() || !createToolWindows())
+    if (!createWorkspace())
         return -1;
+    createToolWindows();
     m_bInsert = !m_bInsert;
     if (GetHotKeyF9Setting() != 0)
         registerHotKey();
@@ -96,8 +97,6 @@ int CMainFrame::OnCreate()
     loadLineSettings();
     setWindowTitle(kTitle);
     SerializeCommMode(false);
-    if (!createGatewayWindow())
-        return -1;
     commandRouter().RequestCommandUiRefresh();
     return 0;
 }
@@ -114,15 +113,22 @@ bool CMainFrame::createWorkspace()
     return true;
 }
 
-bool CMainFrame::createToolWindows()
+// The Terminal, History and Variables windows and the gateway layer are not needed by the first paint:
+// they are made once the frame is shown (the application asks for them then) or on first use.
+void CMainFrame::createToolWindows()
 {
-    m_pTerminalDlg = new CTerminalDlg(m_pSession->Engine(), this);
-    if (!m_pTerminalDlg->Create(this))
-        return false;
-    m_pTerminalDlg->hide();
-    floatInClient(m_pTerminalDlg);
     createProgramCommands();
-    return true;
+}
+
+CTerminalDlg& CMainFrame::TerminalWindow()
+{
+    if (!m_pTerminalDlg) {
+        m_pTerminalDlg = new CTerminalDlg(m_pSession->Engine(), this);
+        m_pTerminalDlg->Create(this);
+        m_pTerminalDlg->hide();
+        floatInClient(m_pTerminalDlg);
+    }
+    return *m_pTerminalDlg;
 }
 
 CVariablesDlg& CMainFrame::VariablesWindow()

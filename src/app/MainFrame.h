@@ -106,10 +106,11 @@ public:
     CMDIClientWnd* m_pMDIClient = nullptr;
     QToolBar* m_pToolBar = nullptr;
     CWorkspaceFrame* m_pWorkspaceFrame = nullptr;
-    CTerminalDlg* m_pTerminalDlg = nullptr;
+    CTerminalDlg* m_pTerminalDlg = nullptr; // made once the frame is shown, or on first use
+    CTerminalDlg& TerminalWindow();
     CHistoryDlg* m_pHistoryDlg = nullptr; // made on first use: HistoryDlg()
     CHistoryDlg& HistoryDlg();
-    QPointer<QWidget> m_pGatewayWnd;
+    QPointer<QWidget> m_pGatewayWnd; // made with the gateway layer: EnsureGateway()
     CColoredDialogBar* m_wndEmergencyBar = nullptr;
     CColoredDialogBar* m_wndStoreStateBar = nullptr;
     CColoredDialogBar* m_wndAlarmBar = nullptr;
@@ -320,6 +321,9 @@ public:
     void SerializeCommMode(bool saveOnly);
 
     // ---- the library path (CompoWay/F direct or through a gateway PLC)
+    // Opens the gateway layer and makes its window, once the frame is shown or on first use; false when
+    // the window could not be made.
+    bool EnsureGateway();
     CGatewayServer* Gateway() const;
     // Communication > CompoWay/F: switches between the serial line and the library path.
     void OnCommunicationCompowayF();
@@ -341,9 +345,8 @@ private:
     bool createStatusBar();
     bool createWorkspace();
     void createDriveSession();
-    bool createToolWindows();
+    void createToolWindows();
     bool createDialogBars();
-    bool createGatewayWindow();
     void syncGatewayNodes();
     void registerGatewayCommands();
     void registerHotKey();

@@ -17,12 +17,19 @@ void CMainFrame::registerGatewayCommands()
     RegisterCommand(res::ID_COMM_COMPOWAYF, [this] { OnCommunicationCompowayF(); });
 }
 
-bool CMainFrame::createGatewayWindow()
+bool CMainFrame::EnsureGateway()
 {
-    m_pSession->CreateGateway();
+    if (m_pGatewayWnd)
+        return true;
+    if (!Gateway()) {
+        m_pSession->CreateGateway();
+        commandRouter().RequestCommandUiRefresh();
+    }
     auto* window = new CGatewayLogDlg(*m_pSession->Gateway(), this);
-    if (!window->Create(this))
+    if (!window->Create(this)) {
+        delete window;
         return false;
+    }
     window->hide();
     m_pGatewayWnd = window;
     syncGatewayNodes();
@@ -45,6 +52,7 @@ void CMainFrame::syncGatewayNodes()
 
 void CMainFrame::OnCommunicationCompowayF()
 {
+    EnsureGateway();
     m_pSession->SetUseLibrary(!drive().m_bUseLibrary);
     if (drive().m_bUseLibrary) {
         if (m_pTerminalDlg)
@@ -57,7 +65,7 @@ void CMainFrame::OnCommunicationCompowayF()
 
 void CMainFrame::OnNetworkSelection()
 {
-    if (!Gateway())
+    if (!EnsureGateway() || !Gateway())
         return;
     CNetworkSelectionDlg dialog(m_pSession->NetworkHost(), *Gateway(), this);
     dialog.DoModal();

@@ -26,7 +26,10 @@ void CMainFrame::createDriveSession()
 void CMainFrame::registerSessionCommands()
 {
     using namespace res;
-    RegisterCommand(ID_COMM_ONLINE, [this] { m_pSession->OnOnLine(); });
+    RegisterCommand(ID_COMM_ONLINE, [this] {
+        EnsureGateway();
+        m_pSession->OnOnLine();
+    });
     RegisterCommand(ID_COMM_OFFLINE, [this] { m_pSession->OnOffLine(); });
     RegisterCommand(ID_COMM_SETTING, [this] { OnCommunicationSetting(); });
     RegisterCommand(ID_MAINT_OPEN_LOG, [this] { OnOpenLogFile(); });
@@ -42,6 +45,7 @@ void CMainFrame::registerSessionCommands()
 
 void CMainFrame::GoOnLine()
 {
+    EnsureGateway();
     m_pSession->GoOnLine();
 }
 

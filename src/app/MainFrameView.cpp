@@ -83,5 +83,6 @@ void CMainFrame::OnViewVariables()
 
 void CMainFrame::OnSendCommand()
 {
-    toggle(drive().m_bUseLibrary ? m_pGatewayWnd.data() : m_pTerminalDlg);
+    EnsureGateway();
+    toggle(drive().m_bUseLibrary ? m_pGatewayWnd.data() : &TerminalWindow());
 }

@@ -143,10 +143,15 @@ bool onlyBlanks(const char* text)
 
 Database::~Database() = default;
 
+QString Database::FileName(const QString& path)
+{
+    return resolveFileName(path);
+}
+
 void Database::Open(const QString& path, bool /*exclusive*/, bool /*readOnly*/, const QString& connect)
 {
     Close();
-    const QString fileName = resolveFileName(path);
+    const QString fileName = FileName(path);
     checkFile(path, fileName);
     std::shared_ptr<sqlite3> connection = openConnection(fileName);
     if (const QByteArray password = passwordOf(connect); !password.isEmpty()) {

@@ -32,6 +32,8 @@ public:
     bool IsOpen() const { return m_connection != nullptr; }
     // The file that was opened.
     QString GetName() const { return m_name; }
+    // The file Open opens for the path.
+    static QString FileName(const QString& path);
 
     // Runs one statement; params are bound to its "?" placeholders in order.
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& params = {});
