@@ -1,7 +1,8 @@
 // Start-up time: from process start until the program's start-up has finished (the drive-version
 // dialog answered at once), against a process that only shows a bare Qt main window. Each
 // measurement starts a child process of this executable and stops when the child reports that it
-// is ready; the child's exit is not counted. Prints the ratio of the two at the end.
+// is ready; the child's exit is not counted. Prints the ratio of the two at the end, from the mean
+// times and from the medians of alternating runs (which a shared machine's load disturbs less).
 
 #include "app/KPXApp.h"
 #include "fw/Interaction.h"
@@ -16,10 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,28 +64,41 @@ QString childAppFolder()
     return folder.path();
 }
 
-void startChild(benchmark::State& state, const char* kind)
+// Seconds from the start of a child until it reports that it is ready; negative when it does not.
+double childSeconds(const char* kind)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("QUINTAVER_HOME", childAppFolder());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto begin = std::chrono::steady_clock::now();
+    child.start(QCoreApplication::applicationFilePath(), {QString(kChildOption) + kind});
+    QByteArray output;
+    while (!output.contains('\n') && child.waitForReadyRead(30000))
+        output += child.readAllStandardOutput();
+    const auto end = std::chrono::steady_clock::now();
+    child.waitForFinished(30000);
+    return output.startsWith(kReady) ? std::chrono::duration<double>(end - begin).count() : -1.0;
+}
+
+void startChild(benchmark::State& state, const char* kind)
+{
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        const auto begin = std::chrono::steady_clock::now();
-        child.start(QCoreApplication::applicationFilePath(), {QString(kChildOption) + kind});
-        QByteArray output;
-        while (!output.contains('\n') && child.waitForReadyRead(30000))
-            output += child.readAllStandardOutput();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        child.waitForFinished(30000);
-        if (!output.startsWith(kReady)) {
+        const double seconds = childSeconds(kind);
+        if (seconds < 0) {
             state.SkipWithError("the child did not start");
             break;
         }
+        state.SetIterationTime(seconds);
     }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 void BM_StartupBareMainWindow(benchmark::State& state)
@@ -95,8 +111,31 @@ void BM_StartupQuintaver(benchmark::State& state)
     startChild(state, "quintaver");
 }
 
+// The two children one after the other in each iteration, so that a change in the load of a shared
+// machine falls on both; the ratio of the medians is what the program adds to a bare window.
+void BM_StartupAlternating(benchmark::State& state)
+{
+    std::vector<double> bare;
+    std::vector<double> quintaver;
+    for (auto _ : state) {
+        const double bareSeconds = childSeconds("bare");
+        const double quintaverSeconds = childSeconds("quintaver");
+        if (bareSeconds < 0 || quintaverSeconds < 0) {
+            state.SkipWithError("a child did not start");
+            return;
+        }
+        bare.push_back(bareSeconds);
+        quintaver.push_back(quintaverSeconds);
+        state.SetIterationTime(quintaverSeconds);
+    }
+    state.counters["bare_ms"] = median(bare) * 1e3;
+    state.counters["quintaver_ms"] = median(quintaver) * 1e3;
+    state.counters["ratio"] = median(quintaver) / median(bare);
+}
+
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupQuintaver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupAlternating)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Keeps the mean time of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -104,8 +143,11 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                m_alternatingRatio = ratio->second.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double time(const std::string& name) const
@@ -113,9 +155,11 @@ public:
         const auto found = m_seconds.find(name);
         return found == m_seconds.end() ? 0.0 : found->second;
     }
+    double alternatingRatio() const { return m_alternatingRatio; }
 
 private:
     std::map<std::string, double> m_seconds;
+    double m_alternatingRatio = 0;
 };
 
 } // namespace
@@ -139,5 +183,8 @@ int main(int argc, char** argv)
     const double quintaver = reporter.time("BM_StartupQuintaver/iterations:20/manual_time");
     if (bare > 0 && quintaver > 0)
         std::printf("start-up ratio (Quintaver / bare main window): %.2f\n", quintaver / bare);
+    if (reporter.alternatingRatio() > 0)
+        std::printf("start-up ratio of the medians, children alternating: %.2f\n",
+                    reporter.alternatingRatio());
     return 0;
 }
