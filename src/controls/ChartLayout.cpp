@@ -124,10 +124,11 @@ void resolveGeometry(ChartModel& model)
         location[3].value = model.size.height() - location[1].value;
 
     const int annotationWidth = axisFont.horizontalAdvance(QStringLiteral("-00000.00")) + 10;
+    const int legendRows = ChartLayout::legendHeight(ChartLayout::legendItems(model, 0));
     const int footerRows = std::max(1, textLines(model.footer.text.text));
     ChartPlotAreaNode& plot = model.area.plot;
     if (!plot.top.isSet)
-        plot.top.value = axisFont.height() + 8;
+        plot.top.value = axisFont.height() + 8 + legendRows;
     if (!plot.bottom.isSet)
         plot.bottom.value = axisFont.height() + 8 + footerRows * footerFont.height() + 4;
     if (!plot.left.isSet)
@@ -147,6 +148,46 @@ void ChartLayout::resolve(ChartModel& model)
     for (ChartAxisNode& axis : model.area.axes)
         resolveAxis(axis);
     resolveGeometry(model);
+}
+
+std::vector<ChartLayout::LegendItem> ChartLayout::legendItems(const ChartModel& model, int top)
+{
+    std::vector<LegendItem> items;
+    const int left = int(model.area.location[0].value) + 4;
+    const int right = int(model.area.location[0].value + model.area.location[2].value) - 4;
+    const QFontMetrics metrics(model.axis(Kind::X).font.toFont());
+    const int height = metrics.height();
+    int x = left;
+    int y = top;
+    for (const ChartGroupNode& group : model.groups) {
+        for (size_t s = 0; s < group.texts.size() && long(s) < group.data.seriesCount(); ++s) {
+            const QString& text = group.texts[s].text;
+            if (text.isEmpty())
+                continue;
+            const int width = kLegendSample + 4 + metrics.horizontalAdvance(text) + 4;
+            if (x > left && x + width > right) { // the next row
+                x = left;
+                y += height;
+            }
+            const ChartStyleNode style = s < group.styles.size() ? group.styles[s] : defaultSeriesStyle(s);
+            items.push_back({text, style.line, QRect(x, y, width, height)});
+            x += width + 8;
+        }
+    }
+    return items;
+}
+
+int ChartLayout::legendHeight(const std::vector<LegendItem>& items)
+{
+    if (items.empty())
+        return 0;
+    int top = items.front().rect.top();
+    int bottom = top;
+    for (const LegendItem& item : items) {
+        top = std::min(top, item.rect.top());
+        bottom = std::max(bottom, item.rect.bottom() + 1);
+    }
+    return bottom - top + 4;
 }
 
 double ChartLayout::niceStep(double span, int divisions)

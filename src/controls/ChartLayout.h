@@ -4,6 +4,9 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QString>
+
+#include <vector>
 
 // Scales and geometry of a chart: the values the chart chooses itself (data
 // bounds, scale ends, spacings, area location and plot insets) and the mapping
@@ -43,6 +46,20 @@ public:
 
     // Nice step for a range shown in about `divisions` steps.
     static double niceStep(double span, int divisions);
+
+    // One series of the legend and where it is drawn: its line sample and text side by side.
+    struct LegendItem
+    {
+        QString text;
+        ChartLineStyleNode line;
+        QRect rect; // chart pixels
+    };
+    // The legend lies above the plot, out of the curves' way: its items in rows across the chart area,
+    // starting at `top`, in the axis font. Empty when no series has a legend text.
+    static std::vector<LegendItem> legendItems(const ChartModel& model, int top);
+    // The height of those rows (0 without a legend).
+    static int legendHeight(const std::vector<LegendItem>& items);
+    static constexpr int kLegendSample = 20; // pixels of line before each text
 
 private:
     static Scale scaleOf(const ChartAxisNode& axis);

@@ -380,39 +380,25 @@ void ChartRenderer::paintTitles()
 
 void ChartRenderer::paintLegend()
 {
-    struct Entry
-    {
-        QString text;
-        ChartLineStyleNode line;
-    };
-    std::vector<Entry> entries;
-    for (const ChartGroupNode& group : m_model.groups) {
-        for (size_t s = 0; s < group.texts.size() && long(s) < group.data.seriesCount(); ++s) {
-            if (group.texts[s].text.isEmpty())
-                continue;
-            const ChartStyleNode style = s < group.styles.size() ? group.styles[s] : defaultSeriesStyle(s);
-            entries.push_back({group.texts[s].text, style.line});
-        }
-    }
-    if (entries.empty())
+    const int top = int(m_model.area.location[1].value) + 2;
+    const std::vector<ChartLayout::LegendItem> items = ChartLayout::legendItems(m_model, top);
+    if (items.empty())
         return;
-    const QFont font = fontOf(m_model.axis(Kind::X).font);
     const QFontMetrics metrics(m_model.axis(Kind::X).font.toFont());
-    int width = 0;
-    for (const Entry& e : entries)
-        width = std::max(width, metrics.horizontalAdvance(e.text));
-    constexpr int sample = 20;
-    const int rowHeight = metrics.height();
-    const QRect box(m_layout.right() - width - sample - 14, m_layout.top() + 4, width + sample + 10,
-                    int(entries.size()) * rowHeight + 4);
-    m_painter.fillRect(box, colorOf(m_model.legend.colors.background));
-    m_painter.setFont(font);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int y = box.top() + 2 + int(i) * rowHeight;
-        m_painter.setPen(penOf(entries[i].line));
-        m_painter.drawLine(box.left() + 3, y + rowHeight / 2, box.left() + 3 + sample, y + rowHeight / 2);
-        m_painter.setPen(colorOf(m_model.legend.colors.foreground));
-        m_painter.drawText(QPointF(box.left() + sample + 7, y + metrics.ascent()), entries[i].text);
+    QRect box;
+    for (const ChartLayout::LegendItem& item : items)
+        box |= item.rect;
+    m_painter.fillRect(box.adjusted(-2, 0, 2, 0), backgroundOf(m_model.legend.colors));
+    m_painter.setFont(fontOf(m_model.axis(Kind::X).font));
+    for (const ChartLayout::LegendItem& item : items) {
+        const int middle = item.rect.center().y();
+        m_painter.setPen(penOf(item.line));
+        m_painter.drawLine(item.rect.left() + 2, middle, item.rect.left() + ChartLayout::kLegendSample,
+                           middle);
+        m_painter.setPen(foregroundOf(m_model.legend.colors));
+        m_painter.drawText(
+            QPointF(item.rect.left() + ChartLayout::kLegendSample + 4, item.rect.top() + metrics.ascent()),
+            item.text);
     }
 }
 

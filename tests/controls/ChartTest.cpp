@@ -486,16 +486,26 @@ TEST_F(ChartTest, PlotPictureAndLegendAreDrawnInThePlotArea)
     EXPECT_FALSE(image.SetProperty2(dir.filePath("missing.bmp")));
     EXPECT_EQ(chart.toImage().pixelColor(plot.left() + 5, plot.top() + 5), QColor(Qt::black));
 
-    // A series with a label text shows in the legend, inside the plot's upper right corner.
+    // A series with a label text shows in the legend, above the plot where it covers no curve; the
+    // plot makes room for it, one row per line of entries.
     fill(1, {1, 2});
     chart.GetLegend().GetColors().SetBackgroundColor(kGreen);
     EXPECT_TRUE(boundsOf(chart.toImage(), kGreen).isEmpty());
-    chart.GetChartGroups().GetItem(1).GetTextList6().GetItem(1).SetText("Estimated Resonance Frequency");
-    const QRect legend = boundsOf(chart.toImage(), kGreen);
-    ASSERT_FALSE(legend.isEmpty());
-    EXPECT_TRUE(plot.contains(legend));
-    EXPECT_GE(legend.right(), plot.right() - 10);
-    EXPECT_LT(legend.bottom(), plot.center().y());
+    CChartGroup group = chart.GetChartGroups().GetItem(1);
+    group.GetData().SetSeriesCount(4);
+    group.GetTextList6().GetItem(1).SetText("Estimated Resonance Frequency");
+    const QRect oneRow = boundsOf(chart.toImage(), kGreen);
+    const QRect below = callerPlotRect();
+    ASSERT_FALSE(oneRow.isEmpty());
+    EXPECT_LT(oneRow.bottom(), below.top());
+    EXPECT_GT(below.top(), plot.top());
+    EXPECT_GE(oneRow.left(), 0);
+    for (long series : {2, 3, 4})
+        group.GetTextList6().GetItem(series).SetText("Estimated Anti-Resonance Frequency = 1234 [Hz]");
+    const QRect rows = boundsOf(chart.toImage(), kGreen);
+    EXPECT_GT(rows.height(), oneRow.height()) << "entries that do not fit beside each other take more rows";
+    EXPECT_LT(rows.bottom(), callerPlotRect().top());
+    EXPECT_LT(rows.right(), chart.width());
 }
 
 TEST(ChartHandles, OutliveTheirChartSafely)
