@@ -15,6 +15,8 @@
 #include "tuning/TunedGains.h"
 #include "tuning/TuningHost.h"
 
+#include <QHeaderView>
+
 namespace tuning {
 
 namespace {
@@ -62,6 +64,9 @@ void CAutotuningRunDlg::fitGrid()
     grid.AutoFitColumns(0, kCols - 1);
     // The grid as large as its shown cells: the window opens showing every row and column whole.
     grid.setMinimumSize(controls::GridContentsSize(grid));
+    // Where the window is wider than the cells (its row of buttons), Status takes the rest: no blank
+    // band beside it.
+    grid.horizontalHeader()->setStretchLastSection(true);
 }
 
 void CAutotuningRunDlg::LoadDescriptions()

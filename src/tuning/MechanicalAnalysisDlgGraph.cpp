@@ -28,10 +28,10 @@ constexpr int kPhaseScales = 120;
 
 QString CMechanicalAnalysisDlg::dateTitle()
 {
+    // The time in the user's format; the date as "%d %B %Y" writes it: two-digit day, the English month.
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
-    return locale.toString(now.time(), QLocale::ShortFormat) + u'\n' +
-           locale.toString(now.date(), QStringLiteral("dd MMMM yyyy"));
+    return QLocale().toString(now.time(), QLocale::ShortFormat) + u'\n' +
+           QLocale::c().toString(now.date(), QStringLiteral("dd MMMM yyyy"));
 }
 
 void CMechanicalAnalysisDlg::fillScaleLists()

@@ -346,6 +346,9 @@ TEST_F(AutotuningRunDlgTest, EveryCellOfTheGridIsShownWhole)
         EXPECT_TRUE(grid.wordWrap());
         EXPECT_LE(grid.fontMetrics().boundingRect(detail, Qt::TextWordWrap, description).height(),
                   detail.height());
+        // The columns fill the grid's width: no blank band right of Status.
+        const QRect status = grid.visualRect(grid.model()->index(0, CAutotuningRunDlg::ColStatus));
+        EXPECT_GE(status.right(), grid.viewport()->width() - 2) << fast;
         dialog.reset();
     }
 }

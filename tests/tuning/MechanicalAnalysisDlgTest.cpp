@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <clocale>
+#include <ctime>
+#include <string>
+
 namespace {
 
 using tuning::CMechanicalAnalysisDlg;
@@ -249,6 +253,28 @@ TEST_F(MechanicalAnalysisDlgTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(dialog->WriteAnalysisFile(file("no/folder/graph.mai")));
     EXPECT_FALSE(dialog->ExportGraphData(file("no/folder/graph.csv")));
     EXPECT_EQ(fw::interaction().shownTexts().size(), 2);
+}
+
+TEST_F(MechanicalAnalysisDlgTest, TheDateTitleIsWrittenAsTheCRuntimeWritesDayMonthYearInAnyLanguage)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // As the C runtime writes it in its own ("C") locale.
+    const auto strftimeDate = [] {
+        const std::string timeLocale = std::setlocale(LC_TIME, nullptr);
+        std::setlocale(LC_TIME, "C");
+        const std::time_t now = std::time(nullptr);
+        char text[64] = {};
+        std::strftime(text, sizeof text, "%d %B %Y", std::localtime(&now));
+        std::setlocale(LC_TIME, timeLocale.c_str());
+        return QString::fromLatin1(text);
+    };
+    const QString dayBefore = strftimeDate();
+    open();
+    const QString shown = graph().DateTitle().section(u'\n', 1);
+    const QString dayAfter = strftimeDate();
+    QLocale::setDefault(before);
+    EXPECT_TRUE(shown == dayBefore || shown == dayAfter) << shown.toStdString();
 }
 
 } // namespace
