@@ -55,20 +55,30 @@ int AnalysisConditions::longestSamplingTime() const
     return m_limits.samplingCycle * m_limits.maximumPeriod;
 }
 
-QString AnalysisConditions::ChoiceList(long row) const
+AnalysisConditions::ValueRange AnalysisConditions::AllowedValues(long row) const
 {
     switch (row) {
     case SamplingTimeRow:
-        return NumberList(shortestSamplingTime(), longestSamplingTime(), m_limits.samplingCycle);
+        // Multiples of the sampling cycle in the drive's period range, within the library's 16-bit field.
+        return {shortestSamplingTime(), std::min(longestSamplingTime(), 0xFFFF),
+                std::max<int>(m_limits.samplingCycle, 1)};
     case AmplitudeRow:
-        return NumberList(1, kMaxAmplitude);
+        // Not above what the drive allows either: a larger amplitude fails the measurement.
+        return {1, m_limits.amplitude > 0 ? std::min<int>(kMaxAmplitude, m_limits.amplitude) : kMaxAmplitude,
+                1};
     case RotationsRow:
-        return NumberList(1, kMaxRotations);
+        return {1, kMaxRotations, 1};
     case ExecutionsRow:
-        return NumberList(1, kMaxExecutions);
+        return {1, kMaxExecutions, 1};
     default:
-        return {};
+        return {1, 0, 1}; // none
     }
+}
+
+QString AnalysisConditions::ChoiceList(long row) const
+{
+    const ValueRange range = AllowedValues(row);
+    return NumberList(range.first, range.last, range.step);
 }
 
 void AnalysisConditions::Apply(long row, const QString& text)
@@ -97,21 +107,8 @@ bool AnalysisConditions::IsAllowed(long row, const QString& text) const
 {
     bool isNumber = false;
     const int value = text.trimmed().toInt(&isNumber);
-    if (!isNumber)
-        return false;
-    switch (row) {
-    case SamplingTimeRow:
-        // At least one sampling cycle, and small enough for the library's 16-bit field.
-        return value >= m_limits.samplingCycle && value <= 0xFFFF;
-    case AmplitudeRow:
-        return value >= 1 && value <= kMaxAmplitude;
-    case RotationsRow:
-        return value >= 1 && value <= kMaxRotations;
-    case ExecutionsRow:
-        return value >= 1 && value <= kMaxExecutions;
-    default:
-        return false;
-    }
+    const ValueRange range = AllowedValues(row);
+    return isNumber && value >= range.first && value <= range.last && (value - range.first) % range.step == 0;
 }
 
 double AnalysisConditions::measurementFrequency() const

@@ -40,12 +40,22 @@ public:
     // execution.
     void Reset();
 
+    // The values a row's cell may hold: first to last in steps (none for the information rows). The
+    // drop-down lists and the check of a file's conditions both follow it.
+    struct ValueRange
+    {
+        int first = 1;
+        int last = 0;
+        int step = 1;
+    };
+    ValueRange AllowedValues(long row) const;
     // The drop-down list of a row's value cell: the allowed values, each followed by "|"; empty for
     // the information rows.
     QString ChoiceList(long row) const;
     // The value typed into a row's cell, read as atoi reads it; the information rows are untouched.
     void Apply(long row, const QString& text);
-    // Whether a text is an allowed value of an edited row (a file's conditions are checked with it).
+    // Whether a text is one of the allowed values of an edited row (a file's conditions are checked
+    // with it).
     bool IsAllowed(long row, const QString& text) const;
 
     int samplingTime() const { return m_samplingTime; } // microseconds

@@ -26,6 +26,7 @@ TEST(AnalysisConditionsTest, ListsTheValuesTheDriveAllows)
 
     const AnalysisConditions drive(uxquilo::AnalysisLimits{100, 250, 3, 5});
     EXPECT_EQ(drive.ChoiceList(tuning::SamplingTimeRow), "750|1000|1250|");
+    EXPECT_TRUE(drive.ChoiceList(tuning::AmplitudeRow).endsWith("|99|100|")) << "the drive's amplitude limit";
     EXPECT_EQ(drive.samplingTime(), 750) << "the shortest time, the one the first multiple measures";
     EXPECT_EQ(drive.samplingMultiple(), 3);
 }
@@ -96,23 +97,46 @@ TEST(AnalysisConditionsTest, GivesTheLibraryItsRecords)
                                 "\nExcitation Time/Iteration[ms]=500"));
 }
 
-TEST(AnalysisConditionsTest, AllowsOnlyValuesTheLibraryTakes)
+TEST(AnalysisConditionsTest, AllowsExactlyTheValuesTheListsOffer)
 {
-    const AnalysisConditions conditions;
-    const std::pair<long, const char*> allowed[] = {{tuning::SamplingTimeRow, "125"},
-                                                    {tuning::SamplingTimeRow, "2500"},
-                                                    {tuning::AmplitudeRow, "300"},
-                                                    {tuning::RotationsRow, "1"},
-                                                    {tuning::ExecutionsRow, " 5 "}};
-    for (auto [row, text] : allowed)
-        EXPECT_TRUE(conditions.IsAllowed(row, QString::fromLatin1(text))) << row << " " << text;
-    const std::pair<long, const char*> refused[] = {
-        {tuning::SamplingTimeRow, "124"},  {tuning::SamplingTimeRow, "0"}, {tuning::SamplingTimeRow, "70000"},
-        {tuning::AmplitudeRow, "0"},       {tuning::AmplitudeRow, "301"},  {tuning::RotationsRow, "1001"},
-        {tuning::ExecutionsRow, "6"},      {tuning::ExecutionsRow, "2x"},  {tuning::AmplitudeRow, ""},
-        {tuning::ExcitationSignalRow, "1"}};
-    for (auto [row, text] : refused)
-        EXPECT_FALSE(conditions.IsAllowed(row, QString::fromLatin1(text))) << row << " " << text;
+    const AnalysisConditions conditions;                                      // cycle 125 us, periods 2 to 20
+    const AnalysisConditions drive(uxquilo::AnalysisLimits{200, 125, 2, 20}); // amplitude limit 200 %
+    struct Case
+    {
+        const AnalysisConditions* conditions;
+        long row;
+        const char* text;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {&conditions, tuning::SamplingTimeRow, "250", true},
+        {&conditions, tuning::SamplingTimeRow, "2500", true},
+        {&conditions, tuning::SamplingTimeRow, "375", true},
+        {&conditions, tuning::SamplingTimeRow, "125", false},
+        {&conditions, tuning::SamplingTimeRow, "300", false},
+        {&conditions, tuning::SamplingTimeRow, "2625", false},
+        {&conditions, tuning::SamplingTimeRow, "0", false},
+        {&conditions, tuning::SamplingTimeRow, "70000", false},
+        {&conditions, tuning::AmplitudeRow, "300", true},
+        {&conditions, tuning::AmplitudeRow, "0", false},
+        {&conditions, tuning::AmplitudeRow, "301", false},
+        {&drive, tuning::AmplitudeRow, "200", true},
+        {&drive, tuning::AmplitudeRow, "201", false},
+        {&conditions, tuning::RotationsRow, "1", true},
+        {&conditions, tuning::RotationsRow, "1001", false},
+        {&conditions, tuning::ExecutionsRow, " 5 ", true},
+        {&conditions, tuning::ExecutionsRow, "6", false},
+        {&conditions, tuning::ExecutionsRow, "2x", false},
+        {&conditions, tuning::AmplitudeRow, "", false},
+        {&conditions, tuning::ExcitationSignalRow, "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.text);
+        EXPECT_EQ(c.conditions->IsAllowed(c.row, QString::fromLatin1(c.text)), c.allowed);
+        // The rule and the drop-down list are one: a value is allowed exactly when the list offers it.
+        const QStringList offered = c.conditions->ChoiceList(c.row).split(u'|', Qt::SkipEmptyParts);
+        EXPECT_EQ(offered.contains(QString::fromLatin1(c.text).trimmed()), c.allowed);
+    }
 }
 
 } // namespace

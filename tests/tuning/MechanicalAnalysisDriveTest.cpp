@@ -6,8 +6,11 @@
 #include "support/TestAppFolder.h"
 
 #include "controls/VSFlexGrid.h"
+#include "support/GridInput.h"
+#include "support/MouseInput.h"
 #include "tuning/MechMeasureDlg.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -252,6 +255,52 @@ TEST_F(MechanicalAnalysisDriveTest, ASecondRunAsksToSaveTheGraphAndReplacesIt)
               (QStringList{QStringLiteral("Pay attention that motor starts moving"),
                            QStringLiteral("The graph was not saved.\nDo you want to save the graph ? ")}));
     EXPECT_NEAR(graph().response().resolution, 1.0 / (1024 * 500e-6), 1e-3);
+}
+
+TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRefusedAndStartStays)
+{
+    home.writeFile(QStringLiteral("limits.txt"), "6004=00C8\n"); // an amplitude limit of 200 %
+    connectTo({QStringLiteral("--registers"), home.filePath(QStringLiteral("limits.txt"))});
+    CVSFlexGrid* grid = item<CVSFlexGrid>(res::IDC_MECH_CONDITIONS);
+    const QModelIndex amplitude = grid->model()->index(tuning::AmplitudeRow, 1);
+    mouseinput::doubleClick(grid->viewport(), grid->visualRect(amplitude).center());
+    auto* list = qobject_cast<QComboBox*>(grid->indexWidget(amplitude));
+    ASSERT_NE(list, nullptr);
+    int largest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        largest = std::max(largest, list->itemText(i).toInt());
+    EXPECT_EQ(largest, 200) << "the list ends at the drive's limit";
+    gridinput::pressEscape(*grid);
+    struct Case
+    {
+        const char* name;
+        QByteArray condition;
+    };
+    const Case cases[] = {
+        {"a sampling time the list does not offer", "Sampling Time [\xc2\xb5s]=300,"},
+        {"an amplitude above the drive's limit", "Excitation Amplitude [%]    \xc2\xb1=250,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::interaction().reset();
+        const QString path = home.filePath(QStringLiteral("conditions.mai"));
+        home.writeFile(QStringLiteral("conditions.mai"),
+                       "[CONDITION SETTING]\r\n" + c.condition + "\r\n[GRAPH SETTING]\r\nCaption=Other\r\n");
+        chooseFile(path);
+        dialog->ToolBarAction(res::ID_MECH_OPEN)->trigger();
+        ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
+        EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The analysis file"))
+            << fw::interaction().shownTexts().front().toStdString();
+        EXPECT_EQ(grid->GetCellText(tuning::SamplingTimeRow, 1), "250");
+        EXPECT_EQ(grid->GetCellText(tuning::AmplitudeRow, 1), "50");
+        EXPECT_EQ(graph().Caption(), "Graph - 1");
+    }
+    // The conditions in force still measure.
+    fw::interaction().reset();
+    EXPECT_TRUE(startEnabled());
+    start();
+    EXPECT_EQ(graph().pointCount(), 410);
+    EXPECT_TRUE(startEnabled());
 }
 
 // Closing the window any way lets go of the library's port, so that the program can go on-line again.

@@ -55,15 +55,21 @@ bool seedState(const Options& options, DriveState& state, DriveIdentity& identit
         identity.build = seed->build;
     *seededFrom = database;
     std::fprintf(stderr, "drivesim: registers seeded from %s\n", qPrintable(database));
-    if (!options.registersPath.isEmpty()) {
-        const auto registers = loadRegisterFile(options.registersPath, error);
-        if (!registers)
-            return false;
-        applySeed(*registers, state);
-        std::fprintf(stderr, "drivesim: registers from %s\n", qPrintable(options.registersPath));
-    }
     if (!options.versionGiven)
         identity.version = identity.build + "F";
+    return true;
+}
+
+// The registers of --registers, on top of everything seeded, the services' own registers included.
+bool applyRegisterFile(const Options& options, DriveState& state, QString* error)
+{
+    if (options.registersPath.isEmpty())
+        return true;
+    const auto registers = loadRegisterFile(options.registersPath, error);
+    if (!registers)
+        return false;
+    applySeed(*registers, state);
+    std::fprintf(stderr, "drivesim: registers from %s\n", qPrintable(options.registersPath));
     return true;
 }
 
@@ -107,6 +113,8 @@ int main(int argc, char** argv)
     DriveSimulator simulator(std::move(link), state, identity, options->node, options->timing, transcript);
 
     simulator.services().add(std::make_unique<ExcitationService>(state, options->axis));
+    if (!applyRegisterFile(*options, state, &error))
+        return fail(error);
     simulator.compoway().setNode(options->compoway.node);
     FinsGateway gateway(simulator.compoway(), simulator.compowayFaults(), options->timing, transcript);
     if (options->compoway.gateway &&
