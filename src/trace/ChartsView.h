@@ -180,6 +180,7 @@ private:
     void OnDrawGraphCell(QPainter* dc, long row, long col, long left, long top, long right, long bottom,
                          bool* done);
     void applyChannelScale(int row, int scale);
+    void takeDefaultFactor(bool firstChannel, const QString& variableCode);
     void applyGraphColors();
     void applyAxisTitles();
     QString graphText(int row, int col) const;

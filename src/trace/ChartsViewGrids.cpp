@@ -450,6 +450,8 @@ void CChartsView::OnAfterEditGraph(long row, long col)
             if (!chosenCode.isEmpty())
                 grid.SetCellText(row, kValueCol, DecimalTextToHex4(chosenCode).right(4));
             (first ? m_strVar1Code : m_strVar2Code) = graphText(int(row), kValueCol);
+            if (!m_bReapplying)
+                takeDefaultFactor(first, graphText(int(row), kValueCol));
             applyUnitTexts();
         }
         if (col == 3)
@@ -481,6 +483,16 @@ void CChartsView::OnAfterEditGraph(long row, long col)
     grid.AutoFitColumns(0, grid.GetCols() - 1);
     if (m_bInitialised)
         fitSetupGrids();
+}
+
+// A newly chosen channel variable counts in its own drive unit until the drive reports the factors
+// of the next recording.
+void CChartsView::takeDefaultFactor(bool firstChannel, const QString& variableCode)
+{
+    trace::UnitFactors factors = m_acquisition->unitFactors();
+    (firstChannel ? factors.drive1 : factors.drive2) =
+        trace::DefaultFactorOfVariable(variableCode.toInt(nullptr, 16));
+    m_acquisition->SetUnitFactors(factors);
 }
 
 void CChartsView::applyGraphColors()

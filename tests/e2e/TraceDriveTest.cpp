@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -424,10 +425,13 @@ TEST_F(TraceDrive, TheSetUpKeepsItsSizeAndTheChartItsPlaceWhateverVariableIsChos
         return grid->columnWidth(int(col)) >=
                grid->fontMetrics().horizontalAdvance(grid->GetCellText(row, col));
     };
-    for (int item = 0; item < 6; ++item) { // the six channel variables
+    const QStringList variables = {"Target Speed", "Smoothed Target Speed", "Acceleration",
+                                   "Motor Speed",  "Position Error",        "Torque reference"};
+    for (int item = 0; item < int(variables.size()); ++item) {
         SCOPED_TRACE(item);
         gridinput::chooseInCell(*graph, trace::Channel1Row, 2, item);
         QCoreApplication::processEvents();
+        EXPECT_EQ(graph->GetCellText(trace::Channel1Row, 2), variables[item]);
         EXPECT_EQ(view->Chart()->geometry(), chart);
         EXPECT_EQ(graph->size(), graphSize);
         EXPECT_EQ(trigger->size(), triggerSize);
@@ -484,6 +488,26 @@ TEST_F(TraceDrive, ANewRecordingOrAClearedGraphEndsTheZoomMessageTheMeasureAndTh
     }
     EXPECT_EQ(view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetTitle().GetText(),
               "Time[ms]");
+}
+
+TEST_F(TraceDrive, AChosenVariableCountsInItsOwnDriveUnitUntilTheDriveReportsItsFactors)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDNO); // the recording is not kept
+    gridinput::chooseInCell(*view->GraphGrid(), trace::Channel1Row, 2, 2);
+    ASSERT_EQ(view->GraphGrid()->GetCellText(trace::Channel1Row, 2), "Acceleration");
+    const QString path = files.filePath("acceleration.dat");
+    fw::interaction().answerNextModal([path](QDialog& dialog) {
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        chooser.selectFile(path);
+        QMetaObject::invokeMethod(&chooser, "accept");
+    });
+    command(res::ID_CHART_SAVE);
+    EXPECT_EQ(GetPrivateProfileString("UNIT", "DriverUnit1", "", 256, path).toDouble(), 11.990407673860911);
+    EXPECT_EQ(GetPrivateProfileString("UNIT", "DriverUnit2", "", 256, path).toDouble(), kDriveFactor2)
+        << "the other channel keeps the drive's factor";
 }
 
 } // namespace

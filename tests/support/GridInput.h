@@ -5,7 +5,9 @@
 #include "controls/VSFlexGrid.h"
 #include "support/MouseInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 namespace gridinput {
@@ -42,17 +44,21 @@ inline void typeIntoCell(CVSFlexGrid& grid, long row, long col, const QString& t
     QApplication::processEvents();
 }
 
-// Double-clicks the cell, steps its drop-down list to the item with the arrow keys, presses Return.
+// Double-clicks the cell, opens its drop-down list with F4, steps to the item and takes it with Return.
 inline void chooseInCell(CVSFlexGrid& grid, long row, long col, int item)
 {
     const QRect cell = grid.visualRect(grid.model()->index(int(row), int(col)));
     mouseinput::doubleClick(grid.viewport(), cell.center());
-    QWidget* editor = keyTarget(grid);
-    for (int i = 0; i < 40; ++i) // to the first item
-        key(editor, Qt::Key_Up);
+    auto* editor = qobject_cast<QComboBox*>(keyTarget(grid));
+    if (!editor)
+        return;
+    key(editor, Qt::Key_F4);
+    QApplication::processEvents();
+    QAbstractItemView* list = editor->view();
+    key(list, Qt::Key_Home);
     for (int i = 0; i < item; ++i)
-        key(editor, Qt::Key_Down);
-    key(editor, Qt::Key_Return);
+        key(list, Qt::Key_Down);
+    key(list, Qt::Key_Return);
     QApplication::processEvents();
 }
 
