@@ -266,7 +266,11 @@ void CChartsView::registerCommands()
     auto online = [this] { return m_pHost && m_pHost->TraceDriveState().m_bOnLine; };
     RegisterCommand(res::ID_TRACE_START, [this] { OnStartTrace(); });
     RegisterUpdate(res::ID_TRACE_START, [this, online](fw::CmdUI& ui) {
-        ui.Enable(online() && !m_pHost->TraceDriveState().m_bUseLibrary);
+        // While the set-up goes to the drive, or the recording is read back and uploaded, a press
+        // would start a second chain beside the first.
+        const trace::TraceAcquisition& acquisition = *m_acquisition;
+        const bool busy = acquisition.IsArming() || acquisition.IsReadingBack() || acquisition.IsUploading();
+        ui.Enable(online() && !m_pHost->TraceDriveState().m_bUseLibrary && !busy);
         ui.SetCheck(m_acquisition->IsRecording() ? 1 : 0);
         updateTraceLabel();
     });

@@ -100,6 +100,8 @@ void CChartsView::OnStartTrace()
                        fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
+    if (m_acquisition->IsArming() || m_acquisition->IsReadingBack() || m_acquisition->IsUploading())
+        return; // one chain at a time
     if (!m_acquisition->IsRecording()) {
         m_pTriggerGrid->SetCurrentRow(m_pTriggerGrid->GetCurrentRow());
         m_pGraphGrid->SetCurrentRow(m_pGraphGrid->GetCurrentRow());
@@ -150,6 +152,11 @@ void CChartsView::StartTraceOnDrive()
 void CChartsView::UpdateSamplingTime(int /*step*/)
 {
     m_acquisition->OnRecordingEnded();
+}
+
+void CChartsView::StopWaitingForTrace()
+{
+    m_acquisition->StopWaiting();
 }
 
 void CChartsView::onAcquisitionFailed(const QString& message)

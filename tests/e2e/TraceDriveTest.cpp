@@ -510,4 +510,29 @@ TEST_F(TraceDrive, AChosenVariableCountsInItsOwnDriveUnitUntilTheDriveReportsIts
         << "the other channel keeps the drive's factor";
 }
 
+TEST_F(TraceDrive, StartTraceArmsOneChainAtATime)
+{
+    startOnLine();
+    const int before = requestCount();
+    fw::interaction().answerNextModal(
+        [this](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms); });
+    int decoded = 0;
+    QObject context;
+    QObject::connect(&view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
+                     [&decoded] { ++decoded; });
+    command(res::ID_TRACE_START);
+    // Pressed again while the set-up goes to the drive: the command is not there to press.
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
+    EXPECT_FALSE(frame->commandRouter().Execute(res::ID_TRACE_START));
+    ASSERT_TRUE(waitFor([&] { return decoded > 0 && frame->Session().State().m_nRequestTag == 0; }, 20000ms));
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W015000A005")).size(), 1) << "one arming chain";
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0120010001")).size(), 1) << "one start";
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
+    // Polling goes on once the recording is on the chart.
+    const int settled = requestCount();
+    EXPECT_TRUE(waitFor([&] { return requestsAfter(settled).filter(QStringLiteral("N01")).size() >= 2; }));
+}
+
 } // namespace
