@@ -152,7 +152,8 @@ void CAutotuningRunDlg::OnOK()
     if (!GetDlgItem(fw::IDOK)->isEnabled())
         return;
     if (IsFastTuning()) {
-        // The writes run one per echo; the last one ends the window.
+        // The writes run one per echo; the last one ends the window. A second OK would write them again.
+        enable(fw::IDOK, false);
         m_host.StopMotion();
         m_tuning.WriteTunedParametersStep(0);
         return;

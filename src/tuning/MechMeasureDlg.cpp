@@ -82,6 +82,7 @@ void CMechMeasureDlg::buildControls()
 bool CMechMeasureDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
+    m_bStartPosted = false;
     m_pTransferBar->setRange(0, 100);
     m_pTransferBar->setValue(0);
     m_pGrid->SetFontName(QStringLiteral("MS Sans Serif"));
@@ -101,13 +102,20 @@ bool CMechMeasureDlg::OnInitDialog()
 void CMechMeasureDlg::showEvent(QShowEvent* event)
 {
     fw::Dialog::showEvent(event);
+    // Shown again while it runs (restored, uncovered), it starts nothing more: one measurement a run.
+    if (m_bStartPosted)
+        return;
+    m_bStartPosted = true;
     fw::PostMessage(this, fw::WM_APP + 1);
 }
 
 void CMechMeasureDlg::OnStartMeasurement()
 {
-    if (m_fnRunMeasurement)
-        m_fnRunMeasurement();
+    if (m_bMeasuring || !m_fnRunMeasurement)
+        return;
+    m_bMeasuring = true;
+    m_fnRunMeasurement();
+    m_bMeasuring = false;
 }
 
 void CMechMeasureDlg::OnCancel()

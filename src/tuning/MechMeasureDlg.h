@@ -61,6 +61,8 @@ private:
     QGroupBox* m_pPhaseBox = nullptr;
     QProgressBar* m_pExecutionBar = nullptr;
     QProgressBar* m_pTransferBar = nullptr;
+    bool m_bStartPosted = false; // this run's measurement is started
+    bool m_bMeasuring = false;
 };
 
 } // namespace tuning

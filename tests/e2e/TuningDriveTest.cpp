@@ -1,6 +1,14 @@
 // Tools > Autotuning of the whole program against the simulated drive: the options window, the warning,
 // the run window with the drive tuning, and the tuned values in the parameters grid and on the drive.
 #include "OnlineDriveFixture.h"
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "trace/TraceEntryCheck.h"
+
+#include "trace/TraceAcquisition.h"
+
+#include "trace/ChartsView.h"
 
 #include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
@@ -173,6 +181,10 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
                     kTuningTimeout));
         EXPECT_TRUE(tunedWrites(before).isEmpty()) << "nothing is written before OK";
         click(dialog, fw::IDOK);
+        // A second OK, by Return, while the values are written writes nothing more.
+        EXPECT_FALSE(static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &enter);
         endedByTheWrites = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
     });
     command(res::ID_TOOLS_AUTOTUNING);
@@ -235,6 +247,39 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
     }
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+}
+
+TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
+{
+    startOnLine();
+    command(res::ID_VIEW_CHART);
+    auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+    ASSERT_NE(view, nullptr);
+    // Rising through a level the signal never reaches: the recorder waits.
+    view->TriggerGrid()->SetCellText(trace::TriggerSlopeRow, 2, QStringLiteral("01"));
+    view->TriggerGrid()->SetCellText(trace::TriggerLevelRow, 2, QStringLiteral("2000"));
+    command(res::ID_TRACE_START);
+    ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_bTraceArmed; }))
+        << fw::interaction().shownTexts().join(u'|').toStdString();
+    const CChartLabel waiting = view->Chart()->GetChartLabels().GetItem(QStringLiteral("Trace"));
+    frame->commandRouter().UpdateAllCommands();
+    ASSERT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isChecked());
+    ASSERT_TRUE(waiting.IsShown());
+
+    fw::interaction().answerNextModal([](QDialog& options) { options.reject(); });
+    command(res::ID_TOOLS_AUTOTUNING);
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isChecked());
+    EXPECT_FALSE(waiting.IsShown()) << "no longer waiting for the trigger";
+    EXPECT_FALSE(frame->Session().State().m_bTraceArmed);
+    EXPECT_FALSE(frame->Session().State().m_bTraceRunning);
+    EXPECT_FALSE(view->Acquisition().IsRecording());
+    // The poll goes on, without the recorder's state.
+    const qsizetype settled = requests().size();
+    ASSERT_TRUE(waitFor([&] { return requests().mid(settled).filter(QStringLiteral("N01")).size() >= 3; }));
+    EXPECT_TRUE(requests().mid(settled).filter(readRequest(QStringLiteral("2000"))).isEmpty());
+    // A new trace can be started.
+    EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
 }
 
 } // namespace

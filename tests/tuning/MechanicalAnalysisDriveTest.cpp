@@ -303,6 +303,31 @@ TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRe
     EXPECT_TRUE(startEnabled());
 }
 
+TEST_F(MechanicalAnalysisDriveTest, TheProgressWindowShownAgainStartsNoSecondMeasurement)
+{
+    connectTo();
+    int shownAgain = 0;
+    start([&shownAgain](tuning::CMechMeasureDlg& progress) {
+        // Hidden and shown again while it measures (minimised and restored).
+        progress.hide();
+        progress.show();
+        return ++shownAgain == 3;
+    });
+    EXPECT_EQ(shownAgain, 3);
+    // The requests the drive received that start an excitation: one each way.
+    const auto received = [this](const char* request) {
+        const QStringList lines = drive->transcript();
+        return std::count_if(lines.begin(), lines.end(), [request](const QString& line) {
+            return line.section(u' ', 1, 1) == u"RX" &&
+                   line.section(u' ', 2, 2).startsWith(QLatin1String(request));
+        });
+    };
+    EXPECT_EQ(received("W1120001081"), 1);
+    EXPECT_EQ(received("W1120001082"), 1);
+    EXPECT_EQ(graph().pointCount(), 410);
+    EXPECT_TRUE(startEnabled());
+}
+
 // Closing the window any way lets go of the library's port, so that the program can go on-line again.
 struct CloseCase
 {
