@@ -2,6 +2,7 @@
 // completion messages of the tuning sequences.
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
+#include "comm/TraceReplyHandler.h"
 
 #include "comm/ReplyDispatcher.h"
 #include "comm/TuningSequence.h"
@@ -68,6 +69,9 @@ void CMainFrame::OnAutotuning()
     FrameTuningHost host(*this);
     tuning::CAutotuningDlg options(tuning, drive(), host, this);
     tuning::CAutotuningRunDlg run(tuning, drive(), host, this);
+    // The tuning takes the drive: a trace waiting for its recording stops waiting, on screen too.
+    if (comm::TraceReplyHandler* trace = m_pSession->Dispatcher().Handlers().trace.Get())
+        trace->StopWaitingForTrace();
     m_pSession->DisarmTrace();
 
     replies.Set(&options, &options);

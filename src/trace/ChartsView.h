@@ -112,6 +112,7 @@ public:
     void StartTraceOnDrive() override;
     void UpdateSamplingTime(int step) override;
     bool TraceTransferOpen() const override { return !m_pUploadDlg.isNull(); }
+    void StopWaitingForTrace() override;
 
     // ---- samples and units
     const std::vector<trace::TraceSample>& Samples() const { return m_Samples; }
