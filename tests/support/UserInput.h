@@ -109,13 +109,6 @@ inline void click(QWidget* widget)
     click(widget, widget->rect().center());
 }
 
-inline void doubleClick(QWidget* widget, QPoint at)
-{
-    click(widget, at);
-    mouse(widget, QEvent::MouseButtonDblClick, at);
-    mouse(widget, QEvent::MouseButtonRelease, at);
-}
-
 // Clicks the tab with the text (false when the bar has none).
 inline bool clickTab(QTabBar* tabs, const QString& text)
 {
@@ -126,25 +119,6 @@ inline bool clickTab(QTabBar* tabs, const QString& text)
         }
     }
     return false;
-}
-
-} // namespace userinput
-
-// The one class the event classes let mark an event as the window system's.
-class QSpontaneKeyEvent
-{
-public:
-    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
-};
-
-namespace userinput {
-
-// Events marked as the window system's go the whole way a user's do: a press gives the focus as
-// the widget's focus policy says, so an open cell editor loses it.
-inline bool deliver(QWidget* widget, QEvent& event)
-{
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    return QApplication::instance()->notify(widget, &event);
 }
 
 // Presses and releases a key; text is what the key types (empty for keys that type nothing).
