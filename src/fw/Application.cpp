@@ -1,6 +1,7 @@
 #include "fw/Application.h"
 
 #include "fw/DocTemplate.h"
+#include "fw/FileDialogFit.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ Application::Application(QObject* parent)
     : QObject(parent)
 {
     liveApplication = this;
+    FileDialogFit::Install(this);
 }
 
 Application::~Application()

@@ -110,7 +110,8 @@ void CVariablesDlg::createControls()
 
 QSize CVariablesDlg::sizeHint() const
 {
-    return {460, 400};
+    // 460 pixels wide, or what the controls below the watch take side by side.
+    return {std::max(460, controlRowWidth()), 400};
 }
 
 bool CVariablesDlg::OnInitDialog()
@@ -555,14 +556,26 @@ int CVariablesDlg::WatchHeight() const
     return std::max(kWatchHeight, rows + 2 * m_wndWatch->frameWidth());
 }
 
+std::array<QWidget*, 4> CVariablesDlg::rowControls() const
+{
+    return {m_btnAddToWatch, m_chkList, m_btnSetVariable, m_grpBase};
+}
+
+int CVariablesDlg::controlRowWidth() const
+{
+    int width = kMargin;
+    for (QWidget* control : rowControls())
+        width += control->sizeHint().width() + 2 * kMargin;
+    return width;
+}
+
 void CVariablesDlg::layoutControls()
 {
     const int rowHeight = m_btnAddToWatch->sizeHint().height();
     m_wndWatch->setGeometry(0, 0, width(), WatchHeight());
     int x = kMargin;
     const int y = m_wndWatch->height() + kMargin;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_btnAddToWatch, m_chkList, m_btnSetVariable, m_grpBase}) {
+    for (QWidget* control : rowControls()) {
         const int controlWidth = control->sizeHint().width();
         control->setGeometry(x, y, controlWidth, rowHeight);
         x += controlWidth + 2 * kMargin;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -130,6 +131,9 @@ private:
     void LoadVariableList();
     void GroupVariableList();
     void layoutControls();
+    // The controls below the watch, left to right, and the width they take side by side.
+    std::array<QWidget*, 4> rowControls() const;
+    int controlRowWidth() const;
     void readDisplayBase();
     void redisplay();
     void trackPopup(PopupPlace place);

@@ -106,6 +106,10 @@ void CPageOutputs::setUpAllocationGrid()
                          col == OutputAllocation::kDisabledColumn ? Tr(QStringLiteral("Disabled"))
                                                                   : QString::number(col + 1));
     }
+    // "Disabled" (or its translation) may need more than the boxes do.
+    constexpr int disabled = OutputAllocation::kDisabledColumn;
+    grid.AutoFitColumns(disabled);
+    grid.SetColWidth(disabled, std::max(kColWidth, grid.GetColWidth(disabled)));
     for (const int row : kNeverShownRows)
         grid.SetRowHidden(row, true);
 }

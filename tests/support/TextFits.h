@@ -17,11 +17,15 @@
 
 namespace textfits {
 
+// Spaces at the end of a line take no room: a line breaks there.
 inline int widestLine(const QFontMetrics& metrics, const QString& text)
 {
     int widest = 0;
-    for (const QString& line : text.split(u'\n'))
-        widest = qMax(widest, metrics.horizontalAdvance(QString(line).remove(u'&')));
+    for (QString line : text.split(u'\n')) {
+        while (line.endsWith(u' '))
+            line.chop(1);
+        widest = qMax(widest, metrics.horizontalAdvance(line.remove(u'&')));
+    }
     return widest;
 }
 

@@ -1,0 +1,585 @@
+// Every window and dialog that a menu, a tool bar or a tree item opens, opened through it as a user does,
+// at the size it opens with on a 1366 x 768 screen: every control inside its window, every text whole, no
+// control over another, the window on the screen. The tests run where the screen has that size: their
+// ctest entries Screen1366.* (the usual fonts) and DejaVu1366.* (only the DejaVu fonts) set it.
+#include "DownloadsDriveFixture.h"
+
+#include "app/PropPageCmnd.h"
+#include "app/PropPageProj.h"
+#include "app/WorkspaceFrame.h"
+#include "cam/CamPointGeneration.h"
+#include "cam/CamProfile.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/MiniFrame.h"
+#include "fw/PropertySheet.h"
+#include "parameters/ParametersView.h"
+#include "platform/PrivateProfile.h"
+#include "support/LayoutFaults.h"
+#include "support/MouseInput.h"
+#include "support/UserInput.h"
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <vector>
+
+namespace {
+
+using namespace res;
+
+// What must be there before the command: the program alone, a project, the drive on-line with a project,
+// the CompoWay/F library with the drive reached directly or through a gateway PLC.
+enum class Setting { OffLine, Project, OnLine, LibraryDirect, LibraryRemote };
+
+// Where the user finds the command: the menu bar, the chart window's tool bar, a workspace tree, a row
+// of the parameters window (a right click).
+enum class Route { Menu, ChartToolBar, ProjectTree, CommandTree, ParameterRow };
+
+// A window the command opens, in the order they come. A modal one is looked at while it runs. Then the
+// user clicks its button `next` to go on (a wizard: on every page; a sheet of tabs: every tab is looked
+// at first), or the window ends by itself, or the user closes it.
+struct Shown
+{
+    const char* window; // its class
+    bool modal;
+    const char* next = nullptr;
+    bool endsItself = false;
+};
+
+struct WindowCase
+{
+    Route route;
+    const char* path; // the item's texts from the menu bar or tree down ("View/History")
+    int command;      // the command of a menu or tool bar item
+    std::vector<Shown> windows;
+    Setting setting;
+    int answer = 0; // to a message box before the window (0: its first button)
+};
+
+// clang-format off
+const WindowCase kCases[] = {
+    {Route::Menu, "File/New Project", ID_FILE_NEW, {{"CWizSheet", true, "Next >"}}, Setting::OffLine},
+    {Route::Menu, "File/Open Project...", ID_FILE_OPEN, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::Menu, "File/Save Project As...", ID_FILE_SAVE_PROJECT_AS, {{"QFileDialog", true}}, Setting::Project},
+    {Route::Menu, "File/Print Program...", ID_FILE_PRINT_PROGRAM, {{"QPrintDialog", true}}, Setting::Project},
+    {Route::Menu, "File/Edit Wizard", ID_FILE_EDIT_WIZARD, {{"CWizSheet", true, "Next >"}}, Setting::Project},
+    {Route::Menu, "File/Download Parameters", ID_FILE_DOWNLOAD_PARAMETERS,
+     {{"CTransferProgressDlg", false, nullptr, true}}, Setting::OnLine},
+    {Route::Menu, "File/Download Program", ID_FILE_DOWNLOAD_PROGRAM,
+     {{"CTransferProgressDlg", false, nullptr, true}}, Setting::OnLine},
+    {Route::Menu, "File/Download Cam", ID_FILE_DOWNLOAD_CAM, {{"CTransferProgressDlg", false, nullptr, true}},
+     Setting::OnLine},
+    {Route::Menu, "File/Upload Project", ID_FILE_UPLOAD_PROJECT, {{"CTransferProgressDlg", false, nullptr, true}},
+     Setting::OnLine, fw::IDNO}, // the project is not saved first
+    {Route::Menu, "View/Workspace", ID_VIEW_WORKSPACE, {{"CWorkspaceFrame", false}}, Setting::Project},
+    {Route::Menu, "View/Program", ID_VIEW_PROGRAM, {{"CProgramFrame", false}}, Setting::Project},
+    {Route::Menu, "View/Parameters", ID_VIEW_PARAMETERS, {{"CParametersFrame", false}}, Setting::Project},
+    {Route::Menu, "View/History", ID_VIEW_HISTORY, {{"CHistoryDlg", false}}, Setting::OffLine},
+    {Route::Menu, "View/Chart", ID_VIEW_CHART, {{"CChartsFrame", false}}, Setting::OffLine},
+    {Route::Menu, "View/Variables", ID_VIEW_VARIABLES, {{"CVariablesDlg", false}}, Setting::OffLine},
+    {Route::Menu, "View/Cam List", ID_VIEW_CAM_LIST, {{"CCamFrame", false}}, Setting::Project},
+    {Route::Menu, "Communication/Setting ...", ID_COMM_SETTING, {{"CCommSettingsDlg", true}}, Setting::OffLine},
+    {Route::Menu, "Communication/Setting ...", ID_COMM_SETTING,
+     {{"CNetworkSelectionDlg", true, "Settings ..."}, {"CDirectConnectionSheet", true}}, Setting::LibraryDirect},
+    {Route::Menu, "Communication/Setting ...", ID_COMM_SETTING,
+     {{"CNetworkSelectionDlg", true, "Settings ..."}, {"CRemoteConnectionSheet", true}}, Setting::LibraryRemote},
+    {Route::Menu, "Run/Jog", ID_RUN_JOG, {{"CJogDlg", true}}, Setting::OnLine},
+    {Route::Menu, "Tools/Autotuning", ID_TOOLS_AUTOTUNING, {{"tuning::CAutotuningDlg", true}}, Setting::OnLine},
+    {Route::Menu, "Tools/Mechanical Analysis", ID_TOOLS_MECHANICAL_ANALYSIS,
+     {{"tuning::CMechWarningDlg", true, "OK"}, {"tuning::CMechanicalAnalysisDlg", true, "Open"},
+      {"QFileDialog", true}}, Setting::OffLine},
+    {Route::Menu, "Tools/Mechanical Analysis", ID_TOOLS_MECHANICAL_ANALYSIS,
+     {{"tuning::CMechWarningDlg", true, "OK"}, {"tuning::CMechanicalAnalysisDlg", true, "Print"},
+      {"QPrintDialog", true}}, Setting::OffLine},
+    {Route::Menu, "Tools/Electronic Cam", ID_TOOLS_ELECTRONIC_CAM, {{"CElectronicCamDlg", true}},
+     Setting::Project},
+    {Route::Menu, "Maintenance/Send Command", ID_MAINT_SEND_COMMAND, {{"CTerminalDlg", false}}, Setting::OffLine},
+    {Route::Menu, "Maintenance/Send Command", ID_MAINT_SEND_COMMAND, {{"CGatewayLogDlg", false}},
+     Setting::LibraryDirect},
+    {Route::Menu, "Maintenance/Open Log File", ID_MAINT_OPEN_LOG, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::Menu, "Maintenance/Import Motor", ID_MAINT_IMPORT_MOTOR, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::Menu, "Maintenance/Alarms", ID_MAINT_ALARMS, {{"CAlarmsDlg", false}}, Setting::OnLine},
+    {Route::Menu, "Maintenance/Reset to default parameters", ID_MAINT_RESET_DEFAULTS,
+     {{"CResetToDefaultDlg", true, nullptr, true}}, Setting::OnLine},
+    {Route::Menu, "Maintenance/Password", ID_MAINT_PASSWORD, {{"CPasswordDlg", true}}, Setting::OnLine},
+    {Route::Menu, "Help/System Information", ID_HELP_SYSTEM_INFO, {{"CSystemInfoDlg", true}}, Setting::OnLine},
+    {Route::Menu, "Help/About Quintaver...", ID_APP_ABOUT, {{"CAboutDlg", true}}, Setting::OffLine},
+    {Route::ChartToolBar, "Save Chart", ID_CHART_SAVE, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::ChartToolBar, "Open Chart", ID_CHART_OPEN, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::ChartToolBar, "Save graph as picture", ID_CHART_SAVE_PICTURE, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::ChartToolBar, "Export graph data", ID_CHART_EXPORT_DATA, {{"QFileDialog", true}}, Setting::OffLine},
+    {Route::ChartToolBar, "Start Trace", ID_TRACE_START, {{"CTraceUploadDlg", true, nullptr, true}},
+     Setting::OnLine},
+    {Route::ProjectTree, "Program", 0, {{"CProgramFrame", false}}, Setting::Project},
+    {Route::ProjectTree, "Parameters", 0, {{"CParametersFrame", false}}, Setting::Project},
+    {Route::ProjectTree, "Cam", 0, {{"CCamFrame", false}}, Setting::Project},
+    {Route::ProjectTree, "Project Information", 0, {{"CProjectInfoDlg", true}}, Setting::Project},
+    {Route::CommandTree, "every command allowed", 0, {{"CCommandArgumentsDlg", true}}, Setting::Project},
+    {Route::ParameterRow, "right click on the first parameter", 0, {{"CParamEditDlg", false}}, Setting::OnLine},
+};
+// clang-format on
+
+// The items of the menus and the chart's tool bar that open no window of their own: they act at once, or
+// ask in a message box, or hand the help file to the desktop.
+const char* const kOpenNoWindow[] = {
+    "File/Save Project",
+    "File/Close Project",
+    "File/Recent File",
+    "File/Exit",
+    "Edit/Cut",
+    "Edit/Copy",
+    "Edit/Paste",
+    "Communication/On - Line",
+    "Communication/Off - Line",
+    "Communication/CompoWay/F",
+    "Run/Run Program",
+    "Run/Stop program",
+    "Run/Stop",
+    "Run/Servo On",
+    "Run/Servo Off",
+    "Run/Immediate Mode",
+    "Run/Sequential Mode",
+    "Run/Program Mode",
+    "Maintenance/Close Log File",
+    "Maintenance/Absolute Encoder Setting",
+    "Maintenance/Reset Drive",
+    "Window/Project Screen",
+    "Window/Program Edit Screen",
+    "Window/User Screen",
+    "Window/Save User Screen",
+    "Help/Help",
+    "Chart tool bar/Up one zoom level",
+    "Chart tool bar/Reset Zoom",
+    "Chart tool bar/Enable Measure",
+    "Chart tool bar/Show Markers",
+    "Chart tool bar/Drive Unit",
+};
+
+QString plain(QString text)
+{
+    return text.section(u'\t', 0, 0).remove(u'&').trimmed();
+}
+
+class WindowLayout : public DownloadsDrive
+{
+protected:
+    void SetUp() override
+    {
+        DownloadsDrive::SetUp();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen->size() != QSize(1366, 768))
+            GTEST_SKIP() << "needs a 1366 x 768 screen (ctest runs it as Screen1366.* and DejaVu1366.*)";
+        available = screen->availableGeometry();
+        setIni("Debug", "1"); // Send Command
+    }
+
+    void startOffLine()
+    {
+        ASSERT_TRUE(start(choose(300)));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        fw::interaction().reset();
+    }
+    void startWithLibrary(bool remote)
+    {
+        const QString ini = folder->filePath("VUZ.INI");
+        WritePrivateProfileString("NETWORK", "COMPOWAYF", "1", ini);
+        WritePrivateProfileString("NETWORK", "REMOTE", remote ? "1" : "0", ini);
+        startOffLine();
+    }
+    // The drive on-line with a new project of a program line and a cam profile of one segment.
+    void startOnLineWithAProject()
+    {
+        startOnLine();
+        program()->m_lines << lineOf(69, {"On"});
+        auto segment = std::make_unique<CCamSegment>();
+        segment->masterEnd = 100;
+        segment->masterStep = 20;
+        segment->slaveEnd = 100;
+        segment->curveShape = QStringLiteral("Straight Line");
+        ASSERT_EQ(cam::CalcSegmentPoints(*segment), cam::Generation::Done);
+        auto profile = std::make_unique<CCamProfile>();
+        profile->download = true;
+        profile->AppendSegment(std::move(segment));
+        cams()->AddProfile(1, 0, std::move(profile));
+        control("defaultstime 200");
+        fw::interaction().reset();
+    }
+    // A new project, its wizard finished at once.
+    void newProject()
+    {
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        command(ID_FILE_NEW);
+        app->m_fnRunWizard = nullptr;
+        ASSERT_NE(frame->m_pProgramFrame, nullptr);
+        fw::interaction().reset();
+    }
+
+    // The item of the menu bar at the path ("File/New Project"), by the texts the user reads.
+    QAction* menuItem(const QString& path) const
+    {
+        QList<QAction*> items = frame->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& name : path.split(u'/')) {
+            found = nullptr;
+            for (QAction* item : items)
+                if (plain(item->text()) == name)
+                    found = item;
+            if (!found)
+                return nullptr;
+            items = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        return found;
+    }
+
+    static QWidget* shownWindow(const char* className)
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->isVisible() && widget->inherits(className))
+                return widget;
+        return nullptr;
+    }
+
+    // The program polls the drive again, answered: it has what it asked for (and nothing is stored).
+    bool driveIdle() const
+    {
+        if (!drive)
+            return true;
+        const QStringList transcript = drive->transcript();
+        const QStringList requests = ReceivedRequests(transcript);
+        return !frame->Session().State().m_bStoring && requests.size() > requestsBefore &&
+               requests.last().startsWith(u"N01") && RepliesSent(transcript) >= requests.size();
+    }
+    void waitForTheDrive(const std::string& path)
+    {
+        requestsBefore = drive ? int(ReceivedRequests(drive->transcript()).size()) : 0;
+        EXPECT_TRUE(waitFor([this] { return driveIdle(); }, 30000ms)) << path << ": the drive stays busy";
+    }
+
+    // The window's controls are where they were at the last look (the layout has settled).
+    bool settled(const QWidget* window)
+    {
+        QList<QRect> places;
+        if (window)
+            for (const QWidget* control : window->findChildren<QWidget*>())
+                places << (control->isVisible() ? control->geometry() : QRect());
+        const bool same = places == lastPlaces;
+        lastPlaces = places;
+        return same;
+    }
+
+    // The window as it was laid out once it showed and (unless it ends by itself, when it is looked at
+    // at once) the drive has answered: what the user would see wrong in it.
+    void look(const std::string& path, const Shown& shown)
+    {
+        QPointer<QWidget> window;
+        const bool showed = waitFor([&] { return (window = shownWindow(shown.window)) != nullptr; }, 20000ms);
+        ASSERT_TRUE(showed) << path << " shows no " << shown.window
+                            << "; messages: " << fw::interaction().shownTexts().join(u'|').toStdString();
+        if (shown.endsItself) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        } else {
+            waitForTheDrive(path);
+            lastPlaces = {QRect(-1, -1, -1, -1)};
+            EXPECT_TRUE(waitFor([&] { return settled(window); }))
+                << path << ": " << shown.window << " keeps moving";
+        }
+        ASSERT_FALSE(window.isNull()) << shown.window << " closed";
+        QWidget* placed = fw::PlacedWidget(window);
+        const QStringList faults = layoutfaults::Find(*placed, available);
+        EXPECT_TRUE(faults.isEmpty())
+            << path << ": " << shown.window << "\n  " << faults.join(u"\n  ").toStdString();
+        if (!qEnvironmentVariableIsEmpty("SHOTS"))
+            placed->grab().save(qEnvironmentVariable("SHOTS") + "/" +
+                                QString::fromStdString(path).replace(u'/', u'_') + "-" + shown.window + "-" +
+                                QString::number(++shots) + ".png");
+    }
+
+    // A button or tool bar button of the window, by its text.
+    static QAbstractButton* button(QWidget& window, const char* text)
+    {
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() &&
+                plain(button->text()) == QString::fromUtf8(text))
+                return button;
+        return nullptr;
+    }
+    static void click(QWidget* widget) { mouseinput::click(widget, widget->rect().center()); }
+
+    // A wizard: the first item of each list chosen on a page, then Next, to the last page.
+    void everyWizardPage(const std::string& path, fw::PropertySheet& sheet, const Shown& shown)
+    {
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            look(path + " [page " + std::to_string(sheet.GetActiveIndex()) + "]", shown);
+            for (QListWidget* list : sheet.findChildren<QListWidget*>())
+                if (list->isVisible() && list->count() > 0 && !list->currentItem())
+                    mouseinput::click(list->viewport(), list->visualItemRect(list->item(0)).center());
+            QAbstractButton* onward = button(sheet, shown.next);
+            if (!onward)
+                return;
+            click(onward);
+        }
+        ADD_FAILURE() << path << ": the wizard has no end";
+    }
+    // A sheet of tabs: each tab clicked and looked at.
+    void everyTab(const std::string& path, fw::PropertySheet& sheet, const Shown& shown)
+    {
+        auto* tabs = sheet.findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr) << shown.window;
+        for (int i = 0; i < tabs->count(); ++i) {
+            ASSERT_TRUE(userinput::clickTab(tabs, tabs->tabText(i)));
+            look(path + " [" + plain(tabs->tabText(i)).toStdString() + "]", shown);
+        }
+    }
+
+    void lookAtModal(const std::string& path, QDialog& dialog, const Shown& shown)
+    {
+        auto* sheet = qobject_cast<fw::PropertySheet*>(&dialog);
+        if (sheet && sheet->IsWizardMode())
+            everyWizardPage(path, *sheet, shown);
+        else if (sheet)
+            everyTab(path, *sheet, shown);
+        else
+            look(path, shown);
+        if (shown.endsItself)
+            EXPECT_TRUE(waitFor([&] { return !dialog.isVisible(); }, 20000ms)) << shown.window << " stays";
+        else if (shown.next && !(sheet && sheet->IsWizardMode())) {
+            QAbstractButton* onward = button(dialog, shown.next);
+            ASSERT_NE(onward, nullptr) << shown.next << " on " << shown.window;
+            click(onward);
+        }
+    }
+    void lookAtModeless(const std::string& path, const Shown& shown)
+    {
+        look(path, shown);
+        QWidget* window = shownWindow(shown.window);
+        if (shown.endsItself)
+            EXPECT_TRUE(waitFor([&] { return !shownWindow(shown.window); }, 30000ms))
+                << shown.window << " stays";
+        else if (window)
+            fw::PlacedWidget(window)->close();
+    }
+
+    // The command is chosen; each window it opens is looked at.
+    void expectWindows(const std::string& path, const std::vector<Shown>& windows,
+                       const std::function<void()>& choose)
+    {
+        SCOPED_TRACE(path);
+        fw::interaction().reset();
+        size_t modalSeen = 0;
+        size_t modal = 0;
+        for (const Shown& shown : windows) {
+            if (!shown.modal)
+                continue;
+            ++modal;
+            fw::interaction().answerNextModal([this, path, &shown, &modalSeen](QDialog& dialog) {
+                ++modalSeen;
+                lookAtModal(path, dialog, shown);
+            });
+        }
+        choose();
+        EXPECT_TRUE(waitFor([&] { return modalSeen == modal; }, 20000ms))
+            << path
+            << " opened no window; messages: " << fw::interaction().shownTexts().join(u'|').toStdString();
+        for (const Shown& shown : windows)
+            if (!shown.modal)
+                lookAtModeless(path, shown);
+        fw::interaction().reset();
+        // What the command started with the drive has ended.
+        waitForTheDrive(path);
+        EXPECT_TRUE(frame->isEnabled()) << path;
+    }
+
+    // A menu item that shows and hides a window (it has a check mark) is chosen twice when the
+    // window is shown already.
+    void chooseMenuItem(const WindowCase& c)
+    {
+        QAction* item = menuItem(QString::fromUtf8(c.path));
+        ASSERT_NE(item, nullptr) << c.path << " is on no menu";
+        ASSERT_EQ(item, frame->commandRouter().action(c.command));
+        frame->commandRouter().UpdateAllCommands();
+        ASSERT_TRUE(item->isEnabled()) << c.path;
+        if (c.answer)
+            fw::interaction().answerNextMessageBox(c.answer);
+        if (item->isCheckable() && item->isChecked()) {
+            item->trigger();
+            frame->commandRouter().UpdateAllCommands();
+        }
+        item->trigger();
+    }
+
+    void chooseChartToolBarItem(const WindowCase& c)
+    {
+        if (!frame->m_pChartFrame->isVisible())
+            command(ID_VIEW_CHART);
+        auto* bar = frame->m_pChartFrame->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* item = frame->commandRouter().action(c.command);
+        ASSERT_TRUE(bar->actions().contains(item));
+        ASSERT_EQ(plain(item->text()), QString::fromUtf8(c.path));
+        frame->commandRouter().UpdateAllCommands();
+        ASSERT_TRUE(item->isEnabled()) << c.path;
+        click(bar->widgetForAction(item));
+    }
+
+    void showWorkspaceTab(const QString& tab)
+    {
+        if (!frame->m_pWorkspaceFrame->isVisible())
+            command(ID_VIEW_WORKSPACE);
+        ASSERT_TRUE(userinput::clickTab(frame->m_pWorkspaceFrame->Sheet()->tabBar(), tab));
+    }
+    static void doubleClick(QTreeWidget& tree, QTreeWidgetItem& item)
+    {
+        tree.scrollToItem(&item);
+        mouseinput::doubleClick(tree.viewport(), tree.visualItemRect(&item).center());
+    }
+
+    void chooseProjectTreeItem(const WindowCase& c)
+    {
+        showWorkspaceTab("Project");
+        QTreeWidget& tree = *frame->m_pWorkspaceFrame->ProjectPage()->Tree();
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            if ((*it)->text(0).trimmed() == QString::fromUtf8(c.path))
+                found = *it;
+        ASSERT_NE(found, nullptr) << c.path << " is not in the tree";
+        doubleClick(tree, *found);
+    }
+
+    // Every command the tree allows in the work mode, each opening its arguments.
+    void everyCommand(const WindowCase& c)
+    {
+        showWorkspaceTab("Command");
+        QTreeWidget& tree = *frame->m_pWorkspaceFrame->CommandPage()->Tree();
+        tree.expandAll();
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            QTreeWidgetItem& item = **it;
+            if (item.data(0, CPropPageCmnd::ImageRole).toInt() != CPropPageCmnd::kAvailableImage)
+                continue;
+            expectWindows("Workspace/Command/" + item.text(0).toStdString(), c.windows,
+                          [&] { doubleClick(tree, item); });
+        }
+    }
+
+    void chooseParameterRow()
+    {
+        if (!frame->m_pParametersFrame->isVisible())
+            command(ID_VIEW_PARAMETERS);
+        auto* view = qobject_cast<CParametersView*>(frame->m_pParametersFrame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        CVSFlexGrid& grid = *view->GetGrid();
+        const QPoint row = grid.visualRect(grid.model()->index(int(grid.GetHeaderRowCount()), 0)).center();
+        mouseinput::press(grid.viewport(), row, Qt::RightButton);
+        mouseinput::release(grid.viewport(), row, Qt::RightButton);
+    }
+
+    void open(const WindowCase& c)
+    {
+        switch (c.route) {
+        case Route::Menu:
+            return expectWindows(c.path, c.windows, [&] { chooseMenuItem(c); });
+        case Route::ChartToolBar:
+            return expectWindows(std::string("Chart tool bar/") + c.path, c.windows,
+                                 [&] { chooseChartToolBarItem(c); });
+        case Route::ProjectTree:
+            return expectWindows(std::string("Workspace/Project/") + c.path, c.windows,
+                                 [&] { chooseProjectTreeItem(c); });
+        case Route::CommandTree:
+            return everyCommand(c);
+        case Route::ParameterRow:
+            return expectWindows(std::string("Parameters/") + c.path, c.windows,
+                                 [&] { chooseParameterRow(); });
+        }
+    }
+
+    void openEvery(Setting setting)
+    {
+        for (const WindowCase& c : kCases)
+            if (c.setting == setting)
+                open(c);
+    }
+
+    QRect available;
+    int requestsBefore = 0;
+    QList<QRect> lastPlaces;
+    int shots = 0;
+};
+
+// A new menu item or tool bar button is either in the table of windows or in the list of those that
+// open none.
+TEST_F(WindowLayout, EveryMenuItemIsListed)
+{
+    startOffLine();
+    newProject();
+    QStringList listed;
+    for (const WindowCase& c : kCases)
+        if (c.route == Route::Menu)
+            listed << QString::fromUtf8(c.path);
+        else if (c.route == Route::ChartToolBar)
+            listed << "Chart tool bar/" + QString::fromUtf8(c.path);
+    for (const char* path : kOpenNoWindow)
+        listed << QString::fromUtf8(path);
+
+    // The recent files are named by the file.
+    QList<QAction*> recentFiles;
+    for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE4; ++id)
+        recentFiles << frame->commandRouter().action(id);
+    QStringList items;
+    std::function<void(const QString&, const QList<QAction*>&)> collect =
+        [&](const QString& path, const QList<QAction*>& actions) {
+            for (QAction* action : actions) {
+                if (action->isSeparator() || !action->isVisible() || plain(action->text()).isEmpty())
+                    continue;
+                const QString name =
+                    recentFiles.contains(action) ? QStringLiteral("Recent File") : plain(action->text());
+                const QString item = path.isEmpty() ? name : path + u'/' + name;
+                if (action->menu())
+                    collect(item, action->menu()->actions());
+                else
+                    items << item;
+            }
+        };
+    frame->commandRouter().UpdateAllCommands();
+    collect({}, frame->menuBar()->actions());
+    collect("Chart tool bar", frame->m_pChartFrame->findChild<QToolBar*>()->actions());
+    for (const QString& item : items)
+        EXPECT_TRUE(listed.contains(item)) << item.toStdString() << " is in neither list";
+}
+
+TEST_F(WindowLayout, WindowsOffLine)
+{
+    startOffLine();
+    openEvery(Setting::OffLine);
+}
+
+TEST_F(WindowLayout, WindowsOfAProject)
+{
+    startOffLine();
+    newProject();
+    openEvery(Setting::Project);
+}
+
+TEST_F(WindowLayout, WindowsOnLine)
+{
+    startOnLineWithAProject();
+    openEvery(Setting::OnLine);
+}
+
+TEST_F(WindowLayout, WindowsOfTheLibraryReachingTheDriveDirectly)
+{
+    startWithLibrary(false);
+    openEvery(Setting::LibraryDirect);
+}
+
+TEST_F(WindowLayout, WindowsOfTheLibraryReachingTheDriveThroughAGateway)
+{
+    startWithLibrary(true);
+    openEvery(Setting::LibraryRemote);
+}
+
+} // namespace
