@@ -38,8 +38,11 @@ int GridPrinter::drawRow(QPainter& painter, int rowEntry, int top, double twip) 
         painter.setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
         painter.setFont(index.data(Qt::FontRole).value<QFont>());
         const int align = index.data(Qt::TextAlignmentRole).toInt();
-        painter.drawText(cell.adjusted(padding, 0, -padding, 0), align | Qt::TextSingleLine,
-                         m_model.text(row, col));
+        // A text longer than its cell ends in "..." as on screen, not in the next cell.
+        const QRect textRect = cell.adjusted(padding, 0, -padding, 0);
+        const QString text =
+            painter.fontMetrics().elidedText(m_model.text(row, col), Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, align | Qt::TextSingleLine, text);
         painter.setPen(QColor(Qt::gray));
         painter.drawRect(cell);
         left += width;
@@ -73,21 +76,25 @@ bool GridPrinter::print(QPrinter& printer) const
     const long tableTwips = std::accumulate(m_job.colWidths.begin(), m_job.colWidths.end(), 0L);
     const double available = std::max(1, pageWidth - 2 * left);
     const double scale = tableTwips * twip > available ? available / (tableTwips * twip) : 1.0;
-    const double rowTwip = twip * scale;
 
-    int y = top + titleHeight;
+    // A table wider than the page is scaled down whole, its text with it; rows are placed in the
+    // table's own (unscaled) units.
     painter.save();
     painter.translate(left, 0);
+    painter.scale(scale, scale);
+    const int tableTop = qRound(top / scale);
+    const int tableBottom = qRound(bottom / scale);
+    int y = qRound((top + titleHeight) / scale);
     const int rowCount = int(m_job.rows.size());
     for (int entry = 0; entry < rowCount; ++entry) {
-        const int height = qRound(m_job.rowHeights[entry] * rowTwip);
-        if (y + height > bottom && entry >= m_job.headerRows && y > top) {
+        const int height = qRound(m_job.rowHeights[entry] * twip);
+        if (y + height > tableBottom && entry >= m_job.headerRows && y > tableTop) {
             printer.newPage();
-            y = top;
+            y = tableTop;
             for (int header = 0; header < m_job.headerRows; ++header)
-                y += drawRow(painter, header, y, rowTwip);
+                y += drawRow(painter, header, y, twip);
         }
-        y += drawRow(painter, entry, y, rowTwip);
+        y += drawRow(painter, entry, y, twip);
     }
     painter.restore();
     return painter.end();

@@ -27,7 +27,8 @@ struct GridPrintJob
 };
 
 // Renders a grid page by page: the title on the first page, the header rows on every page,
-// the table scaled down when it is wider than the page.
+// the table with its text scaled down when it is wider than the page, a text longer than its cell
+// ended with "...".
 class GridPrinter
 {
 public:

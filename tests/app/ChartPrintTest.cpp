@@ -1,12 +1,19 @@
-// Printing each chart the program has, through the command that prints it, at 1200 dpi into a PDF file:
-// the page shows the chart as the window does, scaled to the page, its text as large against the page
-// as it is against the window on screen, and paper colours where the window prints in them.
+// Printing each chart and list the program has, through the command that prints it, at 1200 dpi into a
+// PDF file: the page shows the chart as the window does, scaled to the page, its text as large against the
+// page as it is against the window on screen, and paper colours where the window prints in them; a list's
+// text stands against its rows as it does on screen.
 #include "StartupFixture.h"
 
 #include "app/MainFrame.h"
 #include "cam/ElectronicCamDlg.h"
+#include "comm/CommandDefinition.h"
 #include "controls/Chart2D.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
+#include "parameters/ParametersView.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramView.h"
 #include "res/ResourceIds.h"
 #include "support/MouseInput.h"
 #include "support/PdfWords.h"
@@ -25,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -143,6 +151,25 @@ protected:
         return seen;
     }
 
+    // A new project whose program holds the lines of the commands (by op-code).
+    void newProjectWithProgram(std::initializer_list<int> opCodes)
+    {
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        command(res::ID_FILE_NEW);
+        app->m_fnRunWizard = nullptr;
+        auto* program = qobject_cast<CProgramDoc*>(frame->m_pProgramFrame->GetActiveDocument());
+        ASSERT_NE(program, nullptr);
+        for (int opCode : opCodes) {
+            CProgramLine line;
+            ASSERT_TRUE(app->FindCommand(line.m_definition, opCode)) << opCode;
+            line.m_nOpCode = std::int16_t(opCode);
+            line.m_strName = line.m_definition.name;
+            program->m_lines << line;
+        }
+        program->UpdateAllViews(nullptr);
+        fw::interaction().reset();
+    }
+
     CMainFrame* frame = nullptr;
     QRectF printable;
 };
@@ -214,6 +241,87 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
             const QRectF chartOnPage(topLeft * pixelsPerPoint, onPage * pixelsPerPoint);
             EXPECT_GT(lightShare(picture, chartOnPage), 0.8) << "the chart prints on paper colours";
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The word's box on the page, the first whose text is the word.
+std::optional<QRectF> boxOf(const pdfwords::Page& page, const QString& word)
+{
+    for (const pdfwords::Word& found : page.words)
+        if (found.text == word)
+            return found.box;
+    return std::nullopt;
+}
+
+TEST_F(ChartPrint, EachListPrintsItsTextAsLargeAgainstItsRowsAsOnScreen)
+{
+    newProjectWithProgram({69, 68}); // Servo, Delay
+    if (HasFatalFailure())
+        return;
+    auto* programView = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
+    auto* parametersView = qobject_cast<CParametersView*>(frame->m_pParametersFrame->GetActiveView());
+    ASSERT_TRUE(programView && parametersView);
+    struct Case
+    {
+        const char* name;
+        int command;
+        fw::ChildFrame* window;
+        CVSFlexGrid* grid;
+        long row;          // a row on screen: its height and its text's font
+        const char* first; // a word of that row and of the next, one below the other on the page
+        const char* next;
+    };
+    const Case cases[] = {
+        {"program list", res::ID_FILE_PRINT_PROGRAM, frame->m_pProgramFrame, programView->GetGrid(), 1,
+         "Servo", "Delay"},
+        {"parameter list", res::ID_FILE_PRINT_PARAMETERS, frame->m_pParametersFrame,
+         parametersView->GetGrid(), 1, "Pn000", "Pn001"},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+        frame->MDIActivate(c.window);
+        printable = QRectF();
+        printNextTo(pdf);
+        command(c.command);
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+            << fw::interaction().shownTexts().join('|').toStdString();
+
+        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        const std::optional<QRectF> first = boxOf(page, QString::fromLatin1(c.first));
+        const std::optional<QRectF> next = boxOf(page, QString::fromLatin1(c.next));
+        ASSERT_TRUE(first && next) << c.first << ", " << c.next << " are not on the page";
+        const double pitch = next->top() - first->top();
+        ASSERT_GT(pitch, 0.0) << c.next << " is below " << c.first;
+
+        // On screen the text takes this share of its row; on paper the same share of a printed row.
+        const QModelIndex cell = c.grid->model()->index(int(c.row), 0);
+        const QVariant cellFont = cell.data(Qt::FontRole);
+        const QFont font = cellFont.canConvert<QFont>() ? cellFont.value<QFont>() : c.grid->font();
+        const double expected = QFontMetricsF(font).height() * pitch / c.grid->rowHeight(int(c.row));
+        // The words of the table (the title above it is larger), each on the page, none over another.
+        std::vector<pdfwords::Word> table;
+        for (const pdfwords::Word& word : page.words)
+            if (word.box.top() > first->top() - 2 * pitch)
+                table.push_back(word);
+        const QRectF pageRect(QPointF(0, 0), page.size);
+        for (size_t i = 0; i < table.size(); ++i) {
+            const pdfwords::Word& word = table[i];
+            EXPECT_TRUE(pageRect.contains(word.box)) << word.text.toStdString() << " leaves the page";
+            EXPECT_LT(word.box.height(), 1.6 * expected) << word.text.toStdString() << " is too large";
+            for (size_t j = i + 1; j < table.size(); ++j)
+                EXPECT_FALSE(word.box.intersected(table[j].box).width() > 0.5)
+                    << word.text.toStdString() << " runs into " << table[j].text.toStdString();
+        }
+        for (const QRectF& box : {*first, *next})
+            EXPECT_GT(box.height(), 0.6 * expected) << "too small";
     }
 }
 
