@@ -23,7 +23,7 @@ GwlResult projectError(unsigned code)
     return gwlError(GWL_CLASS_PROJECT, code);
 }
 
-QByteArray native(const QString& path)
+QByteArray encodedPath(const QString& path)
 {
     return QFile::encodeName(path);
 }
@@ -98,7 +98,7 @@ GwlResult ProjectStore::refresh()
 {
     struct stat info
     {};
-    if (::stat(native(m_path).constData(), &info) != 0)
+    if (::stat(encodedPath(m_path).constData(), &info) != 0)
         return projectError(errno == ENOENT ? GWL_PROJECT_NOT_FOUND : GWL_PROJECT_UNREADABLE);
     if (m_held.isValid() && FileIdentity::of(info) == m_identity)
         return GWL_OK;
@@ -107,7 +107,7 @@ GwlResult ProjectStore::refresh()
 
 GwlResult ProjectStore::reload()
 {
-    UniqueFd fd(::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(encodedPath(m_path).constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.isValid())
         return projectError(errno == ENOENT ? GWL_PROJECT_NOT_FOUND : GWL_PROJECT_UNREADABLE);
     struct stat info
@@ -168,7 +168,7 @@ GwlResult ProjectStore::createIfMissing()
 
 GwlResult ProjectStore::lockForChange(UniqueFd* lock) const
 {
-    UniqueFd fd(::open(native(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    UniqueFd fd(::open(encodedPath(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!fd.isValid())
         return projectError(GWL_PROJECT_WRITE_FAILED);
     if (!lockWithin(fd.get(), LOCK_EX, LockWait))

@@ -29,7 +29,7 @@ constexpr DriveGeneration kGenerations[] = {
     {"Drive Version 3.2 or higher", 320, "Quintaver"},
 };
 
-const QString kSection = QStringLiteral("General");
+const QString kVersionChoiceSection = QStringLiteral("General");
 const QString kKey = QStringLiteral("OpenBuildVer");
 constexpr int kNoChoice = -1;
 
@@ -80,7 +80,7 @@ bool CDriveVersionDlg::OnInitDialog()
 
 int CDriveVersionDlg::PreselectedBuild()
 {
-    const int stored = GetPrivateProfileInt(kSection, kKey, kNoChoice, platform::IniFilePath());
+    const int stored = GetPrivateProfileInt(kVersionChoiceSection, kKey, kNoChoice, platform::IniFilePath());
     return stored == kNoChoice ? std::end(kGenerations)[-1].build : stored;
 }
 
@@ -110,6 +110,6 @@ void CDriveVersionDlg::OnOK()
         application->m_strDBName = DatabaseName(build, application->m_strDBName, application->m_szLanguage,
                                                 application->m_szAppFolder);
 
-    WritePrivateProfileString(kSection, kKey, QString::number(build), platform::IniFilePath());
+    WritePrivateProfileString(kVersionChoiceSection, kKey, QString::number(build), platform::IniFilePath());
     EndDialog(fw::IDOK);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long kPrintMargin = 1440; // twips
+constexpr long kListPrintMargin = 1440; // twips
 
 QString number(qint64 value)
 {
@@ -127,5 +127,5 @@ void CCamDataListPage::PrintPage()
     const QString title = QStringLiteral("Data List - Profile %1,Segment %2")
                               .arg(profile->number)
                               .arg(m_pSegmentGrid->GetCurrentRow());
-    m_pPointGrid->PrintGrid(title, 1, 1, kPrintMargin, kPrintMargin);
+    m_pPointGrid->PrintGrid(title, 1, 1, kListPrintMargin, kListPrintMargin);
 }

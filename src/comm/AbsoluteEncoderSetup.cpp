@@ -2,15 +2,13 @@
 
 #include "comm/DriveExchange.h"
 #include "comm/DriveFunctions.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 
 namespace comm {
 
 namespace {
-
-constexpr int kReadMode = 0;
-constexpr int kWriteMode = 1;
 
 bool IsHexValue(const QString& value)
 {
@@ -29,7 +27,7 @@ AbsoluteEncoderSetup::AbsoluteEncoderSetup(DriveState& state, TerminalEngine& en
 void AbsoluteEncoderSetup::Start()
 {
     m_state.m_nRequestTag = kEncoderTag;
-    m_engine.SendDriveRequest(kSettingRegister, {}, kReadMode);
+    m_engine.SendDriveRequest(kSettingRegister, {}, DRIVE_READ);
 }
 
 void AbsoluteEncoderSetup::OnReply(const DriveExchange& exchange)
@@ -65,11 +63,11 @@ void AbsoluteEncoderSetup::QueueChain(const QString& setting)
         {kExecuteRegister, kArm},     {kExecuteRegister, kExecute}};
     m_state.m_nRequestTag = kEncoderTag;
     for (const auto& [address, data] : writes)
-        m_engine.SendDriveRequest(address, data, kWriteMode);
+        m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
     // The last two reset the drive: their echo reconnects.
     m_state.m_nRequestTag = kDriveResetTag;
-    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, kWriteMode);
-    m_engine.SendDriveRequest(kExecuteRegister, kExecute, kWriteMode);
+    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, DRIVE_WRITE);
+    m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE);
     m_state.m_nRequestTag = 0;
 }
 

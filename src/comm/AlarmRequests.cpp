@@ -1,16 +1,12 @@
 #include "comm/AlarmRequests.h"
 
 #include "comm/DriveFunctions.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "platform/TextHelpers.h"
 
 namespace comm {
-
-namespace {
-constexpr int kReadMode = 0;
-constexpr int kWriteMode = 1;
-} // namespace
 
 AlarmRequests::AlarmRequests(TerminalEngine& engine)
     : m_engine(engine)
@@ -21,7 +17,7 @@ void AlarmRequests::Refresh()
     int& tag = m_engine.State().m_nRequestTag;
     for (int reg = kFirstRegister; reg <= kCurrentRegister; ++reg) {
         tag = kAlarmTag;
-        m_engine.SendDriveRequest(IntToHexText(reg), {}, kReadMode);
+        m_engine.SendDriveRequest(IntToHexText(reg), {}, DRIVE_READ);
     }
     tag = 0;
 }
@@ -58,7 +54,7 @@ void AlarmRequests::Write(const QString& address, const QString& data)
 {
     int& tag = m_engine.State().m_nRequestTag;
     tag = kAlarmTag;
-    m_engine.SendDriveRequest(address, data, kWriteMode);
+    m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
     tag = 0;
 }
 

@@ -12,8 +12,6 @@ namespace comm {
 
 namespace {
 
-constexpr int kImmediateMode = 2;
-
 void ShowLimit(const QString& text)
 {
     fw::interaction().messageBox(fw::TranslateText(text), {}, fw::MB_OK);

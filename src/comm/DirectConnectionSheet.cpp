@@ -14,10 +14,10 @@ namespace {
 
 const QString kDriver = QStringLiteral("DRVR");
 const QString kPort = QStringLiteral("PORT");
-const QString kDirectTemplate = QStringLiteral("DIRECT");
+const QString kDirectEntryName = QStringLiteral("DIRECT");
 constexpr int kLowestBaudRate = 1200;
 constexpr int kHighestDoubledBaudRate = 38400;
-constexpr int kLargestNode = 99;
+constexpr int kLargestDirectNode = 99;
 constexpr int kSmallestTimeout = 1; // the library refuses a time-out of 0
 constexpr int kLargestTimeout = 5000;
 constexpr int kLargestRetries = 6;
@@ -110,7 +110,7 @@ void CDirectCommPage::OnMakeDefault()
 {
     // The template entry stores it; this instance's configuration stays as it is.
     const QString name = m_server.m_DirectPLC.Name;
-    m_server.m_DirectPLC.Name = kDirectTemplate;
+    m_server.m_DirectPLC.Name = kDirectEntryName;
     m_server.SetPLCSettings(portList(), kDriver, kPort, true);
     m_server.m_DirectPLC.Name = name;
 }
@@ -123,7 +123,7 @@ CDirectNetworkPage::CDirectNetworkPage(CGatewayServer& server)
 {
     using namespace res;
     fw::FormBuilder form(*this);
-    QSpinBox* node = form.AddSpinBox(IDC_DIRECT_NODE, QStringLiteral("Node Number"), 0, kLargestNode);
+    QSpinBox* node = form.AddSpinBox(IDC_DIRECT_NODE, QStringLiteral("Node Number"), 0, kLargestDirectNode);
     QSpinBox* timeout =
         form.AddSpinBox(IDC_DIRECT_TIMEOUT, QStringLiteral("Communications Timeout"), 0, kLargestTimeout);
     form.AddSpinBox(IDC_DIRECT_RETRIES, QStringLiteral("Number of retries"), 0, kLargestRetries);
@@ -187,9 +187,9 @@ void CDirectNetworkPage::OnMakeDefault()
     // What the template keeps must be a link the library accepts.
     if (!UpdateData(true))
         return;
-    QString configuration = m_server.GetPLCSetting({}, {}, 0, true, kDirectTemplate);
+    QString configuration = m_server.GetPLCSetting({}, {}, 0, true, kDirectEntryName);
     writeValues(configuration);
-    m_server.ApplyPLCConfig(kDirectTemplate, configuration);
+    m_server.ApplyPLCConfig(kDirectEntryName, configuration);
 }
 
 // ---- the sheet

@@ -16,12 +16,6 @@ namespace {
 constexpr int kVersionCommand = 0x3F;
 constexpr int kBuildCommand = 0x78;
 constexpr int kCapabilitiesCommand = 0x48;
-constexpr int kRequestOutstanding = 6;
-
-QChar ModeOf(const QString& reply)
-{
-    return reply.size() > 2 ? reply[2] : QChar();
-}
 
 } // namespace
 
@@ -50,7 +44,7 @@ bool DriveIdentification::OnStartupReply(DriveExchange& exchange)
     QString& reply = exchange.reply;
     const QString& request = exchange.request.text;
     const bool registerReply = reply.startsWith(u'W');
-    const bool commandReply = reply.startsWith(u'N') && ModeOf(reply) == u'2';
+    const bool commandReply = reply.startsWith(u'N') && DriveReply(reply).mode() == u'2';
     // An error reply carries the error code where the command stands, and its status word is taken
     // already: what it answers is the request's command.
     if (exchange.replyError && request.startsWith(u'N')) {

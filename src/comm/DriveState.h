@@ -5,6 +5,10 @@
 
 namespace comm {
 
+// Work modes sent in "N" requests (DriveState::m_nWorkMode).
+inline constexpr int kImmediateMode = 2;
+inline constexpr int kRequestOutstanding = 6;
+
 // The connection's state as the main frame keeps it: on-line, the identification, the decoded status
 // word, the work mode and the request tag. The frame owns the one value and passes it to the engine,
 // the dispatcher and the sequences that read or change it.

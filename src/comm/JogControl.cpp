@@ -1,18 +1,14 @@
 #include "comm/JogControl.h"
 
 #include "comm/DriveFunctions.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "platform/TextHelpers.h"
 
 namespace comm {
 
-namespace {
-
-constexpr int kReadMode = 0;
-constexpr int kWriteMode = 1;
-
-} // namespace
+namespace {} // namespace
 
 JogControl::JogControl(TerminalEngine& engine)
     : m_engine(engine)
@@ -24,7 +20,7 @@ void JogControl::Enter(bool linearMotor)
     m_bJogMode = true;
     Write(kFunctionRegister, kJogFunction);
     m_engine.State().m_nRequestTag = kJogTag;
-    m_engine.SendDriveRequest(SpeedRegister(), {}, kReadMode);
+    m_engine.SendDriveRequest(SpeedRegister(), {}, DRIVE_READ);
 }
 
 void JogControl::Leave()
@@ -65,7 +61,7 @@ void JogControl::Stop()
     m_motion = Motion::Stop;
     m_engine.DiscardQueued(&JogControl::IsMoveWrite);
     m_engine.State().m_nRequestTag = kJogTag;
-    m_engine.SendDriveRequestFirst(kExecuteRegister, kStop, kWriteMode);
+    m_engine.SendDriveRequestFirst(kExecuteRegister, kStop, DRIVE_WRITE);
 }
 
 void JogControl::ServoOn()
@@ -91,7 +87,7 @@ QString JogControl::SpeedRegister() const
 void JogControl::Write(const QString& address, const QString& data)
 {
     m_engine.State().m_nRequestTag = kJogTag;
-    m_engine.SendDriveRequest(address, data, kWriteMode);
+    m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
 }
 
 } // namespace comm

@@ -1,5 +1,6 @@
 #include "comm/ParameterDownload.h"
 
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/ParameterRows.h"
 #include "comm/ParameterTransferHost.h"
@@ -10,10 +11,6 @@
 #include "platform/TextHelpers.h"
 
 namespace comm {
-
-namespace {
-constexpr int kWriteMode = 1;
-} // namespace
 
 ParameterDownload::ParameterDownload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
                                      QObject* parent)
@@ -53,7 +50,7 @@ void ParameterDownload::Start()
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
         m_state.m_nRequestTag = kLockTag;
-        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, kWriteMode, owner());
+        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, DRIVE_WRITE, owner());
         return;
     }
     DownloadParametersStep(0);
@@ -87,7 +84,7 @@ void ParameterDownload::OnRequestOutcome(const RequestOutcome& outcome)
 void ParameterDownload::writeLockValue()
 {
     m_state.m_nRequestTag = kLockTag;
-    m_engine.SendDriveRequest(kLockRegister, kLockValue, kWriteMode, owner());
+    m_engine.SendDriveRequest(kLockRegister, kLockValue, DRIVE_WRITE, owner());
 }
 
 void ParameterDownload::endDownload()
@@ -136,7 +133,7 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
                                      fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
-    m_engine.SendDriveRequest(RegisterOf(key), *data, kWriteMode, owner());
+    m_engine.SendDriveRequest(RegisterOf(key), *data, DRIVE_WRITE, owner());
 }
 
 bool ParameterDownload::OnUnlocked()

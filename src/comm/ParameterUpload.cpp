@@ -1,5 +1,6 @@
 #include "comm/ParameterUpload.h"
 
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterRows.h"
@@ -12,8 +13,6 @@
 namespace comm {
 
 namespace {
-
-constexpr int kReadMode = 0;
 
 // The value text of a row for the four data digits of a reply.
 QString ValueText(const QString& data, bool hex)
@@ -71,7 +70,7 @@ void ParameterUpload::queueUploadRead(const QString& address)
     if (m_state.m_bAbort)
         return;
     m_state.m_nRequestTag = kParameterTag;
-    m_engine.SendDriveRequest(address, QStringLiteral("0000"), kReadMode, OwnerRef(this));
+    m_engine.SendDriveRequest(address, QStringLiteral("0000"), DRIVE_READ, OwnerRef(this));
 }
 
 void ParameterUpload::endUploadStep()

@@ -1,5 +1,6 @@
 #include "comm/PasswordDlg.h"
 
+#include "comm/DriveMessage.h"
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
@@ -12,7 +13,6 @@ namespace {
 
 const QString kAccessCode = QStringLiteral("8062");
 constexpr int kEntryLength = 4;
-constexpr int kWriteMode = 1;
 
 } // namespace
 
@@ -55,6 +55,6 @@ void CPasswordDlg::OnOK()
         return;
     }
     if (m_drive.IsOnLine())
-        m_drive.SendDriveRequest(kUnlockRequestTag, kUnlockRegister, kUnlockValue, kWriteMode);
+        m_drive.SendDriveRequest(kUnlockRequestTag, kUnlockRegister, kUnlockValue, comm::DRIVE_WRITE);
     EndDialog(fw::IDOK);
 }

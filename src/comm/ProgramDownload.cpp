@@ -15,7 +15,6 @@
 namespace comm {
 
 namespace {
-constexpr int kImmediateMode = 2;
 constexpr int kProgramMode = 4;
 } // namespace
 

@@ -9,7 +9,7 @@ namespace comm {
 
 namespace {
 
-const QString kListType = QStringLiteral("List");
+const QString kListArgumentType = QStringLiteral("List");
 
 // Whether the number can be written in a field of the bits: its two's complement or its unsigned value.
 bool FitsBits(qint64 value, int bits)
@@ -45,7 +45,7 @@ std::optional<QString> ArgumentField(const CommandListRecord& argument, const QS
         return std::nullopt;
     if (value.trimmed().isEmpty() && !argument.required)
         return QString(width, u'0');
-    if (argument.logicalType == kListType) {
+    if (argument.logicalType == kListArgumentType) {
         for (const CommandListItem& item : argument.items) {
             if (!item.text.isEmpty() && item.text.compare(value, Qt::CaseInsensitive) == 0)
                 return FitsBits(item.value, bits) ? std::optional(HexField(item.value, width)) : std::nullopt;
@@ -81,7 +81,8 @@ LineFormatResult FormatCommandLine(const CProgramLine& line, const VariableDirec
             ArgumentField(argument, value, i, variables, formatted.argumentFlags);
         if (!field) {
             LineFormatResult refused;
-            refused.argumentName = argument.description.isEmpty() ? argument.argumentName : argument.description;
+            refused.argumentName =
+                argument.description.isEmpty() ? argument.argumentName : argument.description;
             refused.value = value;
             return refused;
         }

@@ -6,10 +6,6 @@
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
-namespace {
-constexpr int kRequestOutstanding = 6; // work mode
-} // namespace
-
 CResetToDefaultDlg::CResetToDefaultDlg(comm::TerminalEngine& engine, QWidget* parent)
     : fw::Dialog(parent)
     , m_engine(engine)
@@ -38,7 +34,7 @@ void CResetToDefaultDlg::OnTimer()
 {
     comm::DriveState& state = m_engine.State();
     state.m_nRequestTag = 0;
-    state.m_nWorkMode = kRequestOutstanding;
+    state.m_nWorkMode = comm::kRequestOutstanding;
     m_engine.SendCommandRequest(kStatusCommand, {}, 0, false, QStringLiteral("00000000"));
     EndDialog(1);
 }

@@ -1,5 +1,6 @@
 #include "comm/TransferProgressDlg.h"
 
+#include "comm/DriveState.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kMaxUpperBound = 0xFFFF; // the bar's range is 16 bits
-constexpr int kImmediateMode = 2;
 constexpr int kStopProgramCommand = 94;
 const QString kStopProgramTail = QStringLiteral("01");
 // A Program-mode line goes with mode digit 4, or C when it carries the argument flags byte.
@@ -97,7 +97,7 @@ void CTransferProgressDlg::OnCancel()
         const QChar mode = inFlight.size() > kModeDigitIndex ? inFlight.at(kModeDigitIndex) : QChar();
         if (mode == kProgramModeDigit || mode == kProgramModeWithFlagsDigit) {
             m_host.SetRequestTag(0);
-            m_host.SetWorkMode(kImmediateMode);
+            m_host.SetWorkMode(comm::kImmediateMode);
             m_host.SendCommandRequest(kStopProgramCommand, kStopProgramTail);
         }
     }

@@ -1,6 +1,7 @@
 #include "comm/TuningSequence.h"
 
 #include "comm/DriveFunctions.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/ParameterRows.h"
 #include "comm/ParameterTransferHost.h"
@@ -14,9 +15,6 @@ namespace comm {
 
 namespace {
 
-constexpr int kReadMode = 0;
-constexpr int kWriteMode = 1;
-constexpr int kRequestOutstanding = 6;
 const QString kPendingTail = QStringLiteral("17");
 
 // The engine's give-up time for one request: every re-send waits its time-out once more.
@@ -112,13 +110,13 @@ void TuningSequence::restorePollPermit()
 void TuningSequence::RequestInertiaRatio()
 {
     m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, kReadMode, OwnerRef(this));
+    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, DRIVE_READ, OwnerRef(this));
 }
 
 void TuningSequence::WriteCommandFilter(int value)
 {
     m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), kWriteMode, OwnerRef(this));
+    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), DRIVE_WRITE, OwnerRef(this));
 }
 
 std::optional<int> TuningSequence::TakeInertiaRatioReply(const QString& reply)
@@ -132,7 +130,7 @@ std::optional<int> TuningSequence::TakeInertiaRatioReply(const QString& reply)
 void TuningSequence::WriteInertiaRatio()
 {
     m_state.m_nRequestTag = 0;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), kWriteMode,
+    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), DRIVE_WRITE,
                               OwnerRef(this));
 }
 
@@ -156,7 +154,7 @@ bool TuningSequence::readsUserParameters() const
 
 void TuningSequence::readRegister(const QString& address)
 {
-    m_engine.SendDriveRequest(address, {}, kReadMode, OwnerRef(this));
+    m_engine.SendDriveRequest(address, {}, DRIVE_READ, OwnerRef(this));
 }
 
 void TuningSequence::ReadTuningValuesStep(int step)
@@ -336,7 +334,7 @@ void TuningSequence::writeNextTunedValue()
     // The permit stays cleared until the last echo; each write renews its deadline.
     clearPollPermit();
     const TunedRegister& value = m_writes.at(m_nWritten);
-    m_engine.SendDriveRequest(value.address, value.data, kWriteMode, OwnerRef(this));
+    m_engine.SendDriveRequest(value.address, value.data, DRIVE_WRITE, OwnerRef(this));
 }
 
 void TuningSequence::endTunedWrites(TuningRunWindow& run)

@@ -1,5 +1,7 @@
 #include "controls/ChartRenderer.h"
 
+#include "controls/GridColors.h"
+
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
@@ -16,14 +18,9 @@ using Kind = ChartAxisNode::Kind;
 constexpr double kFarPixel = 1e6; // keeps huge data values inside what the painter handles
 constexpr int kMaxAxisSteps = 500;
 
-QColor colorOf(long colorref)
-{
-    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
-}
-
 QPen penOf(const ChartLineStyleNode& line)
 {
-    QPen pen(colorOf(line.color));
+    QPen pen(controls::colorFromRgbRef(line.color));
     pen.setWidthF(std::max<long>(1, line.width));
     pen.setCapStyle(Qt::SquareCap);
     switch (line.pattern) {
@@ -139,12 +136,12 @@ QFont ChartRenderer::fontOf(const ChartFontNode& node) const
 
 QColor ChartRenderer::backgroundOf(const ChartColorsNode& colors) const
 {
-    return colorOf(colors.ownBackground ? colors.background : m_model.colors.background);
+    return controls::colorFromRgbRef(colors.ownBackground ? colors.background : m_model.colors.background);
 }
 
 QColor ChartRenderer::foregroundOf(const ChartColorsNode& colors) const
 {
-    return colorOf(colors.ownForeground ? colors.foreground : m_model.colors.foreground);
+    return controls::colorFromRgbRef(colors.ownForeground ? colors.foreground : m_model.colors.foreground);
 }
 
 void ChartRenderer::paint()
@@ -165,7 +162,7 @@ void ChartRenderer::paint()
 void ChartRenderer::paintBackgrounds()
 {
     const QRect chart(QPoint(0, 0), m_model.size);
-    m_painter.fillRect(chart, colorOf(m_model.colors.background));
+    m_painter.fillRect(chart, controls::colorFromRgbRef(m_model.colors.background));
 
     const ChartAreaNode& area = m_model.area;
     const QRect areaRect(int(area.location[0].value), int(area.location[1].value),
@@ -254,7 +251,7 @@ void ChartRenderer::paintGroup(int group)
         }
         flush();
         if (style->symbol.shape >= 2) {
-            m_painter.setPen(QPen(colorOf(style->line.color), 1.0));
+            m_painter.setPen(QPen(controls::colorFromRgbRef(style->line.color), 1.0));
             for (size_t p = 0; p < count; ++p)
                 if (isChartValue(ys[p]) && isChartValue(data.x[p]))
                     drawSymbol(m_painter, QPointF(px[p], m_layout.toPixelY(ys[p], group)),
@@ -444,14 +441,14 @@ void ChartRenderer::paintLabel(const ChartLabelNode& label)
     const QRectF rect(QPointF(std::round(left), std::round(top)), size);
 
     if (label.colors.hasBackground)
-        m_painter.fillRect(rect, colorOf(label.colors.background));
+        m_painter.fillRect(rect, controls::colorFromRgbRef(label.colors.background));
     if (frame > 0) {
-        m_painter.setPen(QPen(colorOf(label.colors.foreground), double(frame)));
+        m_painter.setPen(QPen(controls::colorFromRgbRef(label.colors.foreground), double(frame)));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(rect.adjusted(frame / 2.0, frame / 2.0, -frame / 2.0, -frame / 2.0));
     }
     m_painter.setFont(font);
-    m_painter.setPen(colorOf(label.colors.foreground));
+    m_painter.setPen(controls::colorFromRgbRef(label.colors.foreground));
     m_painter.drawText(rect.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1), Qt::AlignCenter,
                        label.text.text);
 }

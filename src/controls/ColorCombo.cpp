@@ -1,14 +1,11 @@
 #include "controls/ColorCombo.h"
 
+#include "controls/GridColors.h"
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
-
-QColor colorOf(long colorref)
-{
-    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
-}
 
 // Draws an item as a framed colour swatch a quarter of the item wide, then the name.
 class ColorItemDelegate : public QStyledItemDelegate
@@ -26,7 +23,7 @@ public:
         painter->fillRect(r, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
         const QColor windowText = palette.color(QPalette::Text);
         QColor text = selected ? QColor(windowText.rgb() ^ 0xFFFFFF) : windowText;
-        QColor swatch = colorOf(index.data(Qt::UserRole).toLongLong());
+        QColor swatch = controls::colorFromRgbRef(index.data(Qt::UserRole).toLongLong());
         if (!enabled) {
             text = palette.color(QPalette::Disabled, QPalette::Text);
             swatch = text;

@@ -1,5 +1,7 @@
 #include "controls/TextLabel.h"
 
+#include "controls/GridColors.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
@@ -12,11 +14,6 @@
 namespace {
 
 constexpr int kUnboundedWidth = 1 << 20;
-
-QColor colorOf(long colorref)
-{
-    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
-}
 
 long colorrefOf(const QColor& color)
 {
@@ -315,15 +312,15 @@ void CTextLabel::setStaticStyle(unsigned style)
 QColor CTextLabel::currentTextColor() const
 {
     if (m_flashKind == FlashKind::Text && !m_flashPhase)
-        return m_backgroundBrush ? colorOf(*m_backgroundBrush) : QColor(Qt::black);
-    return colorOf(m_textColor);
+        return m_backgroundBrush ? controls::colorFromRgbRef(*m_backgroundBrush) : QColor(Qt::black);
+    return controls::colorFromRgbRef(m_textColor);
 }
 
 void CTextLabel::DrawGradient(QPainter& painter, const QRect& rect, long start, long end, int steps) const
 {
     for (const GradientBand& band : gradientBands(rect, start, end, steps))
         painter.fillRect(QRect(band.left, rect.top(), band.right - band.left, rect.height()),
-                         colorOf(band.colorref));
+                         controls::colorFromRgbRef(band.colorref));
 }
 
 void CTextLabel::drawText(QPainter& painter, const QRect& rect)
@@ -343,7 +340,7 @@ void CTextLabel::drawText(QPainter& painter, const QRect& rect)
     painter.drawText(rect, flags, text);
     if (m_embossed) {
         const int offset = m_embossDirection ? 1 : -1;
-        painter.setPen(colorOf(m_highlightColor));
+        painter.setPen(controls::colorFromRgbRef(m_highlightColor));
         painter.drawText(rect.translated(offset, offset), flags, text);
     }
 }
@@ -356,7 +353,8 @@ void CTextLabel::paintEvent(QPaintEvent* event)
         if (m_gradient != 0)
             DrawGradient(painter, client, m_background, m_gradientEnd, 100);
         else
-            painter.fillRect(client, m_backgroundBrush ? colorOf(*m_backgroundBrush) : m_faceColor);
+            painter.fillRect(client,
+                             m_backgroundBrush ? controls::colorFromRgbRef(*m_backgroundBrush) : m_faceColor);
     }
     drawText(painter, client);
     painter.end();

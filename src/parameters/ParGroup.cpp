@@ -16,7 +16,7 @@
 
 namespace {
 
-platform::Database* applicationDatabase()
+platform::Database* parameterDatabaseOfApp()
 {
     parameters::ParametersApp* app = parameters::FindParametersApp();
     return app ? app->ParameterDatabase() : nullptr;
@@ -25,7 +25,7 @@ platform::Database* applicationDatabase()
 } // namespace
 
 CParGroup::CParGroup(QWidget* parent)
-    : CParGroup(applicationDatabase(), parent)
+    : CParGroup(parameterDatabaseOfApp(), parent)
 {}
 
 CParGroup::CParGroup(platform::Database* db, QWidget* parent)

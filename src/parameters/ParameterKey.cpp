@@ -6,7 +6,7 @@ namespace {
 
 constexpr qsizetype kDigitCount = 3;
 
-bool isHexDigit(QChar c)
+bool isKeyHexDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
@@ -18,7 +18,7 @@ bool IsParameterKey(const QString& key)
     if (key.size() != 2 + kDigitCount || !key.startsWith(QLatin1String("Pn"), Qt::CaseInsensitive))
         return false;
     for (qsizetype i = 2; i < key.size(); ++i) {
-        if (!isHexDigit(key[i]))
+        if (!isKeyHexDigit(key[i]))
             return false;
     }
     return true;

@@ -28,7 +28,7 @@ const QString kVariablesQuery = QStringLiteral(
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 
-constexpr long kButtonFace = 0x8000000F;
+constexpr long kShadedRowColor = 0x8000000F;
 constexpr int kWatchHeight = 100;    // pixels
 constexpr int kShownMinHeight = 300; // pixels, the window with its list
 constexpr int kTimerMs = 100;
@@ -228,7 +228,7 @@ void CVariablesDlg::GroupVariableList()
         grid->SetMergeMode(2);
         grid->SetRowMerge(r, true);
         grid->SetRowProperty145(r, 1);
-        grid->SetCellRangeProperty(6, r, 0, r, grid->GetCols() - 1, kButtonFace);
+        grid->SetCellRangeProperty(6, r, 0, r, grid->GetCols() - 1, kShadedRowColor);
         ++r; // past the heading to its first variable
     }
     grid->SetRowProperty145(1, 0);

@@ -23,14 +23,14 @@ namespace {
 constexpr long kMeasureSeries = 5; // an extra series of group 1 carries the measurement line on output
 constexpr long kMeasureLineColor = 0xFF0000;
 
-QString translated(const char* text)
+QString translatedText(const char* text)
 {
     return fw::TranslateText(QString::fromUtf8(text));
 }
 
 void reportUnwritable(const QString& path)
 {
-    fw::MessageBox(translated("The file %1 could not be written.").arg(path), {},
+    fw::MessageBox(translatedText("The file %1 could not be written.").arg(path), {},
                    fw::MB_OK | fw::MB_ICONSTOP);
 }
 

@@ -19,7 +19,7 @@ using trace::GraphRow;
 
 namespace {
 
-constexpr long kMeasureLineColor = 0xFF0000; // blue
+constexpr long kMeasurePenColor = 0xFF0000; // blue
 
 QColor colorOf(long colorref)
 {
@@ -239,7 +239,7 @@ void CChartsView::OnChartRepaint(QPainter* painter)
         const QPoint from = labelPixel(label(QStringLiteral("Pos1")));
         const QPoint to = labelPixel(label(QStringLiteral("Pos2")));
         painter->save();
-        painter->setPen(QPen(colorOf(kMeasureLineColor), 2));
+        painter->setPen(QPen(colorOf(kMeasurePenColor), 2));
         painter->drawLine(from, to);
         painter->restore();
     }

@@ -18,7 +18,7 @@ namespace tuning {
 
 namespace {
 
-constexpr long kRed = 255;
+constexpr long kRedBackground = 255;
 constexpr long kWindowColor = 0x80000005;
 constexpr int kGridWidthPixels = 40;
 
@@ -140,7 +140,7 @@ void CMechMeasureDlg::MarkLastRows(int rows)
     if (rows < 1 || count < 1)
         return;
     const long first = std::max(0L, count - rows);
-    m_pGrid->SetCellRangeProperty(6, first, 0, count - 1, 0, kRed);
+    m_pGrid->SetCellRangeProperty(6, first, 0, count - 1, 0, kRedBackground);
 }
 
 void CMechMeasureDlg::setExecutionRange(int halfExecutions)

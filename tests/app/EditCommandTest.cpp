@@ -1,6 +1,7 @@
 // Editing a command's arguments: sent at once outside Program mode, put into the program in it.
 #include "app/StartupFixture.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/MainFrame.h"
 #include "comm/CommandCatalogue.h"
 #include "comm/HistoryDlg.h"
@@ -12,9 +13,6 @@
 #include "program/ProgramView.h"
 
 namespace {
-
-constexpr int kServo = 69;
-constexpr int kHome = 130;
 
 class EditCommand : public StartupFixture
 {
@@ -59,7 +57,7 @@ TEST_F(EditCommand, OutsideProgramModeTheCommandIsSentWithTheCommandTag)
 {
     frame->SetMode(2);
     answerWith({"Off"});
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     ASSERT_EQ(frame->Session().Engine().Queue().size(), 1u);
     EXPECT_EQ(frame->Session().Engine().Queue().front().tag, 3);
     EXPECT_EQ(
@@ -71,7 +69,7 @@ TEST_F(EditCommand, CancelAndUnknownOpCodesSendNothing)
 {
     frame->SetMode(2);
     fw::interaction().answerNextModal([](QDialog& dialog) { dialog.reject(); });
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     app->EditCommand(9999, nullptr);
     EXPECT_TRUE(frame->Session().Engine().Queue().empty());
     EXPECT_EQ(fw::interaction().modalRunCount(), 1) << "no dialog for an unknown op-code";
@@ -83,7 +81,7 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
     ASSERT_NE(view, nullptr);
-    doc->m_lines = {lineOf(kServo, "On"), lineOf(kServo, "Off")};
+    doc->m_lines = {lineOf(kServoCommand, "On"), lineOf(kServoCommand, "Off")};
     doc->UpdateAllViews(nullptr);
     frame->SetMode(4);
 
@@ -91,7 +89,7 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     frame->m_bInsert = false;
     view->SelectLine(1);
     answerWith({"On"});
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     ASSERT_EQ(doc->m_lines.size(), 2);
     EXPECT_EQ(doc->m_lines[1].m_values[0], "On");
     EXPECT_EQ(view->GetCurrentLine(), 1);
@@ -100,9 +98,9 @@ TEST_F(EditCommand, InProgramModeTheLineGoesIntoTheProgramAtTheCurrentLine)
     frame->m_bInsert = true;
     view->SelectLine(0);
     answerWith({});
-    app->EditCommand(kHome, nullptr);
+    app->EditCommand(kHomeCommand, nullptr);
     ASSERT_EQ(doc->m_lines.size(), 3);
-    EXPECT_EQ(doc->m_lines[0].m_nOpCode, kHome);
+    EXPECT_EQ(doc->m_lines[0].m_nOpCode, kHomeCommand);
     EXPECT_EQ(view->GetCurrentLine(), 1);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing goes to the drive";
@@ -112,7 +110,7 @@ TEST_F(EditCommand, ReEditFromTheHistoryInAModeTheCommandDoesNotAllowBeeps)
 {
     frame->SetMode(2);
     answerWith({"On"});
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     CHistoryDlg& history = frame->HistoryDlg();
     history.Grid()->SetCurrentRow(history.m_nEntryIndex);
 
@@ -123,18 +121,18 @@ TEST_F(EditCommand, ReEditFromTheHistoryInAModeTheCommandDoesNotAllowBeeps)
         shown = dynamic_cast<CCommandArgumentsDlg&>(dialog).ArgumentText(0);
         dialog.reject();
     });
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     EXPECT_EQ(shown, "On");
     EXPECT_EQ(history.m_nEditRequest, 0);
 
     // A mode the command does not allow.
     for (comm::CommandDefinition& command : *app->m_pCommandList)
-        if (command.opCode == kServo)
+        if (command.opCode == kServoCommand)
             command.sequential = 0;
     frame->SetMode(3);
     history.m_nEditRequest = 1;
     const int runs = fw::interaction().modalRunCount();
-    app->EditCommand(kServo, nullptr);
+    app->EditCommand(kServoCommand, nullptr);
     EXPECT_EQ(fw::interaction().beepCount(), 1);
     EXPECT_EQ(fw::interaction().modalRunCount(), runs);
 }

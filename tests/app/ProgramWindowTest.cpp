@@ -2,6 +2,7 @@
 // command chosen in the workspace's tree, and the variables window as the dispatcher's receiver.
 #include "app/StartupFixture.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/MainFrame.h"
 #include "app/PropPageCmnd.h"
 #include "app/WorkspaceFrame.h"
@@ -37,9 +38,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr int kServo = 69;
-constexpr int kHome = 130;
 
 class ProgramWindow : public StartupFixture
 {
@@ -137,7 +135,7 @@ TEST_F(ProgramWindow, ACommandChosenInTheTreeGoesBeforeTheCurrentLine)
     view->SelectLine(1);
     fw::interaction().answerNextModal(
         [](QDialog& dialog) { dynamic_cast<CCommandArgumentsDlg&>(dialog).OnOK(); });
-    QTreeWidgetItem* home = commandItem(kHome);
+    QTreeWidgetItem* home = commandItem(kHomeCommand);
     ASSERT_NE(home, nullptr);
     home->treeWidget()->setCurrentItem(home);
     frame->m_pWorkspaceFrame->CommandPage()->OnDblClickTree();
@@ -155,7 +153,7 @@ TEST_F(ProgramWindow, ACommandChosenInTheTreeGoesBeforeTheCurrentLine)
     view->EditCurrentLine();
     EXPECT_EQ(rows(), (QStringList{"Servo  On", "Home", "Servo  On", ""}));
     EXPECT_TRUE(frame->m_bInsert);
-    EXPECT_EQ(doc->m_lines[2].m_nOpCode, kServo);
+    EXPECT_EQ(doc->m_lines[2].m_nOpCode, kServoCommand);
 }
 
 TEST_F(ProgramWindow, TheArgumentsDialogOfATreeCommandShowsItsHeadersValuesAndButtonsWhole)

@@ -2,6 +2,7 @@
 // recent files and the project information.
 #include "app/StartupFixture.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
 #include "app/PropPageProj.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int kMoveProfile = 67; // six arguments
-constexpr int kServo = 69;
 
 QByteArray ProjectWithBuild(const char* build)
 {
@@ -153,7 +153,7 @@ TEST_F(ProjectFile, ASavedProjectOpensBackTheSame)
     newProject();
     const QString longValue(31, u'7');
     program()->m_lines = {
-        lineOf(kServo, {"On"}),
+        lineOf(kServoCommand, {"On"}),
         lineOf(kMoveProfile, {longValue, longValue, longValue, longValue, longValue, longValue}),
         lineOf(kMoveProfile, {"1", "2", "3", "4", "5", ""})};
     parameters()->Table().SetValue(parameters()->Table().FindRow("Pn103"), "40");
@@ -214,13 +214,13 @@ TEST_F(ProjectFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole)
 {
     startWith(320);
     newProject();
-    program()->m_lines = {lineOf(kServo, {"On"})};
+    program()->m_lines = {lineOf(kServoCommand, {"On"})};
     const QString path = folder->filePath("Kept.VUZ");
     chooseFile(path);
     ASSERT_TRUE(app->SaveProject());
     const QByteArray before = folder->readFile("Kept.VUZ");
 
-    program()->m_lines.append(lineOf(kServo, {"Off"}));
+    program()->m_lines.append(lineOf(kServoCommand, {"Off"}));
     for (int failingStep = 0; failingStep < 6; ++failingStep) {
         SCOPED_TRACE(failingStep);
         fw::interaction().reset();

@@ -1,6 +1,7 @@
 // Project saves killed in the middle: the project file is always one whole version.
 #include "app/StartupFixture.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/MainFrame.h"
 #include "app/ProjectInfoDlg.h"
 #include "fw/ChildFrame.h"
@@ -9,8 +10,6 @@
 #include "support/KilledWriter.h"
 
 namespace {
-
-constexpr int kServo = 69;
 
 class ProjectSaveWriter : public StartupFixture
 {
@@ -29,8 +28,8 @@ protected:
         if (!program || !frame->ProjectInfo())
             return false;
         CProgramLine line;
-        app->FindCommand(line.m_definition, kServo);
-        line.m_nOpCode = kServo;
+        app->FindCommand(line.m_definition, kServoCommand);
+        line.m_nOpCode = kServoCommand;
         line.m_strName = line.m_definition.name;
         line.m_nArgumentCount = std::uint8_t(line.m_definition.argumentCount);
         line.m_values[0] = QStringLiteral("On");

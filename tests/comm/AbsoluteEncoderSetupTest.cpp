@@ -7,8 +7,8 @@
 namespace {
 
 // A reply of the drive to the request (the read of 0002 unless said otherwise).
-comm::DriveExchange Reply(const QString& reply, const QString& request = QStringLiteral("W1000020000"),
-                          bool error = false)
+comm::DriveExchange Exchange(const QString& reply, const QString& request = QStringLiteral("W1000020000"),
+                             bool error = false)
 {
     comm::DriveExchange exchange;
     exchange.request.text = request;
@@ -23,22 +23,22 @@ TEST_F(AbsoluteEncoderSetupTest, TheReadOfRegister0002StartsTheChainWhoseLastTwo
 {
     comm::AbsoluteEncoderSetup setup(host.state, *engine);
     state().m_nRequestTag = comm::AbsoluteEncoderSetup::kEncoderTag;
-    setup.OnReply(Reply(QStringLiteral("W1000021234xx")));
+    setup.OnReply(Exchange(QStringLiteral("W1000021234xx")));
     EXPECT_EQ(queued(),
               (QStringList{"W1100021034/15", "W1120000737/15", "W1120010001/15", "W1120009670/15",
                            "W1120010002/15", "W1120010001/15", "W1120000737/12", "W1120010001/12"}));
     EXPECT_EQ(state().m_nRequestTag, 0);
 
-    setup.OnReply(Reply(QStringLiteral("W1100021034xx"), QStringLiteral("W1100021034")));
+    setup.OnReply(Exchange(QStringLiteral("W1100021034xx"), QStringLiteral("W1100021034")));
     EXPECT_EQ(engine->Queue().size(), 8u) << "only the read's reply starts the chain";
 }
 
 TEST_F(AbsoluteEncoderSetupTest, ARefusedStepEndsTheChainWithoutTheReset)
 {
     comm::AbsoluteEncoderSetup setup(host.state, *engine);
-    setup.OnReply(Reply(QStringLiteral("W1000021234xx")));
+    setup.OnReply(Exchange(QStringLiteral("W1000021234xx")));
     state().m_nRequestTag = comm::AbsoluteEncoderSetup::kEncoderTag;
-    setup.OnReply(Reply(QStringLiteral("W1800021034xx"), QStringLiteral("W1100021034"), true));
+    setup.OnReply(Exchange(QStringLiteral("W1800021034xx"), QStringLiteral("W1100021034"), true));
     EXPECT_TRUE(engine->Queue().empty()) << "no function write and no drive reset follow a refused step";
     EXPECT_EQ(state().m_nRequestTag, 0);
 }
@@ -47,7 +47,7 @@ TEST_F(AbsoluteEncoderSetupTest, ASettingThatIsNotFourHexadecimalDigitsStartsNot
 {
     comm::AbsoluteEncoderSetup setup(host.state, *engine);
     for (const char* text : {"W10000212", "W1000021G34xx"})
-        setup.OnReply(Reply(QLatin1String(text)));
+        setup.OnReply(Exchange(QLatin1String(text)));
     EXPECT_TRUE(engine->Queue().empty()) << "no write of a broken value, no reset";
 }
 

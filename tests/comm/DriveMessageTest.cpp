@@ -1,5 +1,7 @@
 #include "comm/DriveMessage.h"
 
+#include "support/QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,14 +13,6 @@ using comm::CommandRequest;
 using comm::ComputeChecksum;
 using comm::DriveReply;
 using comm::ReplyOutcome;
-
-QT_BEGIN_NAMESPACE
-// Readable failure output for the lines compared below.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

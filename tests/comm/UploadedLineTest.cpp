@@ -32,7 +32,7 @@ QList<CommandDefinition> Catalogue()
     return {move, servo};
 }
 
-class Variables : public comm::VariableDirectory
+class NamedVariables : public comm::VariableDirectory
 {
 public:
     std::optional<int> VariableIndex(const QString&) const override { return std::nullopt; }
@@ -55,7 +55,7 @@ class UploadedLine : public ::testing::TestWithParam<UploadCase>
 TEST_P(UploadedLine, DecodesTheArgumentsByTheirCatalogueTypes)
 {
     const UploadCase& c = GetParam();
-    Variables variables;
+    NamedVariables variables;
     const auto decoded = comm::DecodeUploadedLine(QString::fromLatin1(c.reply), Catalogue(), &variables);
     if (!c.display) {
         EXPECT_FALSE(decoded);

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray Frame(const QByteArray& node, const QByteArray& text)
+QByteArray FramedRequest(const QByteArray& node, const QByteArray& text)
 {
     QByteArray frame = "\x02" + node + "000" + text + "\x03";
     return frame + drivesim::compoway::blockCheck(frame.mid(1).toStdString());
@@ -38,12 +38,12 @@ protected:
 
 TEST_F(CompowayProcess, AnswersAFrameOnTheLineAndLogsItReadably)
 {
-    drive->write(Frame("03", "3403"
-                             "00000001"
-                             "0304"
-                             "0002"));
+    drive->write(FramedRequest("03", "3403"
+                                     "00000001"
+                                     "0304"
+                                     "0002"));
     const QByteArray response = drive->readChunks(300ms).join();
-    EXPECT_EQ(response, Frame("03", "").left(3) +
+    EXPECT_EQ(response, FramedRequest("03", "").left(3) +
                             "00"
                             "00"
                             "3403"

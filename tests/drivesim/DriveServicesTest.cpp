@@ -7,7 +7,7 @@ using namespace drivesim;
 
 namespace {
 
-std::string request(const std::string& body)
+std::string requestLine(const std::string& body)
 {
     return body + hexDigits(static_cast<unsigned>(lineChecksum(body)), 2);
 }
@@ -51,10 +51,12 @@ TEST(DriveServices, AnAddedServiceTakesItsRequestsWritesTicksAndControlCommands)
     ProbeService& probe = protocol.services().add(std::make_unique<ProbeService>());
     ControlCommands commands{state, faults, &protocol.services()};
 
-    EXPECT_EQ(protocol.respond(request("N120733")), finishReply("N120733AB", true));
-    EXPECT_EQ(protocol.respond(request("N16006A")).value_or("").substr(0, 7), "N12006A"); // earlier service
-    EXPECT_EQ(protocol.respond(request("W1120001234")), finishReply("W1120001234", true));
-    EXPECT_EQ(protocol.respond(request("W1177770001")), finishReply("W1377770000", true)); // refused: unheard
+    EXPECT_EQ(protocol.respond(requestLine("N120733")), finishReply("N120733AB", true));
+    EXPECT_EQ(protocol.respond(requestLine("N16006A")).value_or("").substr(0, 7),
+              "N12006A"); // earlier service
+    EXPECT_EQ(protocol.respond(requestLine("W1120001234")), finishReply("W1120001234", true));
+    EXPECT_EQ(protocol.respond(requestLine("W1177770001")),
+              finishReply("W1377770000", true)); // refused: unheard
     EXPECT_EQ(probe.writes, std::vector<std::string>{"20001234"});
 
     protocol.tick(250);

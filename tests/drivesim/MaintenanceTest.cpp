@@ -7,15 +7,16 @@ using namespace drivesim::testing;
 
 namespace {
 
-// The write of a register as the program sends it, and the echo it expects.
-std::string write(uint16_t address, uint16_t value)
+// The write request of a register as the program sends it, and the echo it expects.
+std::string writeRequest(uint16_t address, uint16_t value)
 {
     return "W11" + hexDigits(address, 4) + hexDigits(value, 4);
 }
 
 void expectEcho(DriveUnderTest& drive, uint16_t address, uint16_t value)
 {
-    EXPECT_EQ(drive.ask(write(address, value)), reply(write(address, value))) << write(address, value);
+    EXPECT_EQ(drive.ask(writeRequest(address, value)), reply(writeRequest(address, value)))
+        << writeRequest(address, value);
 }
 
 TEST(Alarms, EachResetFunctionClearsOnlyItsOwnAlarm)
@@ -93,7 +94,7 @@ TEST(ResetToDefaults, RegistersTakeTheirDefaultsAndTheDriveNeedsARestart)
     drive.ask("N12014501");
     expectEcho(drive, 0x0304, 1000);
     expectEcho(drive, 0x2000, 0x9439);
-    EXPECT_EQ(drive.ask(write(0x2001, 0x0001)), reply("W1820010000"));
+    EXPECT_EQ(drive.ask(writeRequest(0x2001, 0x0001)), reply("W1820010000"));
     EXPECT_EQ(drive.ask("W1003040000"), reply("W10030403E8"));
     EXPECT_EQ(drive.control("defaultstime 10").back(), "OK");
     EXPECT_EQ(drive.control("defaultstime x").front().rfind("ERROR", 0), 0u);
@@ -175,7 +176,7 @@ TEST(AbsoluteEncoder, TheSetupChainResetsTheMultiTurnCountAndRestartsTheDriveAft
     expectEcho(drive, 0x2001, 0x0001);
     EXPECT_EQ(drive.dumped("encoder.multiturn"), "-3");
     drive.ask("N12014501");
-    EXPECT_EQ(drive.ask(write(0x2001, 0x0002)), reply("W1820010000"));
+    EXPECT_EQ(drive.ask(writeRequest(0x2001, 0x0002)), reply("W1820010000"));
     EXPECT_EQ(drive.control("multiturn 40000").front().rfind("ERROR", 0), 0u);
 }
 

@@ -145,7 +145,7 @@ TEST_F(OnlineDrive, SeveralDriveErrorsOpenWindowsThatLeaveEachCaptionInSight)
     }
 }
 
-struct PaneCase
+struct StatusPaneCase
 {
     const char* status; // the drive's status word
     struct Shown
@@ -161,7 +161,7 @@ TEST_F(OnlineDrive, TheStatusPanesShowTheDrivesStateWithIconsAndWholeTexts)
     startWith({});
     ASSERT_TRUE(goOnLine());
     using namespace res;
-    const PaneCase cases[] = {
+    const StatusPaneCase cases[] = {
         {"0006",
          {{ID_INDICATOR_SERVO, 134, "Servo on"},
           {ID_INDICATOR_RUN, 241, "Stop"},
@@ -175,11 +175,12 @@ TEST_F(OnlineDrive, TheStatusPanesShowTheDrivesStateWithIconsAndWholeTexts)
           {ID_INDICATOR_RUN, 241, "Stop"},
           {ID_INDICATOR_RESET, 242, "Need Reset"}}},
     };
-    for (const PaneCase& c : cases) {
+    for (const StatusPaneCase& c : cases) {
         SCOPED_TRACE(c.status);
         control(QStringLiteral("status ") + QLatin1String(c.status));
-        ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_strStatusWord == QLatin1String(c.status); }));
-        for (const PaneCase::Shown& shown : c.panes) {
+        ASSERT_TRUE(
+            waitFor([&] { return frame->Session().State().m_strStatusWord == QLatin1String(c.status); }));
+        for (const StatusPaneCase::Shown& shown : c.panes) {
             MainFrameStatusPane* pane = frame->pane(shown.pane);
             EXPECT_EQ(pane->iconId(), shown.icon) << shown.pane;
             EXPECT_TRUE(pane->hasIcon()) << shown.pane << ": the icon is among the resources";

@@ -13,7 +13,7 @@
 namespace {
 
 // The sample motor series copied into the application folder.
-struct MotorStore : WizardFixture
+struct ProjectMotorStore : WizardFixture
 {
     using WizardFixture::copyMotorSeries;
 };
@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         ParameterTransfer::SetUp();
-        MotorStore::copyMotorSeries(TestAppFolder::buildAppFolder() + "/Motors", folder->filePath("Motors"));
+        ProjectMotorStore::copyMotorSeries(TestAppFolder::buildAppFolder() + "/Motors",
+                                           folder->filePath("Motors"));
         startWith({"--build", "320", "--database", folder->filePath("Quintaver.mdb")}, {}, 320);
         ASSERT_TRUE(goOnLine());
         fw::interaction().reset();

@@ -15,32 +15,32 @@ namespace {
 
 const QByteArray ReadRequest = gwlink::compowayf::encodeCommand(1, "34030000000103040002");
 
-enum class Reply { Good, EndCode0F, BadBcc, Short, WrongNode, WrongCommand, NoStx, Partial, Silence };
+enum class LineReply { Good, EndCode0F, BadBcc, Short, WrongNode, WrongCommand, NoStx, Partial, Silence };
 
-QByteArray replyTo(Reply reply)
+QByteArray lineReplyTo(LineReply reply)
 {
     switch (reply) {
-    case Reply::Good:
+    case LineReply::Good:
         return driveFrame("0100003403000003040002ABCD");
-    case Reply::EndCode0F:
+    case LineReply::EndCode0F:
         return driveFrame("01000F34031001");
-    case Reply::BadBcc: {
+    case LineReply::BadBcc: {
         QByteArray frame = driveFrame("0100003403000003040002ABCD");
         frame.back() = char(frame.back() ^ 0x11);
         return frame;
     }
-    case Reply::Short:
+    case LineReply::Short:
         return driveFrame("0100");
-    case Reply::WrongNode:
+    case LineReply::WrongNode:
         return driveFrame("0200003403000003040002ABCD");
-    case Reply::WrongCommand:
+    case LineReply::WrongCommand:
         return driveFrame("0100003005000000");
-    case Reply::NoStx:
+    case LineReply::NoStx:
         return QByteArray("0100003403") + '\x03' + 'x';
-    case Reply::Partial:
+    case LineReply::Partial:
         return QByteArray("\x02"
                           "0100003403");
-    case Reply::Silence:
+    case LineReply::Silence:
         break;
     }
     return {};
@@ -50,7 +50,7 @@ struct SerialCase
 {
     const char* name;
     std::uint16_t retries;
-    std::vector<Reply> replies; // one per attempt
+    std::vector<LineReply> replies; // one per attempt
     GwlResult result;
     std::size_t attempts;
 };
@@ -84,8 +84,8 @@ TEST_P(SerialLink, EachCommandEndsInExactlyOneCompletion)
 {
     const SerialCase& c = GetParam();
     std::vector<PtyPeer::Answer> script;
-    for (Reply reply : c.replies)
-        script.push_back([reply](const QByteArray&) { return replyTo(reply); });
+    for (LineReply reply : c.replies)
+        script.push_back([reply](const QByteArray&) { return lineReplyTo(reply); });
     m_peer.setScript(script);
 
     const std::vector<Completion> completions = complete(m_connection, read(c.retries));
@@ -98,43 +98,55 @@ TEST_P(SerialLink, EachCommandEndsInExactlyOneCompletion)
     EXPECT_EQ(done.hasReply, c.result == GWL_OK);
     if (c.result == GWL_OK) {
         EXPECT_EQ(done.blockType, GWL_BLOCK_COMMAND_REPLY);
-        EXPECT_EQ(done.raw, replyTo(c.replies[c.attempts - 1]));
+        EXPECT_EQ(done.raw, lineReplyTo(c.replies[c.attempts - 1]));
     }
     ASSERT_EQ(m_peer.received().size(), c.attempts);
     for (const QByteArray& frame : m_peer.received())
         EXPECT_EQ(frame, ReadRequest);
 }
 
-const GwlResult Timeout = gwlError(GWL_CLASS_LINK, GWL_LINK_TIMEOUT);
+const GwlResult LinkTimeout = gwlError(GWL_CLASS_LINK, GWL_LINK_TIMEOUT);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SerialLink,
     ::testing::Values(
-        SerialCase{"Answer", 0, {Reply::Good}, GWL_OK, 1},
-        SerialCase{"EndCode0FIsAnAnswer", 2, {Reply::EndCode0F}, GWL_OK, 1},
-        SerialCase{"BadBcc", 0, {Reply::BadBcc}, gwlError(GWL_CLASS_LINK, GWL_LINK_BAD_CHECKSUM), 1},
-        SerialCase{"BadBccThenAnswer", 1, {Reply::BadBcc, Reply::Good}, GWL_OK, 2},
-        SerialCase{"SilenceEndsInTimeOut", 2, {Reply::Silence, Reply::Silence, Reply::Silence}, Timeout, 3},
-        SerialCase{"SilenceThenAnswer", 1, {Reply::Silence, Reply::Good}, GWL_OK, 2},
-        SerialCase{"RetriesOfTheEntry", GWL_RETRIES_OF_ENTRY, {Reply::Silence, Reply::Silence}, Timeout, 2},
-        SerialCase{"ShortFrame", 0, {Reply::Short}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
-        SerialCase{"FrameCutOff", 0, {Reply::Partial}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
-        SerialCase{"OtherNode", 0, {Reply::WrongNode}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1},
+        SerialCase{"Answer", 0, {LineReply::Good}, GWL_OK, 1},
+        SerialCase{"EndCode0FIsAnAnswer", 2, {LineReply::EndCode0F}, GWL_OK, 1},
+        SerialCase{"BadBcc", 0, {LineReply::BadBcc}, gwlError(GWL_CLASS_LINK, GWL_LINK_BAD_CHECKSUM), 1},
+        SerialCase{"BadBccThenAnswer", 1, {LineReply::BadBcc, LineReply::Good}, GWL_OK, 2},
+        SerialCase{"SilenceEndsInTimeOut",
+                   2,
+                   {LineReply::Silence, LineReply::Silence, LineReply::Silence},
+                   LinkTimeout,
+                   3},
+        SerialCase{"SilenceThenAnswer", 1, {LineReply::Silence, LineReply::Good}, GWL_OK, 2},
+        SerialCase{"RetriesOfTheEntry",
+                   GWL_RETRIES_OF_ENTRY,
+                   {LineReply::Silence, LineReply::Silence},
+                   LinkTimeout,
+                   2},
+        SerialCase{"ShortFrame", 0, {LineReply::Short}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
+        SerialCase{"FrameCutOff", 0, {LineReply::Partial}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
         SerialCase{
-            "OtherCommand", 0, {Reply::WrongCommand}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1},
-        SerialCase{"NoStx", 0, {Reply::NoStx}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1}),
+            "OtherNode", 0, {LineReply::WrongNode}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1},
+        SerialCase{"OtherCommand",
+                   0,
+                   {LineReply::WrongCommand},
+                   gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME),
+                   1},
+        SerialCase{"NoStx", 0, {LineReply::NoStx}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPeerTest, QueuedCommandsGoOneAtATimeInOrder)
 {
-    m_peer.setScript({[](const QByteArray&) { return replyTo(Reply::Good); },
+    m_peer.setScript({[](const QByteArray&) { return lineReplyTo(LineReply::Good); },
                       [](const QByteArray&) { return driveFrame("0100003005000000"); }});
     CompletionLog log;
     const QByteArray command = gwlink::compowayf::encodeCommand(1, "3005000");
     ASSERT_EQ(sendCommand(m_session.get(), m_connection, read(0), &log), GWL_OK);
     ASSERT_EQ(sendCommand(m_session.get(), m_connection, {GWL_RAW_COMMAND, command, 150, 0}, &log), GWL_OK);
     ASSERT_TRUE(waitFor([&] { return log.completions.size() == 2; }));
-    EXPECT_EQ(log.completions[0].raw, replyTo(Reply::Good));
+    EXPECT_EQ(log.completions[0].raw, lineReplyTo(LineReply::Good));
     EXPECT_EQ(log.completions[1].raw, driveFrame("0100003005000000"));
     EXPECT_EQ(m_peer.received(), (std::vector<QByteArray>{ReadRequest, command}));
 }

@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint16_t kState = 0x6000;
 constexpr uint16_t kChecksum = 0x6006;
-constexpr uint16_t kLength = 0x6010;
-constexpr uint16_t kLeadIn = 0x6011;
+constexpr uint16_t kLengthRegister = 0x6010;
+constexpr uint16_t kLeadInRegister = 0x6011;
 constexpr uint16_t kMultiple = 0x6012;
 constexpr uint16_t kRotations = 0x6013;
 constexpr uint16_t kReference = 0x6100;
@@ -30,8 +30,8 @@ protected:
     {
         service = &protocol.services().add(std::make_unique<ExcitationService>(state, axis));
         // A short excitation: 64 samples after 16, every 250 us, a square wave of +-20 %.
-        write(kLength, 64);
-        write(kLeadIn, 16);
+        write(kLengthRegister, 64);
+        write(kLeadInRegister, 16);
         write(kMultiple, 2);
         write(kRotations, 1000);
         for (uint16_t i = 0; i < 64; ++i)
@@ -40,7 +40,8 @@ protected:
 
     std::string send(const std::string& body)
     {
-        return protocol.respond(body + hexDigits(static_cast<unsigned>(lineChecksum(body)), 2)).value_or("");
+        return protocol.respond(body + hexDigits(static_cast<unsigned>(drivesim::lineChecksum(body)), 2))
+            .value_or("");
     }
     std::string write(uint16_t address, uint16_t value)
     {
@@ -115,10 +116,10 @@ TEST_F(ExcitationServiceTest, StartsOnlyWithTheServoOnAndAWholeSetUp)
     start(0x1081);
     EXPECT_EQ(read(kState), Refused);
     servo(true);
-    write(kLeadIn, 65);
+    write(kLeadInRegister, 65);
     start(0x1081);
     EXPECT_EQ(read(kState), Refused);
-    write(kLeadIn, 16);
+    write(kLeadInRegister, 16);
     send("N1200000000"); // unrelated traffic changes nothing
     start(0x1081);
     EXPECT_EQ(read(kState), Running);
@@ -152,7 +153,7 @@ TEST_F(ExcitationServiceTest, ServoOffOrAnAlarmAbortsTheExcitation)
 
 TEST_F(ExcitationServiceTest, SetUpOutsideItsLimitsIsRefusedByTheRegisters)
 {
-    EXPECT_EQ(write(kLength, 1025).substr(0, 3), "W15");
+    EXPECT_EQ(write(kLengthRegister, 1025).substr(0, 3), "W15");
     EXPECT_EQ(write(kMultiple, 1).substr(0, 3), "W15");
     EXPECT_EQ(write(kMultiple, 21).substr(0, 3), "W15");
     EXPECT_EQ(write(kRotations, 0).substr(0, 3), "W15");

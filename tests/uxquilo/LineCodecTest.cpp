@@ -6,17 +6,17 @@ using namespace uxquilo::drive;
 
 namespace {
 
-std::string withChecksum(const std::string& body)
+std::string checksummed(const std::string& body)
 {
-    return body + hexWord(static_cast<unsigned>(lineChecksum(body)), 2);
+    return body + hexWord(static_cast<unsigned>(uxquilo::drive::lineChecksum(body)), 2);
 }
 
 TEST(LineCodecTest, RequestsCarryTheirChecksum)
 {
     EXPECT_EQ(registerRequest('1', '0', 0x02C6, 0x1234), "W1002C6000028"); // a read sends no data
-    EXPECT_EQ(registerRequest('1', '1', 0x6100, 0xFFFF), withChecksum("W116100FFFF"));
-    EXPECT_EQ(registerRequest('A', '2', 0x7000, 0x0080), withChecksum("WA270000080"));
-    EXPECT_EQ(commandRequest('1', 2, 0x45, "01"), withChecksum("N12004501"));
+    EXPECT_EQ(registerRequest('1', '1', 0x6100, 0xFFFF), checksummed("W116100FFFF"));
+    EXPECT_EQ(registerRequest('A', '2', 0x7000, 0x0080), checksummed("WA270000080"));
+    EXPECT_EQ(commandRequest('1', 2, 0x45, "01"), checksummed("N12004501"));
     EXPECT_EQ(statusRequest('1'), "N1100EF");
 }
 
@@ -50,23 +50,22 @@ const std::string kWrite = registerRequest('1', '1', 0x6010, 0x0400);
 INSTANTIATE_TEST_SUITE_P(
     Replies, RegisterReplyTest,
     testing::Values(
-        RegisterReplyCase{"read", kRead, withChecksum("W1060000002"), true, ReplyProblem::None, 2, 0},
-        RegisterReplyCase{"writeEcho", kWrite, withChecksum("W1160100400"), true, ReplyProblem::None, 0x400,
+        RegisterReplyCase{"read", kRead, checksummed("W1060000002"), true, ReplyProblem::None, 2, 0},
+        RegisterReplyCase{"writeEcho", kWrite, checksummed("W1160100400"), true, ReplyProblem::None, 0x400,
                           0},
         RegisterReplyCase{"badChecksum", kRead, "W106000000200", true, ReplyProblem::Checksum, 0, 0},
         RegisterReplyCase{"checksumOff", kRead, "W106000000200", false, ReplyProblem::None, 2, 0},
-        RegisterReplyCase{"otherRegister", kRead, withChecksum("W1060010002"), true, ReplyProblem::Mismatch,
-                          0, 0},
-        RegisterReplyCase{"otherNode", kRead, withChecksum("W2060000002"), true, ReplyProblem::Mismatch, 0,
+        RegisterReplyCase{"otherRegister", kRead, checksummed("W1060010002"), true, ReplyProblem::Mismatch, 0,
                           0},
-        RegisterReplyCase{"echoOfAnotherValue", kWrite, withChecksum("W1160100401"), true,
+        RegisterReplyCase{"otherNode", kRead, checksummed("W2060000002"), true, ReplyProblem::Mismatch, 0, 0},
+        RegisterReplyCase{"echoOfAnotherValue", kWrite, checksummed("W1160100401"), true,
                           ReplyProblem::Mismatch, 0, 0},
-        RegisterReplyCase{"refusedWrite", kWrite, withChecksum("W1560100000"), true, ReplyProblem::DriveError,
+        RegisterReplyCase{"refusedWrite", kWrite, checksummed("W1560100000"), true, ReplyProblem::DriveError,
                           0, 0x115},
-        RegisterReplyCase{"notHex", kRead, withChecksum("W10600000G2"), true, ReplyProblem::Malformed, 0, 0},
+        RegisterReplyCase{"notHex", kRead, checksummed("W10600000G2"), true, ReplyProblem::Malformed, 0, 0},
         RegisterReplyCase{"short", kRead, "W10600", true, ReplyProblem::Malformed, 0, 0},
-        RegisterReplyCase{"commandReply", kRead, withChecksum("N1000000000"), true, ReplyProblem::Malformed,
-                          0, 0}),
+        RegisterReplyCase{"commandReply", kRead, checksummed("N1000000000"), true, ReplyProblem::Malformed, 0,
+                          0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // -------------------------------------------------------------------------------------------------
@@ -95,21 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, BlockReplyTest,
     testing::Values(
         BlockReplyCase{
-            "words", withChecksum("W1270000003") + "0001FFFF8000", ReplyProblem::None, {1, 0xFFFF, 0x8000}},
-        BlockReplyCase{"missingWord", withChecksum("W1270000003") + "0001FFFF", ReplyProblem::Malformed, {}},
+            "words", checksummed("W1270000003") + "0001FFFF8000", ReplyProblem::None, {1, 0xFFFF, 0x8000}},
+        BlockReplyCase{"missingWord", checksummed("W1270000003") + "0001FFFF", ReplyProblem::Malformed, {}},
         BlockReplyCase{
-            "extraCharacters", withChecksum("W1270000003") + "0001FFFF80000", ReplyProblem::Malformed, {}},
+            "extraCharacters", checksummed("W1270000003") + "0001FFFF80000", ReplyProblem::Malformed, {}},
         BlockReplyCase{
-            "notHexWord", withChecksum("W1270000003") + "0001FFFF80X0", ReplyProblem::Malformed, {}},
+            "notHexWord", checksummed("W1270000003") + "0001FFFF80X0", ReplyProblem::Malformed, {}},
         BlockReplyCase{"badHeaderChecksum",
                        "W127000000300"
                        "0001FFFF8000",
                        ReplyProblem::Checksum,
                        {}},
-        BlockReplyCase{
-            "otherBlock", withChecksum("W1270040003") + "0001FFFF8000", ReplyProblem::Mismatch, {}},
-        BlockReplyCase{"otherCount", withChecksum("W1270000002") + "0001FFFF", ReplyProblem::Mismatch, {}},
-        BlockReplyCase{"refused", withChecksum("W1570000000"), ReplyProblem::DriveError, {}}),
+        BlockReplyCase{"otherBlock", checksummed("W1270040003") + "0001FFFF8000", ReplyProblem::Mismatch, {}},
+        BlockReplyCase{"otherCount", checksummed("W1270000002") + "0001FFFF", ReplyProblem::Mismatch, {}},
+        BlockReplyCase{"refused", checksummed("W1570000000"), ReplyProblem::DriveError, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // -------------------------------------------------------------------------------------------------
@@ -143,20 +141,20 @@ const std::string kModel = commandRequest('1', 2, 0x6A);
 INSTANTIATE_TEST_SUITE_P(
     Replies, CommandReplyTest,
     testing::Values(
-        CommandReplyCase{"servoStatus", kServoOn, withChecksum("N1000450006"), ReplyProblem::None, 0x0006,
+        CommandReplyCase{"servoStatus", kServoOn, checksummed("N1000450006"), ReplyProblem::None, 0x0006,
                          "0006"},
-        CommandReplyCase{"data", kModel, withChecksum("N12006A54565A"), ReplyProblem::None, 0x5456, "54565A"},
-        CommandReplyCase{"status", statusRequest('1'), withChecksum("N1000000002"), ReplyProblem::None,
-                         0x0002, "0002"},
-        CommandReplyCase{"storingStateIsNoError", statusRequest('1'), withChecksum("N1100B40002"),
+        CommandReplyCase{"data", kModel, checksummed("N12006A54565A"), ReplyProblem::None, 0x5456, "54565A"},
+        CommandReplyCase{"status", statusRequest('1'), checksummed("N1000000002"), ReplyProblem::None, 0x0002,
+                         "0002"},
+        CommandReplyCase{"storingStateIsNoError", statusRequest('1'), checksummed("N1100B40002"),
                          ReplyProblem::None, 0x0002, "0002"},
-        CommandReplyCase{"error", kServoOn, withChecksum("N11000A0002"), ReplyProblem::DriveError, {}, ""},
+        CommandReplyCase{"error", kServoOn, checksummed("N11000A0002"), ReplyProblem::DriveError, {}, ""},
         CommandReplyCase{
-            "otherCommand", kServoOn, withChecksum("N1000460006"), ReplyProblem::Mismatch, {}, ""},
+            "otherCommand", kServoOn, checksummed("N1000460006"), ReplyProblem::Mismatch, {}, ""},
         CommandReplyCase{"badChecksum", kServoOn, "N100045000600", ReplyProblem::Checksum, {}, ""},
-        CommandReplyCase{"noStatusWord", kModel, withChecksum("N12006A"), ReplyProblem::None, {}, ""},
+        CommandReplyCase{"noStatusWord", kModel, checksummed("N12006A"), ReplyProblem::None, {}, ""},
         CommandReplyCase{
-            "registerReply", kServoOn, withChecksum("W1060000002"), ReplyProblem::Malformed, {}, ""}),
+            "registerReply", kServoOn, checksummed("W1060000002"), ReplyProblem::Malformed, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

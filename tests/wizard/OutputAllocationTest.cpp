@@ -17,7 +17,7 @@ constexpr int kBrake = 7;
 constexpr int kWarning = 8;
 constexpr int kFast = 10;
 
-OutputAllocation loaded(const std::map<QString, QString>& values)
+OutputAllocation loadedOutputs(const std::map<QString, QString>& values)
 {
     OutputAllocation allocation;
     for (const QString& key : OutputAllocation::Keys()) {
@@ -34,7 +34,7 @@ void click(OutputAllocation& allocation, int row, int column)
 }
 
 // The catalogue defaults: /COIN on output 1, /S-RDY on 3, /BK on 2.
-const std::map<QString, QString> kDefaults = {
+const std::map<QString, QString> kOutputDefaults = {
     {"Pn50E", "0x3001"}, {"Pn50F", "0x0200"}, {"Pn510", "0x0000"}, {"Pn2D2", "0x0000"}, {"Pn512", "0x0000"}};
 
 } // namespace
@@ -57,9 +57,9 @@ TEST(OutputAllocationTest, AnOutputCarriesOneFunction)
           {"Pn510", "0x0000"},
           {"Pn2D2", "0x0000"},
           {"Pn512", "0x0000"}}},
-        {"the catalogue defaults", kDefaults, [](OutputAllocation&) {}, kDefaults},
+        {"the catalogue defaults", kOutputDefaults, [](OutputAllocation&) {}, kOutputDefaults},
         {"/BK onto the output of /S-RDY disables /S-RDY",
-         kDefaults,
+         kOutputDefaults,
          [](OutputAllocation& a) { click(a, kBrake, 2); },
          {{"Pn50E", "0x0001"}, {"Pn50F", "0x0300"}}},
         {"/BK onto output 1 disables the hidden /WARN there; /VLT and /CLT keep theirs",
@@ -67,7 +67,7 @@ TEST(OutputAllocationTest, AnOutputCarriesOneFunction)
          [](OutputAllocation& a) { click(a, kBrake, 0); },
          {{"Pn50F", "0x0130"}}},
         {"unchecking the only output of a function disables it",
-         kDefaults,
+         kOutputDefaults,
          [](OutputAllocation& a) { click(a, kCoin, 0); },
          {{"Pn50E", "0x3000"}}},
         {"unchecking disabled keeps it disabled",
@@ -75,7 +75,7 @@ TEST(OutputAllocationTest, AnOutputCarriesOneFunction)
          [](OutputAllocation& a) { click(a, kFast, OutputAllocation::kDisabledColumn); },
          {{"Pn2D2", "0x0000"}}},
         {"/FAST takes output 1 from /COIN",
-         kDefaults,
+         kOutputDefaults,
          [](OutputAllocation& a) { click(a, kFast, 0); },
          {{"Pn50E", "0x3000"}, {"Pn2D2", "0x0001"}}},
         {"digit 4 counts as disabled",
@@ -103,7 +103,7 @@ TEST(OutputAllocationTest, AnOutputCarriesOneFunction)
          {{"Pn50E", "0x0000"}, {"Pn50F", "0x0000"}, {"Pn512", "0x0000"}}},
     };
     for (const Case& c : cases) {
-        OutputAllocation allocation = loaded(c.values);
+        OutputAllocation allocation = loadedOutputs(c.values);
         c.edit(allocation);
         for (const auto& [key, text] : c.written)
             EXPECT_EQ(allocation.Text(key), text) << c.name << ": " << key.toStdString();
@@ -113,7 +113,7 @@ TEST(OutputAllocationTest, AnOutputCarriesOneFunction)
 TEST(OutputAllocationTest, ADigitChecksOneCellOfItsRow)
 {
     const OutputAllocation allocation =
-        loaded({{"Pn50E", "0x3004"}, {"Pn50F", "0x1000"}, {"Pn512", "0x0102"}});
+        loadedOutputs({{"Pn50E", "0x3004"}, {"Pn50F", "0x1000"}, {"Pn512", "0x0102"}});
     EXPECT_TRUE(allocation.IsChecked(kCoin, OutputAllocation::kDisabledColumn));
     EXPECT_TRUE(allocation.IsChecked(kServoReady, 2));
     EXPECT_TRUE(allocation.IsChecked(kWarning, 0));

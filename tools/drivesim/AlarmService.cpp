@@ -10,9 +10,6 @@ constexpr uint16_t kFunctionClearTraceback = 0x1006;
 constexpr uint16_t kFunctionResetMultiTurn = 0x1013;
 constexpr uint16_t kFunctionResetOptionBoard = 0x1014;
 constexpr uint16_t kAlarmMultiTurn = 204;
-constexpr uint16_t kAlarmOptionBoard = 231;
-constexpr uint16_t kExecute = 0x0001;
-constexpr uint16_t kArm = 0x0002;
 
 } // namespace
 

@@ -9,7 +9,6 @@ namespace drivesim {
 namespace {
 
 constexpr uint16_t kFunctionDefaults = 0x9439;
-constexpr char kRefusedWhileServoOn = '8';
 
 } // namespace
 

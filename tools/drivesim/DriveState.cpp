@@ -15,7 +15,6 @@ RegisterCell builtIn(uint16_t value, int minimum, int maximum, bool readOnly = f
 }
 
 constexpr uint16_t kAlarmMultiTurnLimit = 204;
-constexpr uint16_t kAlarmOptionBoard = 231;
 
 } // namespace
 

@@ -47,6 +47,13 @@ inline constexpr uint16_t kAlarmCurrent = 0x850A;
 inline constexpr uint16_t kUnlockValue = 0x9153;
 inline constexpr uint16_t kLockValue = 0x9999;
 
+// Values of the execute register: arm the function set in the function register, then execute it.
+inline constexpr uint16_t kExecute = 0x0001;
+inline constexpr uint16_t kArm = 0x0002;
+
+// The option board alarm, which a reset of the drive does not clear.
+inline constexpr uint16_t kAlarmOptionBoard = 231;
+
 // Status word bits.
 inline constexpr uint16_t kStatusEmergency = 1u << 0;
 inline constexpr uint16_t kStatusReady = 1u << 1;

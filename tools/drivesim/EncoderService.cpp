@@ -2,15 +2,13 @@
 
 #include "ControlWords.h"
 #include "DriveContext.h"
+#include "ProtocolCodes.h"
 
 namespace drivesim {
 
 namespace {
 
 constexpr uint16_t kFunctionEncoderSetup = 0x9670;
-constexpr uint16_t kExecute = 0x0001;
-constexpr uint16_t kArm = 0x0002;
-constexpr char kRefusedWhileServoOn = '8';
 
 bool isEncoderAlarm(uint16_t code)
 {

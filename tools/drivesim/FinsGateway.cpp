@@ -17,10 +17,10 @@ constexpr quint8 kResponseIcf = 0xC0;
 constexpr quint8 kGatewayCount = 0x02;
 constexpr uint16_t kUnknownUnit = 0x0201;
 constexpr uint16_t kNoAnswer = 0x0205;
-constexpr uint16_t kUnknownCommand = 0x0401;
+constexpr uint16_t kUnsupportedCommand = 0x0401;
 constexpr uint16_t kTooShort = 0x1002;
 constexpr qsizetype kFrameOverhead = 3; // STX, ETX, BCC on the serial line behind the gateway
-constexpr qint64 kNsPerMs = 1000000;
+constexpr qint64 kNanosecondsPerMs = 1000000;
 
 quint8 byteAt(const QByteArray& bytes, qsizetype index)
 {
@@ -73,7 +73,7 @@ std::optional<QByteArray> FinsGateway::respond(const QByteArray& command)
     if (m_units.count(unit) == 0) {
         endCode = kUnknownUnit;
     } else if (mrc != 0x28 || src != 0x03) {
-        endCode = kUnknownCommand;
+        endCode = kUnsupportedCommand;
     } else {
         const QByteArray passed = command.mid(kHeaderSize + kCommandSize);
         const auto frame = compoway::decodePassThrough(passed.toStdString());
@@ -120,7 +120,8 @@ void FinsGateway::onReadyRead()
         // The command and the answer cross the serial line behind the gateway.
         const qsizetype characters = datagram.data().size() - kHeaderSize - kCommandSize + response->size() -
                                      kHeaderSize - kCommandSize - 2 + 2 * kFrameOverhead;
-        const qint64 delayMs = (characters * m_timing.characterNanoseconds() + kNsPerMs - 1) / kNsPerMs;
+        const qint64 delayMs =
+            (characters * m_timing.characterNanoseconds() + kNanosecondsPerMs - 1) / kNanosecondsPerMs;
         const QHostAddress sender = datagram.senderAddress();
         const quint16 senderPort = datagram.senderPort();
         const QByteArray bytes = *response;

@@ -4,12 +4,13 @@ namespace drivesim {
 
 // Mode digits of the drive's error replies to "W" requests (the program reports 0x100 + 0x10 * access
 // mode + this digit).
-inline constexpr char kRegisterUnknown = '3';    // no such register
-inline constexpr char kRegisterReadOnly = '4';   // the register cannot be written
-inline constexpr char kRegisterOutOfRange = '5'; // value outside the register's limits, or too many words
-inline constexpr char kRegisterBusy = '6';       // the drive is busy storing parameters
-inline constexpr char kRegisterLocked = '7';     // needs the password while writing is locked
-inline constexpr char kRegisterBadFormat = '9';  // not hexadecimal, wrong length or wrong checksum
+inline constexpr char kRegisterUnknown = '3';     // no such register
+inline constexpr char kRegisterReadOnly = '4';    // the register cannot be written
+inline constexpr char kRegisterOutOfRange = '5';  // value outside the register's limits, or too many words
+inline constexpr char kRegisterBusy = '6';        // the drive is busy storing parameters
+inline constexpr char kRegisterLocked = '7';      // needs the password while writing is locked
+inline constexpr char kRefusedWhileServoOn = '8'; // the function cannot run while the servo is on
+inline constexpr char kRegisterBadFormat = '9';   // not hexadecimal, wrong length or wrong checksum
 
 // Codes of the drive's "N" error replies.
 inline constexpr int kErrorUnknownCommand = 0x01;

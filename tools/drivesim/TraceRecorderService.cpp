@@ -28,7 +28,7 @@ constexpr int kSlopeFalling = 2;
 constexpr int kSourceChannel2 = 2;
 constexpr int kSourceIo = 3;
 
-RegisterCell cell(uint16_t value, int minimum, int maximum, bool readOnly = false)
+RegisterCell settingCell(uint16_t value, int minimum, int maximum, bool readOnly = false)
 {
     RegisterCell c;
     c.value = value;
@@ -49,16 +49,16 @@ void TraceRecorderService::ensureRegisters(DriveContext& drive)
         return;
     m_registersMade = true;
     DriveState& state = drive.state();
-    state.seed(kIo1Selector, cell(0xA005, 0, 0xFFFF));
-    state.seed(kIo2Selector, cell(0xA106, 0, 0xFFFF));
-    state.seed(kSamplingMultiple, cell(2, 1, 0xFFFF));
-    state.seed(kPreTrigger, cell(100, 0, kRingSamples - 1));
-    state.seed(kTriggerMode, cell(0x000D, 0, 0x000F));
-    state.seed(kTriggerLevel, cell(100, 0, 0xFFFF));
-    state.seed(kTriggerAddress, cell(0, 0, 0xFFFF, true));
+    state.seed(kIo1Selector, settingCell(0xA005, 0, 0xFFFF));
+    state.seed(kIo2Selector, settingCell(0xA106, 0, 0xFFFF));
+    state.seed(kSamplingMultiple, settingCell(2, 1, 0xFFFF));
+    state.seed(kPreTrigger, settingCell(100, 0, kRingSamples - 1));
+    state.seed(kTriggerMode, settingCell(0x000D, 0, 0x000F));
+    state.seed(kTriggerLevel, settingCell(100, 0, 0xFFFF));
+    state.seed(kTriggerAddress, settingCell(0, 0, 0xFFFF, true));
     for (uint16_t i = 0; i < kRingSamples; ++i) {
-        state.seed(static_cast<uint16_t>(kChannel1Buffer + i), cell(0, 0, 0xFFFF, true));
-        state.seed(static_cast<uint16_t>(kChannel2Buffer + i), cell(0, 0, 0xFFFF, true));
+        state.seed(static_cast<uint16_t>(kChannel1Buffer + i), settingCell(0, 0, 0xFFFF, true));
+        state.seed(static_cast<uint16_t>(kChannel2Buffer + i), settingCell(0, 0, 0xFFFF, true));
     }
 }
 
