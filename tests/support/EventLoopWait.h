@@ -2,20 +2,25 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
 
-// Runs the event loop until the condition holds or the time is up; false when it never held.
+// Runs the event loop until the condition holds or the time is up; false when it never held. The loop
+// sleeps until an event comes, and a timer wakes it every few milliseconds for conditions that change
+// without an event of this thread (a file another process writes).
 inline bool waitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer wake;
+    wake.start(5);
     while (!condition()) {
         if (clock.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
