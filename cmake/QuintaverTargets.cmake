@@ -24,7 +24,8 @@ function(quintaver_add_library name)
     add_library(quintaver::${name} ALIAS ${target})
 endfunction()
 
-# One test executable per folder under tests/, its cases discovered by CTest.
+# One test executable per folder under tests/, its cases registered with CTest in groups (see
+# cmake/QuintaverTestGroups.cmake) when CTest starts.
 # Usage: quintaver_add_test_suite(<name> [LIBS <targets>...])
 function(quintaver_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -36,10 +37,33 @@ function(quintaver_add_test_suite name)
     set(target test_${name})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_LIBS})
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        NO_PRETTY_VALUES
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUINTAVER_BUILD_APP_DIR=${QUINTAVER_APP_DIR}"
-                   TIMEOUT 300)
+    quintaver_add_test_groups(${target}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QUINTAVER_BUILD_APP_DIR=${QUINTAVER_APP_DIR}")
+endfunction()
+
+# Usage: quintaver_add_test_groups(<target> [ENVIRONMENT <k=v>...])
+function(quintaver_add_test_groups target)
+    cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+    set(script "${PROJECT_SOURCE_DIR}/cmake/QuintaverTestGroups.cmake")
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+    set(environment "")
+    foreach(entry IN LISTS ARG_ENVIRONMENT)
+        string(APPEND environment " [==[${entry}]==]")
+    endforeach()
+    string(CONCAT content
+        "if(EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+        "  if(NOT EXISTS [==[${base}_tests.cmake]==] OR\n"
+        "     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+        "     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${script}]==])\n"
+        "    include([==[${script}]==])\n"
+        "    quintaver_write_test_groups(EXECUTABLE [==[$<TARGET_FILE:${target}>]==]\n"
+        "      OUTPUT [==[${base}_tests.cmake]==] WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+        "      ENVIRONMENT${environment})\n"
+        "  endif()\n"
+        "  include([==[${base}_tests.cmake]==])\n"
+        "else()\n"
+        "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+        "endif()\n")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
