@@ -28,7 +28,10 @@ std::vector<Completion> LinkFixture::complete(std::uint16_t connection, const Co
     CompletionLog log;
     EXPECT_EQ(resultText(sendCommand(m_session.get(), connection, toSend, &log)), resultText(sendResult));
     EXPECT_TRUE(log.completions.empty()) << "the completion comes later, from the event loop";
-    EXPECT_TRUE(waitFor([&] { return !log.completions.empty(); }, std::chrono::milliseconds(5000)));
+    // Every attempt may run out its time before the completion comes (the entries here retry once).
+    const int attempts = toSend.retries == GWL_RETRIES_OF_ENTRY ? 2 : toSend.retries + 1;
+    const std::chrono::milliseconds deadline(5000 + attempts * toSend.timeoutMs);
+    EXPECT_TRUE(waitFor([&] { return !log.completions.empty(); }, deadline));
     waitQuietly(std::chrono::milliseconds(100));
     return log.completions;
 }

@@ -15,6 +15,9 @@ namespace {
 
 const QByteArray ReadRequest = gwlink::compowayf::encodeCommand(1, "34030000000103040002");
 
+// Long enough for the peer on the pseudo-terminal to answer on a loaded machine.
+constexpr std::uint16_t AnswerTimeMs = 1000;
+
 enum class LineReply { Good, EndCode0F, BadBcc, Short, WrongNode, WrongCommand, NoStx, Partial, Silence };
 
 QByteArray lineReplyTo(LineReply reply)
@@ -65,13 +68,17 @@ protected:
         writePortMap("COM9=" + m_peer.slavePath());
         ASSERT_EQ(
             connectEntry("DIRECT1",
-                         "[DEV]DEV:COMPOWAYFDEVICE;[NET]NET:CompowayF;TMO:150;[DRVR]PORT:COM9,9600,Even,7,1;"
-                         "[CompoWayF]NodeNumber:1;NumberOfRetries:1;",
+                         "[DEV]DEV:COMPOWAYFDEVICE;[NET]NET:CompowayF;TMO:" + std::to_string(AnswerTimeMs) +
+                             ";[DRVR]PORT:COM9,9600,Even,7,1;"
+                             "[CompoWayF]NodeNumber:1;NumberOfRetries:1;",
                          &m_connection),
             GWL_OK);
     }
 
-    CommandToSend read(std::uint16_t retries) const { return {GWL_RAW_COMMAND, ReadRequest, 150, retries}; }
+    CommandToSend read(std::uint16_t retries) const
+    {
+        return {GWL_RAW_COMMAND, ReadRequest, AnswerTimeMs, retries};
+    }
 
     PtyPeer m_peer;
     std::uint16_t m_connection = 0;
@@ -144,7 +151,8 @@ TEST_F(SerialPeerTest, QueuedCommandsGoOneAtATimeInOrder)
     CompletionLog log;
     const QByteArray command = gwlink::compowayf::encodeCommand(1, "3005000");
     ASSERT_EQ(sendCommand(m_session.get(), m_connection, read(0), &log), GWL_OK);
-    ASSERT_EQ(sendCommand(m_session.get(), m_connection, {GWL_RAW_COMMAND, command, 150, 0}, &log), GWL_OK);
+    ASSERT_EQ(sendCommand(m_session.get(), m_connection, {GWL_RAW_COMMAND, command, AnswerTimeMs, 0}, &log),
+              GWL_OK);
     ASSERT_TRUE(waitFor([&] { return log.completions.size() == 2; }));
     EXPECT_EQ(log.completions[0].raw, lineReplyTo(LineReply::Good));
     EXPECT_EQ(log.completions[1].raw, driveFrame("0100003005000000"));
@@ -223,7 +231,7 @@ TEST_F(SerialPeerTest, RefusedCommandsCompleteOnceWithTheirError)
     for (const RejectCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Completion> completions =
-            complete(m_connection, {c.commandName, c.data, 150, 0}, c.result);
+            complete(m_connection, {c.commandName, c.data, AnswerTimeMs, 0}, c.result);
         ASSERT_EQ(completions.size(), 1u);
         EXPECT_EQ(completions[0].result, c.result);
         EXPECT_FALSE(completions[0].hasReply);
