@@ -227,7 +227,7 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
         // Run > Stop stops the tuning through the run window, without a stop command.
         const qsizetype beforeStop = requests().size();
         command(res::ID_RUN_STOP);
-        ASSERT_TRUE(waitFor([&] { return registers().value("tuning.phase") == "halted"; }));
+        ASSERT_TRUE(waitFor([&] { return registers().value("tuning.phase") == "halted"; }, kTuningTimeout));
         EXPECT_EQ(requests().mid(beforeStop).count("N06005B05"), 1);
         for (const QString& request : requests().mid(beforeStop))
             EXPECT_NE(request.mid(5, 2), "54");
