@@ -1,10 +1,11 @@
-// Tools > Autotuning: the options and run windows, the warning before the axis moves, and the
-// completion messages of the tuning sequences.
+// Tools > Autotuning: the options and run windows and the warning before the axis moves; the tuning
+// sequence ends them when the session goes off-line.
+#include "app/DriveSession.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
-#include "comm/TraceReplyHandler.h"
 
 #include "comm/ReplyDispatcher.h"
+#include "comm/TraceReplyHandler.h"
 #include "comm/TuningSequence.h"
 #include "fw/Interaction.h"
 #include "parameters/ParameterCatalogue.h"
@@ -50,6 +51,48 @@ private:
     CMainFrame& m_frame;
 };
 
+// The options window, the warning and the run window, one after the other.
+void RunAutotuning(CMainFrame& frame, comm::TuningSequence& tuning, tuning::CAutotuningDlg& options,
+                   tuning::CAutotuningRunDlg& run)
+{
+    DriveSession& session = frame.Session();
+    comm::HandlerSlot<comm::TuningReplyHandler>& replies = session.Dispatcher().Handlers().tuning;
+    replies.Set(&options, &options);
+    tuning.SetOptionsWindow(&options, &options);
+    const int chosen = options.DoModal();
+    tuning.SetOptionsWindow(nullptr, nullptr);
+    replies.Clear();
+    if (chosen != fw::IDOK)
+        return;
+
+    const comm::TuningChoices& choices = tuning.Choices();
+    bool moveAccepted = false;
+    if (!choices.m_bFastTuning) {
+        const QString warning = frame.TranslateText(
+            QStringLiteral("WARNING: The motor is about to move.\n Do you want to continue ?"));
+        moveAccepted = fw::interaction().messageBox(warning, {}, fw::MB_YESNO | fw::MB_ICONQUESTION,
+                                                    &frame) == fw::IDYES;
+        // The connection may have ended while the question was open.
+        moveAccepted = moveAccepted && session.State().m_bOnLine;
+        if (moveAccepted)
+            frame.StopMotion(); // the run window is not open yet: a stop command
+    }
+    if (choices.m_bUserParameters && moveAccepted)
+        tuning.WriteInertiaRatio();
+    if (!choices.m_bFastTuning && !moveAccepted)
+        return;
+
+    replies.Set(&run, &run);
+    tuning.SetRunWindow(&run, &run);
+    tuning.m_bTuningStart = true;
+    if (!choices.m_bFastTuning)
+        session.m_fnStopTuning = [&run] { return run.Stop(); };
+    run.DoModal();
+    session.m_fnStopTuning = nullptr;
+    tuning.RunWindowClosed();
+    replies.Clear();
+}
+
 } // namespace
 
 void CMainFrame::registerTuningCommands()
@@ -65,45 +108,14 @@ comm::TuningSequence& CMainFrame::Tuning()
 void CMainFrame::OnAutotuning()
 {
     comm::TuningSequence& tuning = Tuning();
-    comm::HandlerSlot<comm::TuningReplyHandler>& replies = m_pSession->Dispatcher().Handlers().tuning;
     FrameTuningHost host(*this);
     tuning::CAutotuningDlg options(tuning, drive(), host, this);
     tuning::CAutotuningRunDlg run(tuning, drive(), host, this);
     // The tuning takes the drive: a trace waiting for its recording stops waiting, on screen too.
     if (comm::TraceReplyHandler* trace = m_pSession->Dispatcher().Handlers().trace.Get())
         trace->StopWaitingForTrace();
-    m_pSession->DisarmTrace();
-
-    replies.Set(&options, &options);
-    tuning.SetOptionsWindow(&options, &options);
-    const int chosen = options.DoModal();
-    tuning.SetOptionsWindow(nullptr, nullptr);
-    replies.Clear();
-    if (chosen != fw::IDOK)
-        return;
-
-    const comm::TuningChoices& choices = tuning.Choices();
-    bool moveAccepted = false;
-    if (!choices.m_bFastTuning) {
-        const QString warning =
-            TranslateText(QStringLiteral("WARNING: The motor is about to move.\n Do you want to continue ?"));
-        moveAccepted =
-            fw::interaction().messageBox(warning, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
-        if (moveAccepted)
-            StopMotion(); // the run window is not open yet: a stop command
-    }
-    if (choices.m_bUserParameters && moveAccepted)
-        tuning.WriteInertiaRatio();
-    if (!choices.m_bFastTuning && !moveAccepted)
-        return;
-
-    replies.Set(&run, &run);
-    tuning.SetRunWindow(&run, &run);
-    tuning.m_bTuningStart = true;
-    if (!choices.m_bFastTuning)
-        m_pSession->m_fnStopTuning = [&run] { return run.Stop(); };
-    run.DoModal();
-    m_pSession->m_fnStopTuning = nullptr;
-    tuning.RunWindowClosed();
-    replies.Clear();
+    // Going off-line ends the tuning's windows.
+    m_pSession->BeginSequence(comm::OwnerRef(&tuning));
+    RunAutotuning(*this, tuning, options, run);
+    m_pSession->EndSequence(&tuning);
 }

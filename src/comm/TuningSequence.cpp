@@ -16,6 +16,10 @@ namespace comm {
 namespace {
 
 const QString kPendingTail = QStringLiteral("17");
+const char kReadFailedMessage[] = "The tuning values could not be read from the drive.";
+const char kWriteFailedMessage[] = "The tuned values could not be written to the drive.";
+const char kStartRefusedMessage[] = "The drive did not start the auto-tuning.";
+const char kCancelUnconfirmedMessage[] = "The drive did not confirm the end of the auto-tuning.";
 
 // The engine's give-up time for one request: every re-send waits its time-out once more.
 constexpr int kPermitTimeoutMs =
@@ -84,6 +88,12 @@ void TuningSequence::SetOptionsWindow(TuningOptionsWindow* window, QObject* life
 void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
 {
     m_run.Set(window, lifetime);
+}
+
+void TuningSequence::StartRun()
+{
+    m_state.m_nRequestTag = kTuningTag;
+    ReadTuningValuesStep(0);
 }
 
 void TuningSequence::RunWindowClosed()
@@ -169,7 +179,6 @@ void TuningSequence::ReadTuningValuesStep(int step)
         clearPollPermit();
         m_nRow = 1;
         m_nUnexpectedReplies = 0;
-        m_bInputReadFailed = false;
         if (readsUserParameters())
             readRegister(QStringLiteral("0") + run->RowKey(m_nRow).right(3));
         else
@@ -199,9 +208,7 @@ void TuningSequence::takeUserParameter(TuningRunWindow& run)
     QString& reply = m_strReply;
     const int rows = run.ParameterRowCount();
     if (!reply.isEmpty() && m_nRow <= rows && SameNumber(run.RowKey(m_nRow), reply.mid(4, 3))) {
-        // An error reply carries no value: the row keeps what it shows.
-        if (!m_bReplyError)
-            run.SetRowValue(m_nRow, HexTextToInt(reply.mid(7, 4)));
+        run.SetRowValue(m_nRow, HexTextToInt(reply.mid(7, 4)));
         ++m_nRow;
         m_nUnexpectedReplies = 0;
     } else if (!countUnexpectedReply()) {
@@ -235,11 +242,8 @@ void TuningSequence::takeTuningInput(TuningRunWindow& run)
     }
     m_nUnexpectedReplies = 0;
     const QString data = reply.mid(7, 4);
-    if (m_bReplyError)
-        m_bInputReadFailed = true;
-    else
-        run.SetTuningInput(QLatin1String(input->address),
-                           input->hex ? data : QString::number(HexTextToInt(data)));
+    run.SetTuningInput(QLatin1String(input->address),
+                       input->hex ? data : QString::number(HexTextToInt(data)));
     reply.clear();
     if (input->next) {
         readRegister(QLatin1String(input->next));
@@ -252,14 +256,7 @@ void TuningSequence::endInputReads(TuningRunWindow& run)
 {
     if (m_choices.m_bFastTuning)
         restorePollPermit();
-    bool evaluated = false;
-    if (m_bInputReadFailed)
-        fw::interaction().messageBox(
-            fw::TranslateText(QStringLiteral("The tuning values could not be read from the drive.")), {},
-            fw::MB_OK | fw::MB_ICONSTOP);
-    else
-        evaluated = run.EvaluateResults();
-    if (!evaluated) {
+    if (!run.EvaluateResults()) {
         // Nothing is written; the user can only cancel.
         restorePollPermit();
         return;
@@ -320,7 +317,7 @@ void TuningSequence::WriteTunedParametersStep(int step)
     }
     QString& reply = m_strReply;
     if (reply.size() >= 11)
-        showWrittenValue(reply, !m_bReplyError);
+        showWrittenValue(reply, true);
     reply.clear();
     if (++m_nWritten < m_writes.size()) {
         writeNextTunedValue();
@@ -371,11 +368,22 @@ void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
 
 void TuningSequence::OnRequestOutcome(const RequestOutcome& outcome)
 {
-    if (outcome.kind != RequestOutcome::Reply && outcome.kind != RequestOutcome::ErrorReply)
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+        break;
+    case RequestOutcome::OffLine:
+        endOffLine();
         return;
+    case RequestOutcome::TimedOut:
+        return; // the session goes off-line next
+    case RequestOutcome::ErrorReply:
+    case RequestOutcome::DataError:
+    case RequestOutcome::Dropped:
+        onFailure(outcome);
+        return;
+    }
     m_strRequest = outcome.request;
     m_strReply = outcome.reply;
-    m_bReplyError = outcome.Failed();
     switch (outcome.completion) {
     case fw::WM_APP + 6:
         OnTuningValuesDone();
@@ -389,6 +397,73 @@ void TuningSequence::OnRequestOutcome(const RequestOutcome& outcome)
     default:
         break;
     }
+}
+
+void TuningSequence::onFailure(const RequestOutcome& outcome)
+{
+    const QString& request = outcome.request;
+    const QString address = request.mid(3, 4);
+    if (request.startsWith(u'W') && request.mid(2, 1) == u"0") {
+        if (address.compare(kInertiaRatioRegister, Qt::CaseInsensitive) == 0 && m_options) {
+            // The options window has no ratio to start with.
+            m_options->EndOptionsWindow();
+            fw::interaction().messageBox(fw::TranslateText(QLatin1String(kReadFailedMessage)), {},
+                                         fw::MB_OK | fw::MB_ICONSTOP);
+            return;
+        }
+        endRun(QLatin1String(kReadFailedMessage));
+        return;
+    }
+    if (request.startsWith(u'W')) {
+        if (address.compare(kCommandFilterRegister, Qt::CaseInsensitive) == 0)
+            return; // the drive's error says it; the tuning does not depend on it
+        if (outcome.reply.size() >= 11)
+            showWrittenValue(outcome.reply, false);
+        endRun(QLatin1String(kWriteFailedMessage));
+        return;
+    }
+    const QString command = request.mid(5, 2);
+    const QString tail = request.mid(7, 2);
+    if (command == ChecksumText(kTuningCommand) && tail == kStartTail) {
+        endRun(QLatin1String(kStartRefusedMessage));
+        return;
+    }
+    if (command == ChecksumText(kPendingCommand) && tail == kPendingTail) {
+        endRun(QLatin1String(kCancelUnconfirmedMessage));
+        return;
+    }
+    // A command while the drive tunes: its error is shown, the run window stays for STOP and Cancel.
+    restorePollPermit();
+}
+
+void TuningSequence::endRun(const QString& message)
+{
+    m_engine.DropRequests(this);
+    if (!m_run) {
+        restorePollPermit(); // a late answer: the run has ended already
+        return;
+    }
+    m_writes.clear();
+    m_nWritten = 0;
+    m_bTuningStart = false;
+    m_run->EndTuningRun(fw::IDCANCEL);
+    RunWindowClosed();
+    fw::interaction().messageBox(fw::TranslateText(message), {}, fw::MB_OK | fw::MB_ICONSTOP);
+}
+
+void TuningSequence::endOffLine()
+{
+    // The engine has stopped and its queue is gone; the session tells the user why.
+    m_writes.clear();
+    m_nWritten = 0;
+    m_bTuningStart = false;
+    if (TuningOptionsWindow* options = m_options.Get())
+        options->EndOptionsWindow();
+    if (TuningRunWindow* run = m_run.Get()) {
+        run->EndTuningRun(fw::IDCANCEL);
+        RunWindowClosed();
+    }
+    restorePollPermit();
 }
 
 void TuningSequence::OnTuningValuesDone()

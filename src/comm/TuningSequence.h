@@ -27,6 +27,10 @@ class TerminalEngine;
 // Status polls wait while a read of the sequence is outstanding (the drive state's poll permit); the
 // permit comes back with the answer, when the run window closes, or at the latest once the engine has
 // given the request up.
+//
+// The chain of a run (the reads, the writes, the start command) ends at its first failure: its queued
+// requests go, the run window ends with a message that says why, the request tag goes back to 0 and
+// polling resumes. Going off-line ends the open windows without a message (the session gives it).
 class TuningSequence : public QObject, public RequestOwner
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ public:
     void SetOptionsWindow(TuningOptionsWindow* window, QObject* lifetime);
     void SetRunWindow(TuningRunWindow* window, QObject* lifetime);
     bool RunWindowOpen() const { return bool(m_run); }
+    // The run window opens: request tag 8 and the first read of the run.
+    void StartRun();
     // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on.
     void RunWindowClosed();
 
@@ -79,7 +85,8 @@ public:
     void WriteTunedParametersStep(int step);
 
     // The sequence owns its requests: a reply's completion message WM_APP+6 (a read), WM_APP+7 (a write
-    // echo) or WM_APP+8 (a progress reply) takes its next step.
+    // echo) or WM_APP+8 (a progress reply) takes its next step; a failure ends the run's chain, going
+    // off-line the open windows.
     void OnRequestOutcome(const RequestOutcome& outcome) override;
     void OnTuningValuesDone();
     void OnTuningWriteDone();
@@ -93,6 +100,9 @@ public:
     int PollPermitTimeout() const { return m_permitTimer.interval(); }
 
 private:
+    void onFailure(const RequestOutcome& outcome);
+    void endOffLine();
+    void endRun(const QString& message);
     bool readsUserParameters() const;
     void readRegister(const QString& address);
     void takeUserParameter(TuningRunWindow& run);
@@ -112,15 +122,13 @@ private:
     HandlerSlot<TuningOptionsWindow> m_options;
     HandlerSlot<TuningRunWindow> m_run;
     QTimer m_permitTimer;
-    int m_nRow = 1;                  // the run window's row being read
-    int m_nUnexpectedReplies = 0;    // replies in a row that answer another register
-    bool m_bInputReadFailed = false; // a tuning input came back as a drive error
+    int m_nRow = 1;               // the run window's row being read
+    int m_nUnexpectedReplies = 0; // replies in a row that answer another register
     std::vector<TunedRegister> m_writes;
     size_t m_nWritten = 0; // echoes of tuned values taken
     // The exchange the last outcome handed on, for the step it takes.
     QString m_strRequest;
     QString m_strReply;
-    bool m_bReplyError = false;
 };
 
 } // namespace comm

@@ -42,7 +42,7 @@ public:
     virtual bool EvaluateResults() = 0;
     // The tuned values in the order they are written.
     virtual std::vector<TunedRegister> TunedValues() const = 0;
-    // Ends the window once the fast tuning's values are written.
+    // Ends the window: the fast tuning's values are written (0), or the tuning has ended without them.
     virtual void EndTuningRun(int result) = 0;
     // The tuning state of a status word ("00", "01", "10" or "11"); wasActive: the drive was tuning
     // before this status.
@@ -57,6 +57,8 @@ public:
 
     // Start: the choices are stored and the window ends with OK.
     virtual void ApplyChoices() = 0;
+    // The tuning has ended (going off-line, its read failed): the window ends as with Cancel.
+    virtual void EndOptionsWindow() = 0;
 };
 
 } // namespace comm

@@ -42,6 +42,7 @@ public:
 
     // comm::TuningOptionsWindow
     void ApplyChoices() override;
+    void EndOptionsWindow() override { OnCancel(); }
 
     // comm::TuningReplyHandler: only the inertia ratio is the options window's.
     bool ShowInertiaRatio(const QString& reply) override;

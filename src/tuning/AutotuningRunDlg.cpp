@@ -115,7 +115,7 @@ bool CAutotuningRunDlg::OnInitDialog()
         SetRowStatus(1, 1);
         SetRowStatus(1, 6);
     }
-    m_tuning.ReadTuningValuesStep(0);
+    m_tuning.StartRun();
     showDescription(1);
     fitGrid();
     startAnimation();

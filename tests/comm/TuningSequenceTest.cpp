@@ -51,7 +51,9 @@ class FakeOptionsWindow : public QObject, public comm::TuningOptionsWindow
 {
 public:
     void ApplyChoices() override { ++applied; }
+    void EndOptionsWindow() override { ended = true; }
     int applied = 0;
+    bool ended = false;
 };
 
 class TuningSequenceTest : public SequenceFixture
@@ -122,13 +124,12 @@ TEST_F(TuningSequenceTest, AutoSelectFineTuningReadsTheInputsWritesOneValuePerEc
     EXPECT_EQ(gridRow(3).value, "7");
 }
 
-TEST_F(TuningSequenceTest, AWriteThatFailsMarksItsParameterAndTheWritesGoOn)
+TEST_F(TuningSequenceTest, AWriteThatFailsMarksItsParameter)
 {
     readTuningInputs();
     writeEcho("W1501BB0000", true);
     EXPECT_EQ(gridRow(1).value, "100") << "the value the drive refused is not shown";
     EXPECT_FALSE(gridRow(1).confirmed);
-    EXPECT_EQ(queued().last(), "W1104080001/8");
 }
 
 TEST_F(TuningSequenceTest, WithUserParametersEveryRowIsReadAndTheTuningStartsOnce)
@@ -149,10 +150,9 @@ TEST_F(TuningSequenceTest, WithUserParametersEveryRowIsReadAndTheTuningStartsOnc
     EXPECT_TRUE(state().m_bPollPermit);
 
     tuning->ReadTuningValuesStep(0);
-    readReply("W1301A40000", true);
-    EXPECT_EQ(run.values.at(1), 10) << "an error reply carries no value";
-    for (int row = 2; row <= 8; ++row)
+    for (int row = 1; row <= 8; ++row)
         readReply(QStringLiteral("W100") + kRowKeys.at(row - 1).right(3) + QStringLiteral("0001"));
+    EXPECT_EQ(run.values.at(1), 1);
     EXPECT_EQ(queued().count("N16005B01/8"), 1) << "the start command goes once per run window";
 }
 
@@ -173,40 +173,134 @@ TEST_F(TuningSequenceTest, FastTuningEvaluatesWithoutWritingUntilOkAndTheLastEch
     EXPECT_FALSE(queued().contains("N16005B01/8"));
 }
 
-struct RefusedInputsCase
+TEST_F(TuningSequenceTest, InputsThatGiveNoValuesWriteNothingAndPollingGoesOn)
+{
+    run.evaluates = false;
+    readTuningInputs();
+    EXPECT_EQ(queued().size(), 5);
+    EXPECT_TRUE(state().m_bPollPermit);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << "the window has said why";
+    EXPECT_EQ(run.evaluations, 1);
+    EXPECT_TRUE(tuning->RunWindowOpen()) << "the user can only cancel";
+}
+
+// A failure in the chain of a run: what was sent before it, and the failed request's outcome.
+struct ChainFailureCase
 {
     const char* name;
-    bool evaluates;  // the window's evaluation accepts the inputs
-    bool errorReply; // the motor inertia read comes back as a drive error
+    bool userParameters;
+    std::vector<const char*> replies; // read replies, then write echoes ("W11...")
+    comm::RequestOutcome::Kind kind;
+    const char* failedRequest;
+    const char* failedReply;
     const char* message;
 };
 
-class TuningSequenceRefused : public TuningSequenceTest,
-                              public ::testing::WithParamInterface<RefusedInputsCase>
+class TuningSequenceChainFailure : public TuningSequenceTest,
+                                   public ::testing::WithParamInterface<ChainFailureCase>
 {};
 
-TEST_P(TuningSequenceRefused, NothingIsWrittenAndPollingGoesOn)
+TEST_P(TuningSequenceChainFailure, EndsTheRunWithItsMessageAndPollingResumes)
 {
-    run.evaluates = GetParam().evaluates;
-    tuning->ReadTuningValuesStep(0);
-    readReply("W1001900102");
-    readReply("W1085161200");
-    readReply("W100F070000");
-    readReply(GetParam().errorReply ? "W130F0C0000" : "W100F0C010C", GetParam().errorReply);
-    readReply("W100F15012C");
-    EXPECT_EQ(queued().size(), 5);
+    const ChainFailureCase& c = GetParam();
+    openRun(false, c.userParameters);
+    if (c.userParameters)
+        tuning->WriteInertiaRatio();
+    tuning->StartRun();
+    EXPECT_EQ(state().m_nRequestTag, TuningSequence::kTuningTag) << "the run's requests go under tag 8";
+    for (const char* reply : c.replies) {
+        const QString text = QString::fromLatin1(reply);
+        if (text.startsWith("W11"))
+            writeEcho(text);
+        else
+            readReply(text);
+    }
+    comm::RequestOutcome failed;
+    failed.kind = c.kind;
+    failed.request = QString::fromLatin1(c.failedRequest);
+    failed.reply = QString::fromLatin1(c.failedReply);
+    tuning->OnRequestOutcome(failed);
+
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(c.message)});
+    EXPECT_EQ(run.endedWith, fw::IDCANCEL);
+    EXPECT_FALSE(tuning->RunWindowOpen());
+    EXPECT_TRUE(queued().filter("/8").isEmpty()) << "nothing more of the run is sent";
+    EXPECT_EQ(state().m_nRequestTag, 0);
     EXPECT_TRUE(state().m_bPollPermit);
-    EXPECT_EQ(fw::interaction().shownTexts(),
-              GetParam().message ? QStringList{GetParam().message} : QStringList{});
-    EXPECT_EQ(run.evaluations, GetParam().errorReply ? 0 : 1);
+    // A late answer takes no step.
+    readReply("W100F150100");
+    writeEcho("W1101AC0007");
+    EXPECT_FALSE(queued().contains("N16005B01/8"));
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, TuningSequenceRefused,
-                         ::testing::Values(RefusedInputsCase{"EvaluationRefused", false, false, nullptr},
-                                           RefusedInputsCase{
-                                               "ReadFailed", true, true,
-                                               "The tuning values could not be read from the drive."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::vector<const char*> kAllInputs = {"W1001900102", "W1085161200", "W100F07013E", "W100F0C010C",
+                                             "W100F15012C"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, TuningSequenceChainFailure,
+    ::testing::Values(ChainFailureCase{"InputReadRefused",
+                                       false,
+                                       {"W1001900102", "W1085161200"},
+                                       comm::RequestOutcome::ErrorReply,
+                                       "W100F070000",
+                                       "W130F070000",
+                                       "The tuning values could not be read from the drive."},
+                      ChainFailureCase{"UserRowReadDataError",
+                                       true,
+                                       {"W1001A40010"},
+                                       comm::RequestOutcome::DataError,
+                                       "W1001A50000",
+                                       "",
+                                       "The tuning values could not be read from the drive."},
+                      ChainFailureCase{"RatioWriteRefused",
+                                       true,
+                                       {},
+                                       comm::RequestOutcome::ErrorReply,
+                                       "W11010300FA",
+                                       "W15010300FA",
+                                       "The tuned values could not be written to the drive."},
+                      ChainFailureCase{"TunedWriteRefused", false, kAllInputs,
+                                       comm::RequestOutcome::ErrorReply, "W1101BB07D0", "W1501BB0000",
+                                       "The tuned values could not be written to the drive."},
+                      ChainFailureCase{"StartRefused",
+                                       false,
+                                       {"W1001900102", "W1085161200", "W100F07013E", "W100F0C010C",
+                                        "W100F15012C", "W1101BB07D0", "W1104080001", "W1101AC0007"},
+                                       comm::RequestOutcome::ErrorReply,
+                                       "N16005B01",
+                                       "N1100000F",
+                                       "The drive did not start the auto-tuning."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TuningSequenceTest, ACommandTheDriveRefusesWhileItTunesLeavesTheRunWindowForStopAndCancel)
+{
+    tuning->ReadGridValuesStep(0);
+    ASSERT_FALSE(state().m_bPollPermit);
+    tuning->OnRequestOutcome(Replied("N1100000F", 0, true, "N16005C"));
+    EXPECT_TRUE(state().m_bPollPermit);
+    EXPECT_TRUE(tuning->RunWindowOpen());
+    EXPECT_EQ(run.endedWith, -1);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << "the drive's error has its window";
+    EXPECT_EQ(state().m_nRequestTag, TuningSequence::kTuningTag);
+}
+
+TEST_F(TuningSequenceTest, GoingOffLineEndsTheOpenWindowsWithoutAMessage)
+{
+    FakeOptionsWindow options;
+    tuning->SetOptionsWindow(&options, &options);
+    tuning->ReadTuningValuesStep(0);
+    ASSERT_FALSE(state().m_bPollPermit);
+    comm::RequestOutcome offLine;
+    offLine.kind = comm::RequestOutcome::OffLine;
+    offLine.reason = QStringLiteral("The connection to the drive was closed.");
+    tuning->OnRequestOutcome(offLine);
+    EXPECT_TRUE(options.ended);
+    EXPECT_EQ(run.endedWith, fw::IDCANCEL);
+    EXPECT_FALSE(tuning->RunWindowOpen());
+    EXPECT_TRUE(state().m_bPollPermit);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << "the session says why";
+}
 
 TEST_F(TuningSequenceTest, ARepliedForeignRegisterIsReadAgainAFewTimesAndThenGivenUp)
 {
@@ -334,6 +428,18 @@ TEST_F(TuningSequenceTest, TheOptionsWindowsRequests)
     tuning->Choices().m_nInertiaRatio = 250;
     tuning->WriteInertiaRatio();
     EXPECT_EQ(queued().last(), "W11010300FA/0");
+}
+
+TEST_F(TuningSequenceTest, ARefusedInertiaRatioReadEndsTheOptionsWindowWithItsMessage)
+{
+    tuning->SetRunWindow(nullptr, nullptr);
+    FakeOptionsWindow options;
+    tuning->SetOptionsWindow(&options, &options);
+    tuning->RequestInertiaRatio();
+    tuning->OnRequestOutcome(Replied("W1601030000", fw::WM_APP + 6, true, "W1001030000"));
+    EXPECT_TRUE(options.ended);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The tuning values could not be read from the drive."});
 }
 
 TEST_F(TuningSequenceTest, TheRunWindowsCommandsGoInWorkModeSix)

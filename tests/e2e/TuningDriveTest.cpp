@@ -1,25 +1,27 @@
 // Tools > Autotuning of the whole program against the simulated drive: the options window, the warning,
 // the run window with the drive tuning, and the tuned values in the parameters grid and on the drive.
 #include "OnlineDriveFixture.h"
-#include <QApplication>
-#include <QKeyEvent>
 
-#include "trace/TraceEntryCheck.h"
-
-#include "trace/TraceAcquisition.h"
-
-#include "trace/ChartsView.h"
-
+#include "comm/TuningSequence.h"
 #include "controls/TextLabel.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
 #include "parameters/ParameterTable.h"
 #include "parameters/ParametersDoc.h"
+#include "support/UserInput.h"
+#include "trace/ChartsView.h"
+#include "trace/TraceAcquisition.h"
+#include "trace/TraceEntryCheck.h"
 #include "tuning/AutotuningDlg.h"
 #include "tuning/AutotuningRunDlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -46,26 +48,57 @@ protected:
         control("tuning times 200 150 1500");
         fw::interaction().reset();
     }
+    // Where a click presses the button: a radio button takes it on its circle and text only.
+    static QPoint clickPoint(QAbstractButton& button)
+    {
+        if (!qobject_cast<QRadioButton*>(&button))
+            return button.rect().center();
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        return button.style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, &button).center();
+    }
     static void click(QDialog& dialog, int id)
     {
         auto* button = qobject_cast<QAbstractButton*>(static_cast<fw::Dialog&>(dialog).GetDlgItem(id));
         ASSERT_NE(button, nullptr) << id;
         ASSERT_TRUE(button->isEnabled()) << id;
-        button->click();
+        userinput::click(button, clickPoint(*button));
     }
-    // The options window: waits for the drive's inertia ratio, chooses and starts.
-    void chooseOptions(bool fine)
+    // The options window: waits for the drive's inertia ratio, chooses and starts. With the user's
+    // parameters the ratio is typed over the one read. The drive's fault, when one is given, is set
+    // just before Start.
+    void chooseOptions(bool fine, const QString& userRatio = {}, const QString& fault = {})
     {
-        fw::interaction().answerNextModal([this, fine](QDialog& dialog) {
+        fw::interaction().answerNextModal([this, fine, userRatio, fault](QDialog& dialog) {
             auto& options = static_cast<CAutotuningDlg&>(dialog);
             ASSERT_TRUE(waitFor([&] { return options.GetDlgItem(fw::IDOK)->isEnabled(); }))
                 << "Start waits for the inertia ratio";
+            if (!fault.isEmpty())
+                control(fault);
             if (fine) {
                 click(dialog, res::IDC_TUNING_FINE);
-                click(dialog, res::IDC_TUNING_AUTO_SELECT);
+                click(dialog,
+                      userRatio.isEmpty() ? res::IDC_TUNING_AUTO_SELECT : res::IDC_TUNING_USER_PARAMETERS);
             }
+            if (!userRatio.isEmpty())
+                userinput::retype(options.GetDlgItem(res::IDC_TUNING_RATIO), userRatio);
             click(dialog, fw::IDOK);
         });
+    }
+    // The run window's rows are all tuned and its OK is enabled.
+    static bool tuned(CAutotuningRunDlg& run)
+    {
+        for (int row = 1; row <= run.ParameterRowCount(); ++row)
+            if (run.Grid()->GetCellText(row, CAutotuningRunDlg::ColStatus) != "Tuned")
+                return false;
+        return run.GetDlgItem(fw::IDOK)->isEnabled();
+    }
+    // The status polls go on: a few more reach the drive.
+    bool pollingGoesOn()
+    {
+        const qsizetype from = requests().size();
+        return waitFor([&] { return requests().mid(from).filter(QRegularExpression("^N01")).size() >= 3; });
     }
     QStringList requests() const { return ReceivedRequests(drive->transcript()); }
     QMap<QString, QString> registers() const
@@ -211,6 +244,186 @@ TEST_F(TuningDrive, FineTuningAnsweredNoWritesNothing)
     for (const QString& request : requests().mid(before))
         EXPECT_NE(request.mid(5), "540000");
 }
+
+// Fine tuning with the user's parameters: the typed ratio goes to Pn103, the eight rows are read, the
+// drive tunes, and the run window's OK stores or its Cancel undoes what the drive tuned.
+struct UserParametersCase
+{
+    const char* name;
+    int endButton;      // OK or Cancel, once the drive has tuned every row
+    const char* ending; // the tuning command that ends it
+    bool keepsTheTunedValues;
+};
+
+class TuningDriveUserParameters : public TuningDrive, public ::testing::WithParamInterface<UserParametersCase>
+{};
+
+TEST_P(TuningDriveUserParameters, TheRatioIsWrittenTheRowsReadAndTheDriveTunes)
+{
+    const UserParametersCase& c = GetParam();
+    startOnLine();
+    const qsizetype before = requests().size();
+    const QMap<QString, QString> beforeTheTuning = registers();
+    chooseOptions(true, "300");
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    QMap<QString, QString> runValues;
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout))
+            << requests().mid(before).join(' ').right(400).toStdString() << " "
+            << run.StatusLabel()->text().toStdString();
+        for (int row = 1; row <= run.ParameterRowCount(); ++row)
+            runValues[run.Grid()->GetCellText(row, 0)] =
+                run.Grid()->GetCellText(row, CAutotuningRunDlg::ColValue);
+        click(dialog, c.endButton);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
+
+    // The ratio typed (300 % = 012Ch), then the rows in order, then the start, once.
+    ASSERT_TRUE(waitFor([&] { return requests().mid(before).contains(QString::fromLatin1(c.ending)); }));
+    const QStringList sent = requests().mid(before);
+    QStringList registerRequests;
+    for (const QString& request : sent.mid(0, sent.indexOf("N06005B01")))
+        if (request.startsWith(u'W'))
+            registerRequests << request;
+    QStringList expected = {"W0001030000", "W010103012C"};
+    for (const QString& key : kRunRows)
+        expected << "W000" + key.right(3) + "0000";
+    EXPECT_EQ(registerRequests, expected) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.count("N06005B01"), 1);
+    EXPECT_EQ(sent.count(QString::fromLatin1(c.ending)), 1);
+    EXPECT_TRUE(drive->transcript().join(' ').contains(" TX W010103012C")) << "the drive took the ratio";
+
+    // What the drive keeps: the values tuned, or those from before the tuning.
+    ASSERT_TRUE(waitFor([&] { return registers().value("tuning.cancel") == "none"; }, kTuningTimeout));
+    const QMap<QString, QString> after = registers();
+    for (const QString& key : kRunRows) {
+        const QString address = "0" + key.right(3);
+        SCOPED_TRACE(key.toStdString());
+        if (c.keepsTheTunedValues) {
+            EXPECT_EQ(runValues.value(key).toUInt(), after.value(address).toUInt(nullptr, 16));
+        } else {
+            EXPECT_EQ(after.value(address), beforeTheTuning.value(address));
+        }
+    }
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(pollingGoesOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TuningDriveUserParameters,
+                         ::testing::Values(UserParametersCase{"OkStores", fw::IDOK, "N06005B06", true},
+                                           UserParametersCase{"CancelUndoes", fw::IDCANCEL, "N06005B08",
+                                                              false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The drive refuses a request of the run before it tunes: the run window closes with a message that
+// says why, nothing more of the run is sent, and the drive never starts tuning.
+struct RefusedRunCase
+{
+    const char* name;
+    const char* userRatio; // empty: the drive selects the parameters
+    const char* fault;
+    const char* refused; // the request the drive refused
+    const char* message;
+};
+
+class TuningDriveRefused : public TuningDrive, public ::testing::WithParamInterface<RefusedRunCase>
+{};
+
+TEST_P(TuningDriveRefused, TheRunWindowClosesWithTheReasonAndPollingResumes)
+{
+    const RefusedRunCase& c = GetParam();
+    startOnLine();
+    const qsizetype before = requests().size();
+    chooseOptions(true, QString::fromLatin1(c.userRatio), QString::fromLatin1(c.fault));
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    fw::interaction().answerNextMessageBox(fw::IDOK);
+    bool closed = false;
+    fw::interaction().answerNextModal(
+        [&](QDialog& dialog) { closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout); });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed) << requests().mid(before).join(' ').toStdString();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?",
+                           QString::fromLatin1(c.message)}));
+    EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+
+    ASSERT_TRUE(pollingGoesOn());
+    const QStringList sent = requests().mid(before);
+    const qsizetype refused = sent.indexOf(QString::fromLatin1(c.refused));
+    ASSERT_GE(refused, 0) << sent.join(' ').toStdString();
+    for (const QString& request : sent.mid(refused + 1))
+        EXPECT_TRUE(request.startsWith("N01"))
+            << "after the refusal only the status polls: " << request.toStdString();
+    EXPECT_EQ(registers().value("tuning.starts"), "0");
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TuningDriveRefused,
+    ::testing::Values(RefusedRunCase{"RatioWriteBusy", "300", "error w 6", "W010103012C",
+                                     "The tuned values could not be written to the drive."},
+                      RefusedRunCase{"InputReadBusy", "", "error w 6", "W0001900000",
+                                     "The tuning values could not be read from the drive."},
+                      RefusedRunCase{"StartDuringAnAlarm", "", "alarm 231", "N06005B01",
+                                     "The drive did not start the auto-tuning."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The connection ends while the drive tunes: the run window closes, and the user is told once why.
+struct LostWhileTuningCase
+{
+    const char* name;
+    const char* fault; // empty: the drive's process ends
+    const char* reason;
+};
+
+class TuningDriveLost : public TuningDrive, public ::testing::WithParamInterface<LostWhileTuningCase>
+{};
+
+TEST_P(TuningDriveLost, TheRunWindowClosesWithOneMessage)
+{
+    const LostWhileTuningCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    fw::interaction().answerNextMessageBox(fw::IDOK);
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        ASSERT_TRUE(waitFor([&] { return requests().contains("N06005B01"); }, kTuningTimeout));
+        if (*c.fault) {
+            control(QString::fromLatin1(c.fault));
+        } else {
+            drive->process().kill();
+            drive->process().waitForFinished(5000);
+        }
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.last().startsWith(QString::fromLatin1(c.reason))) << shown.last().toStdString();
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, TuningDriveLost,
+    ::testing::Values(LostWhileTuningCase{"DriveSilent", "drop 1000",
+                                          "The drive does not answer. The connection was closed."},
+                      LostWhileTuningCase{"DeviceGone", "", "The connection to the drive was lost."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
 {
