@@ -133,8 +133,6 @@ public:
     void SetUseLibrary(bool use) { m_state.m_bUseLibrary = use ? 1 : 0; }
     void SetRemote(bool remote) { m_state.m_bRemote = remote ? 1 : 0; }
     void SetWizardParametersPending(int pending) { m_state.m_nWizardParametersPending = pending; }
-    // The trace's poll of the recorder state stops (Tools > Autotuning).
-    void DisarmTrace() { m_state.m_bTraceArmed = false; }
 
     // ---- the traffic log
     bool OpenLogFile(QWidget* parent);

@@ -11,6 +11,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/ParameterUpload.h"
 #include "comm/ProgramUpload.h"
+#include "comm/ReplyDispatcher.h"
 #include "comm/TerminalEngine.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
@@ -120,7 +121,6 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     m_pEngine->StopEngine();
     m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
-    m_state.m_bTraceArmed = false;
     m_state.m_strDriveModel = QStringLiteral("Not available");
     m_state.m_nWorkMode = 4;
     m_state.m_bOnLine = false;
@@ -183,7 +183,8 @@ void DriveSession::OnTimer()
         return;
     m_state.m_nWorkMode = kPollMode;
     m_pEngine->SendCommandRequest(comm::kStatusPollCommand, {}, 0, false, comm::kNoData);
-    if (m_state.m_bTraceArmed)
+    const comm::TraceReplyHandler* trace = m_pDispatcher->Handlers().trace.Get();
+    if (trace && trace->WaitsForRecording())
         m_pEngine->SendDriveRequest(comm::kFunctionRegister, {}, comm::DRIVE_READ);
 }
 

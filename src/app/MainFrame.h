@@ -241,6 +241,8 @@ public:
     void SetChartView(fw::View* view) override;
     comm::TerminalEngine& TraceEngine() override;
     comm::DriveState& TraceDriveState() override;
+    void BeginTraceSequence(const comm::OwnerRef& trace) override;
+    void EndTraceSequence(const comm::RequestOwner* trace) override;
     platform::Database* TraceDatabase() const override;
     bool IsDebugSetting() const override { return m_nDebug != 0; }
 

@@ -1,4 +1,5 @@
 // The main frame's side of the trace: the charts view receives the trace replies.
+#include "app/DriveSession.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 #include "comm/ReplyDispatcher.h"
@@ -18,6 +19,16 @@ comm::TerminalEngine& CMainFrame::TraceEngine()
 comm::DriveState& CMainFrame::TraceDriveState()
 {
     return m_pSession->StateForSequences();
+}
+
+void CMainFrame::BeginTraceSequence(const comm::OwnerRef& trace)
+{
+    m_pSession->BeginSequence(trace);
+}
+
+void CMainFrame::EndTraceSequence(const comm::RequestOwner* trace)
+{
+    m_pSession->EndSequence(trace);
 }
 
 platform::Database* CMainFrame::TraceDatabase() const

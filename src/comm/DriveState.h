@@ -69,10 +69,6 @@ struct DriveState
     bool m_bAbort = false;              // the running transfer queues no further request
     bool m_bUploadProject = false;      // a project upload runs (the progress window reads "Uploading..")
 
-    // Trace recorder.
-    bool m_bTraceRunning = false;
-    bool m_bTraceArmed = false;
-
     // Alarm registers 8500h..850Ah as read (four hexadecimal digits each).
     QString m_arrAlarmText[11];
 };

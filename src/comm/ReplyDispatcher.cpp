@@ -165,11 +165,9 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
 void ReplyDispatcher::ParseIdle(DriveExchange& exchange)
 {
     QString& reply = exchange.reply;
-    if (m_state.m_bTraceRunning && reply.startsWith(u'W') && reply.mid(3, 8) == u"20000000") {
-        if (m_handlers.trace)
-            m_handlers.trace->UpdateSamplingTime(0);
-        m_state.m_bTraceRunning = false;
-    }
+    TraceReplyHandler* trace = m_handlers.trace.Get();
+    if (trace && trace->WaitsForRecording() && reply.startsWith(u'W') && reply.mid(3, 8) == u"20000000")
+        trace->UpdateSamplingTime(0);
     DriveIdentification* identification = m_handlers.identification;
     if (identification && !identification->OnStartupReply(exchange))
         return;
@@ -195,7 +193,6 @@ DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
     }
     if (request.startsWith(u'W') && requested == u"20010001") {
         reply.clear();
-        m_state.m_bTraceRunning = true;
         m_state.m_nRequestTag = 0;
         return {};
     }

@@ -15,6 +15,9 @@ public:
     virtual void UpdateSamplingTime(int unused) = 0;
     // The view's trace-transfer window is open.
     virtual bool TraceTransferOpen() const = 0;
+    // The trace waits for the end of its recording: the status poll reads the recorder state
+    // (register 2000), and its reply of 0000 ends the recording.
+    virtual bool WaitsForRecording() const = 0;
     // Another sequence takes the drive: a trace waiting for its recording stops waiting, and its
     // window shows it.
     virtual void StopWaitingForTrace() = 0;

@@ -268,15 +268,15 @@ void CChartsView::registerCommands()
     RegisterUpdate(res::ID_TRACE_START, [this, online](fw::CmdUI& ui) {
         // While the set-up goes to the drive, or the recording is read back and uploaded, a press
         // would start a second chain beside the first.
-        const trace::TraceAcquisition& acquisition = *m_acquisition;
-        const bool busy = acquisition.IsArming() || acquisition.IsReadingBack() || acquisition.IsUploading();
+        const bool busy = m_acquisition->IsRunning() && !m_acquisition->IsRecording();
         ui.Enable(online() && !m_pHost->TraceDriveState().m_bUseLibrary && !busy);
         ui.SetCheck(m_acquisition->IsRecording() ? 1 : 0);
         updateTraceLabel();
     });
     RegisterCommand(res::ID_TRACE_UPLOAD, [this] { OnUploadTrace(); });
+    // The upload reads the recorder's buffers: not while a trace arms, records or is read back.
     RegisterUpdate(res::ID_TRACE_UPLOAD,
-                   [this, online](fw::CmdUI& ui) { ui.Enable(online() && !m_acquisition->IsRecording()); });
+                   [this, online](fw::CmdUI& ui) { ui.Enable(online() && !m_acquisition->IsRunning()); });
     RegisterCommand(res::ID_TRACE_RESTART_SETTINGS, [this] { OnRestartTraceSettings(); });
     RegisterUpdate(res::ID_TRACE_RESTART_SETTINGS, [online](fw::CmdUI& ui) { ui.Enable(online()); });
     RegisterCommand(res::ID_CHART_MEASURE, [this] { OnEnableMeasure(); });

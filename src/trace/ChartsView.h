@@ -113,6 +113,7 @@ public:
     void UpdateSamplingTime(int step) override;
     bool TraceTransferOpen() const override { return !m_pUploadDlg.isNull(); }
     void StopWaitingForTrace() override;
+    bool WaitsForRecording() const override;
 
     // ---- samples and units
     const std::vector<trace::TraceSample>& Samples() const { return m_Samples; }
@@ -206,6 +207,8 @@ private:
     void connectAcquisition();
     void onTraceDecoded();
     void onAcquisitionFailed(const QString& message);
+    // The connection has ended: the trace stops, its upload window closes (the session tells why).
+    void endTraceOffLine();
     void showSamplingTime(int multiple);
     void updateTraceLabel();
     void applyUnitTexts();

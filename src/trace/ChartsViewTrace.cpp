@@ -31,24 +31,25 @@ public:
     void QueueCommandRequest(int, const QString&, int, int) override {}
     QString TakeReply() override { return {}; }
     void SetRequestTag(int) override {}
-    bool IsTraceRunning() const override { return m_running; }
-    void SetTraceRunning(bool running) override { m_running = running; }
-
-private:
-    bool m_running = false;
+    void SetSequenceRunning(bool) override {}
 };
 
 } // namespace
 
 void CChartsView::connectAcquisition()
 {
-    if (m_pHost)
-        m_link = std::make_unique<trace::EngineTraceLink>(m_pHost->TraceEngine(), m_pHost->TraceDriveState(),
-                                                          this);
-    else
+    trace::EngineTraceLink* engineLink = nullptr;
+    if (m_pHost) {
+        auto link = std::make_unique<trace::EngineTraceLink>(*m_pHost, this);
+        engineLink = link.get();
+        m_link = std::move(link);
+    } else {
         m_link = std::make_unique<DetachedTraceLink>();
+    }
     m_acquisition = std::make_unique<TraceAcquisition>(*m_link);
     TraceAcquisition* acquisition = m_acquisition.get();
+    if (engineLink)
+        connect(engineLink, &trace::EngineTraceLink::offLine, this, &CChartsView::endTraceOffLine);
     connect(acquisition, &TraceAcquisition::failed, this, &CChartsView::onAcquisitionFailed);
     connect(acquisition, &TraceAcquisition::recordingChanged, this, [this] {
         updateTraceLabel();
@@ -59,9 +60,15 @@ void CChartsView::connectAcquisition()
         m_nSamplingMultiple = multiple;
         showSamplingTime(multiple);
     });
-    // The wait window opens once the read-back's last reply has been handled.
-    connect(acquisition, &TraceAcquisition::uploadRequested, this, &CChartsView::RunUploadDialog,
-            Qt::QueuedConnection);
+    // The wait window opens once the read-back's last reply has been handled, unless the trace has
+    // ended since.
+    connect(
+        acquisition, &TraceAcquisition::uploadRequested, this,
+        [this] {
+            if (m_acquisition->IsUploading())
+                RunUploadDialog();
+        },
+        Qt::QueuedConnection);
     connect(acquisition, &TraceAcquisition::uploadFinished, this, [this] {
         if (m_pUploadDlg)
             m_pUploadDlg->EndDialog(fw::IDOK);
@@ -100,7 +107,7 @@ void CChartsView::OnStartTrace()
                        fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
-    if (m_acquisition->IsArming() || m_acquisition->IsReadingBack() || m_acquisition->IsUploading())
+    if (m_acquisition->IsRunning() && !m_acquisition->IsRecording())
         return; // one chain at a time
     if (!m_acquisition->IsRecording()) {
         m_pTriggerGrid->SetCurrentRow(m_pTriggerGrid->GetCurrentRow());
@@ -120,7 +127,8 @@ void CChartsView::OnRestartTraceSettings()
 
 void CChartsView::OnUploadTrace()
 {
-    RunUploadDialog();
+    if (!m_acquisition->IsRunning())
+        RunUploadDialog();
 }
 
 void CChartsView::RunUploadDialog()
@@ -157,6 +165,19 @@ void CChartsView::UpdateSamplingTime(int /*step*/)
 void CChartsView::StopWaitingForTrace()
 {
     m_acquisition->StopWaiting();
+}
+
+bool CChartsView::WaitsForRecording() const
+{
+    return m_acquisition->IsRecording();
+}
+
+void CChartsView::endTraceOffLine()
+{
+    m_acquisition->EndOffLine();
+    if (m_pUploadDlg)
+        m_pUploadDlg->EndDialog(fw::IDCANCEL);
+    updateTraceLabel();
 }
 
 void CChartsView::onAcquisitionFailed(const QString& message)

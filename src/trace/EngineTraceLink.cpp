@@ -4,19 +4,26 @@
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Messages.h"
+#include "trace/TraceHost.h"
 
 #include <utility>
 
 namespace trace {
 
-EngineTraceLink::EngineTraceLink(comm::TerminalEngine& engine, comm::DriveState& state, QObject* view)
-    : m_engine(engine)
-    , m_state(state)
+EngineTraceLink::EngineTraceLink(TraceHost& host, QObject* view)
+    : m_host(host)
+    , m_engine(host.TraceEngine())
+    , m_state(host.TraceDriveState())
     , m_view(view)
 {}
 
 void EngineTraceLink::OnRequestOutcome(const comm::RequestOutcome& outcome)
 {
+    if (outcome.kind == comm::RequestOutcome::OffLine) {
+        m_bRunning = false; // the session has forgotten its sequences
+        emit offLine();
+        return;
+    }
     if (outcome.kind != comm::RequestOutcome::Reply && outcome.kind != comm::RequestOutcome::ErrorReply)
         return;
     m_strReply = outcome.reply;
@@ -48,18 +55,15 @@ void EngineTraceLink::SetRequestTag(int tag)
     m_state.m_nRequestTag = tag;
 }
 
-bool EngineTraceLink::IsTraceRunning() const
+void EngineTraceLink::SetSequenceRunning(bool running)
 {
-    return m_state.m_bTraceArmed || m_state.m_bTraceRunning;
-}
-
-void EngineTraceLink::SetTraceRunning(bool running)
-{
-    // The poll reads the recorder state while the trace is armed; the dispatcher acts on its end
-    // while the trace runs.
-    m_state.m_bTraceArmed = running;
-    if (!running)
-        m_state.m_bTraceRunning = false;
+    if (m_bRunning == running)
+        return;
+    m_bRunning = running;
+    if (running)
+        m_host.BeginTraceSequence(comm::OwnerRef(this));
+    else
+        m_host.EndTraceSequence(this);
 }
 
 } // namespace trace

@@ -13,15 +13,18 @@ class TerminalEngine;
 
 namespace trace {
 
-// The trace's drive link over the Terminal engine and the session's drive state. It owns the trace's
+class TraceHost;
+
+// The trace's drive link over the main frame's Terminal engine and drive state. It owns the trace's
 // requests: each reply the dispatcher hands on is kept for TakeReply and its completion message goes to
-// the view.
+// the view. While the trace runs it is one of the session's running sequences (the session forgets it
+// when it is destroyed); going off-line is passed on as offLine().
 class EngineTraceLink : public QObject, public TraceDriveLink, public comm::RequestOwner
 {
     Q_OBJECT
 public:
     // view: the receiver of the completion messages (fw::WM_APP + 1 .. + 3).
-    EngineTraceLink(comm::TerminalEngine& engine, comm::DriveState& state, QObject* view);
+    EngineTraceLink(TraceHost& host, QObject* view);
 
     void OnRequestOutcome(const comm::RequestOutcome& outcome) override;
 
@@ -29,14 +32,19 @@ public:
     void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) override;
     QString TakeReply() override;
     void SetRequestTag(int tag) override;
-    bool IsTraceRunning() const override;
-    void SetTraceRunning(bool running) override;
+    void SetSequenceRunning(bool running) override;
+
+signals:
+    // The connection has ended (the session gives the message).
+    void offLine();
 
 private:
+    TraceHost& m_host;
     comm::TerminalEngine& m_engine;
     comm::DriveState& m_state;
     QPointer<QObject> m_view;
     QString m_strReply; // the reply handed on with the last outcome, until taken
+    bool m_bRunning = false;
 };
 
 } // namespace trace

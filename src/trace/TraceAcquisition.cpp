@@ -24,7 +24,8 @@ enum ReadBackStep : int {
     ReadBackDone
 };
 
-enum UploadStep : int { Channel1Step = 1, Channel2Step };
+// UploadRequestedStep: the read-back is complete and the wait window is about to open.
+enum UploadStep : int { Channel1Step = 1, Channel2Step, UploadRequestedStep };
 
 QString latin1(const char* text)
 {
@@ -60,11 +61,23 @@ void TraceAcquisition::ArmRecorder(const TraceSetup& setup)
     m_setup = setup;
     m_armingStep = Io1SelectorStep;
     runArmingStep();
+    reportRunning();
 }
 
 void TraceAcquisition::StopWaiting()
 {
     setRecording(false);
+}
+
+void TraceAcquisition::EndOffLine()
+{
+    m_armingStep = 0;
+    m_readStep = 0;
+    m_uploadStep = 0;
+    m_block1.clear();
+    m_lastRequestWasCommand = false;
+    setRecording(false);
+    reportRunning();
 }
 
 void TraceAcquisition::runArmingStep()
@@ -183,6 +196,7 @@ void TraceAcquisition::OnRecordingEnded()
     m_link.TakeReply();
     m_readStep = TriggerAddressStep;
     readRegister(registers::kTriggerAddress);
+    reportRunning();
 }
 
 void TraceAcquisition::readRegister(const char* address)
@@ -209,9 +223,11 @@ void TraceAcquisition::OnReadReply()
         break;
     default:
         m_readStep = 0;
+        m_uploadStep = UploadRequestedStep;
         emit uploadRequested();
         break;
     }
+    reportRunning();
 }
 
 // A read reply of the register asked for: "W", node, mode "0", the address and four hexadecimal
@@ -251,11 +267,13 @@ void TraceAcquisition::StartUpload(int io1Scale, int io2Scale)
     m_link.TakeReply();
     m_uploadStep = Channel1Step;
     blockRead(registers::kChannel1Buffer);
+    reportRunning();
 }
 
 void TraceAcquisition::CancelUpload()
 {
     m_uploadStep = 0;
+    reportRunning();
 }
 
 void TraceAcquisition::blockRead(const char* address)
@@ -268,7 +286,7 @@ void TraceAcquisition::blockRead(const char* address)
 void TraceAcquisition::OnBlockReply()
 {
     const QString reply = m_link.TakeReply();
-    if (!IsUploading()) {
+    if (m_uploadStep != Channel1Step && m_uploadStep != Channel2Step) {
         m_link.SetRequestTag(kIdleTag); // the upload was cancelled: the reply is dropped
         return;
     }
@@ -279,6 +297,7 @@ void TraceAcquisition::OnBlockReply()
         return;
     }
     m_uploadStep = 0;
+    reportRunning();
     emit uploadFinished();
     m_link.SetRequestTag(kIdleTag);
     decodeUpload(reply);
@@ -310,16 +329,26 @@ void TraceAcquisition::endEarly(const QString& message)
     m_link.SetRequestTag(kIdleTag);
     m_lastRequestWasCommand = true;
     m_link.QueueCommandRequest(0, QString(), kPollingWorkMode, kIdleTag);
+    reportRunning();
     if (!message.isEmpty())
         emit failed(message);
 }
 
 void TraceAcquisition::setRecording(bool recording)
 {
-    if (IsRecording() == recording)
+    if (m_recording == recording)
         return;
-    m_link.SetTraceRunning(recording);
+    m_recording = recording;
+    reportRunning();
     emit recordingChanged(recording);
+}
+
+void TraceAcquisition::reportRunning()
+{
+    if (m_reportedRunning == IsRunning())
+        return;
+    m_reportedRunning = IsRunning();
+    m_link.SetSequenceRunning(m_reportedRunning);
 }
 
 } // namespace trace

@@ -29,6 +29,10 @@ inline constexpr char kReadBackFailedMessage[] = "The trace settings could not b
 // write 2000), the start write 2001, the end of the recording seen by the status poll, the
 // read-back of 5006, 5002 and 5003, and the two block reads of the upload. One request is
 // outstanding at a time; each reply hand-over takes the next step.
+//
+// It is the one owner of the trace's running state: whether the status poll waits for the end of the
+// recording lives here and goes with it. While any step runs the link has it registered as a running
+// sequence, so that going off-line ends it.
 class TraceAcquisition : public QObject
 {
     Q_OBJECT
@@ -54,14 +58,18 @@ public:
     StartResult StartTrace(int controlMode, const TraceSetup& setup);
     // Arms the recorder with the set-up from the first step.
     void ArmRecorder(const TraceSetup& setup);
-    // The trace-running flag is cleared (the set-up was edited, the window goes): the poll no
-    // longer waits for the end of the recording.
+    // The trace stops waiting for its recording (the set-up was edited, another sequence takes the
+    // drive): the poll no longer reads the recorder.
     void StopWaiting();
+    // The connection has ended: every step stops, nothing is sent.
+    void EndOffLine();
 
     bool IsArming() const { return m_armingStep != 0; }
-    bool IsRecording() const { return m_link.IsTraceRunning(); }
+    // Armed: the status poll reads the recorder state until the recording has ended.
+    bool IsRecording() const { return m_recording; }
     bool IsReadingBack() const { return m_readStep != 0; }
     bool IsUploading() const { return m_uploadStep != 0; }
+    bool IsRunning() const { return IsArming() || IsRecording() || IsReadingBack() || IsUploading(); }
 
     // Reply hand-overs of the dispatcher under the trace tag.
     void OnWriteReply(); // an "N" reply or a write echo
@@ -112,6 +120,8 @@ private:
     void decodeUpload(const QString& block2);
     void endEarly(const QString& message = {});
     void setRecording(bool recording);
+    // Tells the link when the trace starts or stops running.
+    void reportRunning();
 
     TraceDriveLink& m_link;
     TraceSetup m_setup;
@@ -123,6 +133,8 @@ private:
     int m_armingStep = 0; // 0: not arming
     int m_readStep = 0;   // 0: not reading back
     int m_uploadStep = 0; // 0: no upload under way
+    bool m_recording = false;
+    bool m_reportedRunning = false;
     bool m_lastRequestWasCommand = false;
     int m_io1Scale = 100;
     int m_io2Scale = 100;

@@ -24,10 +24,8 @@ public:
     virtual QString TakeReply() = 0;
     // The main frame's request tag; 0 lets the status polling resume.
     virtual void SetRequestTag(int tag) = 0;
-    // The main frame's trace-running state: while it is set the status poll reads the recorder state
-    // (register 2000) and waits for the end of the recording.
-    virtual bool IsTraceRunning() const = 0;
-    virtual void SetTraceRunning(bool running) = 0;
+    // The trace arms, records, is read back or uploaded: going off-line must end it.
+    virtual void SetSequenceRunning(bool running) = 0;
 };
 
 } // namespace trace

@@ -2,6 +2,8 @@
 
 namespace comm {
 struct DriveState;
+class OwnerRef;
+class RequestOwner;
 class TerminalEngine;
 } // namespace comm
 namespace fw {
@@ -28,6 +30,10 @@ public:
     // The drive link the trace's requests go through and the connection state beside it.
     virtual comm::TerminalEngine& TraceEngine() = 0;
     virtual comm::DriveState& TraceDriveState() = 0;
+    // A running trace (armed, recording, read back or uploaded) is a sequence of the drive session:
+    // going off-line ends it.
+    virtual void BeginTraceSequence(const comm::OwnerRef& trace) = 0;
+    virtual void EndTraceSequence(const comm::RequestOwner* trace) = 0;
     // The parameter database (the I/O selection table); nullptr when none is open.
     virtual platform::Database* TraceDatabase() const = 0;
     // The Debug setting: the charts view shows its drive-value columns.

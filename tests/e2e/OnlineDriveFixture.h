@@ -54,6 +54,12 @@ inline int RepliesSent(const QStringList& transcript)
                              [](const QString& line) { return line.section(u' ', 1, 1) == u"TX"; }));
 }
 
+// How long the program may take to give up a request the drive leaves unanswered and go off-line: the
+// engine's time-out for each sending, three times over for a loaded machine (it counts timer ticks).
+inline constexpr std::chrono::milliseconds kGiveUpDeadline{3 * (comm::TerminalEngine::kMaxRetries + 1) *
+                                                           comm::TerminalEngine::kTimeoutTicks *
+                                                           comm::TerminalEngine::kTickMs};
+
 class OnlineDrive : public StartupFixture
 {
 protected:

@@ -56,8 +56,8 @@ protected:
     }
 
     // Start Trace and wait until the recording is on the chart; the upload window stays open until
-    // its data came.
-    bool recordTrace()
+    // its data came. afterThePress runs once Start Trace is pressed.
+    bool recordTrace(const std::function<void()>& afterThePress = {})
     {
         fw::interaction().answerNextModal(
             [this](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms); });
@@ -66,11 +66,72 @@ protected:
         QObject::connect(&view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
                          [&decoded] { ++decoded; });
         command(res::ID_TRACE_START);
+        if (afterThePress)
+            afterThePress();
         return waitFor(
             [this, &decoded] {
                 return decoded > 0 && !view->UploadDialog() && frame->Session().State().m_nRequestTag == 0;
             },
             20000ms);
+    }
+
+    // Start Trace with a level the signal never reaches: the recorder waits for its trigger and the
+    // poll reads its state.
+    void startWaitingForTrigger()
+    {
+        setTrigger(QStringLiteral("01"), QStringLiteral("2000"));
+        command(res::ID_TRACE_START);
+        ASSERT_TRUE(waitFor([this] {
+            return view->Acquisition().IsRecording() && frame->Session().State().m_nRequestTag == 0;
+        })) << fw::interaction().shownTexts().join(u'|').toStdString();
+        const int armed = requestCount();
+        ASSERT_TRUE(waitFor([&] { return !requestsAfter(armed).filter(readRequest("2000")).isEmpty(); }));
+        ASSERT_TRUE(startTraceChecked());
+        ASSERT_TRUE(waitingLabel().IsShown());
+    }
+    CChartLabel waitingLabel() const
+    {
+        return view->Chart()->GetChartLabels().GetItem(QStringLiteral("Trace"));
+    }
+    // A command as its tool-bar button or menu item shows it now.
+    bool enabled(int id) const
+    {
+        QAction* action = frame->commandRouter().action(id);
+        frame->commandRouter().UpdateAllCommands();
+        return action->isEnabled();
+    }
+    bool startTraceChecked() const
+    {
+        frame->commandRouter().UpdateAllCommands();
+        return frame->commandRouter().action(res::ID_TRACE_START)->isChecked();
+    }
+    // The session has ended the trace: nothing of it runs or shows, the main window is usable and the
+    // request tag is back to 0.
+    void expectTraceEnded() const
+    {
+        EXPECT_FALSE(view->Acquisition().IsRunning());
+        EXPECT_FALSE(startTraceChecked()) << "Start Trace comes up";
+        EXPECT_FALSE(waitingLabel().IsShown()) << "no longer waiting for the trigger";
+        EXPECT_EQ(view->UploadDialog(), nullptr);
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
+        EXPECT_FALSE(frame->Session().PollTimer().isActive());
+        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(frame->isEnabled());
+    }
+    // On-line again: the status polls go on without reading the recorder, and a trace can be started.
+    void expectPollingWithoutTheRecorder()
+    {
+        control(QStringLiteral("drop 0"));
+        fw::interaction().reset();
+        ASSERT_TRUE(goOnLine());
+        const int settled = requestCount();
+        ASSERT_TRUE(
+            waitFor([&] { return requestsAfter(settled).filter(QStringLiteral("N01")).size() >= 3; }));
+        EXPECT_TRUE(requestsAfter(settled).filter(readRequest("2000")).isEmpty()) << "no stale wait";
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+        EXPECT_TRUE(enabled(res::ID_TRACE_START));
+        EXPECT_FALSE(startTraceChecked());
+        EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
     }
 
     QStringList requestsAfter(int n) const { return ReceivedRequests(drive->transcript()).mid(n); }
@@ -142,8 +203,7 @@ TEST_F(TraceDrive, StartTraceArmsTheRecorderInOrderAndTheUploadFollowsTheEndOfTh
     EXPECT_EQ(afterPolls.mid(0, 5),
               QStringList({readRequest("5006"), readRequest("5002"), readRequest("5003"), "W02300003E8",
                            "W02380003E8"})); // block reads of 03E8h words
-    EXPECT_FALSE(frame->Session().State().m_bTraceArmed);
-    EXPECT_FALSE(frame->Session().State().m_bTraceRunning);
+    EXPECT_FALSE(view->Acquisition().IsRunning());
 }
 
 TEST_F(TraceDrive, AKnownWaveformIsChartedAroundItsTriggerInUserUnits)
@@ -514,25 +574,90 @@ TEST_F(TraceDrive, StartTraceArmsOneChainAtATime)
 {
     startOnLine();
     const int before = requestCount();
-    fw::interaction().answerNextModal(
-        [this](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms); });
-    int decoded = 0;
-    QObject context;
-    QObject::connect(&view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
-                     [&decoded] { ++decoded; });
-    command(res::ID_TRACE_START);
-    // Pressed again while the set-up goes to the drive: the command is not there to press.
-    frame->commandRouter().UpdateAllCommands();
-    EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
-    EXPECT_FALSE(frame->commandRouter().Execute(res::ID_TRACE_START));
-    ASSERT_TRUE(waitFor([&] { return decoded > 0 && frame->Session().State().m_nRequestTag == 0; }, 20000ms));
+    ASSERT_TRUE(recordTrace([this] {
+        // Pressed again while the set-up goes to the drive: the command is not there to press, nor is
+        // the upload of the last recording.
+        EXPECT_FALSE(enabled(res::ID_TRACE_START));
+        EXPECT_FALSE(enabled(res::ID_TRACE_UPLOAD));
+        EXPECT_FALSE(frame->commandRouter().Execute(res::ID_TRACE_START));
+        EXPECT_FALSE(frame->commandRouter().Execute(res::ID_TRACE_UPLOAD));
+    }));
     EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W015000A005")).size(), 1) << "one arming chain";
     EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0120010001")).size(), 1) << "one start";
-    frame->commandRouter().UpdateAllCommands();
-    EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W02300003E8")).size(), 1) << "one upload";
+    EXPECT_TRUE(enabled(res::ID_TRACE_START));
+    EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
     // Polling goes on once the recording is on the chart.
     const int settled = requestCount();
     EXPECT_TRUE(waitFor([&] { return requestsAfter(settled).filter(QStringLiteral("N01")).size() >= 2; }));
+}
+
+// The connection ends while a trace waits for its trigger: the trace ends with it, the user is told once
+// why, and the next connection polls without waiting for that recording.
+struct LostWhileWaitingCase
+{
+    const char* name;
+    const char* fault; // empty: the menu's Off-Line
+    const char* message;
+};
+
+class TraceDriveLostWhileWaiting : public TraceDrive,
+                                   public ::testing::WithParamInterface<LostWhileWaitingCase>
+{};
+
+TEST_P(TraceDriveLostWhileWaiting, TheTraceEndsWithTheConnection)
+{
+    const LostWhileWaitingCase& c = GetParam();
+    startOnLine();
+    startWaitingForTrigger();
+    fw::interaction().reset();
+    if (*c.fault)
+        control(QString::fromLatin1(c.fault));
+    else
+        command(res::ID_COMM_OFFLINE);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kGiveUpDeadline));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(c.message)});
+    expectTraceEnded();
+    expectPollingWithoutTheRecorder();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, TraceDriveLostWhileWaiting,
+    ::testing::Values(LostWhileWaitingCase{"MenuOffLine", "", "The connection to the drive was closed."},
+                      LostWhileWaitingCase{"DriveSilent", "drop 1000",
+                                           "The drive does not answer. The connection was closed."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The drive falls silent while the last recording is uploaded: the upload window closes, the user is
+// told once why, and the chart keeps the recording it showed.
+TEST_F(TraceDrive, TheUploadWindowClosesWithOneMessageWhenTheDriveFallsSilent)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const auto channel1 = [this] {
+        std::vector<double> values;
+        for (const trace::TraceSample& sample : view->Samples())
+            values.push_back(sample.channel1);
+        return values;
+    };
+    const std::vector<double> shown = channel1();
+    ASSERT_FALSE(shown.empty());
+    fw::interaction().reset();
+    control(QStringLiteral("drop 1000"));
+    const int before = requestCount();
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        EXPECT_TRUE(waitFor([&] { return requestsAfter(before).contains(QStringLiteral("W02300003E8")); }));
+        closed = waitFor([&] { return !dialog.isVisible(); }, kGiveUpDeadline);
+    });
+    command(res::ID_TRACE_UPLOAD);
+    ASSERT_TRUE(closed) << "Uploading data .. stays";
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{QStringLiteral("The drive does not answer. The connection was closed.")});
+    expectTraceEnded();
+    EXPECT_EQ(channel1(), shown) << "the chart keeps its recording";
+    EXPECT_TRUE(requestsAfter(before).filter(QStringLiteral("W02380003E8")).isEmpty());
+    expectPollingWithoutTheRecorder();
 }
 
 } // namespace

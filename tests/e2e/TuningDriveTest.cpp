@@ -404,7 +404,7 @@ TEST_P(TuningDriveLost, TheRunWindowClosesWithOneMessage)
             drive->process().kill();
             drive->process().waitForFinished(5000);
         }
-        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kGiveUpDeadline);
     });
     command(res::ID_TOOLS_AUTOTUNING);
     ASSERT_TRUE(closed);
@@ -472,7 +472,7 @@ TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
     view->TriggerGrid()->SetCellText(trace::TriggerSlopeRow, 2, QStringLiteral("01"));
     view->TriggerGrid()->SetCellText(trace::TriggerLevelRow, 2, QStringLiteral("2000"));
     command(res::ID_TRACE_START);
-    ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_bTraceArmed; }))
+    ASSERT_TRUE(waitFor([&] { return view->Acquisition().IsRecording(); }))
         << fw::interaction().shownTexts().join(u'|').toStdString();
     const CChartLabel waiting = view->Chart()->GetChartLabels().GetItem(QStringLiteral("Trace"));
     frame->commandRouter().UpdateAllCommands();
@@ -484,9 +484,7 @@ TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
     frame->commandRouter().UpdateAllCommands();
     EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isChecked());
     EXPECT_FALSE(waiting.IsShown()) << "no longer waiting for the trigger";
-    EXPECT_FALSE(frame->Session().State().m_bTraceArmed);
-    EXPECT_FALSE(frame->Session().State().m_bTraceRunning);
-    EXPECT_FALSE(view->Acquisition().IsRecording());
+    EXPECT_FALSE(view->Acquisition().IsRunning());
     // The poll goes on, without the recorder's state.
     const qsizetype settled = requests().size();
     ASSERT_TRUE(waitFor([&] { return requests().mid(settled).filter(QStringLiteral("N01")).size() >= 3; }));

@@ -34,8 +34,7 @@ public:
     }
     QString TakeReply() override { return std::exchange(reply, QString()); }
     void SetRequestTag(int tag) override { requestTag = tag; }
-    bool IsTraceRunning() const override { return traceRunning; }
-    void SetTraceRunning(bool running) override { traceRunning = running; }
+    void SetSequenceRunning(bool running) override { sequenceRunning = running; }
 
     QString last() const { return requests.empty() ? QString() : requests.back().text; }
 
@@ -43,7 +42,7 @@ public:
     QString reply;
     int requestTag = 0;
     int workMode = 1;
-    bool traceRunning = false;
+    bool sequenceRunning = false; // the session would end it on going off-line
 };
 
 // Counts the acquisition's signals and keeps the messages of its failures.
@@ -129,12 +128,12 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
 {
     SignalLog log(acquisition);
     armThroughCommand93();
+    EXPECT_TRUE(link.sequenceRunning);
     EXPECT_EQ(acquisition.unitFactors(), (trace::UnitFactors{0.5, 0.5, 0.25, 2.0}));
     acquisition.OnWriteReply();
     acquisition.OnArmEcho();
     EXPECT_FALSE(acquisition.IsArming()); // armed: the start write is the last of the chain
-    EXPECT_TRUE(acquisition.IsRecording());
-    EXPECT_TRUE(link.traceRunning) << "the poll waits for the end of the recording";
+    EXPECT_TRUE(acquisition.IsRecording()) << "the poll waits for the end of the recording";
     acquisition.OnStartEcho();
     EXPECT_TRUE(acquisition.IsRecording());
     EXPECT_EQ(link.requestTag, 0); // polling waits for the end of the recording
@@ -148,6 +147,7 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
         acquisition.OnReadReply();
     }
     EXPECT_EQ(log.uploadRequests, 1);
+    EXPECT_TRUE(link.sequenceRunning) << "until the upload window has its data";
     EXPECT_EQ(acquisition.readBack().triggerAddress, 50);
     EXPECT_EQ(acquisition.readBack().samplingMultiple, 2);
     EXPECT_EQ(acquisition.readBack().preTriggerSamples, 100);
@@ -160,6 +160,7 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
     acquisition.OnBlockReply();
     EXPECT_EQ(log.tracesDecoded, 1);
     EXPECT_EQ(link.requestTag, 0);
+    EXPECT_FALSE(link.sequenceRunning);
     ASSERT_EQ(acquisition.trace().ordered.size(), 1000u);
     EXPECT_EQ(acquisition.trace().ordered[100].io1Level, 500);
 
