@@ -23,9 +23,7 @@ DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state,
 {
     m_clock.start();
     m_protocol.services().add(std::make_unique<CompowayFaultService>(m_compowayFaults));
-    m_pumpTimer.setSingleShot(true);
-    m_pumpTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pumpTimer, &QTimer::timeout, this, &DriveSimulator::pump);
+    connect(&m_pumpTimer, &NanosecondTimer::timeout, this, &DriveSimulator::pump);
     connect(m_link.get(), &PtyLink::received, this, &DriveSimulator::onReceived);
     connect(&m_tickTimer, &QTimer::timeout, this, &DriveSimulator::tick);
     m_tickTimer.start(kTickMs);
@@ -147,9 +145,18 @@ void DriveSimulator::pump()
     }
     if (m_output.empty())
         return;
-    const Outgoing& head = m_output.front();
-    const qint64 waitNs = head.startNs >= 0 ? characterNs : head.dueNs - now;
-    m_pumpTimer.start(static_cast<int>(qBound<qint64>(0, (waitNs + kNsPerMs - 1) / kNsPerMs, 600000LL)));
+    m_pumpTimer.start(nextPumpNs(m_output.front(), now) - now);
+}
+
+qint64 DriveSimulator::nextPumpNs(const Outgoing& head, qint64 now) const
+{
+    // The received bytes reach the program in chunks of about a millisecond, as a receive FIFO hands
+    // them on; the last one exactly when its last character has crossed the wire.
+    const qint64 characterNs = m_timing.characterNanoseconds();
+    const qint64 startNs = head.startNs >= 0 ? head.startNs : qMax(head.dueNs, m_lineFreeNs);
+    const qint64 nextByteNs = startNs + (head.written + 1) * characterNs;
+    const qint64 lastByteNs = startNs + head.bytes.size() * characterNs;
+    return qMax(nextByteNs, qMin(qMax(now, startNs) + kNsPerMs, lastByteNs));
 }
 
 } // namespace drivesim

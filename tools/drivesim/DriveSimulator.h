@@ -6,6 +6,7 @@
 #include "DriveProtocol.h"
 #include "DriveState.h"
 #include "FaultPlan.h"
+#include "NanosecondTimer.h"
 #include "PtyLink.h"
 #include "Transcript.h"
 #include "WireTiming.h"
@@ -53,6 +54,8 @@ private:
     // logged: the reply as the transcript shows it (the reply itself when empty).
     void queueReply(const QByteArray& reply, qint64 dueNs, const QByteArray& logged = {});
     void pump();
+    // When the pump next has a byte to send for the head of the output (on the clock of m_clock).
+    qint64 nextPumpNs(const Outgoing& head, qint64 now) const;
     void tick();
 
     std::unique_ptr<PtyLink> m_link;
@@ -67,7 +70,7 @@ private:
     std::optional<QByteArray> m_heldReply; // the first of two replies to be joined
     qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte
     QElapsedTimer m_clock;
-    QTimer m_pumpTimer;
+    NanosecondTimer m_pumpTimer;
     QTimer m_tickTimer;
 };
 

@@ -1,0 +1,68 @@
+#include "NanosecondTimer.h"
+
+#include <QSocketNotifier>
+
+#include <cstdint>
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace drivesim {
+
+namespace {
+
+constexpr qint64 kNsPerSecond = 1000000000;
+
+void arm(int fd, qint64 nanoseconds)
+{
+    itimerspec spec{};
+    // An all-zero value would disarm the timer: one nanosecond is the soonest.
+    const qint64 ns = qMax<qint64>(1, nanoseconds);
+    spec.it_value.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
+    spec.it_value.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    ::timerfd_settime(fd, 0, &spec, nullptr);
+}
+
+} // namespace
+
+NanosecondTimer::NanosecondTimer(QObject* parent)
+    : QObject(parent)
+    , m_fd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+{
+    if (m_fd < 0)
+        qFatal("drivesim: timerfd_create failed");
+    // The kernel lets the timers of this thread fire up to their slack (50 us by default) late: none.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &NanosecondTimer::onExpired);
+}
+
+NanosecondTimer::~NanosecondTimer()
+{
+    delete m_notifier;
+    ::close(m_fd);
+}
+
+void NanosecondTimer::start(qint64 nanoseconds)
+{
+    m_active = true;
+    arm(m_fd, nanoseconds);
+}
+
+void NanosecondTimer::stop()
+{
+    m_active = false;
+    const itimerspec disarmed{};
+    ::timerfd_settime(m_fd, 0, &disarmed, nullptr);
+}
+
+void NanosecondTimer::onExpired()
+{
+    std::uint64_t expirations = 0;
+    if (::read(m_fd, &expirations, sizeof expirations) != sizeof expirations || !m_active)
+        return;
+    m_active = false;
+    emit timeout();
+}
+
+} // namespace drivesim
