@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -51,6 +53,9 @@ public:
     void AppendTraffic(const QString& text);
     QString TrafficText() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildWindow();
     void buildRequestControls(QWidget& content, QGridLayout& grid);
@@ -65,4 +70,7 @@ private:
     QLineEdit* m_pHexValue = nullptr;
     QLineEdit* m_pDecValue = nullptr;
     QRadioButton* m_pModeButtons[3] = {};
+    // The traffic while the window is hidden: it goes into the box when the window is shown, so that
+    // a hidden box is not laid out again for every few characters on the line.
+    std::optional<QString> m_hiddenTraffic;
 };

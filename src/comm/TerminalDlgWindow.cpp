@@ -174,11 +174,27 @@ QString CTerminalDlg::HexValue() const
 
 QString CTerminalDlg::TrafficText() const
 {
-    return m_pTraffic->toPlainText();
+    return m_hiddenTraffic ? *m_hiddenTraffic : m_pTraffic->toPlainText();
 }
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
+    if (!isVisible()) {
+        if (!m_hiddenTraffic)
+            m_hiddenTraffic = m_pTraffic->toPlainText();
+        m_hiddenTraffic = comm::AppendTrafficText(std::move(*m_hiddenTraffic), text);
+        return;
+    }
     comm::AppendTrafficText(*m_pTraffic->document(), text);
+    m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
+}
+
+void CTerminalDlg::showEvent(QShowEvent* event)
+{
+    fw::Dialog::showEvent(event);
+    if (!m_hiddenTraffic)
+        return;
+    m_pTraffic->setPlainText(*m_hiddenTraffic);
+    m_hiddenTraffic.reset();
     m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }

@@ -76,7 +76,11 @@ int CTransferProgressDlg::rangeUpperBound() const
 
 void CTransferProgressDlg::StepIt()
 {
+    // The bar is painted with the window's next paint rather than at once: the step is taken between a
+    // reply and the next request, which should not wait for it.
+    m_pProgress->setUpdatesEnabled(false);
     m_pProgress->setValue(std::min(m_pProgress->value() + 1, m_pProgress->maximum()));
+    m_pProgress->setUpdatesEnabled(true);
 }
 
 QString CTransferProgressDlg::DirectionText() const

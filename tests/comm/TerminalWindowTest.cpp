@@ -8,6 +8,7 @@
 #include "res/ResourceIds.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -96,17 +97,29 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
 
 TEST_F(TerminalWindow, TrafficBoxErasesBackspacesBreaksLinesAndKeepsItsSize)
 {
-    terminal.AppendTraffic("W1002C6\r->AB");
-    EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->AB");
-    terminal.AppendTraffic("\b\bC\bD");
-    EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->D");
-    terminal.AppendTraffic(QString(20, u'\b'));
-    EXPECT_EQ(terminal.TrafficText(), "") << "erases at most what the box holds";
+    // A hidden window collects the traffic and puts it into its box when it is shown.
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        terminal.setVisible(shown);
+        terminal.GetDlgItemAs<QPlainTextEdit>(res::IDC_TERMINAL_TRAFFIC)->clear();
+        terminal.AppendTraffic("W1002C6\r->AB");
+        EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->AB");
+        terminal.AppendTraffic("\b\bC\bD");
+        EXPECT_EQ(terminal.TrafficText(), "W1002C6\n->D");
+        terminal.AppendTraffic(QString(20, u'\b'));
+        EXPECT_EQ(terminal.TrafficText(), "") << "erases at most what the box holds";
 
-    terminal.AppendTraffic(QString(CTerminalDlg::kTrafficLimit, u'x'));
-    terminal.AppendTraffic("end");
-    EXPECT_EQ(terminal.TrafficText().size(), CTerminalDlg::kTrafficLimit - CTerminalDlg::kTrafficTrim + 3);
-    EXPECT_TRUE(terminal.TrafficText().endsWith("xend"));
+        terminal.AppendTraffic(QString(CTerminalDlg::kTrafficLimit, u'x'));
+        terminal.AppendTraffic("end");
+        EXPECT_EQ(terminal.TrafficText().size(),
+                  CTerminalDlg::kTrafficLimit - CTerminalDlg::kTrafficTrim + 3);
+        EXPECT_TRUE(terminal.TrafficText().endsWith("xend"));
+
+        terminal.show();
+        const QString box = terminal.GetDlgItemAs<QPlainTextEdit>(res::IDC_TERMINAL_TRAFFIC)->toPlainText();
+        EXPECT_EQ(box.size(), CTerminalDlg::kTrafficLimit - CTerminalDlg::kTrafficTrim + 3);
+        EXPECT_TRUE(box.endsWith("xend"));
+    }
 }
 
 } // namespace
