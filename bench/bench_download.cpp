@@ -1,7 +1,8 @@
 // File > Download Parameters of the whole program against the simulated drive, which spends the wire
 // time of every character (7E1: ten bits) at the given baud rate. Reports the download time divided by
 // the pure wire time of the same traffic (the unlock write, one write per row and the lock write, each
-// request and its echo fourteen characters).
+// request and its echo fourteen characters): time_per_wire without the time by which the simulated drive
+// itself sent its replies late on a busy machine, raw_time_per_wire as measured.
 #include "support/DownloadSetup.h"
 
 #include <benchmark/benchmark.h>

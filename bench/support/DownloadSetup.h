@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,8 +76,12 @@ public:
                                    "0",      "--database", m_folder.filePath("Quintaver_300.mdb")};
         if (options.transcript)
             driveArguments << "--transcript" << transcriptPath();
+        driveArguments << "--control" << m_folder.filePath("control");
         m_drive.start(source.filePath("drivesim"), driveArguments + options.driveArguments);
         if (!m_drive.waitForReadyRead(10000))
+            return;
+        m_control.connectToServer(m_folder.filePath("control"));
+        if (!m_control.waitForConnected(10000))
             return;
         const QString ini = m_folder.filePath("VUZ.INI");
         WritePrivateProfileString("PortMap", "COM1", link, ini);
@@ -126,6 +131,24 @@ public:
     }
     int writes() const { return m_rows + 1; } // unlock, rows 1 .. rows-1, lock
 
+    // How much later, in seconds and summed since it started, the simulated drive has sent the last
+    // characters of its replies than their wire time: its own lateness on a busy machine, which a real
+    // drive does not have. Negative when it does not say.
+    double driveLateSeconds()
+    {
+        m_control.write("dump\n");
+        const QByteArray key = "line.late_us=";
+        double seconds = -1;
+        while (m_control.canReadLine() || m_control.waitForReadyRead(10000)) {
+            const QByteArray line = m_control.readLine().trimmed();
+            if (line.startsWith(key))
+                seconds = line.mid(key.size()).toDouble() / 1e6;
+            if (line == "OK" || line.startsWith("ERROR"))
+                return seconds;
+        }
+        return -1;
+    }
+
     // One whole download after the wizard (every row written); false when it does not end.
     bool download()
     {
@@ -156,6 +179,7 @@ private:
 
     QTemporaryDir m_folder;
     QProcess m_drive;
+    QLocalSocket m_control;
     std::unique_ptr<CKPXApp> m_app;
     CMainFrame* m_frame = nullptr;
     int m_rows = 0;
@@ -163,16 +187,20 @@ private:
 };
 
 // Times runs as the benchmark's iterations (ready, when given, runs untimed before each) and reports the
-// wire time of one run and the mean time divided by it.
+// wire time of one run and the mean time divided by it. With driveLate (DownloadSetup::driveLateSeconds),
+// the time by which the simulated drive was late with its replies during a run is taken off that run:
+// time_per_wire is the program's, raw_time_per_wire the measured one.
 inline void TimeRuns(benchmark::State& state, double wireSeconds, const std::function<bool()>& run,
-                     const std::function<bool()>& ready = {})
+                     const std::function<bool()>& ready = {}, const std::function<double()>& driveLate = {})
 {
     double total = 0;
+    double rawTotal = 0;
     for (auto _ : state) {
         if (ready && !ready()) {
             state.SkipWithError("the drive did not get ready for the next run");
             return;
         }
+        const double lateBefore = driveLate ? driveLate() : 0;
         QElapsedTimer clock;
         clock.start();
         if (!run()) {
@@ -180,17 +208,24 @@ inline void TimeRuns(benchmark::State& state, double wireSeconds, const std::fun
             return;
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        total += seconds;
+        const double lateAfter = driveLate ? driveLate() : 0;
+        const double late = lateBefore >= 0 && lateAfter >= lateBefore ? lateAfter - lateBefore : 0;
+        state.SetIterationTime(seconds - late);
+        total += seconds - late;
+        rawTotal += seconds;
     }
     state.counters["wire_s"] = wireSeconds;
     state.counters["time_per_wire"] = total / double(state.iterations()) / wireSeconds;
+    if (driveLate)
+        state.counters["raw_time_per_wire"] = rawTotal / double(state.iterations()) / wireSeconds;
 }
 
 // Times whole parameter downloads.
 inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
 {
-    TimeRuns(state, wireSeconds, [&setup] { return setup.download(); });
+    TimeRuns(
+        state, wireSeconds, [&setup] { return setup.download(); }, {},
+        [&setup] { return setup.driveLateSeconds(); });
 }
 
 } // namespace bench

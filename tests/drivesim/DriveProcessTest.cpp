@@ -251,6 +251,12 @@ TEST_F(DriveProcessTest, WireTimeAndDelayHoldTheReply)
     clock.restart();
     EXPECT_EQ(drive->exchange("W1002C6000028"), QByteArray("W1002C6000127\r"));
     EXPECT_GE(clock.elapsed(), 530);
+
+    // The dump counts the replies sent at the pace of the wire and how late they went out in all.
+    EXPECT_EQ(drive->dumped(QStringLiteral("line.replies")), "2");
+    bool number = false;
+    EXPECT_GE(drive->dumped(QStringLiteral("line.late_us")).toLongLong(&number), 0);
+    EXPECT_TRUE(number);
 }
 
 TEST_F(DriveProcessTest, QuitEndsTheDriveAndRemovesItsLink)

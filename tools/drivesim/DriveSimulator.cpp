@@ -23,6 +23,7 @@ DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state,
 {
     m_clock.start();
     m_protocol.services().add(std::make_unique<CompowayFaultService>(m_compowayFaults));
+    m_protocol.services().add(std::make_unique<LineTimingService>(m_lateness));
     connect(&m_pumpTimer, &NanosecondTimer::timeout, this, &DriveSimulator::pump);
     connect(m_link.get(), &PtyLink::received, this, &DriveSimulator::onReceived);
     connect(&m_tickTimer, &QTimer::timeout, this, &DriveSimulator::tick);
@@ -141,6 +142,10 @@ void DriveSimulator::pump()
         if (head.written < head.bytes.size())
             break;
         m_lineFreeNs = head.startNs + head.bytes.size() * characterNs;
+        if (characterNs > 0) {
+            ++m_lateness.replies;
+            m_lateness.lateNs += qMax<qint64>(0, now - m_lineFreeNs);
+        }
         m_output.pop_front();
     }
     if (m_output.empty())

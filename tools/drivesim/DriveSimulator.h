@@ -6,6 +6,7 @@
 #include "DriveProtocol.h"
 #include "DriveState.h"
 #include "FaultPlan.h"
+#include "LineTimingService.h"
 #include "NanosecondTimer.h"
 #include "PtyLink.h"
 #include "Transcript.h"
@@ -69,6 +70,7 @@ private:
     std::deque<Outgoing> m_output;
     std::optional<QByteArray> m_heldReply; // the first of two replies to be joined
     qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte
+    LineLateness m_lateness;
     QElapsedTimer m_clock;
     NanosecondTimer m_pumpTimer;
     QTimer m_tickTimer;
