@@ -82,6 +82,8 @@ CKPXApp::~CKPXApp()
 
 bool CKPXApp::InitInstance()
 {
+    // Image plug-ins and fonts are made ready beside the building of the frame.
+    StartupWarmUp warmUp;
     {
         QSettings profile(kProfileKey, kProductName);
         m_recentFiles.ReadList(profile);
@@ -93,11 +95,11 @@ bool CKPXApp::InitInstance()
         return false;
     }
     m_szAppFolder = folder;
-    // The fonts and the database the drive-version dialog is expected to choose are made ready beside
-    // the building of the frame.
-    StartupWarmUp warmUp(folder + CDriveVersionDlg::DatabaseName(CDriveVersionDlg::PreselectedBuild(),
-                                                                 kDefaultDatabase, LanguageSetting(), folder),
-                         QString::fromLatin1(res::kDatabaseConnect));
+    // The database the drive-version dialog is expected to choose is made ready beside the building of
+    // the frame.
+    warmUp.OpenDatabase(folder + CDriveVersionDlg::DatabaseName(CDriveVersionDlg::PreselectedBuild(),
+                                                                kDefaultDatabase, LanguageSetting(), folder),
+                        QString::fromLatin1(res::kDatabaseConnect));
 
     m_pCommandList = std::make_unique<QList<comm::CommandDefinition>>();
     m_pProgramClipboard = std::make_unique<QList<CProgramLine>>();

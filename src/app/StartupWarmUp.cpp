@@ -4,10 +4,26 @@
 #include "platform/Database.h"
 
 #include <QFontDatabase>
+#include <QImageReader>
 
-StartupWarmUp::StartupWarmUp(const QString& databasePath, const QString& connect)
-    : m_worker([this, databasePath, connect] {
+StartupWarmUp::StartupWarmUp()
+    : m_displayWorker([] {
+        // The first image read loads every image plug-in to ask it about the file.
+        (void)QImageReader::supportedImageFormats();
         (void)QFontDatabase::families();
+    })
+{}
+
+StartupWarmUp::~StartupWarmUp()
+{
+    join(m_databaseWorker);
+    join(m_displayWorker);
+}
+
+void StartupWarmUp::OpenDatabase(const QString& databasePath, const QString& connect)
+{
+    join(m_databaseWorker);
+    m_databaseWorker = std::thread([this, databasePath, connect] {
         auto database = std::make_unique<platform::Database>();
         try {
             database->Open(databasePath, false, true, connect);
@@ -15,23 +31,18 @@ StartupWarmUp::StartupWarmUp(const QString& databasePath, const QString& connect
         } catch (const platform::DaoException&) {
             // Opened again, and reported, by the caller.
         }
-    })
-{}
-
-StartupWarmUp::~StartupWarmUp()
-{
-    wait();
+    });
 }
 
-void StartupWarmUp::wait()
+void StartupWarmUp::join(std::thread& worker)
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    if (worker.joinable())
+        worker.join();
 }
 
 std::unique_ptr<platform::Database> StartupWarmUp::TakeDatabase(const QString& path)
 {
-    wait();
+    join(m_databaseWorker);
     if (!m_database || m_database->GetName() != platform::Database::FileName(path))
         return nullptr;
     return std::move(m_database);

@@ -9,26 +9,29 @@ namespace platform {
 class Database;
 }
 
-// Start-up work that the frame does not need at once: the font database (first needed when the
-// status bar is made) and the parameter database that the drive-version dialog is expected to choose
-// (needed after the dialog). A worker thread does both while the frame is being built; the frame's
-// first use of fonts waits for what is not done yet (the font library guards it with its own lock).
+// Start-up work that the frame does not need at once, done on worker threads while the frame is being
+// built: the image plug-ins and the font database (the first icon and the first text need them; the
+// libraries guard them with their own locks, so the frame waits for what is not done yet), and the
+// parameter database that the drive-version dialog is expected to choose (needed after the dialog).
 class StartupWarmUp
 {
 public:
-    // databasePath: the database to open, with the connect string of the program.
-    StartupWarmUp(const QString& databasePath, const QString& connect);
+    // Starts on the image plug-ins and the fonts.
+    StartupWarmUp();
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp&) = delete;
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
+    // Starts opening the database with the connect string of the program.
+    void OpenDatabase(const QString& databasePath, const QString& connect);
     // The database opened by the worker when it is the file that path opens; null otherwise (the caller
     // then opens it itself and reports what fails).
     std::unique_ptr<platform::Database> TakeDatabase(const QString& path);
 
 private:
-    void wait();
+    static void join(std::thread& worker);
 
-    std::unique_ptr<platform::Database> m_database; // set by the worker
-    std::thread m_worker;
+    std::thread m_displayWorker;
+    std::unique_ptr<platform::Database> m_database; // set by its worker
+    std::thread m_databaseWorker;
 };
