@@ -1,7 +1,9 @@
 #include "res/ShellResources.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 
 // The resources live in a static library: registering them here links them in.
 static void registerShellResources()
@@ -19,10 +21,40 @@ QString resourcePath(const char* type, int id)
     return QStringLiteral(":/%1/%2").arg(QLatin1String(type)).arg(id);
 }
 
+// The image format that the first bytes of a picture name.
+QByteArray imageFormat(const QByteArray& head)
+{
+    if (head.startsWith("\x89PNG"))
+        return "png";
+    if (head.startsWith("BM"))
+        return "bmp";
+    return {};
+}
+
+QPixmap pixmapAt(const QString& path)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return pixmap;
+    // The resources have no file suffix: with the format named, the reader does not ask every image
+    // plug-in about each picture before its own readers.
+    const QByteArray format = imageFormat(file.peek(8));
+    QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    pixmap = QPixmap::fromImage(reader.read());
+    if (!pixmap.isNull())
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
 QIcon iconAt(const QString& path)
 {
     // From a pixmap: a file name alone makes the icon look its type up in the MIME database.
-    return QFile::exists(path) ? QIcon(QPixmap(path)) : QIcon();
+    const QPixmap pixmap = pixmapAt(path);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
 } // namespace
@@ -34,7 +66,7 @@ QIcon LoadIcon(int id)
 
 QPixmap LoadBitmap(int id)
 {
-    return QPixmap(resourcePath("BMP", id));
+    return pixmapAt(resourcePath("BMP", id));
 }
 
 QIcon LoadToolBarImage(int commandId)
