@@ -367,9 +367,10 @@ private:
     void registerRunCommands();
     void registerCamCommands();
     void registerAnalysisCommands();
-    // The Edit menu and File > Print Program; the variables window as the dispatcher's
-    // (MainFrameProgram.cpp).
+    // The Edit menu; the variables window as the dispatcher's (MainFrameProgram.cpp).
     void createProgramCommands();
+    // The items of the child frames' menus are shown while the active window has them.
+    void showActiveWindowItems();
     void OnHelp();
     void OnHotKey();
     void OnViewWorkspace();

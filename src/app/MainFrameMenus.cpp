@@ -1,11 +1,15 @@
 // The menus of resource 128 and tool bar 128.
 #include "app/MainFrame.h"
 
+#include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
+#include "fw/Document.h"
+#include "fw/View.h"
 #include "res/ResourceIds.h"
 #include "res/ShellResources.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -36,12 +40,15 @@ const std::vector<MenuDefinition>& mainMenus()
           {ID_FILE_SAVE_PROJECT, "&Save Project\tCtrl+S"},
           {ID_FILE_SAVE_PROJECT_AS, "Save Project &As..."},
           {ID_FILE_CLOSE_PROJECT, "&Close Project"},
+          {ID_FILE_PRINT_PROGRAM, "&Print Program..."},
+          {ID_FILE_PRINT_PARAMETERS, "Print Param&eters"},
+          {ID_CHART_PRINT, "Pr&int Chart"},
           {0, ""},
           {ID_FILE_EDIT_WIZARD, "Edit &Wizard\tCtrl+W"},
           {0, ""},
-          {ID_FILE_DOWNLOAD_PARAMETERS, "Download &Parameters"},
+          {ID_FILE_DOWNLOAD_PARAMETERS, "&Download Parameters"},
           {ID_FILE_DOWNLOAD_PROGRAM, "Download P&rogram"},
-          {ID_FILE_DOWNLOAD_CAM, "Download &Cam"},
+          {ID_FILE_DOWNLOAD_CAM, "Download Ca&m"},
           {ID_FILE_UPLOAD_PROJECT, "&Upload Project"},
           {0, ""},
           {ID_FILE_MRU_FILE1, "Recent File"},
@@ -107,6 +114,10 @@ const std::vector<MenuDefinition>& mainMenus()
     return menus;
 }
 
+// The items of the child frames' own menus: each is on the menu while the active window prints.
+constexpr int kWindowItems[] = {res::ID_FILE_PRINT_PROGRAM, res::ID_FILE_PRINT_PARAMETERS,
+                                res::ID_CHART_PRINT};
+
 // Tool bar 128: its buttons in order (0: separator).
 constexpr int kToolBarButtons[] = {res::ID_FILE_NEW,
                                    res::ID_FILE_OPEN,
@@ -143,8 +154,24 @@ void CMainFrame::buildMenus()
             else
                 addItem(menu, item.id, QString::fromUtf8(item.text), item.shortcut);
         }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::showActiveWindowItems);
     }
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CMainFrame::showActiveWindowItems);
+    showActiveWindowItems();
     registerSessionCommands();
+}
+
+void CMainFrame::showActiveWindowItems()
+{
+    fw::ChildFrame* active = MDIGetActive();
+    fw::View* view = active ? active->GetActiveView() : nullptr;
+    fw::Document* document = view ? view->GetDocument() : nullptr;
+    for (int id : kWindowItems) {
+        const bool handled =
+            active && (active->HasCommandHandler(id) || (view && view->HasCommandHandler(id)) ||
+                       (document && document->HasCommandHandler(id)));
+        commandRouter().action(id)->setVisible(handled);
+    }
 }
 
 QMenu* CMainFrame::addMenu(const QString& title)

@@ -1,5 +1,5 @@
-// The program editor's part of the main frame: the insert flag, the Edit menu and File > Print Program,
-// and the variables window as the receiver of the drive's variable values.
+// The program editor's part of the main frame: the insert flag, the Edit menu and the variables
+// window as the receiver of the drive's variable values.
 #include "app/MainFrame.h"
 
 #include "comm/ReplyDispatcher.h"
@@ -40,19 +40,8 @@ QString CMainFrame::RequestInFlight() const
 
 void CMainFrame::createProgramCommands()
 {
-    // File > Print Program... after Close Project; the program frame handles it.
-    QAction* closeProject = commandRouter().action(res::ID_FILE_CLOSE_PROJECT);
-    const QList<QAction*> menus = menuBar()->actions();
-    QMenu* file = menus.isEmpty() ? nullptr : menus.front()->menu();
-    if (file) {
-        const QList<QAction*> items = file->actions();
-        const qsizetype at = items.indexOf(closeProject);
-        QAction* print = commandRouter().action(res::ID_FILE_PRINT_PROGRAM);
-        print->setText(TranslateText(QStringLiteral("&Print Program...")));
-        file->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, print);
-    }
-
     // The Edit menu after the File menu; the program view handles its commands.
+    const QList<QAction*> menus = menuBar()->actions();
     auto* edit = new QMenu(TranslateText(QStringLiteral("&Edit")), menuBar());
     const std::pair<int, const char*> items[] = {
         {res::ID_EDIT_CUT, "Cu&t"}, {res::ID_EDIT_COPY, "&Copy"}, {res::ID_EDIT_PASTE, "&Paste"}};

@@ -15,8 +15,8 @@ using MainFrameTest = StartupFixture;
 
 const QStringList kEnglishMenus = {"&File",  "&Edit",        "&View",   "&Communication", "&Run",
                                    "&Tools", "&Maintenance", "&Window", "&Help"};
-const QStringList kGermanMenus = {"&Datei",     "&Bearbeiten", "&Ansicht", "&Kommunikation", "&Ausführen",
-                                  "&Werkzeuge", "&Wartung",    "&Fenster", "&Hilfe"};
+const QStringList kGermanMenus = {"&Datei",     "&Bearbeiten", "&Ansicht", "&Kommunikation", "A&usführen",
+                                  "&Werkzeuge", "Wa&rtung",    "&Fenster", "&Hilfe"};
 
 QStringList menuTitles(CMainFrame& frame)
 {
