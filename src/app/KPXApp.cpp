@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/DriveVersionDlg.h"
+#include "app/HelpWindow.h"
 #include "app/MainFrame.h"
 #include "app/StartupWarmUp.h"
 #include "cam/CamDoc.h"
@@ -33,7 +34,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
@@ -46,6 +47,7 @@ const QString kDefaultDatabase = QStringLiteral("Quintaver.mdb");
 constexpr int kRecentFileCount = 4;
 constexpr int kLanguageBufferSize = 4;
 constexpr int kStartUpFailed = 1;
+constexpr qint64 kHelpFileMaxSize = 16 * 1024 * 1024;
 
 template <class Doc, class Frame, class View>
 std::unique_ptr<fw::DocTemplate> makeTemplate(int resourceId, const QString& resourceString)
@@ -64,7 +66,6 @@ CKPXApp* GetKPXApp()
 
 CKPXApp::CKPXApp()
     : m_recentFiles(kRecentFileCount)
-    , m_helpOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     RegisterCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
     registerProjectCommands();
@@ -162,16 +163,22 @@ int CKPXApp::ExitInstance()
 
 void CKPXApp::WinHelp(quintptr /*data*/, unsigned /*command*/)
 {
-    if (!FileExists(m_strHelpFilePath)) {
-        fw::interaction().messageBox(TranslateText(QStringLiteral("Cannot find the help file")) +
-                                         QStringLiteral(" ") + m_strHelpFilePath,
+    const auto refuse = [this](const char* reason) {
+        fw::interaction().messageBox(TranslateText(QString::fromLatin1(reason)) + QStringLiteral(" ") +
+                                         m_strHelpFilePath,
                                      {}, fw::MB_ICONEXCLAMATION);
+    };
+    QFile file(m_strHelpFilePath);
+    if (!file.exists()) {
+        refuse("Cannot find the help file");
         return;
     }
-    if (!m_helpOpener || !m_helpOpener(QUrl::fromLocalFile(m_strHelpFilePath)))
-        fw::interaction().messageBox(TranslateText(QStringLiteral("Cannot open the help file")) +
-                                         QStringLiteral(" ") + m_strHelpFilePath,
-                                     {}, fw::MB_ICONEXCLAMATION);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kHelpFileMaxSize) {
+        refuse("Cannot open the help file");
+        return;
+    }
+    HelpWindow window(QString::fromUtf8(file.readAll()), GetMainWnd());
+    fw::interaction().runModal(window);
 }
 
 QString CKPXApp::TranslateText(const QString& text) const

@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -32,17 +31,14 @@ class CKPXApp : public fw::Application, public parameters::ParametersApp, public
 {
     Q_OBJECT
 public:
-    // Opens a help file with the desktop's handler; false when it could not.
-    using HelpOpener = std::function<bool(const QUrl&)>;
-
     CKPXApp();
     ~CKPXApp() override;
 
     bool InitInstance() override;
     // Releases what start-up made; the exit code is 1 when start-up did not complete.
     int ExitInstance() override;
-    // Always opens the help index, whatever is asked.
-    virtual void WinHelp(quintptr data, unsigned command);
+    // Always shows the help index, whatever is asked; says why when it cannot.
+    void WinHelp(quintptr data, unsigned command) override;
 
     QString TranslateText(const QString& text) const override;
     void TranslateWindow(QWidget* window) override;
@@ -73,7 +69,6 @@ public:
     void EnsureChartWindow();
     QString GetHelpFilePath() const { return m_strHelpFilePath; }
     const RecentFileList& GetRecentFileList() const { return m_recentFiles; }
-    void SetHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
 
     void OnAppAbout();
 
@@ -156,7 +151,6 @@ private:
     QString m_strProjectPath;
     bool m_bStarted = false;
     RecentFileList m_recentFiles;
-    HelpOpener m_helpOpener;
 };
 
 // The live application object, or nullptr.

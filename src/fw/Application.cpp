@@ -58,6 +58,8 @@ QString Application::TranslateText(const QString& text) const
 
 void Application::TranslateWindow(QWidget* /*window*/) {}
 
+void Application::WinHelp(quintptr /*data*/, unsigned /*command*/) {}
+
 void Application::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate)
 {
     if (docTemplate)

@@ -35,6 +35,8 @@ public:
     virtual QString TranslateText(const QString& text) const;
     // Translates every text of a window; the default leaves it as it is.
     virtual void TranslateWindow(QWidget* window);
+    // Shows the program's help; the default has none to show.
+    virtual void WinHelp(quintptr data, unsigned command);
 
     void AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
     // The templates in the order they were added.

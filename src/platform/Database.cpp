@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,12 @@ const char kProbeQuery[] = "SELECT count(*) FROM sqlite_master;";
 [[noreturn]] void fail(int code, const QString& description)
 {
     throw DaoException(code, description, kDatabaseSource);
+}
+
+// A file that is damaged, or no database of this kind.
+[[noreturn]] void failDamaged(const QString& fileName)
+{
+    fail(dao::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(fileName));
 }
 
 // A name without suffix stands for the ".mdb" file of that name when it does not exist itself.
@@ -51,7 +59,7 @@ void checkFile(const QString& requested, const QString& fileName)
         fail(dao::kCannotOpenFile, QStringLiteral("Could not open file '%1'.").arg(fileName));
     // SQLite takes an empty file for an empty database; it is no parameter database.
     if (info.size() == 0)
-        fail(dao::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(fileName));
+        failDamaged(fileName);
 }
 
 std::shared_ptr<sqlite3> openConnection(const QString& fileName)
@@ -66,21 +74,57 @@ std::shared_ptr<sqlite3> openConnection(const QString& fileName)
     return connection;
 }
 
-// A wrong key only shows when the first page is read.
-void probe(sqlite3* connection, const QString& fileName)
+// Whether a file that the key does not open can still be a keyed database: it is whole pages long
+// and is no plain database. Anything else is damaged or of another kind, whatever the key.
+bool couldBeKeyedDatabase(sqlite3* connection, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray plainHeader("SQLite format 3", 16);
+    if (file.peek(plainHeader.size()) == plainHeader)
+        return false;
+    int pageSize = 0;
+    sqlite3_exec(
+        connection, "PRAGMA cipher_page_size;",
+        [](void* size, int, char** values, char**) {
+            *static_cast<int*>(size) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+        },
+        &pageSize, nullptr);
+    return pageSize <= 0 || file.size() % pageSize == 0;
+}
+
+// A wrong key only shows when the first page is read; a damaged later page only when it is read, so
+// every page is read once here.
+void probe(sqlite3* connection, const QString& fileName, bool keyed)
 {
     const int result = sqlite3_exec(connection, kProbeQuery, nullptr, nullptr, nullptr);
     switch (result) {
     case SQLITE_OK:
-        return;
+        break;
     case SQLITE_NOTADB:
+        if (keyed && !couldBeKeyedDatabase(connection, fileName))
+            failDamaged(fileName);
         fail(dao::kInvalidPassword, QStringLiteral("Not a valid password."));
     case SQLITE_CORRUPT:
-        fail(dao::kUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(fileName));
+        failDamaged(fileName);
     default:
         fail(dao::kCannotOpenFile, QStringLiteral("Could not open file '%1'. %2")
                                        .arg(fileName, QString::fromUtf8(sqlite3_errmsg(connection))));
     }
+    QByteArray verdict;
+    const int checked = sqlite3_exec(
+        connection, "PRAGMA quick_check;",
+        [](void* first, int, char** values, char**) {
+            auto& text = *static_cast<QByteArray*>(first);
+            if (text.isEmpty() && values[0])
+                text = values[0];
+            return 0;
+        },
+        &verdict, nullptr);
+    if (checked != SQLITE_OK || verdict != "ok")
+        failDamaged(fileName);
 }
 
 void bindParameters(sqlite3_stmt* statement, const QVariantList& params)
@@ -154,11 +198,12 @@ void Database::Open(const QString& path, bool /*exclusive*/, bool /*readOnly*/, 
     const QString fileName = FileName(path);
     checkFile(path, fileName);
     std::shared_ptr<sqlite3> connection = openConnection(fileName);
-    if (const QByteArray password = passwordOf(connect); !password.isEmpty()) {
+    const QByteArray password = passwordOf(connect);
+    if (!password.isEmpty()) {
         sqlite3_key(connection.get(), password.constData(), int(password.size()));
         sqlite3_exec(connection.get(), res::kDatabaseKdfPragma, nullptr, nullptr, nullptr);
     }
-    probe(connection.get(), fileName);
+    probe(connection.get(), fileName, !password.isEmpty());
     m_connection = std::move(connection);
     m_name = fileName;
 }

@@ -24,7 +24,8 @@ public:
     // Opens the file. The connect string ";PWD=<password>" gives the key. A path without
     // suffix that does not exist opens path + ".mdb" when that file exists. The file is
     // always opened read-only: exclusive and readOnly are accepted for the callers' sake.
-    // A wrong key or a file that is not a database: dao::kInvalidPassword; a missing
+    // A key that does not open a whole keyed file: dao::kInvalidPassword; a file cut short,
+    // damaged or of another kind (a plain database): dao::kUnrecognizedFormat; a missing
     // file: dao::kFileNotFound. An open database is closed first.
     void Open(const QString& path, bool exclusive, bool readOnly, const QString& connect);
     // Closes the database; its open recordsets become invalid.

@@ -1,5 +1,6 @@
 #include "platform/DatabaseErrors.h"
 
+#include "fw/Application.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 
@@ -9,6 +10,8 @@
 using platform::DbValue;
 
 namespace {
+constexpr unsigned kHelpContext = 1;
+
 // Standard names of the variant types, by type code.
 QString standardTypeName(std::uint16_t type)
 {
@@ -132,8 +135,13 @@ void ReportDaoException(const platform::DaoException& exception)
                                  .arg(fw::TranslateText(info.description), QString::number(info.code),
                                       fw::TranslateText(QStringLiteral("Would you like to see help?")));
         const int answer = fw::interaction().messageBox(text, {}, fw::MB_YESNO);
-        if (answer == fw::IDYES && !info.helpFile.isEmpty())
+        if (answer != fw::IDYES)
+            return;
+        // An error without a help file of its own is explained by the program's help.
+        if (!info.helpFile.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(info.helpFile));
+        else if (fw::Application* application = fw::app())
+            application->WinHelp(quintptr(info.helpContext), kHelpContext);
         return;
     }
     const auto scode = static_cast<std::uint32_t>(exception.scode());

@@ -1,13 +1,17 @@
 #include "StartupFixture.h"
 
 #include "app/AboutDlg.h"
+#include "app/HelpWindow.h"
 #include "app/MainFrame.h"
 #include "fw/CommandRouter.h"
 #include "fw/Document.h"
 #include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTextBrowser>
 
 namespace {
 
@@ -39,6 +43,7 @@ TEST_F(MainFrameTest, TheLanguageSettingChoosesTheDictionary)
         {nullptr, "ENG", "ENG", kEnglishMenus, "Chart"},
         {"DEU", "DEU", "DEU", kGermanMenus, "Diagramm"},
         {"DEUTSCH", "DEU", "DEU", kGermanMenus, "Diagramm"},
+        {"deu", "deu", "deu", kGermanMenus, "Diagramm"},
         // No dictionary for the language: English, without a message.
         {"FRA", "FRA", "FRA", kEnglishMenus, "Chart"},
     };
@@ -104,41 +109,64 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionWithTheBuildOfTheDatabase)
         });
         EXPECT_TRUE(app->GetMainFrame()->commandRouter().Execute(res::ID_APP_ABOUT));
         EXPECT_EQ(caption, QString(language) == "DEU" ? "Info über Quintaver" : "About Quintaver");
-        EXPECT_EQ(name, "Quintaver Version");
+        EXPECT_EQ(name, QString(language) == "DEU" ? "Quintaver-Version" : "Quintaver Version");
         EXPECT_EQ(version, "3.0.1 (beta2) ( Build 291 )");
         stop();
     }
 }
 
-TEST_F(MainFrameTest, HelpAlwaysOpensTheHelpFileOrSaysWhyNot)
+TEST_F(MainFrameTest, HelpShowsTheHelpFileOrSaysWhyNot)
 {
-    ASSERT_TRUE(start(pressOK));
-    const QUrl helpFile = QUrl::fromLocalFile(folder->filePath("Quintaver.HLP"));
-
-    EXPECT_TRUE(app->GetMainFrame()->commandRouter().Execute(res::ID_HELP_HELP));
-    app->WinHelp(1234, 7);
-    EXPECT_EQ(openedHelp, (QList<QUrl>{helpFile, helpFile}));
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
-
-    // A desktop without a handler for it.
-    app->SetHelpOpener([](const QUrl&) { return false; });
-    app->WinHelp(0, 1);
-    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
-    EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("Cannot open the help file"));
-
-    // A missing help file.
-    fw::interaction().reset();
-    openedHelp.clear();
-    QFile::remove(folder->filePath("Quintaver.HLP"));
-    app->SetHelpOpener([this](const QUrl& url) {
-        openedHelp << url;
-        return true;
-    });
-    app->WinHelp(0, 1);
-    EXPECT_TRUE(openedHelp.isEmpty());
-    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
-    EXPECT_EQ(fw::interaction().shownTexts().front(),
-              "Cannot find the help file " + folder->filePath("Quintaver.HLP"));
+    enum class Ask { F1, Menu };
+    enum class File { AsLaidOut, Missing, Unreadable };
+    const struct
+    {
+        const char* name;
+        Ask ask;
+        File file;
+        const char* reason; // nullptr: the help is shown
+    } cases[] = {
+        {"F1", Ask::F1, File::AsLaidOut, nullptr},
+        {"Help > Help", Ask::Menu, File::AsLaidOut, nullptr},
+        {"F1 without the file", Ask::F1, File::Missing, "Cannot find the help file"},
+        {"Help > Help with a file that cannot be read", Ask::Menu, File::Unreadable,
+         "Cannot open the help file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        fw::interaction().reset();
+        const QString helpFile = folder->filePath("Quintaver.HLP");
+        if (c.file != File::AsLaidOut) {
+            ASSERT_TRUE(QFile::remove(helpFile));
+        }
+        if (c.file == File::Unreadable) {
+            ASSERT_TRUE(QDir().mkpath(helpFile));
+        }
+        ASSERT_TRUE(start(pressOK));
+        CMainFrame& frame = *app->GetMainFrame();
+        QString title;
+        QString text;
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            title = shown.windowTitle();
+            text = dynamic_cast<HelpWindow&>(shown).Browser()->toPlainText();
+        });
+        const int modalsBefore = fw::interaction().modalRunCount();
+        if (c.ask == Ask::F1)
+            userinput::shortcutKey(&frame, Qt::Key_F1);
+        else
+            ASSERT_TRUE(frame.commandRouter().Execute(res::ID_HELP_HELP));
+        if (!c.reason) {
+            EXPECT_EQ(fw::interaction().modalRunCount(), modalsBefore + 1);
+            EXPECT_EQ(title, "Quintaver Help");
+            EXPECT_TRUE(text.contains("Starting the program")) << text.toStdString();
+            EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+        } else {
+            EXPECT_EQ(fw::interaction().modalRunCount(), modalsBefore);
+            EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString(c.reason) + " " + helpFile});
+        }
+        stop();
+    }
 }
 
 } // namespace

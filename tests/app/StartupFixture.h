@@ -43,10 +43,6 @@ protected:
                 script(versionDlg);
         });
         app = std::make_unique<CKPXApp>();
-        app->SetHelpOpener([this](const QUrl& url) {
-            openedHelp << url;
-            return true;
-        });
         const bool started = app->InitInstance();
         // The first turn of the event loop: what start-up leaves for after the frame is shown.
         QCoreApplication::processEvents();
@@ -115,5 +111,4 @@ protected:
     std::unique_ptr<TestAppFolder> folder = std::make_unique<TestAppFolder>();
     std::unique_ptr<CKPXApp> app;
     int preselectedBuild = -2;
-    QList<QUrl> openedHelp;
 };

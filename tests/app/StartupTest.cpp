@@ -156,29 +156,41 @@ TEST_F(StartupTest, AnEmptyVersionsTableLeavesTheVersionStringsEmpty)
 
 TEST_F(StartupTest, AStartUpThatCannotCompleteEndsTheProgramWithAFailureStatus)
 {
-    enum class Fault { WrongKey, MissingDatabase, MissingApplicationFolder };
+    enum class Fault { WrongKey, DamagedDatabase, MissingDatabase, MissingApplicationFolder };
     const struct
     {
         const char* name;
         Fault fault;
         QString report; // empty: no message
+        int answer;     // to the report's question whether to see help
     } cases[] = {
-        {"wrong password", Fault::WrongKey, "Not a valid password.   (3031)\n\nWould you like to see help?"},
-        {"missing database", Fault::MissingDatabase, "Could not find file"},
-        {"missing application folder", Fault::MissingApplicationFolder, {}},
+        {"wrong password", Fault::WrongKey, "Not a valid password.   (3031)\n\nWould you like to see help?",
+         fw::IDNO},
+        {"damaged database, help seen", Fault::DamagedDatabase, "Unrecognized database format '", fw::IDYES},
+        {"missing database", Fault::MissingDatabase, "Could not find file", fw::IDNO},
+        {"missing database, help seen", Fault::MissingDatabase, "Could not find file", fw::IDYES},
+        {"missing application folder", Fault::MissingApplicationFolder, {}, fw::IDNO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freshFolder();
-        if (c.fault == Fault::WrongKey)
+        const QString database = folder->filePath("Quintaver.mdb");
+        if (c.fault == Fault::WrongKey) {
             buildDatabase("Quintaver.mdb", errorRows(1), "NotTheKey");
-        else if (c.fault == Fault::MissingDatabase)
-            QFile::remove(folder->filePath("Quintaver.mdb"));
-        else
+        } else if (c.fault == Fault::DamagedDatabase) {
+            // A copy that ended early.
+            QFile file(database);
+            ASSERT_TRUE(file.resize(file.size() - 100));
+        } else if (c.fault == Fault::MissingDatabase) {
+            QFile::remove(database);
+        } else {
             qputenv("QUINTAVER_HOME", QFile::encodeName(folder->filePath("no such folder")));
+        }
         fw::interaction().reset();
-        fw::interaction().answerNextMessageBox(fw::IDNO);
+        fw::interaction().answerNextMessageBox(c.answer);
         fw::interaction().answerNextModal([](QDialog&) {}); // Escape: the default database
+        QString helpTitle;
+        fw::interaction().answerNextModal([&](QDialog& help) { helpTitle = help.windowTitle(); });
         app = std::make_unique<CKPXApp>();
 
         EXPECT_NE(app->Run(), 0);
@@ -190,6 +202,8 @@ TEST_F(StartupTest, AStartUpThatCannotCompleteEndsTheProgramWithAFailureStatus)
                 << fw::interaction().shownTexts().front().toStdString();
             EXPECT_EQ(fw::interaction().shownMessages().front().style & fw::MB_TYPEMASK, fw::MB_YESNO);
         }
+        // Yes shows the program's help before the program ends.
+        EXPECT_EQ(helpTitle, c.answer == fw::IDYES ? "Quintaver Help" : "");
         EXPECT_EQ(app->m_pDB, nullptr);
         EXPECT_EQ(app->GetMainWnd(), nullptr);
         app.reset();

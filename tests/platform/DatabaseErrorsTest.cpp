@@ -1,4 +1,5 @@
 #include "platform/DatabaseErrors.h"
+#include "fw/Application.h"
 #include "fw/Interaction.h"
 
 #include <QDesktopServices>
@@ -24,6 +25,14 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
+// Records the help the program is asked to show.
+class HelpRecorder : public fw::Application
+{
+public:
+    void WinHelp(quintptr, unsigned) override { ++shown; }
+    int shown = 0;
+};
+
 class ReportDaoExceptionTest : public ::testing::Test
 {
 protected:
@@ -36,6 +45,7 @@ protected:
     }
 
     UrlRecorder m_urls;
+    HelpRecorder m_application;
 };
 
 TEST_F(ReportDaoExceptionTest, ErrorInfoOffersHelp)
@@ -45,16 +55,19 @@ TEST_F(ReportDaoExceptionTest, ErrorInfoOffersHelp)
         const char* label;
         QString helpFile;
         int answer;
-        bool opensHelp;
+        bool opensHelpFile;
+        bool showsProgramHelp;
     } cases[] = {
-        {"yes with a help file", "/opt/help/dberrors.html", fw::IDYES, true},
-        {"no", "/opt/help/dberrors.html", fw::IDNO, false},
-        {"yes without a help file", "", fw::IDYES, false},
+        {"yes with a help file", "/opt/help/dberrors.html", fw::IDYES, true, false},
+        {"no", "/opt/help/dberrors.html", fw::IDNO, false, false},
+        {"yes without a help file", "", fw::IDYES, false, true},
+        {"no without a help file", "", fw::IDNO, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         fw::interaction().reset();
         m_urls.opened.clear();
+        m_application.shown = 0;
         fw::interaction().answerNextMessageBox(c.answer);
         ReportDaoException(DaoException(
             DaoErrorInfo{3024, "Could not find file 'x.mdb'.", "DAO.Database", c.helpFile, 5003024}));
@@ -62,7 +75,9 @@ TEST_F(ReportDaoExceptionTest, ErrorInfoOffersHelp)
         EXPECT_EQ(shown.text.toStdString(),
                   "Could not find file 'x.mdb'.   (3024)\n\nWould you like to see help?");
         EXPECT_EQ(shown.style & fw::MB_TYPEMASK, fw::MB_YESNO);
-        EXPECT_EQ(m_urls.opened, c.opensHelp ? QList<QUrl>{QUrl::fromLocalFile(c.helpFile)} : QList<QUrl>{});
+        EXPECT_EQ(m_urls.opened,
+                  c.opensHelpFile ? QList<QUrl>{QUrl::fromLocalFile(c.helpFile)} : QList<QUrl>{});
+        EXPECT_EQ(m_application.shown, c.showsProgramHelp ? 1 : 0);
     }
 }
 

@@ -39,6 +39,20 @@ DaoException thrownBy(Body body)
     return DaoException(0);
 }
 
+// The file at the path after the edit of its bytes.
+QString withBytes(const QString& path, const std::function<void(QByteArray&)>& edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return path;
+    QByteArray bytes = file.readAll();
+    edit(bytes);
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+    return path;
+}
+
 class DatabaseTest : public ::testing::Test
 {
 protected:
@@ -86,10 +100,28 @@ TEST(DatabaseOpen, FailuresAreReportedAsDaoErrors)
          DatabaseFolder::connect("wrong")},
         {"no key for a keyed file", dao::kInvalidPassword, "Not a valid password.",
          [](const DatabaseFolder& f) { return f.create("a.mdb", kCatalogue); }, QString()},
-        {"plain file with a key", dao::kInvalidPassword, "Not a valid password.",
-         [](const DatabaseFolder& f) { return f.create("a.mdb", kCatalogue, QString()); }},
+        // Whole pages that no key of the program opens: another password.
         {"random bytes", dao::kInvalidPassword, "Not a valid password.",
          [&](const DatabaseFolder& f) { return f.write("a.mdb", noise); }},
+        // A file of another kind, or damaged: no password would open it.
+        {"plain file with a key", dao::kUnrecognizedFormat, "Unrecognized database format '%1'.",
+         [](const DatabaseFolder& f) { return f.create("a.mdb", kCatalogue, QString()); }},
+        {"keyed file cut short", dao::kUnrecognizedFormat, "Unrecognized database format '%1'.",
+         [](const DatabaseFolder& f) {
+             return withBytes(f.create("a.mdb", kCatalogue), [](QByteArray& b) { b.chop(100); });
+         }},
+        {"first bytes of a keyed file", dao::kUnrecognizedFormat, "Unrecognized database format '%1'.",
+         [](const DatabaseFolder& f) {
+             return withBytes(f.create("a.mdb", kCatalogue), [](QByteArray& b) { b.truncate(100); });
+         }},
+        {"keyed file with a damaged last page", dao::kUnrecognizedFormat,
+         "Unrecognized database format '%1'.",
+         [](const DatabaseFolder& f) {
+             return withBytes(f.create("a.mdb", kCatalogue), [](QByteArray& b) {
+                 for (qsizetype i = b.size() - 200; i < b.size() - 100; ++i)
+                     b[i] = char(~b[i]);
+             });
+         }},
         {"missing file", dao::kFileNotFound, "Could not find file '%1'.",
          [](const DatabaseFolder& f) { return f.path("missing.mdb"); }},
         {"empty file", dao::kUnrecognizedFormat, "Unrecognized database format '%1'.",
