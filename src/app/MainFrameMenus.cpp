@@ -29,14 +29,15 @@ struct MenuDefinition
     std::vector<MenuItem> items;
 };
 
-// Menu texts carry the key shown beside the item after a tab; only the keys given as shortcuts are bound.
+// Menu texts carry the key shown beside the item after a tab, so that it is shown in the menu's language;
+// only the keys given as shortcuts are bound.
 const std::vector<MenuDefinition>& mainMenus()
 {
     using namespace res;
     static const std::vector<MenuDefinition> menus = {
         {"&File",
-         {{ID_FILE_NEW, "&New Project", QKeySequence(Qt::CTRL | Qt::Key_N)},
-          {ID_FILE_OPEN, "&Open Project...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+         {{ID_FILE_NEW, "&New Project\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
+          {ID_FILE_OPEN, "&Open Project...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {ID_FILE_SAVE_PROJECT, "&Save Project\tCtrl+S"},
           {ID_FILE_SAVE_PROJECT_AS, "Save Project &As..."},
           {ID_FILE_CLOSE_PROJECT, "&Close Project"},

@@ -65,7 +65,8 @@ QString CZBTranslator::DictionaryPath(const QString& folder, const QString& lang
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(u'/'))
         path += u'/';
-    return path + kBaseName + language + QStringLiteral(".dic");
+    // Language names are matched without regard to case; the dictionaries are named in capitals.
+    return path + kBaseName + language.toUpper() + QStringLiteral(".dic");
 }
 
 bool CZBTranslator::LoadLanguage(const QString& language)

@@ -32,7 +32,7 @@ public:
     // translating again or after a change of language starts from the English text.
     bool TranslateWindow(QWidget* window);
 
-    // folder + "RIDur" + language + ".dic" (a separator is added when the folder has none).
+    // folder + "RIDur" + language in capitals + ".dic" (a separator is added when the folder has none).
     static QString DictionaryPath(const QString& folder, const QString& language);
     // Loads the language's dictionary from the application folder and selects the language.
     bool LoadLanguage(const QString& language);

@@ -1,5 +1,7 @@
 #include "fw/Interaction.h"
 
+#include "fw/Translation.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -28,24 +30,28 @@ struct ButtonChoice
 {
     QMessageBox::StandardButton button;
     int answer;
+    const char* text; // English; shown translated
 };
 
 std::vector<ButtonChoice> buttonsFor(unsigned style)
 {
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        return {{QMessageBox::Ok, IDOK, "OK"}, {QMessageBox::Cancel, IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE:
-        return {
-            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        return {{QMessageBox::Abort, IDABORT, "Abort"},
+                {QMessageBox::Retry, IDRETRY, "Retry"},
+                {QMessageBox::Ignore, IDIGNORE, "Ignore"}};
     case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        return {{QMessageBox::Yes, IDYES, "&Yes"},
+                {QMessageBox::No, IDNO, "&No"},
+                {QMessageBox::Cancel, IDCANCEL, "Cancel"}};
     case MB_YESNO:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        return {{QMessageBox::Yes, IDYES, "&Yes"}, {QMessageBox::No, IDNO, "&No"}};
     case MB_RETRYCANCEL:
-        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        return {{QMessageBox::Retry, IDRETRY, "Retry"}, {QMessageBox::Cancel, IDCANCEL, "Cancel"}};
     default:
-        return {{QMessageBox::Ok, IDOK}};
+        return {{QMessageBox::Ok, IDOK, "OK"}};
     }
 }
 } // namespace
@@ -123,8 +129,9 @@ int Interaction::realMessageBox(const QString& text, const QString& caption, uns
     QMessageBox box(iconFor(style), caption, text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     const std::vector<ButtonChoice> choices = buttonsFor(style);
+    // The buttons speak the program's language, not Qt's.
     for (const ButtonChoice& choice : choices)
-        box.addButton(choice.button);
+        box.addButton(choice.button)->setText(TranslateText(QString::fromLatin1(choice.text)));
     box.exec();
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (const ButtonChoice& choice : choices) {

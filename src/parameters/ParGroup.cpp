@@ -22,6 +22,16 @@ platform::Database* parameterDatabaseOfApp()
     return app ? app->ParameterDatabase() : nullptr;
 }
 
+const QString kAllGroups = QStringLiteral("ALL");
+
+// The group an item stands for: its text, or for "ALL" the English name.
+QString groupOf(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return {};
+    const QVariant group = item->data(0, Qt::UserRole);
+    return group.isValid() ? group.toString() : item->text(0);
+}
 } // namespace
 
 CParGroup::CParGroup(QWidget* parent)
@@ -42,10 +52,10 @@ CParGroup::CParGroup(platform::Database* db, QWidget* parent)
     // A click applies the clicked item, also when it is already selected; the keyboard applies
     // the item it moves to.
     connect(m_pList, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { ApplyGroup(item ? item->text(0) : QString()); });
+            [this](QTreeWidgetItem* item) { ApplyGroup(groupOf(item)); });
     connect(m_pList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && m_bFilled)
-            ApplyGroup(item->text(0));
+            ApplyGroup(groupOf(item));
     });
 }
 
@@ -75,7 +85,10 @@ void CParGroup::OnInitialUpdate()
 
 void CParGroup::FillFromTable(const QString& table)
 {
-    m_pList->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QStringLiteral("ALL")}));
+    // "ALL" is shown in the user's language and applied as "ALL".
+    auto* all = new QTreeWidgetItem(QStringList{fw::TranslateText(kAllGroups)});
+    all->setData(0, Qt::UserRole, kAllGroups);
+    m_pList->insertTopLevelItem(0, all);
     parameters::ParametersApp* app = parameters::FindParametersApp();
     const int cap = app ? app->ListCap() : 200;
     int counter = 1;

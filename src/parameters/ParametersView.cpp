@@ -137,18 +137,11 @@ parameters::ParameterTable& CParametersView::table() const
 
 int CParametersView::FindColumn(const QString& header) const
 {
-    return m_pGrid ? FindColumn(*m_pGrid, header) : -1;
-}
-
-int CParametersView::FindColumn(const CVSFlexGrid& grid, const QString& header)
-{
-    if (grid.GetRows() < 1)
+    if (!m_pGrid || m_pGrid->GetRows() < 1)
         return -1;
-    for (long col = 0; col < grid.GetCols(); ++col) {
-        if (grid.GetCellText(0, col) == header)
-            return int(col);
-    }
-    return -1;
+    // Column 0 is the mark; the headers follow in their fixed order, whatever language shows them.
+    const int col = int(kHeaders.split(QLatin1Char(',')).indexOf(header)) + 1;
+    return col > 0 && col < m_pGrid->GetCols() ? col : -1;
 }
 
 void CParametersView::SetColumnHeaders()
@@ -161,7 +154,7 @@ void CParametersView::SetColumnHeaders()
         m_pGrid->SetRows(1);
     m_pGrid->SetHeaderRowCount(1);
     for (int i = 0; i < m_nFields; ++i)
-        m_pGrid->SetCellText(0, i + 1, names.at(i));
+        m_pGrid->SetCellText(0, i + 1, fw::TranslateText(names.at(i)));
     m_pGrid->SetCellRangeProperty(13, 0, 0, 0, m_nFields, 1);
     m_pGrid->SetCellRangeProperty(12, 0, 0, 0, m_nFields, 10);
     m_pGrid->SetRowHeight(0, 300);

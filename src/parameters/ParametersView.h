@@ -58,9 +58,8 @@ public:
     parameters::ParameterTable& table() const;
     // The view's parameter edit window; nullptr until it was first opened.
     CParamEditDlg* GetEditDialog() const;
-    // Column of a header text in row 0 (the first match), or -1.
+    // Column of a header by its English text, or -1.
     int FindColumn(const QString& header) const;
-    static int FindColumn(const CVSFlexGrid& grid, const QString& header);
 
     // Loads the catalogue table into the parameter table; the grid follows.
     void LoadParametersTable(const QString& tableName);

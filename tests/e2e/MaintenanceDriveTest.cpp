@@ -322,6 +322,7 @@ struct GermanCase
     const char* name;
     int command;
     QStringList texts;
+    QString title;
 };
 
 class MaintenanceDriveGerman : public MaintenanceDrive, public ::testing::WithParamInterface<GermanCase>
@@ -333,8 +334,10 @@ TEST_P(MaintenanceDriveGerman, TheWindowIsGermanThroughAndShowsItsTextsWhole)
     startOnLine();
     const GermanCase& c = GetParam();
     QStringList texts;
-    const auto look = [&texts](QWidget& window) {
+    QString title;
+    const auto look = [&texts, &title](QWidget& window) {
         texts = FrameTexts(window);
+        title = window.windowTitle();
         EXPECT_TRUE(textfits::EveryTextShowsWhole(window));
     };
     const bool modeless = c.command == res::ID_MAINT_ALARMS;
@@ -350,18 +353,24 @@ TEST_P(MaintenanceDriveGerman, TheWindowIsGermanThroughAndShowsItsTextsWhole)
         look(*frame->m_pAlarmsDlg);
     }
     EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(title, c.title);
     EXPECT_EQ(drive->dumped("lock"), "locked") << "the drive stays locked";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, MaintenanceDriveGerman,
-    ::testing::Values(GermanCase{"Password", res::ID_MAINT_PASSWORD, {"Passwort", "OK", "Abbrechen"}},
-                      GermanCase{"Alarms",
-                                 res::ID_MAINT_ALARMS,
-                                 {"Aktueller Alarm", "Zur\u00FCcksetzen", "Alarmverlauf", "L\u00F6schen",
-                                  "Aktualisieren", "Schlie\u00DFen"}},
-                      GermanCase{
-                          "SystemInformation", res::ID_HELP_SYSTEM_INFO, {"Antriebsinformation", "OK"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, MaintenanceDriveGerman,
+                         ::testing::Values(GermanCase{"Password",
+                                                      res::ID_MAINT_PASSWORD,
+                                                      {"Passwort", "OK", "Abbrechen"},
+                                                      "Passwort"},
+                                           GermanCase{"Alarms",
+                                                      res::ID_MAINT_ALARMS,
+                                                      {"Aktueller Alarm", "Zur\u00FCcksetzen", "Alarmverlauf",
+                                                       "L\u00F6schen", "Aktualisieren", "Schlie\u00DFen"},
+                                                      "Alarme"},
+                                           GermanCase{"SystemInformation",
+                                                      res::ID_HELP_SYSTEM_INFO,
+                                                      {"Antriebsinformation", "OK"},
+                                                      "Systeminformation"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,197 @@
+// The program in German as the user meets it: the windows of a project, their titles and column
+// headers, the keys shown in the File menu and the buttons of the message boxes.
+#include "StartupFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/WorkspaceFrame.h"
+#include "cam/CamView.h"
+#include "comm/HistoryDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "fw/ChildFrame.h"
+#include "fw/CommandRouter.h"
+#include "fw/Document.h"
+#include "fw/PropertySheet.h"
+#include "parameters/ParGroup.h"
+#include "parameters/ParametersFrame.h"
+#include "parameters/ParametersView.h"
+#include "res/ResourceIds.h"
+#include "support/UserInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList headerTexts(const CVSFlexGrid& grid, int row, const QList<int>& columns)
+{
+    QStringList texts;
+    for (int col : columns)
+        texts << grid.GetCellText(row, col);
+    return texts;
+}
+
+// Message boxes are shown and run as for the user while it lives.
+struct RealMessageBoxes
+{
+    RealMessageBoxes() { fw::interaction().setScripted(false); }
+    ~RealMessageBoxes() { fw::interaction().setScripted(true); }
+};
+
+class GermanWindows : public StartupFixture
+{
+protected:
+    CMainFrame& frame() { return *app->GetMainFrame(); }
+
+    // A new project, as File > New Project makes it with the wizard finished.
+    void startWithProject(const char* language)
+    {
+        setIni("Language", language);
+        ASSERT_TRUE(start(pressOK));
+        app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+        ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_NEW));
+        fw::interaction().reset();
+    }
+};
+
+TEST_F(GermanWindows, AProjectsWindowsTheirTitlesAndColumnsAreGerman)
+{
+    startWithProject("DEU");
+
+    QTabBar* tabs = frame().m_pWorkspaceFrame->Sheet()->tabBar();
+    EXPECT_EQ(tabs->tabText(CWorkspaceFrame::kProjectPage), "Projekt");
+    EXPECT_EQ(tabs->tabText(CWorkspaceFrame::kCommandPage), "Befehl");
+
+    EXPECT_EQ(frame().m_pProgramFrame->windowTitle(), "Programm ");
+    EXPECT_EQ(frame().m_pParametersFrame->windowTitle(), "Parameter");
+    EXPECT_EQ(frame().m_pCamFrame->windowTitle(), "Kurvenscheibe");
+
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_VIEW_HISTORY));
+    ASSERT_NE(frame().m_pHistoryDlg, nullptr);
+    EXPECT_EQ(frame().m_pHistoryDlg->windowTitle(), "Verlauf");
+    EXPECT_EQ(headerTexts(*frame().m_pHistoryDlg->Grid(), 0, {1, 2}),
+              (QStringList{"BEFEHLE", "BETRIEBSART"}));
+
+    auto* cam = qobject_cast<CCamView*>(frame().m_pCamFrame->GetActiveDocument()->GetFirstView());
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(headerTexts(*cam->GetGrid(), 0, {0}), QStringList{"Übertragungsgröße"});
+    EXPECT_EQ(headerTexts(*cam->GetGrid(), 1, {0, 1, 2}), (QStringList{"Profil-Nr.", "Übertragen", "Größe"}));
+
+    auto* parameters = qobject_cast<CParametersFrame*>(frame().m_pParametersFrame.data());
+    ASSERT_NE(parameters, nullptr);
+    CVSFlexGrid& grid = *parameters->GetParametersView()->GetGrid();
+    using View = CParametersView;
+    EXPECT_EQ(headerTexts(grid, 0,
+                          {View::ColId, View::ColValue, View::ColMin, View::ColMax, View::ColUnits,
+                           View::ColDefault, View::ColDescription}),
+              (QStringList{"ID", "Wert", "Min", "Max", "Einheiten (rotatorisch/linear) ", "Standard",
+                           "Beschreibung"}));
+
+    // "ALLE" shows every parameter again after a group was chosen.
+    QTreeWidget* groups = parameters->GetParGroup()->GetListCtrl();
+    QTreeWidgetItem* all = groups->topLevelItem(0);
+    ASSERT_EQ(all->text(0), "ALLE");
+    const auto shownRows = [&grid] {
+        int shown = 0;
+        for (long row = 1; row < grid.GetRows(); ++row)
+            shown += grid.isRowHidden(int(row)) ? 0 : 1;
+        return shown;
+    };
+    const int everyRow = shownRows();
+    userinput::click(groups->viewport(), groups->visualItemRect(groups->topLevelItem(1)).center());
+    ASSERT_LT(shownRows(), everyRow);
+    userinput::click(groups->viewport(), groups->visualItemRect(all).center());
+    EXPECT_EQ(shownRows(), everyRow);
+    EXPECT_EQ(frame().m_strParameterGroup, "ALL");
+}
+
+TEST_F(GermanWindows, TheFileMenuShowsItsKeysInTheMenusLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QString control;    // the name of the Ctrl key
+        QString notControl; // never shown
+        QString newProject;
+        QString openProject;
+    } cases[] = {
+        {"ENG", "Ctrl+", "Strg+", "&New Project\tCtrl+N", "&Open Project...\tCtrl+O"},
+        {"DEU", "Strg+", "Ctrl+", "&Neues Projekt\tStrg+N", "Projekt ö&ffnen...\tStrg+O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        freshFolder();
+        setIni("Language", c.language);
+        ASSERT_TRUE(start(pressOK));
+        fw::CommandRouter& router = frame().commandRouter();
+        router.UpdateAllCommands();
+        EXPECT_EQ(router.action(res::ID_FILE_NEW)->text(), c.newProject);
+        EXPECT_EQ(router.action(res::ID_FILE_OPEN)->text(), c.openProject);
+        for (QAction* item : frame().menuBar()->actions().at(0)->menu()->actions()) {
+            const QString key = item->text().section(u'\t', 1);
+            EXPECT_FALSE(key.contains(c.notControl)) << item->text().toStdString();
+        }
+        // The keys shown are the keys bound: Ctrl+N on the window starts a new project.
+        int wizards = 0;
+        app->m_fnRunWizard = [&wizards] {
+            ++wizards;
+            return int(fw::IDCANCEL);
+        };
+        userinput::shortcutKey(&frame(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(wizards, 1);
+        stop();
+    }
+}
+
+TEST_F(GermanWindows, MessageBoxButtonsSpeakTheProgramsLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QStringList buttons;
+    } cases[] = {
+        {"ENG", {"&Yes", "&No", "Cancel"}},
+        {"DEU", {"&Ja", "&Nein", "Abbrechen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        freshFolder();
+        startWithProject(c.language);
+        ASSERT_TRUE(frame().IsModified());
+        // A real box: the modified project asks to be saved when it is closed.
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                shown << button->text();
+                if (box->buttonRole(button) == QMessageBox::RejectRole)
+                    cancel = button;
+            }
+            std::sort(shown.begin(), shown.end());
+            if (cancel)
+                userinput::click(cancel);
+            else
+                box->reject();
+        });
+        {
+            RealMessageBoxes real;
+            EXPECT_TRUE(frame().commandRouter().Execute(res::ID_FILE_CLOSE_PROJECT));
+        }
+        QStringList expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        EXPECT_NE(app->m_nProjectState, 0) << "Cancel keeps the project";
+        frame().SetModified(false);
+        stop();
+    }
+}
+
+} // namespace
