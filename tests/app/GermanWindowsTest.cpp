@@ -15,7 +15,7 @@
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
 #include "res/ResourceIds.h"
-#include "support/UserInput.h"
+#include "support/ShortcutKey.h"
 
 #include <QAbstractButton>
 #include <QApplication>

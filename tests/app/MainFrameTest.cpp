@@ -6,7 +6,7 @@
 #include "fw/CommandRouter.h"
 #include "fw/Document.h"
 #include "res/ResourceIds.h"
-#include "support/UserInput.h"
+#include "support/ShortcutKey.h"
 
 #include <QDir>
 #include <QLabel>

@@ -282,15 +282,21 @@ TEST_F(ProjectFile, TheRecentFilesKeepFourAcrossRestartsAndAskToSaveFirst)
 
     // A project whose name differs only in letter case is another file: both stay listed.
     folder->writeFile("d.VUZ", ProjectWithBuild("320"));
-    ASSERT_TRUE(app->OpenProject(folder->filePath("d.VUZ")));
+    chooseFile(folder->filePath("d.VUZ"));
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
     EXPECT_EQ(app->GetRecentFileList().GetFiles(),
               (QStringList{folder->filePath("d.VUZ"), folder->filePath("E.VUZ"), folder->filePath("D.VUZ"),
                            folder->filePath("C.VUZ")}));
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_EQ(frame->commandRouter().action(res::ID_FILE_MRU_FILE1 + 2)->text(),
+              "&3 " + folder->filePath("D.VUZ"));
 
-    ASSERT_TRUE(app->OpenProject(files.front()));
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_MRU_FILE1 + 1));
+    ASSERT_TRUE(app->GetProjectPath().endsWith("E.VUZ"));
     frame->SetModified(true);
+    fw::interaction().reset();
     fw::interaction().answerNextMessageBox(fw::IDCANCEL);
-    app->OnFileMruFile(1);
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_MRU_FILE1 + 1));
     EXPECT_EQ(fw::interaction().shownTexts().size(), 1) << "the save prompt";
     EXPECT_TRUE(app->GetProjectPath().endsWith("E.VUZ")) << "Cancel keeps the open project";
 }

@@ -9,11 +9,6 @@
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
-// Qt's own entry for its test library: offers a key press to the shortcut map.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* target, ulong timestamp, int key,
-                                               Qt::KeyboardModifiers modifiers, const QString& text,
-                                               bool autoRepeat, ushort count);
-
 namespace userinput {
 
 inline void deliver(QWidget* target, QEvent& event)
@@ -183,17 +178,6 @@ inline void mouseDoubleClick(QWidget* widget, QPoint at)
 inline void mouseClick(QWidget* widget)
 {
     mouseClick(widget, widget->rect().center());
-}
-
-// Presses and releases a key on the widget the way the window system does: the shortcuts (of the
-// menus and tool bars) see it first, and the widget gets it only when no shortcut takes it.
-inline void shortcutKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    // Keys go to the active window.
-    widget->window()->activateWindow();
-    QApplication::processEvents();
-    if (!qt_sendShortcutOverrideEvent(widget, 0, key, modifiers, QString(), false, 1))
-        userinput::key(widget, key, modifiers);
 }
 
 } // namespace userinput
