@@ -5,6 +5,7 @@
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QScreen>
@@ -66,6 +67,7 @@ CInfoMessageDlg* CInfoMessageList::Show(QWidget* parent, const QString& text, co
 {
     for (const QPointer<CInfoMessageDlg>& window : m_windows) {
         if (window && window->Text() == text) {
+            keepReachable(window, parent);
             window->show();
             window->raise();
             window->activateWindow();
@@ -77,14 +79,56 @@ CInfoMessageDlg* CInfoMessageList::Show(QWidget* parent, const QString& text, co
         return nullptr;
     }
     std::erase_if(m_windows, [](const QPointer<CInfoMessageDlg>& entry) { return entry.isNull(); });
-    auto* window = new CInfoMessageDlg(parent, text, caption, translator); // owned by parent, self-deleting
+    QWidget* owner = reachableOwner(parent);
+    auto* window = new CInfoMessageDlg(owner, text, caption, translator); // owned by owner, self-deleting
     window->SetAutoDelete(true);
     m_windows.emplace_back(window);
     QObject::connect(window, &fw::Dialog::windowDestroyed, window, [this, window] { Remove(window); });
-    window->Create(parent);
+    window->Create(owner);
+    returnWhenDialogEnds(window, parent);
     cascade(window);
     window->raise();
     return window;
+}
+
+// A window owned by the frame is blocked while a modal dialog is open: it belongs to that dialog
+// then, and goes back to the frame (or the modal dialog below) when the dialog ends.
+QWidget* CInfoMessageList::reachableOwner(QWidget* frame)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && !qobject_cast<CInfoMessageDlg*>(modal) ? modal : frame;
+}
+
+void CInfoMessageList::keepReachable(CInfoMessageDlg* window, QWidget* frame)
+{
+    QWidget* owner = reachableOwner(frame);
+    if (!owner || owner == window->parentWidget())
+        return;
+    const QPoint place = window->pos();
+    window->setParent(owner, window->windowFlags());
+    window->move(place);
+    window->show();
+    returnWhenDialogEnds(window, frame);
+}
+
+void CInfoMessageList::returnWhenDialogEnds(CInfoMessageDlg* window, QWidget* frame)
+{
+    auto* dialog = qobject_cast<QDialog*>(window->parentWidget());
+    if (!dialog || dialog == frame)
+        return;
+    QObject::connect(
+        dialog, &QDialog::finished, window,
+        [this, window, frameOwner = QPointer<QWidget>(frame)] {
+            if (frameOwner && contains(window))
+                keepReachable(window, frameOwner);
+        },
+        Qt::SingleShotConnection);
+}
+
+bool CInfoMessageList::contains(const CInfoMessageDlg* window) const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [window](const QPointer<CInfoMessageDlg>& entry) { return entry == window; });
 }
 
 // Each new window steps down and right by a caption's height from where it was centred until it

@@ -44,7 +44,8 @@ public:
     CInfoMessageList(const CInfoMessageList&) = delete;
     CInfoMessageList& operator=(const CInfoMessageList&) = delete;
 
-    // Opens a window for the text, owned by parent, or raises the open one that shows the same
+    // Opens a window for the text, owned by parent (by the open modal dialog while there is one, so
+    // that it can be closed), or raises the open one that shows the same
     // text. Returns the window; nullptr (and a warning in the log) without a parent.
     CInfoMessageDlg* Show(QWidget* parent, const QString& text, const QString& caption,
                           CZBTranslator* translator = nullptr);
@@ -58,6 +59,10 @@ public:
 private:
     void Remove(CInfoMessageDlg* window);
     void cascade(CInfoMessageDlg* window) const;
+    static QWidget* reachableOwner(QWidget* frame);
+    void keepReachable(CInfoMessageDlg* window, QWidget* frame);
+    void returnWhenDialogEnds(CInfoMessageDlg* window, QWidget* frame);
+    bool contains(const CInfoMessageDlg* window) const;
 
     std::vector<QPointer<CInfoMessageDlg>> m_windows;
 };

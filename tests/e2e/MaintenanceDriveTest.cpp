@@ -4,12 +4,14 @@
 #include "OnlineDriveFixture.h"
 
 #include "comm/AlarmsDlg.h"
+#include "comm/InfoDlg.h"
 #include "comm/JogDlg.h"
 #include "comm/PasswordDlg.h"
 #include "comm/SystemInfoDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "support/TextFits.h"
 #include "support/UserInput.h"
+#include "support/WindowSystemInput.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -235,6 +237,68 @@ TEST_F(MaintenanceDrive, AnAlarmEndsTheJogWindowAndLeavesJogMode)
     });
     command(res::ID_RUN_JOG);
     ASSERT_TRUE(waitFor([this] { return drive->dumped("jog.mode") == "0"; }));
+}
+
+// A drive error while the jog window is open: the servo-on write refused while the drive stores.
+class MaintenanceDriveJogError : public MaintenanceDrive
+{
+protected:
+    CInfoMessageDlg* provokeStoringError(CJogDlg& jog)
+    {
+        waitFor([&] { return jog.SpeedKnown(); });
+        control("error w 6");
+        QPushButton* servoOn = jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON);
+        windowinput::click(servoOn);
+        if (!waitFor([this] { return frame->m_infoMessages.Count() == 1; }))
+            return nullptr;
+        return frame->m_infoMessages.Windows().front();
+    }
+    // The OK as the window system delivers it: a click, or Enter, both refused by a blocked window.
+    static void answer(CInfoMessageDlg* window, bool byKey)
+    {
+        if (byKey)
+            windowinput::key(window, Qt::Key_Return, QStringLiteral("\r"));
+        else
+            windowinput::click(window->GetDlgItem(fw::IDOK));
+    }
+};
+
+TEST_F(MaintenanceDriveJogError, TheErrorWindowOverTheJogWindowClosesWithItsOkByClickAndByEnter)
+{
+    startOnLine();
+    for (const bool byKey : {false, true}) {
+        QString shown;
+        bool closed = false;
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& jog = dynamic_cast<CJogDlg&>(dialog);
+            CInfoMessageDlg* window = provokeStoringError(jog);
+            if (!window)
+                return;
+            shown = window->Text();
+            answer(window, byKey);
+            closed = waitFor([this] { return frame->m_infoMessages.Count() == 0; });
+            EXPECT_TRUE(jog.isVisible()) << "the jog window stays";
+        });
+        command(res::ID_RUN_JOG);
+        EXPECT_TRUE(shown.contains("Error 278 - Write failed: drive busy storing parameters"))
+            << shown.toStdString();
+        EXPECT_TRUE(closed) << (byKey ? "Enter" : "click");
+    }
+}
+
+TEST_F(MaintenanceDriveJogError, AnErrorWindowLeftOpenOutlivesTheJogWindowAndStillCloses)
+{
+    startOnLine();
+    fw::interaction().answerNextModal(
+        [&](QDialog& dialog) { ASSERT_NE(provokeStoringError(dynamic_cast<CJogDlg&>(dialog)), nullptr); });
+    command(res::ID_RUN_JOG);
+    ASSERT_EQ(frame->m_pJogDlg, nullptr) << "the jog window has ended";
+    ASSERT_EQ(frame->m_infoMessages.Count(), 1);
+    CInfoMessageDlg* window = frame->m_infoMessages.Windows().front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), frame);
+    answer(window, false);
+    EXPECT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 0; }));
 }
 
 struct ModelCase
