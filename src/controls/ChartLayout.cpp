@@ -177,6 +177,19 @@ std::vector<ChartLayout::LegendItem> ChartLayout::legendItems(const ChartModel& 
     return items;
 }
 
+std::vector<ChartLayout::LegendItem> ChartLayout::placedLegendItems(const ChartModel& model)
+{
+    return legendItems(model, int(model.area.location[1].value) + 2);
+}
+
+QRect ChartLayout::legendRect(const ChartModel& model)
+{
+    QRect box;
+    for (const LegendItem& item : placedLegendItems(model))
+        box |= item.rect;
+    return box;
+}
+
 int ChartLayout::legendHeight(const std::vector<LegendItem>& items)
 {
     if (items.empty())
@@ -255,4 +268,38 @@ double ChartLayout::toDataY(double py, int group) const
 {
     const Scale& s = yScale(group);
     return s.min + (m_bottom - py) / double(m_bottom - m_top) * s.span();
+}
+
+QRectF ChartLayout::labelRect(const ChartLabelNode& label) const
+{
+    QPointF anchor(label.pixel.x, label.pixel.y);
+    if (label.attach != 0) {
+        if (!isChartValue(label.data.x) || !isChartValue(label.data.y))
+            return {};
+        const int group = label.data.index == 2 ? 1 : 0;
+        anchor = QPointF(std::clamp(toPixelX(label.data.x), -kFarPixel, kFarPixel),
+                         std::clamp(toPixelY(label.data.y, group), -kFarPixel, kFarPixel));
+    }
+    const QFontMetrics metrics(label.font.toFont());
+    const int frame = label.border.type != 0 ? int(label.border.width) : 0;
+    const QSize textSize = metrics.size(0, label.text.text);
+    const QSizeF size(textSize.width() + 4 + 2 * frame, textSize.height() + 2 + 2 * frame);
+
+    long side = label.anchor;
+    if (side == 16)
+        side = 1 | 8;
+    else if (side == 32)
+        side = 1 | 4;
+    const double offset = double(label.offset);
+    double left = anchor.x() - size.width() / 2.0;
+    double top = anchor.y() - size.height() / 2.0;
+    if (side & 1)
+        left = anchor.x() + offset;
+    else if (side & 2)
+        left = anchor.x() - offset - size.width();
+    if (side & 4)
+        top = anchor.y() - offset - size.height();
+    else if (side & 8)
+        top = anchor.y() + offset;
+    return QRectF(QPointF(std::round(left), std::round(top)), size);
 }

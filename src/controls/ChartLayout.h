@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
@@ -59,7 +60,15 @@ public:
     static std::vector<LegendItem> legendItems(const ChartModel& model, int top);
     // The height of those rows (0 without a legend).
     static int legendHeight(const std::vector<LegendItem>& items);
+    // The legend's items as drawn, below the chart area's top, and the rectangle they fill (empty
+    // without a legend).
+    static std::vector<LegendItem> placedLegendItems(const ChartModel& model);
+    static QRect legendRect(const ChartModel& model);
+
+    // Where a label is drawn, in chart pixels: empty for a label tied to a point without a value.
+    QRectF labelRect(const ChartLabelNode& label) const;
     static constexpr int kLegendSample = 20; // pixels of line before each text
+    static constexpr double kFarPixel = 1e6; // keeps huge data values inside what the painter handles
 
 private:
     static Scale scaleOf(const ChartAxisNode& axis);

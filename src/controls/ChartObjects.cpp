@@ -950,6 +950,14 @@ CChartPixelPoint CChartLabel::GetPixelPosition() const
     return m_node ? CChartPixelPoint(m_model, &m_node->pixel, &m_node->attach) : CChartPixelPoint();
 }
 
+QRectF CChartLabel::PixelRect() const
+{
+    if (!m_node)
+        return {};
+    resolve();
+    return ChartLayout(*m_model).labelRect(*m_node);
+}
+
 CChartCoord CChartLabel::GetDataPosition() const
 {
     return m_node ? CChartCoord(m_model, &m_node->data, &m_node->attach) : CChartCoord();
@@ -1076,4 +1084,12 @@ COleFontWrapper CChartTitle::GetFont() const
 CChartColors CChartLegend::GetColors() const
 {
     return m_node ? CChartColors(m_model, &m_node->colors) : CChartColors();
+}
+
+QRect CChartLegend::PixelRect() const
+{
+    if (!m_model)
+        return {};
+    resolve();
+    return ChartLayout::legendRect(*m_model);
 }

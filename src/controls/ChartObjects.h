@@ -3,6 +3,7 @@
 #include "controls/ChartModel.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -529,6 +530,8 @@ public:
     long GetProperty13() const;
     void SetProperty13(long value);
     COleFontWrapper GetFont() const; // 17
+    // Where the label is drawn, in chart pixels (empty when it is tied to a point without a value).
+    QRectF PixelRect() const;
 
 private:
     ChartLabelNode* m_node = nullptr;
@@ -572,6 +575,8 @@ public:
         , m_node(node)
     {}
     CChartColors GetColors() const; // 3
+    // Where the legend is drawn, in chart pixels (empty without a legend).
+    QRect PixelRect() const;
 
 private:
     ChartTitleNode* m_node = nullptr;

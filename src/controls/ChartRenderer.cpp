@@ -15,7 +15,6 @@ namespace {
 
 using Kind = ChartAxisNode::Kind;
 
-constexpr double kFarPixel = 1e6; // keeps huge data values inside what the painter handles
 constexpr int kMaxAxisSteps = 500;
 
 QPen penOf(const ChartLineStyleNode& line)
@@ -51,7 +50,7 @@ QPen penOf(const ChartLineStyleNode& line)
 
 double clampPixel(double v)
 {
-    return std::clamp(v, -kFarPixel, kFarPixel);
+    return std::clamp(v, -ChartLayout::kFarPixel, ChartLayout::kFarPixel);
 }
 
 // Values from min to max in steps of spacing (a usable step when spacing is not).
@@ -304,7 +303,7 @@ void ChartRenderer::paintAxis(const ChartAxisNode& axis)
 
     m_painter.setPen(textColor);
     const int decimals = int(std::clamp(axis.precision.value, 0L, 12L));
-    double lastEdge = -kFarPixel;
+    double lastEdge = -ChartLayout::kFarPixel;
     for (double v : axisSteps(scale.min, scale.max, axis.labelSpacing.value)) {
         const QString text = QString::number(v, 'f', decimals);
         const int w = metrics.horizontalAdvance(text);
@@ -377,15 +376,12 @@ void ChartRenderer::paintTitles()
 
 void ChartRenderer::paintLegend()
 {
-    const int top = int(m_model.area.location[1].value) + 2;
-    const std::vector<ChartLayout::LegendItem> items = ChartLayout::legendItems(m_model, top);
+    const std::vector<ChartLayout::LegendItem> items = ChartLayout::placedLegendItems(m_model);
     if (items.empty())
         return;
     const QFontMetrics metrics(m_model.axis(Kind::X).font.toFont());
-    QRect box;
-    for (const ChartLayout::LegendItem& item : items)
-        box |= item.rect;
-    m_painter.fillRect(box.adjusted(-2, 0, 2, 0), backgroundOf(m_model.legend.colors));
+    m_painter.fillRect(ChartLayout::legendRect(m_model).adjusted(-2, 0, 2, 0),
+                       backgroundOf(m_model.legend.colors));
     m_painter.setFont(fontOf(m_model.axis(Kind::X).font));
     for (const ChartLayout::LegendItem& item : items) {
         const int middle = item.rect.center().y();
@@ -408,38 +404,10 @@ void ChartRenderer::paintLabels()
 
 void ChartRenderer::paintLabel(const ChartLabelNode& label)
 {
-    QPointF anchor(label.pixel.x, label.pixel.y);
-    if (label.attach != 0) {
-        if (!isChartValue(label.data.x) || !isChartValue(label.data.y))
-            return;
-        const int group = label.data.index == 2 ? 1 : 0;
-        anchor = QPointF(clampPixel(m_layout.toPixelX(label.data.x)),
-                         clampPixel(m_layout.toPixelY(label.data.y, group)));
-    }
-    const QFont font = fontOf(label.font);
-    const QFontMetrics metrics(label.font.toFont());
+    const QRectF rect = m_layout.labelRect(label);
+    if (rect.isEmpty())
+        return;
     const int frame = label.border.type != 0 ? int(label.border.width) : 0;
-    const QSize textSize = metrics.size(0, label.text.text);
-    const QSizeF size(textSize.width() + 4 + 2 * frame, textSize.height() + 2 + 2 * frame);
-
-    long side = label.anchor;
-    if (side == 16)
-        side = 1 | 8;
-    else if (side == 32)
-        side = 1 | 4;
-    const double offset = double(label.offset);
-    double left = anchor.x() - size.width() / 2.0;
-    double top = anchor.y() - size.height() / 2.0;
-    if (side & 1)
-        left = anchor.x() + offset;
-    else if (side & 2)
-        left = anchor.x() - offset - size.width();
-    if (side & 4)
-        top = anchor.y() - offset - size.height();
-    else if (side & 8)
-        top = anchor.y() + offset;
-    const QRectF rect(QPointF(std::round(left), std::round(top)), size);
-
     if (label.colors.hasBackground)
         m_painter.fillRect(rect, controls::colorFromRgbRef(label.colors.background));
     if (frame > 0) {
@@ -447,7 +415,7 @@ void ChartRenderer::paintLabel(const ChartLabelNode& label)
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(rect.adjusted(frame / 2.0, frame / 2.0, -frame / 2.0, -frame / 2.0));
     }
-    m_painter.setFont(font);
+    m_painter.setFont(fontOf(label.font));
     m_painter.setPen(controls::colorFromRgbRef(label.colors.foreground));
     m_painter.drawText(rect.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1), Qt::AlignCenter,
                        label.text.text);

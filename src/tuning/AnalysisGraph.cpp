@@ -4,6 +4,7 @@
 #include "controls/Picture.h"
 #include "res/ResourceIds.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -23,6 +24,9 @@ constexpr long kBlack = 0x000000;
 constexpr long kGainSeries = 4;  // the curve and the three resonance lines
 constexpr long kPhaseSeries = 3; // the curve, the anti-resonance line and the measure line of output
 constexpr long kMeasureSeries = 3;
+constexpr long kCaptionX = 223;
+constexpr long kCaptionY = 70;
+constexpr int kCaptionGap = 4; // pixels between the caption and the legend or the plot's top
 
 double valueOrGap(double value)
 {
@@ -54,6 +58,15 @@ AnalysisGraph::AnalysisGraph(CChart2D& chart, QScrollBar& scroll, QSlider& gainS
     // Steps move the thumb; the shown window follows where scrolling ends.
     scroll.setTracking(false);
     connect(&scroll, &QScrollBar::valueChanged, this, &AnalysisGraph::OnScroll);
+    chart.installEventFilter(this);
+}
+
+// The legend's rows follow the chart's width: the caption moves with them.
+bool AnalysisGraph::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_chart && event->type() == QEvent::Resize)
+        placeCaption();
+    return QObject::eventFilter(watched, event);
 }
 
 AnalysisGraph::~AnalysisGraph()
@@ -147,12 +160,30 @@ void AnalysisGraph::addLabels()
         position.GetFont().SetSize(18);
         position.SetShown(false);
     }
-    CChartLabel caption = addPixelLabel(QStringLiteral("Caption"), QString(), kWhite, 223, 70);
+    CChartLabel caption = addPixelLabel(QStringLiteral("Caption"), QString(), kWhite, kCaptionX, kCaptionY);
     caption.GetColors().SetBackgroundColor(kBlack);
     caption.GetFont().SetName(QStringLiteral("Arial Black"));
     caption.GetFont().SetSize(9.75);
     caption.GetFont().SetUnderline(true);
     caption.GetBorder().SetProperty2(0);
+    placeCaption();
+}
+
+// The caption lies inside the plot's top, below the legend and the axis titles above the plot.
+void AnalysisGraph::placeCaption()
+{
+    CChartLabel caption = label(QStringLiteral("Caption"));
+    if (caption.isNull())
+        return;
+    CChartPixelPoint at = caption.GetPixelPosition();
+    const QRectF shown = caption.PixelRect();
+    const double aboveCentre = double(at.GetY()) - shown.top();
+    const int clearBelow = std::max(m_chart.GetLegend().PixelRect().bottom() + 1, PlotRect().top());
+    const long y = std::max(kCaptionY, long(std::ceil(clearBelow + kCaptionGap + aboveCentre)));
+    if (at.GetX() != kCaptionX || at.GetY() != y) {
+        at.SetX(kCaptionX);
+        at.SetY(y);
+    }
 }
 
 CChartLabel AnalysisGraph::label(const QString& name) const
@@ -261,6 +292,7 @@ void AnalysisGraph::ShowResonanceMarkers()
     stretchMarkers(false);
     gain.SetBatch(false);
     phase.SetBatch(false);
+    placeCaption(); // the legend took the estimates
 }
 
 // The marker lines of one graph run from its axis's top to its bottom.
@@ -376,6 +408,7 @@ void AnalysisGraph::SetAntiResonanceColor(long color)
 void AnalysisGraph::SetCaption(const QString& caption)
 {
     label(QStringLiteral("Caption")).GetText().SetText(caption);
+    placeCaption();
 }
 
 QString AnalysisGraph::Caption() const

@@ -109,10 +109,14 @@ public:
     int PointAtPixel(long x) const;
     CChart2D& chart() const { return m_chart; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void bindChartObjects();
     void styleSeries();
     void addLabels();
+    void placeCaption();
     CChartLabel addPixelLabel(const QString& name, const QString& text, long color, long x, long y);
     CChartLabel label(const QString& name) const;
     void fillCurves();

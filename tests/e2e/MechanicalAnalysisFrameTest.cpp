@@ -3,13 +3,19 @@
 // and the program on-line again once the window has closed.
 #include "OnlineDriveFixture.h"
 
+#include "controls/Chart2D.h"
 #include "platform/HotKey.h"
+#include "support/PdfWords.h"
 #include "tuning/AnalysisGraph.h"
 #include "tuning/MechMeasureDlg.h"
 #include "tuning/MechWarningDlg.h"
 #include "tuning/MechanicalAnalysisDlg.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -95,6 +101,80 @@ TEST_F(MechanicalAnalysisFrame, TheWarningsCancelChangesNothing)
     EXPECT_EQ(fw::interaction().modalRunCount(), modalRuns + 1) << "no analysis window";
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->m_pCommCtrl->GetPortOpen()) << "the program kept its line";
+}
+
+// Where the caption lies against the legend's rows and the plot, as the chart lays them out.
+struct CaptionSeen
+{
+    QRectF caption;
+    QRect legend;
+    QRect plot;
+};
+
+CaptionSeen captionOf(CChart2D& chart)
+{
+    return {chart.GetChartLabels().GetItem(QStringLiteral("Caption")).PixelRect(),
+            chart.GetLegend().PixelRect(), chart.GetChartArea().PlotPixelRect()};
+}
+
+TEST_F(MechanicalAnalysisFrame, TheCaptionLiesBelowTheLegendOnScreenAndInPrint)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("analysis.pdf");
+    std::vector<std::pair<int, CaptionSeen>> seenAtWidth;
+    fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
+    fw::interaction().answerNextModal([&](QDialog& shown) {
+        auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(shown);
+        fw::interaction().answerNextModal([](QDialog& progress) {
+            ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
+        });
+        qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+        auto* chart = analysis.GetDlgItemAs<CChart2D>(res::IDC_MECH_CHART);
+        ASSERT_NE(chart, nullptr);
+        // As opened, as narrow as it goes (the legend takes more rows) and maximised.
+        for (const QSize size :
+             {analysis.size(), analysis.minimumSize(), analysis.screen()->availableSize()}) {
+            analysis.resize(size);
+            QCoreApplication::processEvents();
+            seenAtWidth.emplace_back(chart->width(), captionOf(*chart));
+        }
+        analysis.resize(analysis.minimumSize());
+        QCoreApplication::processEvents();
+        fw::interaction().answerNextModal([&pdf](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setResolution(1200);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            dialog.done(QDialog::Accepted);
+        });
+        analysis.ToolBarAction(res::ID_MECH_PRINT)->trigger();
+        analysis.close();
+    });
+    command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+
+    ASSERT_EQ(seenAtWidth.size(), 3u);
+    for (const auto& [width, seen] : seenAtWidth) {
+        SCOPED_TRACE(width);
+        ASSERT_FALSE(seen.legend.isEmpty()) << "the estimates are in the legend";
+        ASSERT_FALSE(seen.caption.isEmpty());
+        EXPECT_GT(seen.caption.top(), seen.legend.bottom()) << "below every row of the legend";
+        EXPECT_TRUE(QRectF(seen.plot).contains(seen.caption)) << "inside the plot";
+    }
+
+    // On paper: the caption's words run into no other word of the page.
+    const pdfwords::Page page = pdfwords::readFirstPage(pdf);
+    ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+    const std::vector<pdfwords::Word> caption = page.find("Graph");
+    ASSERT_EQ(caption.size(), 1u);
+    for (const pdfwords::Word& word : page.words) {
+        const bool captionWord = std::abs(word.box.top() - caption.front().box.top()) < 0.5 &&
+                                 (word.text == "Graph" || word.text == "-" || word.text == "1");
+        if (captionWord)
+            continue;
+        EXPECT_FALSE(word.box.intersects(caption.front().box)) << word.text.toStdString();
+    }
 }
 
 struct UnusableCase
