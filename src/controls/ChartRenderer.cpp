@@ -3,6 +3,7 @@
 #include "controls/GridColors.h"
 
 #include <QGuiApplication>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,6 +47,39 @@ QPen penOf(const ChartLineStyleNode& line)
         break;
     }
     return pen;
+}
+
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line colour too light to be read on a light paper background, darkened until it is; its hue kept.
+QColor legibleOnPaper(const QColor& color, const QColor& background)
+{
+    constexpr double kMinContrast = 3.0;
+    if (background.lightnessF() < 0.5)
+        return color;
+    QColor shown = color;
+    for (int step = 0; step < 32 && contrastRatio(shown, background) < kMinContrast; ++step)
+        shown = shown.darker(110);
+    return shown;
+}
+
+// A printer or a PDF file: pages of paper.
+bool isPaper(const QPaintDevice* device)
+{
+    return dynamic_cast<const QPagedPaintDevice*>(device) != nullptr;
 }
 
 double clampPixel(double v)
@@ -121,6 +155,16 @@ ChartRenderer::ChartRenderer(const ChartModel& model, QPainter& painter)
     const int deviceDpi = device ? device->logicalDpiY() : 0;
     if (deviceDpi > 0)
         m_fontScale = chartFontDpi() / deviceDpi;
+    m_bPaper = isPaper(device);
+}
+
+// Curves, their legend samples and markers on paper: in a colour that can be read there.
+QPen ChartRenderer::linePen(const ChartLineStyleNode& line, const QColor& background) const
+{
+    QPen pen = penOf(line);
+    if (m_bPaper)
+        pen.setColor(legibleOnPaper(pen.color(), background));
+    return pen;
 }
 
 // Text is laid out in chart pixels; on a device of another resolution (a printer) the painter's
@@ -225,12 +269,13 @@ void ChartRenderer::paintGroup(int group)
     for (size_t p = 0; p < count; ++p)
         px[p] = clampPixel(m_layout.toPixelX(data.x[p]));
 
+    const QColor plotBackground = backgroundOf(m_model.area.plot.colors);
     QPolygonF run;
     run.reserve(qsizetype(count));
     for (long s = 0; s < data.seriesCount(); ++s) {
         const ChartStyleNode fallback = defaultSeriesStyle(size_t(s));
         const ChartStyleNode* style = size_t(s) < node.styles.size() ? &node.styles[size_t(s)] : &fallback;
-        const QPen pen = penOf(style->line);
+        const QPen pen = linePen(style->line, plotBackground);
         m_painter.setPen(pen);
         m_painter.setBrush(Qt::NoBrush);
         const std::vector<double>& ys = data.y[size_t(s)];
@@ -250,7 +295,7 @@ void ChartRenderer::paintGroup(int group)
         }
         flush();
         if (style->symbol.shape >= 2) {
-            m_painter.setPen(QPen(controls::colorFromRgbRef(style->line.color), 1.0));
+            m_painter.setPen(QPen(pen.color(), 1.0));
             for (size_t p = 0; p < count; ++p)
                 if (isChartValue(ys[p]) && isChartValue(data.x[p]))
                     drawSymbol(m_painter, QPointF(px[p], m_layout.toPixelY(ys[p], group)),
@@ -342,7 +387,7 @@ void ChartRenderer::paintMarkers()
         const double v = vertical ? marker.position.x : marker.position.y;
         if (!marker.shown || !isChartValue(v))
             continue;
-        m_painter.setPen(penOf(marker.line));
+        m_painter.setPen(linePen(marker.line, backgroundOf(m_model.area.plot.colors)));
         if (vertical) {
             const double px = clampPixel(m_layout.toPixelX(v));
             m_painter.drawLine(QPointF(px, m_layout.top()), QPointF(px, m_layout.bottom()));
@@ -385,7 +430,7 @@ void ChartRenderer::paintLegend()
     m_painter.setFont(fontOf(m_model.axis(Kind::X).font));
     for (const ChartLayout::LegendItem& item : items) {
         const int middle = item.rect.center().y();
-        m_painter.setPen(penOf(item.line));
+        m_painter.setPen(linePen(item.line, backgroundOf(m_model.legend.colors)));
         m_painter.drawLine(item.rect.left() + 2, middle, item.rect.left() + ChartLayout::kLegendSample,
                            middle);
         m_painter.setPen(foregroundOf(m_model.legend.colors));

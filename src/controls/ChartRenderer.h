@@ -6,6 +6,7 @@
 class QColor;
 class QFont;
 class QPainter;
+class QPen;
 
 // Paints a resolved chart model in chart pixels; the caller's painter
 // transform places it on the screen, a printer page or a picture.
@@ -30,9 +31,11 @@ private:
     QFont fontOf(const ChartFontNode& node) const;
     QColor backgroundOf(const ChartColorsNode& colors) const;
     QColor foregroundOf(const ChartColorsNode& colors) const;
+    QPen linePen(const ChartLineStyleNode& line, const QColor& background) const;
 
     const ChartModel& m_model;
     QPainter& m_painter;
     ChartLayout m_layout;
     double m_fontScale = 1.0; // chart font resolution over the device's
+    bool m_bPaper = false;    // a printer: lines in colours that read on paper
 };

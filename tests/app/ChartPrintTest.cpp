@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -241,6 +242,64 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
             const QRectF chartOnPage(topLeft * pixelsPerPoint, onPage * pixelsPerPoint);
             EXPECT_GT(lightShare(picture, chartOnPage), 0.8) << "the chart prints on paper colours";
         }
+    }
+}
+
+// Contrast of a colour against white paper (1 to 21).
+double contrastOnWhite(const QColor& color)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    return 1.05 / (luminance + 0.05);
+}
+
+// Pixels inside the printed chart drawn in a strong colour too light to read on white.
+int illegiblePixels(const QImage& page, const QRectF& chartOnPage)
+{
+    const QRect area = chartOnPage.toRect().intersected(page.rect());
+    int illegible = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor color = page.pixelColor(x, y);
+            illegible += color.hsvSaturationF() > 0.7 && contrastOnWhite(color) < 2.0;
+        }
+    }
+    return illegible;
+}
+
+TEST_F(ChartPrint, ChartsWithPaperColoursPrintTheirLinesInColoursThatReadOnWhite)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<OnScreen(const QString&)> print;
+    };
+    const Case cases[] = {
+        {"analysis graph",
+         [this](const QString& pdf) { return printAnalysis(pdf); }}, // Lime and Yellow legend
+        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }}, // a Lime curve
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+        printable = QRectF();
+        const OnScreen screen = c.print(pdf);
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        QString error;
+        const QImage picture = pdfwords::renderFirstPage(pdf, 150, &error);
+        ASSERT_FALSE(picture.isNull()) << error.toStdString();
+        const double scale =
+            std::min(printable.width() / screen.chart.width(), printable.height() / screen.chart.height());
+        const QSizeF onPage = QSizeF(screen.chart) * scale;
+        const double pixelsPerPoint = picture.width() / page.size.width();
+        const QPointF topLeft(printable.left() + (printable.width() - onPage.width()) / 2, printable.top());
+        EXPECT_EQ(illegiblePixels(picture, QRectF(topLeft * pixelsPerPoint, onPage * pixelsPerPoint)), 0);
     }
 }
 
