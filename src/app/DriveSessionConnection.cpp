@@ -118,6 +118,7 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     // Who is running now: they end once the connection is closed.
     const std::vector<comm::OwnerRef> owners = ownersToEnd();
     const bool transferRunning = !m_pProgressDlg.isNull();
+    const bool uploadCut = transferRunning && m_state.m_bUploadProject;
     m_pEngine->StopEngine();
     m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
@@ -154,7 +155,13 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     // One message says why; a chosen cause says it only when it ended something.
     const bool failure = cause == comm::OffLineCause::NoAnswer || cause == comm::OffLineCause::DeviceLost ||
                          cause == comm::OffLineCause::LibraryFailure;
-    const QString shown = failure || anythingEnded ? ended.reason : QString();
+    QString shown = failure || anythingEnded ? ended.reason : QString();
+    if (uploadCut) { // the new project holds only what was read: it must not pass for the drive's
+        const QString incomplete = fw::TranslateText(
+            QStringLiteral("The project upload is incomplete: not every parameter and program line was "
+                           "read from the drive."));
+        shown = shown.isEmpty() ? incomplete : shown + QStringLiteral("\n") + incomplete;
+    }
     if (!shown.isEmpty())
         fw::interaction().messageBox(shown, {},
                                      fw::MB_OK | (failure ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));

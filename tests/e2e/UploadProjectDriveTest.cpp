@@ -52,4 +52,26 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
+TEST_F(UploadProjectDrive, ALostConnectionMidwaySaysTheUploadIsIncomplete)
+{
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n");
+    ASSERT_TRUE(goOnLine());
+    control("program add 44501");
+    control("delay 150");
+    const int before = int(ReceivedRequests(drive->transcript()).size());
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 5; }));
+    control("drop 1000");
+    // Three time-outs of a transfer request, then the session ends.
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
+        << "the progress window closes and the main window is enabled";
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().contains("The project upload is incomplete")) << shown.front().toStdString();
+
+    ASSERT_NE(program(), nullptr);
+    EXPECT_TRUE(program()->m_lines.isEmpty());
+}
+
 } // namespace
