@@ -327,9 +327,8 @@ void CChartsView::OnAfterEditTrigger(long row, long col)
         const QString code = fw::TranslateText(grid.GetEditComboItem(grid.GetEditComboIndex()));
         if (!code.isEmpty())
             grid.SetCellText(row, kTriggerValueCol, code);
-        grid.AutoFitColumns(0, grid.GetCols() - 1);
-        fitSetupGrids();
     }
+    fitSetupGrids(); // a level or a choice may be wider than its column was
 }
 
 void CChartsView::OnClickTrigger()

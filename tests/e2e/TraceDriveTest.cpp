@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -507,6 +508,34 @@ TEST_F(TraceDrive, TheSetUpKeepsItsSizeAndTheChartItsPlaceWhateverVariableIsChos
         ASSERT_NE(editor, nullptr);
         EXPECT_GE(editor->width(), editor->sizeHint().width());
         gridinput::pressEscape(*graph);
+    }
+}
+
+TEST_F(TraceDrive, ATriggerLevelTypedInTheMaximisedWindowShowsWholeInItsColumns)
+{
+    startOnLine();
+    frame->showMaximized();
+    frame->m_pChartFrame->showMaximized();
+    QCoreApplication::processEvents();
+    CVSFlexGrid* trigger = view->TriggerGrid();
+    view->ShowDebugColumns(); // the drive values beside the shown ones
+    for (const char* level : {"30000", "-30000", "5"}) {
+        SCOPED_TRACE(level);
+        gridinput::typeIntoCell(*trigger, trace::TriggerLevelRow, 1, QString::fromLatin1(level));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 2), QString::fromLatin1(level))
+            << fw::interaction().shownTexts().join('|').toStdString();
+        for (const long col : {1L, 2L}) {
+            const QModelIndex cell = trigger->model()->index(trace::TriggerLevelRow, int(col));
+            const QString shown = trigger->GetCellText(trace::TriggerLevelRow, col);
+            // The item view's text margins on both sides, then the text.
+            const int margins =
+                2 * (trigger->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, trigger) + 1);
+            EXPECT_GE(trigger->visualRect(cell).width(),
+                      trigger->fontMetrics().horizontalAdvance(shown) + margins)
+                << "column " << col;
+            EXPECT_TRUE(trigger->viewport()->rect().contains(trigger->visualRect(cell))) << "column " << col;
+        }
     }
 }
 
