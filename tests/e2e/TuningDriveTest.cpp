@@ -428,6 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
 {
     startOnLine();
+    // Rows slow enough that Stop reaches the drive before it has tuned them all.
+    control("tuning times 200 1500 1500");
     const qsizetype before = requests().size();
     chooseOptions(true);
     fw::interaction().answerNextMessageBox(fw::IDYES);
