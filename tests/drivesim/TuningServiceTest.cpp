@@ -169,6 +169,21 @@ TEST_F(Tuning, ACancelHeldPendingStaysPending)
     EXPECT_EQ(drive.ask("N16004817"), reply("N1200481700000000"));
 }
 
+TEST_F(Tuning, AHeldRowStaysInProgressUntilTheHoldEnds)
+{
+    ASSERT_EQ(drive.control("tuning hold 1").back(), "OK");
+    command("01");
+    drive.at(10000);
+    EXPECT_EQ(drive.dumped("tuning.rows"), "1");
+    EXPECT_EQ(drive.dumped("tuning.phase"), "tuning");
+    EXPECT_EQ(value(0x01A5), 100) << "the held row is not written";
+    ASSERT_EQ(drive.control("tuning hold off").back(), "OK");
+    drive.at(10010);
+    EXPECT_EQ(value(0x01A5), target(0x01A5)) << "its time is up: it ends at the next tick";
+    drive.at(10010 + 6 * 200);
+    EXPECT_EQ(drive.dumped("tuning.phase"), "done");
+}
+
 TEST_F(Tuning, StoreReportsB4OrB3OnTheNextStatusRequest)
 {
     command("01");
@@ -218,7 +233,8 @@ TEST_F(Tuning, ARestartEndsTheTuning)
 
 TEST_F(Tuning, ControlCommandsCheckTheirArguments)
 {
-    for (const char* line : {"tuning", "tuning times 1 0 1", "tuning times 1 2", "tuning cancelhold maybe"})
+    for (const char* line : {"tuning", "tuning times 1 0 1", "tuning times 1 2", "tuning cancelhold maybe",
+                             "tuning hold 8", "tuning hold on"})
         EXPECT_EQ(drive.control(line).back().rfind("ERROR", 0), 0u) << line;
     EXPECT_EQ(drive.control("tuning times 0 1 0").back(), "OK");
 }

@@ -435,10 +435,18 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
     fw::interaction().answerNextMessageBox(fw::IDYES);
     QMap<QString, QString> beforeTheTuning;
     bool closedByTheDrive = false;
+    // The drive holds its first row until the values before the tuning are read, then its third until
+    // the stop: however slowly the test runs, the stop finds the tuning in progress.
+    control("tuning hold 0");
     fw::interaction().answerNextModal([&](QDialog& dialog) {
-        ASSERT_TRUE(waitFor([&] { return requests().contains("N06005B01"); }, kTuningTimeout));
+        const auto tuningRow = [&](int row) {
+            const QMap<QString, QString> now = registers();
+            return now.value("tuning.phase") == "tuning" && now.value("tuning.rows").toInt() == row;
+        };
+        ASSERT_TRUE(waitFor([&] { return tuningRow(0); }, kTuningTimeout));
         beforeTheTuning = registers();
-        ASSERT_TRUE(waitFor([&] { return registers().value("tuning.rows").toInt() >= 2; }, kTuningTimeout));
+        control("tuning hold 2");
+        ASSERT_TRUE(waitFor([&] { return tuningRow(2); }, kTuningTimeout));
         // Run > Stop stops the tuning through the run window, without a stop command.
         const qsizetype beforeStop = requests().size();
         command(res::ID_RUN_STOP);
@@ -446,14 +454,19 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
         EXPECT_EQ(requests().mid(beforeStop).count("N06005B05"), 1);
         for (const QString& request : requests().mid(beforeStop))
             EXPECT_NE(request.mid(5, 2), "54");
+        // The drive keeps the cancel pending until the window has asked twice.
+        control("tuning cancelhold on");
+        const qsizetype beforeCancel = requests().size();
         click(dialog, fw::IDCANCEL);
+        ASSERT_TRUE(
+            waitFor([&] { return requests().mid(beforeCancel).count("N06004817") >= 2; }, kTuningTimeout));
         EXPECT_TRUE(dialog.isVisible()) << "the drive's answer ends it";
+        control("tuning cancelhold off");
         closedByTheDrive = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
     });
     command(res::ID_TOOLS_AUTOTUNING);
     ASSERT_TRUE(closedByTheDrive);
     const QStringList sent = requests().mid(before);
-    EXPECT_GE(sent.count("N06004817"), 2) << "the cancel stays pending for 1.5 s";
     EXPECT_LT(sent.indexOf("N06005B08"), sent.indexOf("N06004817"));
     const QMap<QString, QString> after = registers();
     for (const QString& key : kRunRows) {

@@ -272,6 +272,10 @@ void TuningService::advance(int64_t ms, DriveContext& drive)
     case Phase::Tuning:
         m_rowMs += ms;
         while (m_phase == Phase::Tuning && m_rowMs >= m_rowTimeMs) {
+            if (m_holdRow && m_row == *m_holdRow) {
+                m_rowMs = m_rowTimeMs; // finishes at the first tick after the hold
+                break;
+            }
             m_rowMs -= m_rowTimeMs;
             finishRow(state);
         }
@@ -338,6 +342,17 @@ std::optional<std::vector<std::string>> TuningService::control(const std::vector
         m_cancelHold = words[2] == "on";
         return controlOk();
     }
+    if (verb == "hold" && words.size() == 3) {
+        if (words[2] == "off") {
+            m_holdRow.reset();
+            return controlOk();
+        }
+        const auto row = controlNumberIn(words[2], 10, 0, long(kTunedRegisters.size()) - 1);
+        if (!row)
+            return controlError("hold ROW (0-7) or off");
+        m_holdRow = size_t(*row);
+        return controlOk();
+    }
     if (verb == "storefail" && words.size() == 2) {
         m_storeFail = true;
         return controlOk();
@@ -353,7 +368,8 @@ std::optional<std::vector<std::string>> TuningService::control(const std::vector
         m_cancelMs = *cancel;
         return controlOk();
     }
-    return controlError("tuning vibration | cancelhold on|off | storefail | times MEASURE ROW CANCEL");
+    return controlError(
+        "tuning vibration | cancelhold on|off | hold ROW|off | storefail | times MEASURE ROW CANCEL");
 }
 
 void TuningService::dump(std::vector<std::string>& lines) const

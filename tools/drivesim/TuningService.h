@@ -5,6 +5,7 @@
 #include "MechanicalAxis.h"
 
 #include <array>
+#include <optional>
 
 namespace drivesim {
 
@@ -83,7 +84,8 @@ private:
     std::vector<Report> m_reports; // progress not yet asked for, oldest first
     bool m_cancelPending = false;
     int64_t m_cancelEndMs = 0;
-    bool m_cancelHold = false; // the cancel stays pending
+    bool m_cancelHold = false;       // the cancel stays pending
+    std::optional<size_t> m_holdRow; // the row the tuning does not finish
     bool m_storeFail = false;
     int64_t m_measureMs = 300;
     int64_t m_rowTimeMs = 200;
