@@ -120,14 +120,24 @@ INSTANTIATE_TEST_SUITE_P(Limits, DownloadCamLimits,
 TEST_F(DownloadCamDrive, ACamErrorOfTheDriveClosesTheProgressWindow)
 {
     startOnLine();
-    frame->Session().PollTimer().stop(); // the error goes to the first cam request
     addProfile(1, {{100, 10, 100}});
-    control("error n 23");
+    // The drive answers the first cam request with an error, whatever the poll asked before it.
+    QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
+                     [this, armed = false](const QString& request) mutable {
+                         if (!armed && request.mid(5, 2) == u"7B")
+                             armed = drive->control(QStringLiteral("error n 23")).value(0) == u"OK";
+                     });
     command(res::ID_FILE_DOWNLOAD_CAM);
     ASSERT_TRUE(waitForTransferEnd());
     EXPECT_FALSE(frame->Session().State().m_bStoring) << "nothing is being stored";
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
-    waitFor([] { return false; }, 300ms);
+    // The poll goes on: whatever the download still had to send would have gone before it.
+    const qsizetype ended = ReceivedRequests(drive->transcript()).size();
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList since = ReceivedRequests(drive->transcript()).mid(ended);
+        return std::count_if(since.begin(), since.end(),
+                             [](const QString& r) { return r.startsWith("N01"); }) >= 2;
+    }));
     EXPECT_EQ(receivedCommands("7B").size(), 1);
     EXPECT_TRUE(receivedCommands("7C").isEmpty()) << "the rest of a void download is not sent";
     EXPECT_TRUE(receivedCommands("60").isEmpty());
