@@ -1,7 +1,7 @@
 // The long soak of parameter, program and cam transfers against the simulated drive with injected
 // faults: 1,000 transfers by default (QUINTAVER_SOAK_TRANSFERS), the seed from QUINTAVER_SOAK_SEED.
-// Prints the counts; fails when a value was wrong, project data was lost, or the program stopped
-// answering. Not part of CI.
+// Prints the counts; fails when a value was wrong, project data was lost, a progress window or a
+// disabled main window was left behind, or the program stopped answering. Not part of CI.
 #include "e2e/TransferSoak.h"
 
 namespace {
@@ -16,6 +16,8 @@ TEST_F(TransferSoak, ThousandTransfersWithFaults)
     EXPECT_EQ(counts.lostProjectData, 0);
     EXPECT_EQ(counts.unresponsive, 0);
     EXPECT_EQ(counts.hung, 0);
+    EXPECT_EQ(counts.windowsLeftOpen, 0);
+    EXPECT_EQ(counts.mainWindowDisabled, 0);
 }
 
 } // namespace

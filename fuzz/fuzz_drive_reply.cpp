@@ -1,5 +1,5 @@
 // Drive replies: the reply fields, the classification against a request, the error check and where a
-// reply starts in a received line.
+// reply starts in a received line (checked against the plain search).
 #include "comm/DriveErrorText.h"
 #include "comm/DriveMessage.h"
 #include "comm/TerminalEngine.h"
@@ -30,6 +30,27 @@ public:
     }
 };
 
+// Where a reply starts, found the plain way: a reply built at every letter.
+int PlainReplyStart(const QString& line)
+{
+    int wellFormed = -1;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line[i] != u'W' && line[i] != u'N')
+            continue;
+        const comm::DriveReply candidate(line.mid(i));
+        if (!candidate.isWellFormed())
+            continue;
+        if (candidate.hasValidChecksum())
+            return i;
+        if (wellFormed < 0)
+            wellFormed = i;
+    }
+    if (wellFormed >= 0)
+        return wellFormed;
+    const int lastW = int(line.lastIndexOf(u'W'));
+    return lastW >= 0 ? lastW : qMax(0, int(line.lastIndexOf(u'N')));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comm::ErrorTable errors;
     for (const bool checksums : {false, true})
         (void)comm::FormatDriveError(received, request, errors, checksums);
-    (void)comm::TerminalEngine::ReplyStart(received);
+    // The engine's running checksums find the same start as building a reply at every letter.
+    if (comm::TerminalEngine::ReplyStart(received) != PlainReplyStart(received))
+        std::abort();
 
     // A program line read back, against a catalogue of every argument width.
     static const QList<comm::CommandDefinition> catalogue = [] {

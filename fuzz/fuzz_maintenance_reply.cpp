@@ -33,6 +33,7 @@ public:
     void AppendTerminalText(const QString&) override {}
     void DispatchReply(comm::DriveExchange& exchange) override { dispatcher->ParseReply(exchange); }
     void RequestEnded(const TerminalRequest&, comm::RequestOutcome::Kind) override {}
+    void StrayLine(const QString&) override {}
     void EndConnecting() override {}
     const comm::ErrorTable& DriveErrors() const override { return errors; }
     void MarkHistoryRow(int) override {}

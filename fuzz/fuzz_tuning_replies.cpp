@@ -31,6 +31,7 @@ public:
     void AppendTerminalText(const QString&) override {}
     void DispatchReply(comm::DriveExchange&) override {}
     void RequestEnded(const TerminalRequest&, comm::RequestOutcome::Kind) override {}
+    void StrayLine(const QString&) override {}
 };
 
 class Rows : public comm::ParameterRows, public comm::ParameterTransferHost

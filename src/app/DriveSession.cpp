@@ -152,6 +152,11 @@ void DriveSession::DispatchReply(comm::DriveExchange& exchange)
     deliver(exchange.request.owner, outcome, result.immediate);
 }
 
+void DriveSession::StrayLine(const QString& line)
+{
+    m_pDispatcher->TakeStrayStoreState(line);
+}
+
 void DriveSession::RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind)
 {
     comm::RequestOutcome outcome;

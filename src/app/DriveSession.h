@@ -198,6 +198,7 @@ private:
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
     void DispatchReply(comm::DriveExchange& exchange) override;
+    void StrayLine(const QString& line) override;
     void RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind) override;
     // comm::CommandSenderHost
     CHistoryDlg& HistoryDlg() override;

@@ -2,6 +2,8 @@
 
 #include "comm/TerminalRequest.h"
 
+#include <algorithm>
+
 namespace comm {
 
 namespace {
@@ -183,37 +185,65 @@ QString DriveReply::variableValue() const
     return payloadFrom(11);
 }
 
+std::optional<ChecksumSpan> ReplyChecksumSpan(QStringView body)
+{
+    // A block-read reply carries the checksum of its first 11 characters at 11-12.
+    if (body.startsWith(u'W') && body.size() > 2 && body.at(2) == u'2') {
+        if (body.size() < 13)
+            return std::nullopt;
+        return ChecksumSpan{11, 11};
+    }
+    if (body.size() < 3)
+        return std::nullopt;
+    return ChecksumSpan{body.size() - 2, body.size() - 2};
+}
+
 QString DriveReply::checksumField() const
 {
-    if (isRegisterReply() && mode() == u'2')
-        return field(11, 2);
-    if (m_body.size() < 3)
-        return {};
-    return m_body.right(2);
+    const std::optional<ChecksumSpan> span = ReplyChecksumSpan(m_body);
+    return span ? m_body.mid(span->at, 2) : QString();
 }
 
 bool DriveReply::hasValidChecksum() const
 {
-    const QString received = checksumField();
-    if (received.isEmpty())
+    const std::optional<ChecksumSpan> span = ReplyChecksumSpan(m_body);
+    if (!span)
         return false;
-    const QStringView covered = (isRegisterReply() && mode() == u'2')
-                                    ? QStringView(m_body).left(11)
-                                    : QStringView(m_body).left(m_body.size() - 2);
-    return ChecksumText(ComputeChecksum(covered)) == received;
+    return ChecksumText(ComputeChecksum(QStringView(m_body).left(span->covered))) == m_body.mid(span->at, 2);
+}
+
+namespace {
+
+bool AllHex(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigit(c) >= 0; });
+}
+
+// length characters from position, all hexadecimal.
+bool HexAt(QStringView body, qsizetype position, qsizetype length)
+{
+    return position + length <= body.size() && AllHex(body.mid(position, length));
+}
+
+} // namespace
+
+bool IsWellFormedReply(QStringView body)
+{
+    if (body.startsWith(u'W'))
+        return body.size() >= 13 && HexAt(body, 3, 4) && HexAt(body, 7, 4);
+    if (body.startsWith(u'N')) {
+        const QChar mode = body.size() > 2 ? body.at(2) : QChar();
+        const bool statusWord = mode == u'0' || mode == u'1' || mode == u'3';
+        if (body.size() < (statusWord ? 13 : 9) || !HexAt(body, 3, 2) || !HexAt(body, 5, 2))
+            return false;
+        return !statusWord || HexAt(body, 7, 4);
+    }
+    return false;
 }
 
 bool DriveReply::isWellFormed() const
 {
-    if (isRegisterReply())
-        return m_body.size() >= 13 && hexField(3, 4) && hexField(7, 4);
-    if (isCommandReply()) {
-        const int minimum = carriesStatusWord() ? 13 : 9;
-        if (m_body.size() < minimum || !id() || !code())
-            return false;
-        return !carriesStatusWord() || statusWord().has_value();
-    }
-    return false;
+    return IsWellFormedReply(m_body);
 }
 
 bool IsStoreStateCode(int code)

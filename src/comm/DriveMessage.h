@@ -97,6 +97,19 @@ private:
     QString m_body;
 };
 
+// The checks of DriveReply on a reply's text (without its CR), without copying it: the fields of its kind
+// are there and hexadecimal.
+bool IsWellFormedReply(QStringView body);
+
+// Where a reply's checksum stands: it covers the text before `covered`, and its two characters begin at
+// `at`. Nothing for a text too short to carry one.
+struct ChecksumSpan
+{
+    qsizetype covered = 0;
+    qsizetype at = 0;
+};
+std::optional<ChecksumSpan> ReplyChecksumSpan(QStringView body);
+
 enum class ReplyOutcome {
     Good,       // no error
     DriveError, // the drive refused the request; code and id are set

@@ -333,6 +333,13 @@ bool ReplyDispatcher::FormatDriveError(DriveExchange& exchange)
     return false;
 }
 
+void ReplyDispatcher::TakeStrayStoreState(const QString& line)
+{
+    const ReplyClass kind = ClassifyReply(DriveReply(line), {});
+    if (kind.outcome == ReplyOutcome::StoreState)
+        ShowStoreState(kind.code);
+}
+
 void ReplyDispatcher::ShowStoreState(int code)
 {
     TuningReplyHandler* tuning = m_handlers.tuning.Get();

@@ -57,6 +57,9 @@ public:
     DispatchResult ParseReply(DriveExchange& exchange);
     // Checks the reply and reports a drive error or a store state; true when the reply is good.
     bool FormatDriveError(DriveExchange& exchange);
+    // A line that answers no request: a store state it reports is shown all the same (the drive reports
+    // each one once).
+    void TakeStrayStoreState(const QString& line);
 
 private:
     DispatchResult ParseTagReply(DriveExchange& exchange);

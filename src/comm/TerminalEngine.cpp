@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 namespace comm {
 
@@ -25,6 +26,55 @@ bool IsReplyLetter(QChar c)
 {
     return c == u'W' || c == u'N';
 }
+
+int HexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return 0; // as the checksum counts any other character
+}
+
+// Running sums of a line's two-digit groups, one for each alignment, so that the checksum of any
+// stretch comes at once (ComputeChecksum's sum over the stretch after its leading letter).
+class LineChecksums
+{
+public:
+    explicit LineChecksums(QStringView text)
+        : m_text(text)
+        , m_pairs(size_t(text.size()) + 2, 0)
+    {
+        for (qsizetype j = 0; j < text.size(); ++j) {
+            const int pair = HexValue(text[j]) * 16 + (j + 1 < text.size() ? HexValue(text[j + 1]) : 0);
+            m_pairs[size_t(j) + 2] = (m_pairs[size_t(j)] + pair) & 0xFF;
+        }
+    }
+    // The checksum of the covered characters of the stretch beginning at start.
+    int Checksum(qsizetype start, qsizetype covered) const
+    {
+        const qsizetype first = start + 1; // the groups begin after the letter
+        const qsizetype characters = covered - 1;
+        int sum = 0;
+        if (characters > 0) {
+            const qsizetype pairs = characters / 2;
+            if (pairs > 0) {
+                const qsizetype last = first + 2 * (pairs - 1);
+                sum = m_pairs[size_t(last) + 2] - m_pairs[size_t(first)];
+            }
+            if (characters % 2 != 0)
+                sum += HexValue(m_text[first + 2 * pairs]);
+        }
+        return (256 - (sum & 0xFF)) & 0xFF;
+    }
+
+private:
+    QStringView m_text;
+    std::vector<int> m_pairs; // [j + 2]: the groups beginning at j, j - 2, ... summed, modulo 256
+};
 
 } // namespace
 
@@ -288,17 +338,24 @@ void TerminalEngine::OnDeviceLost()
 
 int TerminalEngine::ReplyStart(const QString& line)
 {
+    // Each place a reply could begin is looked at on the line as it is, its checksum from running sums:
+    // a line of noise costs no more than its length.
+    QStringView text(line);
+    if (text.endsWith(kCr))
+        text.chop(1);
+    const LineChecksums sums(text);
     int wellFormed = -1;
-    for (int i = 0; i < line.size(); ++i) {
-        if (!IsReplyLetter(line[i]))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsReplyLetter(text[i]))
             continue;
-        const DriveReply reply(line.mid(i));
-        if (!reply.isWellFormed())
+        const QStringView body = text.mid(i);
+        if (!IsWellFormedReply(body))
             continue;
-        if (reply.hasValidChecksum())
-            return i;
+        const std::optional<ChecksumSpan> span = ReplyChecksumSpan(body);
+        if (span && ChecksumText(sums.Checksum(i, span->covered)) == body.mid(span->at, 2))
+            return int(i);
         if (wellFormed < 0)
-            wellFormed = i;
+            wellFormed = int(i);
     }
     if (wellFormed >= 0)
         return wellFormed;
@@ -312,10 +369,12 @@ void TerminalEngine::TakeLine(const QString& line)
 {
     const QString reply = line.mid(ReplyStart(line));
     LogReply(reply);
-    if (m_bLineIdle)
-        return; // nothing in flight: a stray or late line
-    if (!AnswersRequestInFlight(reply))
-        return; // counts as no reply; the time-out re-sends
+    // Nothing in flight, or not its answer: a stray or late line, which counts as no reply (the
+    // time-out re-sends).
+    if (m_bLineIdle || !AnswersRequestInFlight(reply)) {
+        m_host.StrayLine(reply);
+        return;
+    }
     AcceptReply(reply, false);
 }
 

@@ -28,6 +28,9 @@ public:
 
     // A complete reply to the request in flight.
     virtual void DispatchReply(DriveExchange& exchange) = 0;
+    // A line that answers no request in flight (late, or for another request): what it reports of the
+    // drive's storing still counts.
+    virtual void StrayLine(const QString& line) = 0;
     // A request ended without a reply to dispatch: given up after its retries (TimedOut), refused by the
     // library (DataError), or not queued (Dropped).
     virtual void RequestEnded(const TerminalRequest& request, RequestOutcome::Kind kind) = 0;

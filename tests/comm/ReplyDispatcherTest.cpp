@@ -190,6 +190,14 @@ TEST_F(ReplyDispatcherTest, StoreStatesGoToTheBarAndB4AsksForTheProjectUpload)
     EXPECT_FALSE(last.replyError);
     dispatch(QStringLiteral("N100"), QStringLiteral("N1100B40000xx"), 2);
     EXPECT_EQ(frame.projectUploads, 1) << "the session decides when the upload starts";
+
+    // A late reply that answers nothing still reports the storing: the drive says each state once.
+    dispatcher().TakeStrayStoreState(QStringLiteral("N1100B00000xx\r"));
+    EXPECT_EQ(frame.storeStates, (QList<int>{0xB2, 0xB0}));
+    dispatcher().TakeStrayStoreState(QStringLiteral("N1000000000xx\r"));
+    dispatcher().TakeStrayStoreState(QStringLiteral("N1105010000xx\r"));
+    EXPECT_EQ(frame.storeStates, (QList<int>{0xB2, 0xB0})) << "nothing else of a stray line counts";
+    EXPECT_TRUE(frame.driveErrors.isEmpty());
 }
 
 TEST_F(ReplyDispatcherTest, RepliesThatAreNotRepliesAreDropped)

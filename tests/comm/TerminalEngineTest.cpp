@@ -269,6 +269,7 @@ TEST_F(TerminalEngine, GoingOnLineForgetsTheRequestInFlight)
     terminal().SendCommandRequest(0, {});
     receive(kReadReply); // late answer to the old request
     EXPECT_TRUE(m_host.dispatches.empty());
+    EXPECT_EQ(m_host.strayLines, QStringList{kReadReply}) << "handed on as a line that answers nothing";
     EXPECT_EQ(terminal().Queue().size(), 1u) << "the new queue's front is untouched";
     terminal().StopEngine();
     EXPECT_FALSE(terminal().IsTicking());

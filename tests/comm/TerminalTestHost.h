@@ -54,6 +54,7 @@ public:
         if (onDispatch)
             onDispatch(exchange);
     }
+    void StrayLine(const QString& line) override { strayLines << line; }
     void RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind) override
     {
         ended.push_back({request.text, kind});
@@ -81,6 +82,7 @@ public:
     comm::OffLineCause offLineCause = comm::OffLineCause::User;
     QString offLineDetail;
     std::vector<Ended> ended;
+    QStringList strayLines;
     QString log;
     QString terminalText;
     QStringList terminalAppends;

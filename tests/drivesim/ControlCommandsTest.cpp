@@ -36,6 +36,16 @@ TEST_F(ControlCommandsTest, ArmsFaultsAndSetsState)
     EXPECT_EQ(faults.commandErrorId, "07");
     EXPECT_EQ(commands.execute("error w 9"), Lines{"OK"});
     EXPECT_EQ(faults.registerErrorMode, '9');
+    EXPECT_EQ(commands.execute("error for 3f 01"), Lines{"OK"});
+    EXPECT_EQ(faults.commandError, 0x01);
+    EXPECT_EQ(faults.commandErrorFor, 0x3F);
+    EXPECT_FALSE(faults.commandErrorId);
+    EXPECT_EQ(commands.execute("noise 60000"), Lines{"OK"});
+    EXPECT_EQ(faults.noiseBeforeNext, 60000);
+    EXPECT_EQ(commands.execute("slow 20 1000 1500"), Lines{"OK"});
+    EXPECT_EQ(faults.slowPercent, 20);
+    EXPECT_EQ(faults.slowMinMs, 1000);
+    EXPECT_EQ(faults.slowMaxMs, 1500);
 
     EXPECT_EQ(commands.execute("status 8006"), Lines{"OK"});
     EXPECT_EQ(state.statusWord(), 0x8006);
@@ -68,10 +78,31 @@ TEST_F(ControlCommandsTest, DumpListsEveryRegister)
 
 TEST_F(ControlCommandsTest, BadCommandsAreRefusedAndChangeNothing)
 {
-    for (const char* bad :
-         {"", "fly", "drop", "drop -1", "drop x", "delay 1e3", "status 12", "status servo maybe",
-          "status speed on", "alarm 0", "alarm 70000", "error n 100", "error n 21 1FF", "error w 2",
-          "error x 3", "store A0", "split 0", "corrupt now", "dump all"}) {
+    for (const char* bad : {"",
+                            "fly",
+                            "drop",
+                            "drop -1",
+                            "drop x",
+                            "delay 1e3",
+                            "status 12",
+                            "status servo maybe",
+                            "status speed on",
+                            "alarm 0",
+                            "alarm 70000",
+                            "error n 100",
+                            "error n 21 1FF",
+                            "error w 2",
+                            "error x 3",
+                            "error for 3F",
+                            "error for 3G 01",
+                            "noise",
+                            "noise -5",
+                            "slow 20 1500 1000",
+                            "slow 101 0 0",
+                            "store A0",
+                            "split 0",
+                            "corrupt now",
+                            "dump all"}) {
         SCOPED_TRACE(bad);
         const Lines answer = commands.execute(bad);
         ASSERT_EQ(answer.size(), 1u);
@@ -81,6 +112,8 @@ TEST_F(ControlCommandsTest, BadCommandsAreRefusedAndChangeNothing)
     EXPECT_FALSE(faults.commandError);
     EXPECT_FALSE(faults.registerErrorMode);
     EXPECT_FALSE(faults.splitNextAt);
+    EXPECT_EQ(faults.noiseBeforeNext, 0);
+    EXPECT_EQ(faults.slowPercent, 0);
     EXPECT_EQ(state.statusWord(), kStatusReady);
     EXPECT_FALSE(state.takeStoreState());
 }

@@ -161,6 +161,13 @@ TEST_F(DriveProtocolTest, FaultPlanDropsCorruptsAndForcesErrors)
     EXPECT_EQ(ask("N12074500"), reply("N1007450002"));
     faults.commandError = 0x02;
     EXPECT_EQ(ask("N12074500"), reply("N1107020002")); // the request's own ID
+
+    // An error for one command waits for that command.
+    faults.commandError = 0x01;
+    faults.commandErrorFor = 0x3F;
+    EXPECT_EQ(ask("N12074500"), reply("N1007450002"));
+    EXPECT_EQ(ask("N16003F"), reply("N1100010002"));
+    EXPECT_EQ(ask("N12074500"), reply("N1007450002"));
 }
 
 TEST_F(DriveProtocolTest, StatusWordFollowsServoAlarmsAndResets)

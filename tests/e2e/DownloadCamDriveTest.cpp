@@ -12,38 +12,9 @@
 
 namespace {
 
-struct StraightSegment
-{
-    int masterEnd;
-    int masterStep;
-    int slaveEnd;
-};
-
 class DownloadCamDrive : public DownloadsDrive
 {
 protected:
-    // A profile of straight segments chained from master 0 and slave 0.
-    void addProfile(int number, const std::vector<StraightSegment>& segments, bool download = true)
-    {
-        auto profile = std::make_unique<CCamProfile>();
-        profile->download = download;
-        int masterStart = 0;
-        int slaveStart = 0;
-        for (const StraightSegment& s : segments) {
-            auto segment = std::make_unique<CCamSegment>();
-            segment->masterStart = masterStart;
-            segment->masterEnd = s.masterEnd;
-            segment->slaveStart = slaveStart;
-            segment->slaveEnd = s.slaveEnd;
-            segment->masterStep = s.masterStep;
-            segment->curveShape = QStringLiteral("Straight Line");
-            ASSERT_EQ(cam::CalcSegmentPoints(*segment), cam::Generation::Done);
-            masterStart = s.masterEnd;
-            slaveStart = s.slaveEnd;
-            profile->AppendSegment(std::move(segment));
-        }
-        cams()->AddProfile(number, 0, std::move(profile));
-    }
     // The point-step requests as the drive received them: count and steps.
     QStringList pointRequests() const
     {

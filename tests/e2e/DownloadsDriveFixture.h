@@ -5,10 +5,19 @@
 #include "OnlineDriveFixture.h"
 
 #include "cam/CamDoc.h"
+#include "cam/CamPointGeneration.h"
+#include "cam/CamProfile.h"
 #include "fw/ChildFrame.h"
 #include "fw/PropertySheet.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramView.h"
+
+struct StraightSegment
+{
+    int masterEnd;
+    int masterStep;
+    int slaveEnd;
+};
 
 class DownloadsDrive : public OnlineDrive
 {
@@ -56,6 +65,29 @@ protected:
         for (int i = 0; i < values.size(); ++i)
             line.m_values[size_t(i)] = values[i];
         return line;
+    }
+
+    // A profile of straight segments chained from master 0 and slave 0.
+    void addProfile(int number, const std::vector<StraightSegment>& segments, bool download = true)
+    {
+        auto profile = std::make_unique<CCamProfile>();
+        profile->download = download;
+        int masterStart = 0;
+        int slaveStart = 0;
+        for (const StraightSegment& s : segments) {
+            auto segment = std::make_unique<CCamSegment>();
+            segment->masterStart = masterStart;
+            segment->masterEnd = s.masterEnd;
+            segment->slaveStart = slaveStart;
+            segment->slaveEnd = s.slaveEnd;
+            segment->masterStep = s.masterStep;
+            segment->curveShape = QStringLiteral("Straight Line");
+            ASSERT_EQ(cam::CalcSegmentPoints(*segment), cam::Generation::Done);
+            masterStart = s.masterEnd;
+            slaveStart = s.slaveEnd;
+            profile->AppendSegment(std::move(segment));
+        }
+        cams()->AddProfile(number, 0, std::move(profile));
     }
 
     // The transfer's window has gone and the main window is enabled again.

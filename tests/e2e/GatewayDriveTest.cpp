@@ -3,6 +3,7 @@
 // the status pane, the log window and the settings sheets of this path.
 #include "OnlineDriveFixture.h"
 
+#include "app/ColoredDialogBar.h"
 #include "app/MainFrameStatusPane.h"
 #include "comm/GatewayServer.h"
 #include "comm/NetworkSelectionDlg.h"
@@ -186,6 +187,28 @@ TEST_P(GatewayPath, ADataErrorIsReportedAndTheSessionGoesOn)
     const int before = answered(GetParam());
     ASSERT_TRUE(waitFor([&] { return answered(GetParam()) > before + 2; })) << "the polling goes on";
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
+}
+
+TEST_P(GatewayPath, ADataErrorAnsweringACommandEndsItAndPollingShowsTheNextAlarm)
+{
+    startOnLibrary(GetParam());
+    ASSERT_TRUE(onLine());
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; })) << "Servo On is offered";
+    ASSERT_TRUE(lineIdle());
+    control("cwf endcode 0F 0401"); // the drive refuses the next command: Servo On
+    command(res::ID_RUN_SERVO_ON);
+    ASSERT_TRUE(shown("(0F"));
+    EXPECT_TRUE(fw::interaction().shownTexts().last().endsWith(QStringLiteral("0401) Data error. ")));
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0) << "the command has ended";
+    const int before = answered(GetParam());
+    control("alarm 204");
+    ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }))
+        << "the status polls go on and show the alarm";
+    EXPECT_GT(answered(GetParam()), before);
+    EXPECT_TRUE(frame->Session().State().m_bAlarm);
+    EXPECT_FALSE(frame->Session().State().m_bServoOn) << "the drive did not carry the command out";
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    EXPECT_TRUE(frame->isEnabled());
 }
 
 TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)

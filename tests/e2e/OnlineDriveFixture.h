@@ -110,6 +110,15 @@ protected:
         command(res::ID_COMM_ONLINE);
         return waitFor([this] { return frame->Session().State().m_bOnLine; });
     }
+    // Until nothing is queued or on the line; what the caller then does before the event loop runs
+    // again reaches the drive before the next status poll.
+    bool lineIdle()
+    {
+        return waitFor([this] {
+            const comm::TerminalEngine& engine = frame->Session().Engine();
+            return engine.LineIdle() && engine.Queue().empty();
+        });
+    }
     void control(const QString& line)
     {
         const QStringList answer = drive->control(line);

@@ -3,15 +3,16 @@
 // Transfers against the simulated drive, one after the other, each one of parameter download, program
 // download, cam download and Upload Project (parameters and program), with a fault injected into most
 // of them at a random request: replies dropped, delayed beyond the time-out, with a wrong checksum,
-// split, joined or refused, a drive that falls silent, and a pseudo-terminal that disappears. After every
-// transfer:
+// split, joined or refused, a drive slower than the time-out on a share of its replies, a drive that
+// falls silent, the user going off-line, and a pseudo-terminal that disappears. After every transfer:
 // - parameters: each register holds what it held before or the project's value (the project's wherever
 //   the row is shown as confirmed), and no other register changed;
 // - program and cam: the drive holds the project's program or profiles, or what it held before and the
 //   failure was reported; never anything else;
 // - upload: rows shown as confirmed hold the drive's values, and an upload that ended without a report
 //   holds the drive's program line by line;
-// the project file on disk has not changed, and the event loop still answers a timer.
+// the project file on disk has not changed, no progress window is left, the main window is enabled, and
+// the event loop still answers a timer.
 #include "DownloadsDriveFixture.h"
 #include "TransferSoakCounts.h"
 #include "TransferSoakProject.h"
@@ -20,6 +21,7 @@
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
 #include "comm/ParameterDownload.h"
+#include "comm/TransferProgressDlg.h"
 #include "parameters/ParametersDoc.h"
 
 #include <QHash>
@@ -33,8 +35,9 @@ protected:
     // The seed comes from QUINTAVER_SOAK_SEED when it is set. Programs have 20 to longestProgram lines.
     SoakCounts run(int transfers, int longestProgram = 200)
     {
+        // The seed as it was printed: an unsigned number.
         bool seeded = false;
-        const quint32 seed = quint32(qEnvironmentVariableIntValue("QUINTAVER_SOAK_SEED", &seeded));
+        const quint32 seed = qEnvironmentVariable("QUINTAVER_SOAK_SEED").toUInt(&seeded);
         m_seed = seeded ? seed : QRandomGenerator::global()->generate();
         m_random.seed(m_seed);
         m_longestProgram = std::max(20, longestProgram);
@@ -61,7 +64,19 @@ protected:
 
 private:
     enum class Kind { ParameterDownload, ProgramDownload, CamDownload, Upload };
-    enum class Fault { None, Drop, DelayBeyondTimeout, Corrupt, Split, Join, ErrorReply, Silence, PtyGone };
+    enum class Fault {
+        None,
+        Drop,
+        DelayBeyondTimeout,
+        Corrupt,
+        Split,
+        Join,
+        ErrorReply,
+        SlowDrive,
+        Silence,
+        OffLine,
+        PtyGone
+    };
     using Registers = QMap<QString, quint16>;
     using CamStore = QMap<int, QStringList>; // profile number: "range step steps..." by segment
 
@@ -265,9 +280,10 @@ private:
         {
             int below;
             Fault fault;
-        } weights[] = {{25, Fault::None},       {35, Fault::Drop},    {45, Fault::DelayBeyondTimeout},
-                       {55, Fault::Corrupt},    {65, Fault::Split},   {75, Fault::Join},
-                       {90, Fault::ErrorReply}, {95, Fault::Silence}, {100, Fault::PtyGone}};
+        } weights[] = {{25, Fault::None},       {33, Fault::Drop},      {41, Fault::DelayBeyondTimeout},
+                       {49, Fault::Corrupt},    {57, Fault::Split},     {65, Fault::Join},
+                       {79, Fault::ErrorReply}, {87, Fault::SlowDrive}, {91, Fault::Silence},
+                       {96, Fault::OffLine},    {100, Fault::PtyGone}};
         for (const auto& weight : weights) {
             if (roll < weight.below)
                 return weight.fault;
@@ -292,8 +308,12 @@ private:
             return QStringLiteral("join");
         case Fault::ErrorReply:
             return QStringLiteral("error");
+        case Fault::SlowDrive:
+            return QStringLiteral("slow");
         case Fault::Silence:
             return QStringLiteral("silence");
+        case Fault::OffLine:
+            return QStringLiteral("off-line");
         case Fault::PtyGone:
             return QStringLiteral("pty gone");
         }
@@ -344,8 +364,17 @@ private:
         case Fault::ErrorReply:
             drive->control(errorReplyFor(request));
             break;
+        case Fault::SlowDrive:
+            // From here on a share of the replies is later than a status poll's time-out, some later
+            // than any request's re-send.
+            drive->control(QStringLiteral("slow %1 1000 1500").arg(5 + m_random.bounded(10)));
+            break;
         case Fault::Silence:
             drive->control(QStringLiteral("drop 10"));
+            break;
+        case Fault::OffLine:
+            // The user chooses Off - Line while the transfer runs.
+            QTimer::singleShot(0, frame, [this] { command(res::ID_COMM_OFFLINE); });
             break;
         case Fault::PtyGone:
             drive->process().kill();
@@ -363,6 +392,14 @@ private:
         return !frame->Session().m_pProgressDlg && frame->isEnabled() &&
                frame->Session().State().m_nRequestTag == 0 && !frame->Session().State().m_bStoring &&
                frame->Session().Engine().Queue().empty() && frame->Session().Engine().LineIdle();
+    }
+
+    // Every progress window is gone once the transfer has ended, however it ended.
+    bool progressWindowsGone() const
+    {
+        const QList<CTransferProgressDlg*> windows = frame->findChildren<CTransferProgressDlg*>();
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const CTransferProgressDlg* window) { return window->isVisible(); });
     }
 
     bool timerAnswers()
@@ -463,11 +500,28 @@ private:
                                  .arg(m_faultAt);
         if (!ended) {
             ++m_counts.hung;
-            m_counts.problems << name + QStringLiteral(": did not end");
+            const comm::DriveState& state = frame->Session().State();
+            m_counts.problems << name + QStringLiteral(
+                                            ": did not end (tag %1, storing %2, window %3, queued %4, "
+                                            "line %5, main window %6)")
+                                            .arg(state.m_nRequestTag)
+                                            .arg(state.m_bStoring)
+                                            .arg(!frame->Session().m_pProgressDlg.isNull())
+                                            .arg(frame->Session().Engine().Queue().size())
+                                            .arg(frame->Session().Engine().LineIdle() ? "idle" : "busy")
+                                            .arg(frame->isEnabled() ? "enabled" : "disabled");
         }
-        // Off-line in the middle of a transfer: its window waits for the user, who cancels it.
-        if (!frame->Session().State().m_bOnLine && frame->Session().m_pProgressDlg)
-            frame->Session().m_pProgressDlg->OnCancel();
+        // Going off-line ends the transfer and its window; nothing waits for the user.
+        if (!progressWindowsGone()) {
+            ++m_counts.windowsLeftOpen;
+            m_counts.problems << name + QStringLiteral(": a progress window is left open");
+            if (frame->Session().m_pProgressDlg)
+                frame->Session().m_pProgressDlg->OnCancel();
+        }
+        if (!frame->isEnabled()) {
+            ++m_counts.mainWindowDisabled;
+            m_counts.problems << name + QStringLiteral(": the main window is disabled");
+        }
         if (frame->Session().Engine().IsTicking())
             waitQuietly(50ms); // a late reply still on its way
         if (!timerAnswers()) {
@@ -483,6 +537,7 @@ private:
             // Faults the transfer did not use up do not reach the next one.
             drive->control(QStringLiteral("delay 0"));
             drive->control(QStringLiteral("drop 0"));
+            drive->control(QStringLiteral("slow 0 0 0"));
         }
         const bool reported = failureShown(kind);
         ++(reported ? m_counts.reportedFailures : m_counts.complete);

@@ -17,6 +17,8 @@ TEST_P(TransferSoakRound, TransfersWithFaultsWriteNothingWrongAndLoseNothing)
     EXPECT_EQ(counts.lostProjectData, 0);
     EXPECT_EQ(counts.unresponsive, 0);
     EXPECT_EQ(counts.hung, 0);
+    EXPECT_EQ(counts.windowsLeftOpen, 0);
+    EXPECT_EQ(counts.mainWindowDisabled, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, TransferSoakRound, ::testing::Range(1, 11));

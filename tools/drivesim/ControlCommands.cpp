@@ -97,10 +97,33 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
         if (!code || !id)
             return controlError("error n CODE [ID], both hexadecimal bytes");
         m_faults.commandError = static_cast<int>(*code);
+        m_faults.commandErrorFor.reset();
         if (args == 3)
             m_faults.commandErrorId = hexDigits(static_cast<unsigned>(*id), 2);
         else
             m_faults.commandErrorId.reset();
+    } else if (verb == "error" && args == 3 && words[1] == "for") {
+        const auto command = controlNumberIn(words[2], 16, 0, 0xFF);
+        const auto code = controlNumberIn(words[3], 16, 0, 0xFF);
+        if (!command || !code)
+            return controlError("error for COMMAND CODE, both hexadecimal bytes");
+        m_faults.commandError = static_cast<int>(*code);
+        m_faults.commandErrorFor = static_cast<int>(*command);
+        m_faults.commandErrorId.reset();
+    } else if (verb == "noise" && args == 1) {
+        const auto count = controlNumberIn(words[1], 10, 0, 1000000);
+        if (!count)
+            return controlError("noise wants a count of characters");
+        m_faults.noiseBeforeNext = static_cast<int>(*count);
+    } else if (verb == "slow" && args == 3) {
+        const auto percent = controlNumberIn(words[1], 10, 0, 100);
+        const auto minimum = controlNumberIn(words[2], 10, 0, 600000);
+        const auto maximum = controlNumberIn(words[3], 10, 0, 600000);
+        if (!percent || !minimum || !maximum || *maximum < *minimum)
+            return controlError("slow PERCENT MIN_MS MAX_MS, MIN_MS not above MAX_MS");
+        m_faults.slowPercent = static_cast<int>(*percent);
+        m_faults.slowMinMs = static_cast<int>(*minimum);
+        m_faults.slowMaxMs = static_cast<int>(*maximum);
     } else if (verb == "error" && args == 2 && words[1] == "w") {
         if (words[2].size() != 1 || words[2][0] < '3' || words[2][0] > '9')
             return controlError("error w MODE, MODE from 3 to 9");

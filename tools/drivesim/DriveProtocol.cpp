@@ -103,11 +103,12 @@ std::string DriveProtocol::blockRead(const Request& r)
 
 std::string DriveProtocol::respondCommand(const Request& r)
 {
-    if (m_faults.commandError) {
+    if (m_faults.commandError && (!m_faults.commandErrorFor || *m_faults.commandErrorFor == r.command)) {
         const int code = *m_faults.commandError;
         const std::string id = m_faults.commandErrorId.value_or(r.id);
         m_faults.commandError.reset();
         m_faults.commandErrorId.reset();
+        m_faults.commandErrorFor.reset();
         return m_context.commandError(id, code);
     }
     if (!r.checksumOk) {

@@ -59,7 +59,7 @@ void DriveSimulator::handleRequest(const QByteArray& line)
     // The request's own characters took their time on the wire before the drive could answer.
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 due = now + (line.size() + 1) * m_timing.characterNanoseconds() +
-                       static_cast<qint64>(m_faults.replyDelayMs) * kNsPerMs;
+                       static_cast<qint64>(m_faults.replyDelayMs + lateness()) * kNsPerMs;
     queueReply(QByteArray::fromStdString(*reply), due);
 }
 
@@ -73,9 +73,39 @@ void DriveSimulator::handleFrame(const QByteArray& frame)
         return;
     }
     const qint64 due = m_clock.nsecsElapsed() + frame.size() * m_timing.characterNanoseconds() +
-                       static_cast<qint64>(m_faults.replyDelayMs) * kNsPerMs;
+                       static_cast<qint64>(m_faults.replyDelayMs + lateness()) * kNsPerMs;
     queueReply(QByteArray::fromStdString(*response), due,
                QByteArray::fromStdString(compoway::printable(*response)));
+}
+
+int DriveSimulator::lateness()
+{
+    if (m_faults.slowPercent <= 0)
+        return 0;
+    // A fixed pseudo-random sequence: the same faults give the same late replies.
+    const auto next = [this] {
+        m_faults.slowSequence = m_faults.slowSequence * 1103515245u + 12345u;
+        return (m_faults.slowSequence >> 16) & 0x7FFFu;
+    };
+    if (int(next() % 100) >= m_faults.slowPercent)
+        return 0;
+    const int spread = m_faults.slowMaxMs - m_faults.slowMinMs;
+    const int extra = m_faults.slowMinMs + (spread > 0 ? int(next() % unsigned(spread + 1)) : 0);
+    m_transcript.note("reply late by " + QByteArray::number(extra) + " ms");
+    return extra;
+}
+
+QByteArray DriveSimulator::takeNoise()
+{
+    const int count = m_faults.noiseBeforeNext;
+    m_faults.noiseBeforeNext = 0;
+    // Reply letters only: every character could begin a reply.
+    static constexpr char kPattern[] = "WN";
+    QByteArray noise(count, '\0');
+    for (int i = 0; i < count; ++i)
+        noise[i] = kPattern[i % (sizeof kPattern - 1)];
+    m_transcript.note(QByteArray::number(count) + " characters of noise before the reply");
+    return noise;
 }
 
 void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs, const QByteArray& logged)
@@ -89,6 +119,8 @@ void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs, const QBy
     Outgoing out;
     out.dueNs = dueNs;
     out.bytes = reply;
+    if (m_faults.noiseBeforeNext > 0)
+        out.bytes.prepend(takeNoise());
     out.replies = {logged.isEmpty() ? reply : logged};
     if (m_heldReply) {
         out.bytes = *m_heldReply + reply;

@@ -53,6 +53,9 @@ private:
     void handleRequest(const QByteArray& line);
     void handleFrame(const QByteArray& frame);
     // logged: the reply as the transcript shows it (the reply itself when empty).
+    // The extra time of a late reply (the slow fault), 0 for one on time.
+    int lateness();
+    QByteArray takeNoise();
     void queueReply(const QByteArray& reply, qint64 dueNs, const QByteArray& logged = {});
     void pump();
     // When the pump next has a byte to send for the head of the output (on the clock of m_clock).

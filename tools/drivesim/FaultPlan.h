@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,14 @@ struct FaultPlan
     bool joinNextTwo = false;                  // hold the next reply and send it together with the one after
     std::optional<int> commandError;           // answer the next "N" request with this error code
     std::optional<std::string> commandErrorId; // ... and this ID instead of the request's
-    std::optional<char> registerErrorMode;     // answer the next "W" request with this mode digit
+    std::optional<int> commandErrorFor;        // ... only the next one with this command code
+    int noiseBeforeNext = 0; // the next reply comes after this many characters of noise (no CR)
+    // A share of the replies (percent) comes late by a time from min to max ms, in a fixed sequence.
+    int slowPercent = 0;
+    int slowMinMs = 0;
+    int slowMaxMs = 0;
+    uint32_t slowSequence = 1;
+    std::optional<char> registerErrorMode; // answer the next "W" request with this mode digit
 };
 
 } // namespace drivesim

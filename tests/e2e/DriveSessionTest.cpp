@@ -1,0 +1,346 @@
+// The drive session against the simulated drive and its faults: every request ends at its owner, a
+// failed sequence ends with its message and polling goes on, and a lost connection ends the running
+// transfer and its window with one message that says why.
+#include "DownloadsDriveFixture.h"
+
+#include "app/ColoredDialogBar.h"
+#include "comm/DriveFunctions.h"
+#include "comm/TerminalDlg.h"
+#include "comm/TerminalEngine.h"
+#include "comm/TransferProgressDlg.h"
+#include "res/ResourceIds.h"
+#include "support/UserInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class SessionDrive : public DownloadsDrive
+{
+protected:
+    static constexpr auto kDriveTimeout = 20000ms;
+
+    // The requests the drive received from the index on (without their checksums).
+    QStringList requestsFrom(qsizetype index) const
+    {
+        return ReceivedRequests(drive->transcript()).mid(index);
+    }
+    qsizetype requestCount() const { return ReceivedRequests(drive->transcript()).size(); }
+    static bool isPoll(const QString& request) { return request == QStringLiteral("N0100"); }
+    // Polls the drive received after the index: polling goes on.
+    bool pollsResume(qsizetype index, int polls = 3)
+    {
+        return waitFor(
+            [&] {
+                const QStringList after = requestsFrom(index);
+                return std::count_if(after.begin(), after.end(), isPoll) >= polls;
+            },
+            kDriveTimeout);
+    }
+    bool messageShown(const QString& start)
+    {
+        return waitFor(
+            [&] {
+                const QStringList texts = fw::interaction().shownTexts();
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const QString& text) { return text.startsWith(start); });
+            },
+            kDriveTimeout);
+    }
+    QList<CTransferProgressDlg*> progressWindows() const
+    {
+        QList<CTransferProgressDlg*> open;
+        for (CTransferProgressDlg* window : frame->findChildren<CTransferProgressDlg*>())
+            if (window->isVisible())
+                open << window;
+        return open;
+    }
+    QString dumped(const QString& key) const { return drive->dumped(key); }
+    // The program lines the drive stored, as "program.N" of its dump.
+    int storedLines() const { return dumped("program.lines").toInt(); }
+    void fillProgram(int lines)
+    {
+        program()->m_lines.clear();
+        for (int i = 0; i < lines; ++i)
+            program()->m_lines << lineOf(69, {i % 2 ? "Off" : "On"}); // Servo
+        program()->UpdateAllViews(nullptr);
+    }
+    // The session as it is when nothing runs: idle tag, no progress window, the main window enabled.
+    void expectIdleSession()
+    {
+        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(progressWindows().isEmpty());
+        EXPECT_TRUE(frame->isEnabled());
+    }
+};
+
+// ---- a failure ends its sequence; the session goes on
+
+TEST_F(SessionDrive, AResetToDefaultsTheDriveRefusesWritesNoExecuteOpensNoWindowAndPollingGoesOn)
+{
+    startOnLine();
+    ASSERT_TRUE(lineIdle());
+    control("error w 6"); // the function write: the drive is busy
+    command(res::ID_MAINT_RESET_DEFAULTS);
+    const qsizetype sent = requestCount();
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() > 0; }, kDriveTimeout))
+        << "the drive's error in its window";
+    ASSERT_TRUE(pollsResume(sent));
+    const QStringList requests = requestsFrom(0);
+    EXPECT_TRUE(requests.contains("W012000" + comm::kResetDefaultsFunction));
+    EXPECT_FALSE(requests.contains("W0120010001")) << "no execute after a refused function write";
+    EXPECT_EQ(dumped("defaults.resets"), "0");
+    EXPECT_EQ(frame->m_pResetToDefaultDlg, nullptr) << "the ten-second window never opened";
+    expectIdleSession();
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+}
+
+TEST_F(SessionDrive, AValueTheTerminalRefusesLeavesPollingOnSoANewAlarmShows)
+{
+    setIni("Debug", "1");
+    startOnLine();
+    command(res::ID_MAINT_SEND_COMMAND);
+    CTerminalDlg* terminal = frame->m_pTerminalDlg;
+    ASSERT_TRUE(terminal->isVisible());
+    auto* address = terminal->GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS);
+    userinput::retype(address->lineEdit(), "123"); // three digits: not a register address
+    fw::interaction().reset();
+    userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_SEND));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+
+    const qsizetype sent = requestCount();
+    control("alarm 204");
+    ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }, kDriveTimeout))
+        << "the next poll shows the alarm";
+    EXPECT_TRUE(frame->Session().State().m_bAlarm);
+    EXPECT_TRUE(pollsResume(sent));
+}
+
+struct StartupRefusal
+{
+    const char* name;
+    const char* command; // the start-up command the drive refuses
+    const char* message; // how the message begins
+};
+
+class SessionStartup : public SessionDrive, public ::testing::WithParamInterface<StartupRefusal>
+{};
+
+// The error reply to the version or the build request refuses the drive as a wrong version would: the
+// message, the port closed, no polling.
+TEST_P(SessionStartup, ADriveErrorToAnIdentificationRequestEndsTheConnectionWithItsMessage)
+{
+    const StartupRefusal& c = GetParam();
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")});
+    control(QStringLiteral("error for %1 01").arg(QLatin1String(c.command)));
+    command(res::ID_COMM_ONLINE);
+    ASSERT_TRUE(messageShown(QLatin1String(c.message)))
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
+    EXPECT_FALSE(frame->Session().Engine().IsTicking());
+    EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
+    const QStringList requests = requestsFrom(0);
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.last().mid(5, 2), QLatin1String(c.command)) << "nothing after the refused request";
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), isPoll));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SessionStartup,
+                         ::testing::Values(StartupRefusal{"Version", "3F", "The drive is: "},
+                                           StartupRefusal{"Build", "78", "The drive version is "}),
+                         [](const ::testing::TestParamInfo<StartupRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- what answers a request
+
+TEST_F(SessionDrive, ADriveSlowerThanTheTimeOutStoresTheProgramOnlyAfterEveryLineIsConfirmed)
+{
+    startOnLine();
+    fillProgram(3);
+    control("delay 1200"); // every reply later than the poll's time-out: polls are sent again
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storedLines(), 3);
+    for (int line = 1; line <= 3; ++line)
+        EXPECT_EQ(dumped(QStringLiteral("program.%1").arg(line)).mid(1, 2), QStringLiteral("45"))
+            << "line " << line;
+
+    // On the line: each program line goes out after the answer to the one before; the store after the
+    // answer to the last line. The start and the store go with the idle tag, whose time-out is shorter
+    // than the drive: they are sent again, and the late answer of the first is taken for the second.
+    QStringList order;
+    for (const QString& entry : drive->transcript()) {
+        const QStringList parts = entry.split(u' ');
+        if (parts.size() < 3 || parts[1] == u"--")
+            continue;
+        const QString text = parts[2];
+        const bool line = text.startsWith(u'N') && (text.at(2) == u'4' || text.at(2) == u'C');
+        QString event;
+        if (parts[1] == u"RX" && (line || text.mid(5, 2) == u"5E" || text.mid(5, 2) == u"60"))
+            event = line ? QStringLiteral("line") : text.mid(5, 2);
+        else if (parts[1] == u"TX" && text.startsWith(u'N') && text.mid(5, 2) == u"45")
+            event = QStringLiteral("answered");
+        if (!event.isEmpty() && (order.isEmpty() || order.last() != event))
+            order << event;
+    }
+    EXPECT_EQ(order, (QStringList{"5E", "line", "answered", "line", "answered", "line", "answered", "60"}));
+    EXPECT_EQ(frame->m_infoMessages.Count(), 0) << "no reply was taken for another request";
+    control("delay 0");
+    EXPECT_TRUE(pollsResume(requestCount()));
+    expectIdleSession();
+}
+
+// ---- going off-line ends the running transfer
+
+struct SilentTransfer
+{
+    const char* name;
+    int command;
+    const char* firstRequest; // a pattern of the whole of what the drive receives first of the transfer
+};
+
+class SessionSilence : public SessionDrive, public ::testing::WithParamInterface<SilentTransfer>
+{};
+
+TEST_P(SessionSilence, ADriveThatFallsSilentEndsTheTransferAndItsWindowWithOneMessage)
+{
+    const SilentTransfer& c = GetParam();
+    startOnLine();
+    fillProgram(3);
+    control("program add 44501");
+    const qsizetype before = requestCount();
+    control("delay 300"); // the transfer's first answer is on its way when the drive falls silent
+    if (c.command == res::ID_FILE_UPLOAD_PROJECT)
+        fw::interaction().answerNextMessageBox(fw::IDNO); // the new project is not saved first
+    command(c.command);
+    const QRegularExpression first(QLatin1String(c.firstRequest));
+    ASSERT_TRUE(waitFor([&] { return requestsFrom(before).indexOf(first) >= 0; }));
+    control("drop 1000"); // from the transfer's next request on
+    EXPECT_FALSE(frame->isEnabled());
+    fw::interaction().reset(); // what the command asked before it began
+    // Four sendings of a transfer's request, four seconds apart, before the session gives up.
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 60000ms));
+    ASSERT_TRUE(waitFor([this] { return progressWindows().isEmpty() && frame->isEnabled(); }))
+        << "the progress window ends with the session";
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive does not answer. The connection was closed."});
+    expectIdleSession();
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, SessionSilence,
+    ::testing::Values(SilentTransfer{"UploadProject", res::ID_FILE_UPLOAD_PROJECT, "W00.*"},
+                      SilentTransfer{"DownloadParameters", res::ID_FILE_DOWNLOAD_PARAMETERS, "W01.*"},
+                      SilentTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*"}),
+    [](const ::testing::TestParamInfo<SilentTransfer>& info) { return std::string(info.param.name); });
+
+TEST_F(SessionDrive, OnLineWithAWrongAxisAddressSaysThatTheDriveDoesNotAnswer)
+{
+    setIni("AxisAddress", "3");
+    startWith({});
+    command(res::ID_COMM_ONLINE);
+    ASSERT_TRUE(messageShown("The drive does not answer."))
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting) << "the wait cursor ends";
+    const QStringList requests = requestsFrom(0);
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_TRUE(
+        std::all_of(requests.begin(), requests.end(), [](const QString& r) { return r.at(1) == u'3'; }));
+}
+
+// ---- Cancel and store states
+
+TEST_F(SessionDrive, CancelDropsWhatTheCamDownloadQueuedBeforeTheMainWindowTakesCommands)
+{
+    startOnLine();
+    addProfile(1, {{120, 5, 240}}); // 24 point steps each: six requests of four
+    addProfile(2, {{120, 5, 120}});
+    control("delay 150");
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    const comm::TerminalEngine& engine = frame->Session().Engine();
+    ASSERT_TRUE(
+        waitFor([&] { return receivedCommands("7E").size() >= 1 && !engine.LineIdle(); }, kDriveTimeout));
+    const QList<CTransferProgressDlg*> windows = progressWindows();
+    ASSERT_EQ(windows.size(), 1);
+    const QString onTheLine = engine.RequestInFlight().chopped(3); // its checksum and CR
+    userinput::click(windows.front()->GetDlgItem(fw::IDCANCEL));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(engine.IsWaiting([](const TerminalRequest& r) { return r.tag == comm::kCamTag; }))
+        << "nothing of the cancelled download waits when the main window is enabled again";
+
+    // Started again at once, while the cancelled download's last request is still on the line: after it
+    // the drive sees the new download whole and nothing more of the old one.
+    command(res::ID_FILE_DOWNLOAD_CAM);
+    control("delay 0");
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    const QStringList requests = requestsFrom(0);
+    const QRegularExpression camStart(QStringLiteral("N\\w{4}7B"));
+    const qsizetype restart = requests.lastIndexOf(camStart);
+    const qsizetype cancelled = requests.lastIndexOf(onTheLine, restart);
+    ASSERT_GT(restart, cancelled);
+    ASSERT_GE(cancelled, 0);
+    EXPECT_EQ(restart, cancelled + 1) << "between the old download's last request and the new one: "
+                                      << requests.mid(cancelled, restart - cancelled).join(' ').toStdString();
+    EXPECT_EQ(requests.mid(restart).filter(camStart).size(), 1);
+    EXPECT_EQ(dumped("cam.profiles"), "1,2");
+    expectIdleSession();
+}
+
+TEST_F(SessionDrive, AStoreStateB4DuringATransferLeavesItsWindowAndTheUploadFollowsIt)
+{
+    startOnLine();
+    ASSERT_NE(frame->m_pParametersFrame, nullptr);
+    const comm::TerminalEngine& engine = frame->Session().Engine();
+    ASSERT_TRUE(lineIdle());
+    control("store B4");  // the next status poll's answer
+    control("delay 400"); // which comes once the download has begun
+    const qsizetype before = requestCount();
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList sent = requestsFrom(before);
+        return std::any_of(sent.begin(), sent.end(), isPoll) && !engine.LineIdle();
+    }));
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(waitFor([this] { return storeStatesSent().contains("B4"); }, kDriveTimeout));
+    EXPECT_EQ(progressWindows().size(), 1) << "the download keeps its window";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, comm::kUnlockTag) << "and its tag";
+    control("delay 0");
+    // The download ends with the lock write; then the parameters are read back.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QStringList sent = requestsFrom(before);
+            const qsizetype lock = sent.indexOf("W0120049999");
+            return lock >= 0 &&
+                   std::any_of(sent.begin() + lock, sent.end(),
+                               [](const QString& r) { return r.startsWith("W00"); }) &&
+                   progressWindows().isEmpty() && frame->isEnabled() && engine.Queue().empty();
+        },
+        60000ms));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    expectIdleSession();
+}
+
+// ---- the line
+
+TEST_F(SessionDrive, ABurstOfNoiseBeforeAReplyIsTakenInStride)
+{
+    startOnLine();
+    const qsizetype before = requestCount();
+    control("noise 60000"); // reply letters among digits, up to the most the line keeps without a CR
+    // The poll behind the noise is answered, and polling goes on within the drive's own pace.
+    EXPECT_TRUE(pollsResume(before, 5));
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+} // namespace
