@@ -4,6 +4,7 @@
 #include "DownloadsDriveFixture.h"
 
 #include "app/ColoredDialogBar.h"
+#include "comm/AlarmsDlg.h"
 #include "comm/DriveFunctions.h"
 #include "comm/TerminalDlg.h"
 #include "comm/TerminalEngine.h"
@@ -240,6 +241,47 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentTransfer{"DownloadParameters", res::ID_FILE_DOWNLOAD_PARAMETERS, "W01.*"},
                       SilentTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*"}),
     [](const ::testing::TestParamInfo<SilentTransfer>& info) { return std::string(info.param.name); });
+
+struct MaintenanceWindow
+{
+    const char* name;
+    int command;
+    bool modal;
+};
+
+class SessionWindows : public SessionDrive, public ::testing::WithParamInterface<MaintenanceWindow>
+{};
+
+// The window's requests go unanswered: the session gives up, and the window ends with it.
+TEST_P(SessionWindows, ADriveThatFallsSilentEndsTheMaintenanceWindowWithOneMessage)
+{
+    const MaintenanceWindow& c = GetParam();
+    startOnLine();
+    ASSERT_TRUE(lineIdle());
+    control("drop 1000");
+    bool ended = false;
+    if (c.modal) {
+        fw::interaction().answerNextModal(
+            [&](QDialog& dialog) { ended = waitFor([&] { return !dialog.isVisible(); }, 60000ms); });
+    }
+    command(c.command);
+    if (!c.modal) {
+        ASSERT_NE(frame->m_pAlarmsDlg, nullptr);
+        ended = waitFor([this] { return frame->m_pAlarmsDlg.isNull(); }, 60000ms);
+    }
+    EXPECT_TRUE(ended) << "the window ends with the session";
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive does not answer. The connection was closed."});
+    expectIdleSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SessionWindows,
+                         ::testing::Values(MaintenanceWindow{"Jog", res::ID_RUN_JOG, true},
+                                           MaintenanceWindow{"Alarms", res::ID_MAINT_ALARMS, false}),
+                         [](const ::testing::TestParamInfo<MaintenanceWindow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SessionDrive, OnLineWithAWrongAxisAddressSaysThatTheDriveDoesNotAnswer)
 {
