@@ -145,6 +145,8 @@ public:
     void SetMode(int nMode);
     int GetMode() const { return m_state.m_nWorkMode; }
     void SetWorkMode(int mode) override { m_state.m_nWorkMode = mode; }
+    // The request tag the next requests are queued with (0 idle polling).
+    void SetRequestTag(int tag) override { m_state.m_nRequestTag = tag; }
     // Decodes the status word into the state; the frame shows it.
     void OnDriveStatus() override;
     void RequestStatus() override;
@@ -242,7 +244,6 @@ private:
     bool StartNetworkTool(const QString& projectFile) override;
     // TransferProgressHost
     int RequestTag() const override { return m_state.m_nRequestTag; }
-    void SetRequestTag(int tag) override { m_state.m_nRequestTag = tag; }
     bool IsUploading() const override { return m_state.m_bUploadProject; }
     void SetUploading(bool uploading) override { m_state.m_bUploadProject = uploading; }
     std::optional<int> ParameterRows() const override;

@@ -208,7 +208,8 @@ void DriveSession::ReconnectAfterReset()
 
 quint8 DriveSession::CreateGateway()
 {
-    m_pGatewayServer = std::make_unique<CGatewayServer>(*m_pEngine, static_cast<comm::GatewayHost&>(*this));
+    m_pGatewayServer =
+        std::make_unique<CGatewayServer>(m_state, *m_pEngine, static_cast<comm::GatewayHost&>(*this));
     m_nGatewayStatus = m_pGatewayServer->Open({}, {}, {});
     m_pGatewayServer->m_bDirect = m_state.m_bRemote == 0 ? 1 : 0;
     // Without the library the serial line is used.

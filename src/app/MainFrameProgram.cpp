@@ -25,7 +25,7 @@ void CMainFrame::ClearLastReply()
 
 void CMainFrame::SetRequestTag(int tag)
 {
-    m_pSession->StateForSequences().m_nRequestTag = tag;
+    m_pSession->SetRequestTag(tag);
 }
 
 void CMainFrame::SendCommandRequest(int code, const QString& tail)

@@ -3,6 +3,7 @@
 #include "comm/DriveFunctions.h"
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "platform/TextHelpers.h"
 
@@ -14,12 +15,11 @@ AlarmRequests::AlarmRequests(TerminalEngine& engine)
 
 void AlarmRequests::Refresh()
 {
-    int& tag = m_engine.State().m_nRequestTag;
     for (int reg = kFirstRegister; reg <= kCurrentRegister; ++reg) {
-        tag = kAlarmTag;
+        m_engine.SetRequestTag(kAlarmTag);
         m_engine.SendDriveRequest(IntToHexText(reg), {}, DRIVE_READ);
     }
-    tag = 0;
+    m_engine.SetRequestTag(kIdleTag);
 }
 
 bool AlarmRequests::IsResettable(int code)
@@ -52,10 +52,9 @@ void AlarmRequests::Clear()
 
 void AlarmRequests::Write(const QString& address, const QString& data)
 {
-    int& tag = m_engine.State().m_nRequestTag;
-    tag = kAlarmTag;
+    m_engine.SetRequestTag(kAlarmTag);
     m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
-    tag = 0;
+    m_engine.SetRequestTag(kIdleTag);
 }
 
 } // namespace comm

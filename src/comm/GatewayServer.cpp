@@ -27,11 +27,13 @@ const QString CGatewayServer::kGatewayDefaultConfig = QStringLiteral(
     "EM:E,0,32768,WORD,RW,1,RAM;GATE:TRUE;REMOTE:TRUE;UM:UM,0,22528,WORD,RW,1,RAM;[DRVR]DETECT:1;"
     "PORT:COM1,9600,None,8,1;[NET]FRAME:1004;NET:ETHERNET;TMO:2000;");
 
-CGatewayServer::CGatewayServer(comm::TerminalEngine& engine, comm::GatewayHost& host, QObject* parent)
+CGatewayServer::CGatewayServer(comm::DriveState& state, comm::TerminalEngine& engine, comm::GatewayHost& host,
+                               QObject* parent)
     : QObject(parent)
     , m_fnClock([] { return QDateTime::currentSecsSinceEpoch(); })
     , m_strDirectory(platform::AppFolder())
     , m_strRemoteProject(kRemoteMaster + QStringLiteral(".gwp"))
+    , m_state(state)
     , m_engine(engine)
     , m_host(host)
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace comm {
+struct DriveState;
 class GatewayHost;
 class TerminalEngine;
 } // namespace comm
@@ -49,7 +50,9 @@ public:
     static const QString kGatewayDefaultConfig;
     static constexpr int kRemoteTimeoutMs = 1000;
 
-    CGatewayServer(comm::TerminalEngine& engine, comm::GatewayHost& host, QObject* parent = nullptr);
+    // state: the session's drive state; the layer ends the wait for the library connection in it.
+    CGatewayServer(comm::DriveState& state, comm::TerminalEngine& engine, comm::GatewayHost& host,
+                   QObject* parent = nullptr);
     ~CGatewayServer() override; // Close()
 
     // ---- session
@@ -167,6 +170,7 @@ private:
     void onDataError(const QString& detail);
     void closeProjects();
 
+    comm::DriveState& m_state;
     comm::TerminalEngine& m_engine;
     comm::GatewayHost& m_host;
     GwlSession* m_pSession = nullptr;

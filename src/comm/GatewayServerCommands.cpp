@@ -211,7 +211,7 @@ void CGatewayServer::AppendLog(const QString& text)
 
 void CGatewayServer::OnEngineTick()
 {
-    comm::DriveState& state = m_engine.State();
+    comm::DriveState& state = m_state;
     if (!state.m_bConnectPending || m_bDirect)
         return;
     if (m_fnClock() > state.m_tConnectDeadline) {

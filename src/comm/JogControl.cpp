@@ -19,7 +19,7 @@ void JogControl::Enter(bool linearMotor)
     m_bLinear = linearMotor;
     m_bJogMode = true;
     Write(kFunctionRegister, kJogFunction);
-    m_engine.State().m_nRequestTag = kJogTag;
+    m_engine.SetRequestTag(kJogTag);
     m_engine.SendDriveRequest(SpeedRegister(), {}, DRIVE_READ);
 }
 
@@ -60,7 +60,7 @@ void JogControl::Stop()
 {
     m_motion = Motion::Stop;
     m_engine.DiscardQueued(&JogControl::IsMoveWrite);
-    m_engine.State().m_nRequestTag = kJogTag;
+    m_engine.SetRequestTag(kJogTag);
     m_engine.SendDriveRequestFirst(kExecuteRegister, kStop, DRIVE_WRITE);
 }
 
@@ -86,7 +86,7 @@ QString JogControl::SpeedRegister() const
 
 void JogControl::Write(const QString& address, const QString& data)
 {
-    m_engine.State().m_nRequestTag = kJogTag;
+    m_engine.SetRequestTag(kJogTag);
     m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
 }
 

@@ -1,6 +1,7 @@
 #include "comm/ResetToDefaultDlg.h"
 
 #include "comm/DriveState.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "fw/FormBuilder.h"
 #include "fw/Translation.h"
@@ -32,9 +33,8 @@ bool CResetToDefaultDlg::OnInitDialog()
 
 void CResetToDefaultDlg::OnTimer()
 {
-    comm::DriveState& state = m_engine.State();
-    state.m_nRequestTag = 0;
-    state.m_nWorkMode = comm::kRequestOutstanding;
+    m_engine.SetRequestTag(comm::kIdleTag);
+    m_engine.SetWorkMode(comm::kRequestOutstanding);
     m_engine.SendCommandRequest(kStatusCommand, {}, 0, false, QStringLiteral("00000000"));
     EndDialog(1);
 }

@@ -146,7 +146,7 @@ int CTerminalDlg::AccessMode() const
 
 void CTerminalDlg::OnSend()
 {
-    m_engine.State().m_nRequestTag = comm::kTerminalTag;
+    m_engine.SetRequestTag(comm::kTerminalTag);
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
     m_pRequestEdit->setText(m_engine.RequestInFlight());
 }

@@ -104,6 +104,16 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
 
 TerminalEngine::~TerminalEngine() = default;
 
+void TerminalEngine::SetRequestTag(int tag)
+{
+    m_state.m_nRequestTag = tag;
+}
+
+void TerminalEngine::SetWorkMode(int mode)
+{
+    m_state.m_nWorkMode = mode;
+}
+
 bool TerminalEngine::SendDriveRequest(const QString& address, const QString& data, int mode,
                                       const OwnerRef& owner)
 {

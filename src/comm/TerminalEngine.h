@@ -52,7 +52,11 @@ public:
     ~TerminalEngine() override;
 
     CCommCtrl& CommCtrl() { return *m_pComm; }
-    DriveState& State() { return m_state; }
+    const DriveState& State() const { return m_state; }
+    // The request tag the next requests are queued with (0 idle polling).
+    void SetRequestTag(int tag);
+    // The mode digit of the next "N" requests.
+    void SetWorkMode(int mode);
 
     // Queue a "W" request (mode 0 read, 1 write, 2 block read) or an "N" request with the current
     // request tag and the owner. Nothing is sent at once. A "W" request whose fields are not 4

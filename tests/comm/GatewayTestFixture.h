@@ -55,7 +55,7 @@ protected:
     // A layer opened on the folder (the first one made by a test is also `server`).
     CGatewayServer& openServer(quint8 expectedStatus = CGatewayServer::OPEN_READY)
     {
-        servers.push_back(std::make_unique<CGatewayServer>(*engine, host));
+        servers.push_back(std::make_unique<CGatewayServer>(host.state, *engine, host));
         CGatewayServer& opened = *servers.back();
         EXPECT_EQ(opened.Open(folder.path(), {}, {}), expectedStatus);
         return opened;
