@@ -107,16 +107,20 @@ TEST_F(SessionDrive, AValueTheTerminalRefusesLeavesPollingOnSoANewAlarmShows)
     auto* address = terminal->GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS);
     userinput::retype(address->lineEdit(), "123"); // three digits: not a register address
     fw::interaction().reset();
+    const qsizetype sent = requestCount();
     userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_SEND));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 
-    const qsizetype sent = requestCount();
     control("alarm 204");
     ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }, kDriveTimeout))
         << "the next poll shows the alarm";
     EXPECT_TRUE(frame->Session().State().m_bAlarm);
     EXPECT_TRUE(pollsResume(sent));
+    EXPECT_TRUE(requestsFrom(sent).filter(QRegularExpression(QStringLiteral("^W0.123"))).isEmpty())
+        << "the refused value never reached the drive";
+    EXPECT_TRUE(terminal->isVisible() && terminal->isEnabled()) << "the Terminal takes the next value";
+    expectIdleSession();
 }
 
 struct StartupRefusal
@@ -283,6 +287,151 @@ INSTANTIATE_TEST_SUITE_P(Windows, SessionWindows,
                              return std::string(info.param.name);
                          });
 
+// ---- going off-line, whatever the way, ends what runs
+
+enum class OffLineWay {
+    Menu,       // Communication > Off - Line
+    LostDevice, // the drive's end of the line goes away
+    ResetDrive, // Maintenance > Reset Drive: the drive restarts
+};
+
+enum class Running {
+    Alarms,   // the alarms window reading the traceback
+    Jog,      // the jog window
+    Transfer, // File > Upload Project
+};
+
+struct OffLineCase
+{
+    const char* name;
+    Running running;
+    OffLineWay way;
+    const char* reason; // how the one message begins
+};
+
+class SessionOffLine : public SessionDrive, public ::testing::WithParamInterface<OffLineCase>
+{
+protected:
+    // The command that starts what the case runs.
+    int startCommand() const
+    {
+        switch (GetParam().running) {
+        case Running::Alarms:
+            return res::ID_MAINT_ALARMS;
+        case Running::Jog:
+            return res::ID_RUN_JOG;
+        case Running::Transfer:
+            break;
+        }
+        return res::ID_FILE_UPLOAD_PROJECT;
+    }
+    // Once the first request of what runs reached the drive.
+    bool firstRequestSent(qsizetype before)
+    {
+        const QString start = GetParam().running == Running::Alarms ? QStringLiteral("W008500")
+                              : GetParam().running == Running::Jog
+                                  ? QStringLiteral("W012000") + comm::kJogFunction
+                                  : QStringLiteral("W00");
+        return waitFor(
+            [&] {
+                const QStringList sent = requestsFrom(before);
+                return std::any_of(sent.begin(), sent.end(),
+                                   [&](const QString& request) { return request.startsWith(start); });
+            },
+            kDriveTimeout);
+    }
+    void goOffLine()
+    {
+        switch (GetParam().way) {
+        case OffLineWay::Menu:
+            command(res::ID_COMM_OFFLINE);
+            break;
+        case OffLineWay::LostDevice:
+            drive->process().kill();
+            break;
+        case OffLineWay::ResetDrive:
+            fw::interaction().answerNextMessageBox(fw::IDYES);
+            command(res::ID_MAINT_RESET_DRIVE);
+            break;
+        }
+    }
+    bool runningEnded(const QPointer<QDialog>& jog)
+    {
+        return waitFor(
+            [&] {
+                return frame->m_pAlarmsDlg.isNull() && (jog.isNull() || !jog->isVisible()) &&
+                       progressWindows().isEmpty() && frame->isEnabled();
+            },
+            kDriveTimeout);
+    }
+};
+
+TEST_P(SessionOffLine, EndsWhatRunsAndClosesItsWindowWithOneMessage)
+{
+    const OffLineCase& c = GetParam();
+    startOnLine();
+    fillProgram(3);
+    control("program add 44501");
+    ASSERT_TRUE(lineIdle());
+    const qsizetype before = requestCount();
+    control("delay 200"); // what runs still waits for the drive when the session goes off-line
+    const qsizetype shownBefore = fw::interaction().shownTexts().size();
+    bool started = false;
+    bool ended = false;
+    if (c.running == Running::Jog) {
+        // The jog window is modal: the session goes off-line while it is open.
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            started = firstRequestSent(before);
+            if (started)
+                goOffLine();
+            ended = runningEnded(&dialog);
+        });
+    }
+    if (c.running == Running::Transfer)
+        fw::interaction().answerNextMessageBox(fw::IDNO); // the new project is not saved first
+    command(startCommand());
+    if (c.running != Running::Jog) {
+        started = firstRequestSent(before);
+        if (started)
+            goOffLine();
+        ended = runningEnded({});
+    }
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(ended) << "what ran ends with the session";
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kDriveTimeout));
+
+    QStringList shown = fw::interaction().shownTexts().mid(shownBefore);
+    const bool asked = c.way == OffLineWay::ResetDrive || c.running == Running::Transfer;
+    if (asked && !shown.isEmpty())
+        shown.removeFirst(); // the question the command asked before it began
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().startsWith(QLatin1String(c.reason))) << shown.front().toStdString();
+    expectIdleSession();
+    if (c.way == OffLineWay::ResetDrive) {
+        control("delay 0");
+        ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }, kDriveTimeout))
+            << "on-line again once the drive is back";
+        EXPECT_TRUE(pollsResume(requestCount()));
+        EXPECT_EQ(fw::interaction().shownTexts().size(), shownBefore + 2);
+    } else {
+        EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SessionOffLine,
+    ::testing::Values(OffLineCase{"MenuWhileAlarmsAreRead", Running::Alarms, OffLineWay::Menu,
+                                  "The connection to the drive was closed."},
+                      OffLineCase{"ResetDriveWhileAlarmsAreRead", Running::Alarms, OffLineWay::ResetDrive,
+                                  "The drive is being reset."},
+                      OffLineCase{"LostDeviceWhileAlarmsAreRead", Running::Alarms, OffLineWay::LostDevice,
+                                  "The connection to the drive was lost."},
+                      OffLineCase{"LostDeviceDuringJog", Running::Jog, OffLineWay::LostDevice,
+                                  "The connection to the drive was lost."},
+                      OffLineCase{"LostDeviceDuringUploadProject", Running::Transfer, OffLineWay::LostDevice,
+                                  "The connection to the drive was lost."}),
+    [](const ::testing::TestParamInfo<OffLineCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SessionDrive, OnLineWithAWrongAxisAddressSaysThatTheDriveDoesNotAnswer)
 {
     setIni("AxisAddress", "3");
@@ -336,6 +485,7 @@ TEST_F(SessionDrive, CancelDropsWhatTheCamDownloadQueuedBeforeTheMainWindowTakes
     EXPECT_EQ(requests.mid(restart).filter(camStart).size(), 1);
     EXPECT_EQ(dumped("cam.profiles"), "1,2");
     expectIdleSession();
+    EXPECT_TRUE(pollsResume(requestCount()));
 }
 
 TEST_F(SessionDrive, AStoreStateB4DuringATransferLeavesItsWindowAndTheUploadFollowsIt)
@@ -370,6 +520,7 @@ TEST_F(SessionDrive, AStoreStateB4DuringATransferLeavesItsWindowAndTheUploadFoll
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
     expectIdleSession();
+    EXPECT_TRUE(pollsResume(requestCount()));
 }
 
 // ---- the line
