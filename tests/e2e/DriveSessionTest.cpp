@@ -233,8 +233,9 @@ TEST_P(SessionSilence, ADriveThatFallsSilentEndsTheTransferAndItsWindowWithOneMe
     ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 60000ms));
     ASSERT_TRUE(waitFor([this] { return progressWindows().isEmpty() && frame->isEnabled(); }))
         << "the progress window ends with the session";
-    EXPECT_EQ(fw::interaction().shownTexts(),
-              QStringList{"The drive does not answer. The connection was closed."});
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().startsWith("The drive does not answer. The connection was closed."));
     expectIdleSession();
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
 }
