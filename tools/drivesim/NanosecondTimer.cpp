@@ -15,12 +15,12 @@ constexpr qint64 kNsPerSecond = 1000000000;
 
 void arm(int fd, qint64 nanoseconds)
 {
-    itimerspec spec{};
+    itimerspec expiry{};
     // An all-zero value would disarm the timer: one nanosecond is the soonest.
     const qint64 ns = qMax<qint64>(1, nanoseconds);
-    spec.it_value.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
-    spec.it_value.tv_nsec = static_cast<long>(ns % kNsPerSecond);
-    ::timerfd_settime(fd, 0, &spec, nullptr);
+    expiry.it_value.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
+    expiry.it_value.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    ::timerfd_settime(fd, 0, &expiry, nullptr);
 }
 
 } // namespace
