@@ -9,6 +9,7 @@
 #include "fw/Translation.h"
 #include "platform/SerialLine.h"
 #include "platform/SerialLineQt.h"
+#include "platform/TextHelpers.h"
 
 #include <QTime>
 
@@ -27,18 +28,6 @@ bool IsReplyLetter(QChar c)
     return c == u'W' || c == u'N';
 }
 
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return 0; // as the checksum counts any other character
-}
-
 // Running sums of a line's two-digit groups, one for each alignment, so that the checksum of any
 // stretch comes at once (ComputeChecksum's sum over the stretch after its leading letter).
 class LineChecksums
@@ -49,7 +38,8 @@ public:
         , m_pairs(size_t(text.size()) + 2, 0)
     {
         for (qsizetype j = 0; j < text.size(); ++j) {
-            const int pair = HexValue(text[j]) * 16 + (j + 1 < text.size() ? HexValue(text[j + 1]) : 0);
+            const int pair =
+                HexDigitValue(text[j]) * 16 + (j + 1 < text.size() ? HexDigitValue(text[j + 1]) : 0);
             m_pairs[size_t(j) + 2] = (m_pairs[size_t(j)] + pair) & 0xFF;
         }
     }
@@ -66,7 +56,7 @@ public:
                 sum = m_pairs[size_t(last) + 2] - m_pairs[size_t(first)];
             }
             if (characters % 2 != 0)
-                sum += HexValue(m_text[first + 2 * pairs]);
+                sum += HexDigitValue(m_text[first + 2 * pairs]);
         }
         return (256 - (sum & 0xFF)) & 0xFF;
     }
