@@ -54,7 +54,9 @@ void DriveSession::OnDriveStatus()
     if (!status->needReset)
         m_state.m_nControlMode = m_state.m_nPendingControlMode;
     m_frame.ShowDriveStatus(*status);
-    m_state.m_bPollPermit = true;
+    // A poll answered while the tuning waits for its own reply does not let the next poll in between.
+    if (!Tuning().HoldsPollPermit())
+        m_state.m_bPollPermit = true;
     if (m_state.m_nRequestTag == comm::TuningSequence::kTuningTag)
         Tuning().OnTuningState(status->tuningState);
 }

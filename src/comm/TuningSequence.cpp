@@ -164,6 +164,8 @@ bool TuningSequence::readsUserParameters() const
 
 void TuningSequence::readRegister(const QString& address)
 {
+    // Each read renews the permit's deadline, as each write does.
+    clearPollPermit();
     m_engine.SendDriveRequest(address, {}, DRIVE_READ, OwnerRef(this));
 }
 

@@ -95,6 +95,8 @@ public:
     // The status word's tuning state while the request tag is 8.
     void OnTuningState(const QString& state);
 
+    // A read or write of the run is outstanding: a status decode leaves the poll permit cleared.
+    bool HoldsPollPermit() const { return m_permitTimer.isActive(); }
     // How long the poll permit may stay cleared without an answer.
     void SetPollPermitTimeout(int ms) { m_permitTimer.setInterval(ms); }
     int PollPermitTimeout() const { return m_permitTimer.interval(); }

@@ -63,6 +63,9 @@ inline constexpr std::chrono::milliseconds kGiveUpDeadline{3 * (comm::TerminalEn
 class OnlineDrive : public StartupFixture
 {
 protected:
+    // The program's status poll interval, as its settings file gives it.
+    int pollingIntervalMs = 100;
+
     void TearDown() override
     {
         StartupFixture::TearDown(); // the program closes its port first
@@ -90,7 +93,7 @@ protected:
         const QString ini = folder->filePath("VUZ.INI");
         WritePrivateProfileString("PortMap", "COM1", device, ini);
         WritePrivateProfileString("LineSetting", "Port", "1", ini);
-        setIni("PollingInterval", "100");
+        setIni("PollingInterval", QString::number(pollingIntervalMs));
     }
 
     void command(int id)

@@ -146,6 +146,8 @@ const QStringList kRunRows = {"Pn1A4", "Pn1A5", "Pn1A9", "Pn1AA", "Pn1AB", "Pn1A
 
 TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunesAndStores)
 {
+    // A poll is due whenever the line is free, as on a busy machine: none goes between the run's requests.
+    pollingIntervalMs = 1;
     startOnLine();
     const qsizetype before = requests().size();
     chooseOptions(true);
@@ -183,6 +185,9 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
         if (request.startsWith("W00") && kTuningReads.contains(request))
             reads << request;
     EXPECT_EQ(reads, kTuningReads);
+    const qsizetype firstRead = sent.indexOf(kTuningReads.first());
+    EXPECT_EQ(sent.mid(firstRead, start - firstRead).filter(QRegularExpression("^N01")), QStringList())
+        << "no status poll between the run's reads and writes";
     const QStringList writes = tunedWrites(before);
     ASSERT_EQ(writes.size(), 29);
     EXPECT_LT(sent.indexOf("W01" + writes.last()), start) << "the start follows the last write";
@@ -443,6 +448,8 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
             const QMap<QString, QString> now = registers();
             return now.value("tuning.phase") == "tuning" && now.value("tuning.rows").toInt() == row;
         };
+        // The drive's state is asked for once the start has reached it.
+        ASSERT_TRUE(waitFor([&] { return requests().contains("N06005B01"); }, kTuningTimeout));
         ASSERT_TRUE(waitFor([&] { return tuningRow(0); }, kTuningTimeout));
         beforeTheTuning = registers();
         control("tuning hold 2");
