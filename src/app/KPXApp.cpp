@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DriveVersionDlg.h"
 #include "app/HelpWindow.h"
+#include "app/LazyIconStyle.h"
 #include "app/MainFrame.h"
 #include "app/StartupWarmUp.h"
 #include "cam/CamDoc.h"
@@ -83,8 +84,9 @@ CKPXApp::~CKPXApp()
 
 bool CKPXApp::InitInstance()
 {
-    // Image plug-ins and fonts are made ready beside the building of the frame.
+    // Fonts are made ready beside the building of the frame.
     StartupWarmUp warmUp;
+    LazyIconStyle::Install();
     {
         QSettings profile(kProfileKey, kProductName);
         m_recentFiles.ReadList(profile);

@@ -4,14 +4,9 @@
 #include "platform/Database.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 
 StartupWarmUp::StartupWarmUp()
-    : m_displayWorker([] {
-        // The first image read loads every image plug-in to ask it about the file.
-        (void)QImageReader::supportedImageFormats();
-        (void)QFontDatabase::families();
-    })
+    : m_displayWorker([] { (void)QFontDatabase::families(); })
 {}
 
 StartupWarmUp::~StartupWarmUp()

@@ -10,13 +10,13 @@ class Database;
 }
 
 // Start-up work that the frame does not need at once, done on worker threads while the frame is being
-// built: the image plug-ins and the font database (the first icon and the first text need them; the
-// libraries guard them with their own locks, so the frame waits for what is not done yet), and the
-// parameter database that the drive-version dialog is expected to choose (needed after the dialog).
+// built: the font database (the first text needs it; the library guards it with its own lock, so the
+// frame waits for what is not done yet), and the parameter database that the drive-version dialog is
+// expected to choose (needed after the dialog).
 class StartupWarmUp
 {
 public:
-    // Starts on the image plug-ins and the fonts.
+    // Starts on the fonts.
     StartupWarmUp();
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp&) = delete;

@@ -1,5 +1,6 @@
 // The menu bar as the user meets it: the File menu carries the print item of the window that is
-// active, and every item of a menu has an access key of its own, in English and in German.
+// active, every item of a menu has an access key of its own, in English and in German, and a frame
+// too narrow for its bars shows their extension buttons with the style's arrows.
 #include "StartupFixture.h"
 
 #include "app/MainFrame.h"
@@ -17,7 +18,10 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <map>
@@ -143,6 +147,41 @@ TEST_F(MenuTest, EveryItemOfAMenuHasItsOwnAccessKey)
             }
         }
         stop();
+    }
+}
+
+TEST_F(MenuTest, AFrameTooNarrowForItsBarsShowsTheirExtensionButtonsWithTheStyleArrows)
+{
+    ASSERT_TRUE(start(pressOK));
+    frame().showNormal();
+    frame().resize(160, 300);
+    QCoreApplication::processEvents();
+
+    // The arrows as the application's own style draws them, read the usual way.
+    auto* appStyle = qobject_cast<QProxyStyle*>(QApplication::style());
+    QStyle* ownStyle = appStyle ? appStyle->baseStyle() : QApplication::style();
+    const struct
+    {
+        QWidget* bar;
+        const char* buttonName;
+    } bars[] = {
+        {frame().menuBar(), "qt_menubar_ext_button"},
+        {frame().findChild<QToolBar*>("toolbar128"), "qt_toolbar_ext_button"},
+    };
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.buttonName);
+        ASSERT_NE(bar.bar, nullptr);
+        auto* button = bar.bar->findChild<QToolButton*>(bar.buttonName);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        const QSize size = button->iconSize();
+        const QImage expected =
+            ownStyle->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, button)
+                .pixmap(size)
+                .toImage();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(button->icon().pixmap(size).toImage(), expected);
+        EXPECT_FALSE(button->grab().isNull());
     }
 }
 
