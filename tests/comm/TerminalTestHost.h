@@ -46,6 +46,7 @@ public:
     {
         terminalText += text;
         terminalAppends << text;
+        appendTicks.push_back(terminal ? terminal->Ticks() : 0);
     }
     void DispatchReply(comm::DriveExchange& exchange) override
     {
@@ -86,6 +87,7 @@ public:
     QString log;
     QString terminalText;
     QStringList terminalAppends;
+    std::vector<int> appendTicks; // the engine's tick count at each append
     std::vector<Dispatch> dispatches;
     std::function<void(comm::DriveExchange&)> onDispatch;
 };

@@ -47,13 +47,6 @@ QByteArray withDelays(unsigned first, unsigned second)
     return gif;
 }
 
-void waitMs(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 QColor shownColor(CPictureEx& picture)
 {
     return picture.grab().toImage().pixelColor(8, 4);
@@ -135,11 +128,10 @@ TEST(PictureExLoad, StillPicturesDrawOnceAndBadDataIsRefused)
     }
 }
 
-// Processes events until the condition holds; gives the time it took, or -1 after the timeout.
-qint64 msUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+// Processes events until the condition holds; gives the time since the clock started, or -1 after the
+// timeout.
+qint64 msUntil(const QElapsedTimer& clock, const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return -1;
@@ -158,22 +150,35 @@ TEST(PictureExPlay, TwoFrameGifPlaysStopsAndResumes)
     picture.Stop(); // not playing: returns at once
     EXPECT_FALSE(picture.IsPlaying());
 
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(picture.Draw());
     EXPECT_TRUE(picture.IsPlaying());
     EXPECT_EQ(shownColor(picture), QColor(Qt::red));
-    const qint64 first = msUntil([&] { return picture.currentFrame() == 1; });
+    const qint64 first = msUntil(clock, [&] { return picture.currentFrame() == 1; });
     EXPECT_GE(first, 180); // timers may fire a little early
     EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
 
     picture.Stop();
     EXPECT_FALSE(picture.IsPlaying());
-    waitMs(600);
+    // Stopped, it stays: meanwhile a picture started now goes through both frames, longer than the
+    // rest of the blue one.
+    CPictureEx started;
+    ASSERT_TRUE(started.Load(withDelays(20, 50)));
+    ASSERT_TRUE(started.Draw());
+    bool blueShown = false;
+    const auto backToRed = [&] {
+        blueShown = blueShown || started.currentFrame() == 1;
+        return blueShown && started.currentFrame() == 0;
+    };
+    ASSERT_GE(msUntil(clock, backToRed), 0);
     EXPECT_EQ(picture.currentFrame(), 1);
 
+    clock.start();
     ASSERT_TRUE(picture.Draw()); // resumes where it stopped
     EXPECT_EQ(picture.currentFrame(), 1);
     EXPECT_EQ(shownColor(picture), QColor(Qt::blue));
-    const qint64 second = msUntil([&] { return picture.currentFrame() == 0; });
+    const qint64 second = msUntil(clock, [&] { return picture.currentFrame() == 0; });
     EXPECT_GE(second, 450);
     EXPECT_EQ(shownColor(picture), QColor(Qt::red));
 

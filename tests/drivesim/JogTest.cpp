@@ -52,9 +52,11 @@ TEST_F(Jog, MovesAtTheJogSpeedWhileTheButtonIsHeld)
     jog(0x0002);
     drive.at(5400);
     EXPECT_EQ(motion(), "forward");
+    EXPECT_EQ(drive.dumped("jog.lapses"), "0");
     drive.at(5401);
     EXPECT_EQ(motion(), "stop");
     EXPECT_EQ(position(), "32000");
+    EXPECT_EQ(drive.dumped("jog.lapses"), "1") << "counted as a lapse, unlike a stop";
 
     // A new speed counts from the next move.
     EXPECT_EQ(drive.ask(write(0x0304, 150)), reply(write(0x0304, 150)));

@@ -69,7 +69,7 @@ TEST_P(DownloadCamLimits, AreRefusedWithNothingSent)
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(GetParam().message)});
     EXPECT_FALSE(frame->Session().m_pProgressDlg);
     EXPECT_TRUE(frame->isEnabled());
-    waitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_TRUE(receivedCommands("7B").isEmpty());
 }
 
@@ -103,12 +103,7 @@ TEST_F(DownloadCamDrive, ACamErrorOfTheDriveClosesTheProgressWindow)
     EXPECT_FALSE(frame->Session().State().m_bStoring) << "nothing is being stored";
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_CAM));
     // The poll goes on: whatever the download still had to send would have gone before it.
-    const qsizetype ended = ReceivedRequests(drive->transcript()).size();
-    ASSERT_TRUE(waitFor([&] {
-        const QStringList since = ReceivedRequests(drive->transcript()).mid(ended);
-        return std::count_if(since.begin(), since.end(),
-                             [](const QString& r) { return r.startsWith("N01"); }) >= 2;
-    }));
+    ASSERT_TRUE(morePolls(2));
     EXPECT_EQ(receivedCommands("7B").size(), 1);
     EXPECT_TRUE(receivedCommands("7C").isEmpty()) << "the rest of a void download is not sent";
     EXPECT_TRUE(receivedCommands("60").isEmpty());
@@ -132,7 +127,7 @@ TEST_F(DownloadCamDrive, ARequestRefusedWithAnotherErrorVoidsTheDownloadToo)
     command(res::ID_FILE_DOWNLOAD_CAM);
     ASSERT_TRUE(waitForTransferEnd());
     EXPECT_TRUE(waitForStored());
-    waitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_TRUE(receivedCommands("7F").isEmpty());
     EXPECT_TRUE(receivedCommands("60").isEmpty());
     EXPECT_EQ(drive->dumped("cam.profiles"), "");

@@ -127,7 +127,7 @@ TEST_F(DownloadProgramDrive, ALineTheDriveRefusesVoidsTheDownload)
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
     ASSERT_TRUE(waitForTransferEnd());
     ASSERT_TRUE(waitForStored());
-    waitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_EQ(linesSent, 3);
     EXPECT_TRUE(receivedCommands("60").isEmpty()) << "nothing is stored";
     EXPECT_EQ(storedProgram(), QStringList{});
@@ -168,7 +168,7 @@ TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeA
     EXPECT_FALSE(frame->Session().m_pProgressDlg);
     EXPECT_FALSE(frame->Session().State().m_bStoring);
     EXPECT_FALSE(programView()->IsShaded());
-    waitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
     EXPECT_EQ(drive->dumped("program.1"), "44501") << "the stored program is untouched";
 }
@@ -190,7 +190,7 @@ TEST_F(DownloadProgramDrive, CancelInTheMiddleClearsTheHistoryAndTheGridIsWhiteA
     ASSERT_TRUE(waitFor([this] {
         return frame->Session().Engine().Queue().empty() && frame->Session().State().m_nRequestTag == 0;
     }));
-    waitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_EQ(receivedCommands("5E").size(), 2) << "the start command, and again for the cancelled line";
     EXPECT_TRUE(receivedCommands("60").isEmpty());
     QStringList programLines;

@@ -81,11 +81,25 @@ protected:
         waitFor([&] { return jog.SpeedKnown(); });
         jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
         waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
+        lineIdle(); // the move goes out at the press
         const int before = requestCount();
         mouse(button, QEvent::MouseButtonPress);
         return before;
     }
+    // The times at which the drive received the move after the first n requests.
+    QList<QTime> movesAfter(int n, const QString& move) const
+    {
+        QList<QTime> moves;
+        for (const Received& request : receivedAfter(n))
+            if (request.request == move)
+                moves << request.time;
+        return moves;
+    }
 };
+
+// While a jog button is held the program renews the move every repeat, before the drive's watchdog
+// stops it; for the press and a few renewals that is this long, with room for a loaded machine.
+constexpr std::chrono::milliseconds kRenewalsDeadline{3 * 3 * CJogDlg::kRepeatMs};
 
 TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecondsLater)
 {
@@ -133,7 +147,7 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
     command(res::ID_MAINT_RESET_DEFAULTS);
     ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
     EXPECT_TRUE(fw::interaction().shownTexts().constFirst().startsWith("The servo is currently ON."));
-    waitQuietly(300ms);
+    ASSERT_TRUE(pollsGoBy(before, 3));
     for (const Received& request : receivedAfter(before))
         EXPECT_FALSE(request.request.startsWith("W01")) << request.request.toStdString();
 
@@ -167,36 +181,33 @@ TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStop
     startOnLine();
     int pressed = 0;
     QString motionWhileHeld;
+    bool renewed = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
         pressed = pressWithServoOn(jog, jog.ForwardButton());
-        waitQuietly(2000ms);
+        // Held until the drive has had the move and two renewals.
+        renewed = waitFor([&] { return movesAfter(pressed, "W0120010002").size() >= 3; }, kRenewalsDeadline);
         motionWhileHeld = drive->dumped("jog.motion");
         mouse(jog.ForwardButton(), QEvent::MouseButtonRelease);
-        waitQuietly(300ms);
         jog.reject();
-        waitQuietly(300ms);
     });
     command(res::ID_RUN_JOG);
     EXPECT_EQ(frame->m_pJogDlg, nullptr);
+    ASSERT_TRUE(renewed);
     EXPECT_EQ(motionWhileHeld, "forward");
+    EXPECT_EQ(drive->dumped("jog.lapses"), "0")
+        << "each renewal came before the drive's watchdog stopped the move";
+    // The close leaves jog mode after the stop.
+    ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(pressed), "W0120000000") >= 0; }));
 
     const QList<Received> received = receivedAfter(pressed);
-    QList<QTime> moves;
-    for (const Received& request : received)
-        if (request.request == "W0120010002")
-            moves << request.time;
-    // At the press and at the renewals 0.9 and 1.8 seconds later (a slow machine may push the last one
-    // past the release, which then takes it out of the queue).
-    ASSERT_GE(moves.size(), 2);
-    ASSERT_LE(moves.size(), 3);
-    for (int i = 1; i < moves.size(); ++i) {
-        EXPECT_GE(moves[i - 1].msecsTo(moves[i]), 700);
-        EXPECT_LE(moves[i - 1].msecsTo(moves[i]), 1300);
-    }
+    const QList<QTime> moves = movesAfter(pressed, "W0120010002");
+    ASSERT_EQ(moves.size(), 3) << "the release ends the renewals";
+    // The renewals follow the repeat, not every poll: two of them take at least one repeat.
+    EXPECT_GE(moves.first().msecsTo(moves.last()), CJogDlg::kRepeatMs);
     const int stop = indexOf(received, "W0120010000");
     ASSERT_GE(stop, 0);
-    EXPECT_GE(moves.first().msecsTo(received[stop].time), 1900);
+    EXPECT_EQ(indexOf(received, "W0120010002", stop), -1) << "no renewal after the stop";
     EXPECT_GT(indexOf(received, "W0120000000", stop), stop) << "closing leaves jog mode";
     EXPECT_EQ(drive->dumped("jog.motion"), "stop");
     EXPECT_EQ(drive->dumped("jog.mode"), "0");
@@ -208,18 +219,23 @@ TEST_F(MaintenanceDrive, DeactivatingTheWindowDuringAHoldStopsTheMotor)
     QString motionBefore;
     QString motionAfter;
     int pressed = 0;
+    int deactivated = 0;
+    bool quiet = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
         pressed = pressWithServoOn(jog, jog.ReverseButton());
-        waitQuietly(500ms);
+        waitFor([&] { return drive->dumped("jog.motion") == "reverse"; });
         motionBefore = drive->dumped("jog.motion");
+        deactivated = requestCount();
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(&jog, &deactivate);
-        waitQuietly(1500ms);
+        // Polls for more than a repeat: a renewal would have come by then.
+        quiet = pollsGoBy(deactivated, 2 * CJogDlg::kRepeatMs / pollingIntervalMs);
         motionAfter = drive->dumped("jog.motion");
     });
     command(res::ID_RUN_JOG);
     EXPECT_EQ(motionBefore, "reverse");
+    ASSERT_TRUE(quiet);
     EXPECT_EQ(motionAfter, "stop");
     const QList<Received> received = receivedAfter(pressed);
     const int stop = indexOf(received, "W0120010000");
@@ -328,6 +344,7 @@ TEST_P(MaintenanceDriveModel, SystemInformationShowsTheWholeModelTheDriveReports
         }
         userinput::click(information.GetDlgItem(fw::IDOK));
     });
+    ASSERT_TRUE(lineIdle()); // no poll goes out before the window's request
     const int before = requestCount();
     command(res::ID_HELP_SYSTEM_INFO);
     EXPECT_EQ(shownDrive, c.shown);

@@ -122,6 +122,21 @@ protected:
             return engine.LineIdle() && engine.Queue().empty();
         });
     }
+    // Until the drive has received `count` idle polls after its first `after` requests: the program's own
+    // poll timer shows that the time went by (a loaded machine stretches it as it stretches the others).
+    bool pollsGoBy(qsizetype after, int count)
+    {
+        return waitFor(
+            [&] {
+                const QStringList since = ReceivedRequests(drive->transcript()).mid(after);
+                return std::count_if(since.begin(), since.end(), [](const QString& request) {
+                           return request.startsWith(u"N01");
+                       }) >= count;
+            },
+            kGiveUpDeadline);
+    }
+    // Until `count` more idle polls have reached the drive: what was queued before them has gone too.
+    bool morePolls(int count = 3) { return pollsGoBy(ReceivedRequests(drive->transcript()).size(), count); }
     void control(const QString& line)
     {
         const QStringList answer = drive->control(line);

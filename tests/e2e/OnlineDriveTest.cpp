@@ -97,7 +97,7 @@ TEST_F(OnlineDrive, DrivesTheSoftwareCannotServeAreRefusedAndLeftOffLine)
             continue;
         }
         ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
-        waitQuietly(300ms);
+        ASSERT_TRUE(waitFor([this] { return !frame->m_pCommCtrl->GetPortOpen(); })) << "nothing more comes";
         EXPECT_TRUE(fw::interaction().shownTexts().first().contains(c.message))
             << fw::interaction().shownTexts().first().toStdString();
         EXPECT_FALSE(frame->Session().State().m_bOnLine);
@@ -233,12 +233,27 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
     startWith({}, "02C6=0001\n");
     ASSERT_TRUE(goOnLine());
     EXPECT_TRUE(frame->Session().State().m_bReplyChecksums);
-    const int before = int(ReceivedRequests(drive->transcript()).size());
     control("corrupt");
-    ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 3; }));
-    const QStringList requests = ReceivedRequests(drive->transcript()).mid(before);
-    const auto repeated = std::adjacent_find(requests.begin(), requests.end());
-    EXPECT_NE(repeated, requests.end()) << "the request answered with a bad checksum goes out again";
+    // The request the drive answered with a bad checksum, and the next one it received.
+    const auto aroundTheCorruptReply = [this] {
+        QString asked;
+        QString answeredWrongly;
+        for (const QString& line : drive->transcript()) {
+            const QStringList parts = line.split(u' ');
+            if (parts.size() < 3)
+                continue;
+            if (parts[1] == u"RX" && !answeredWrongly.isEmpty())
+                return std::pair{answeredWrongly, parts[2]};
+            if (parts[1] == u"RX")
+                asked = parts[2];
+            else if (parts[1] == u"TX" && !comm::DriveReply(parts[2]).hasValidChecksum())
+                answeredWrongly = asked;
+        }
+        return std::pair{answeredWrongly, QString()};
+    };
+    ASSERT_TRUE(waitFor([&] { return !aroundTheCorruptReply().second.isEmpty(); }, kGiveUpDeadline));
+    const auto [answeredWrongly, next] = aroundTheCorruptReply();
+    EXPECT_EQ(next, answeredWrongly) << "the request answered with a bad checksum goes out again";
     EXPECT_TRUE(frame->m_pTerminalDlg->TrafficText().contains("Error in message checksum"));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
@@ -248,7 +263,7 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     startWith({});
     ASSERT_TRUE(goOnLine());
     control("drop 1000");
-    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 8000ms));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kGiveUpDeadline));
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
     EXPECT_FALSE(frame->Session().Engine().IsTicking());
@@ -267,7 +282,7 @@ TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
     ASSERT_EQ(frame->Session().LogFileName(), path);
     ASSERT_TRUE(goOnLine());
     ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 8; }));
-    waitQuietly(50ms);
+    ASSERT_TRUE(lineIdle()); // the last reply is in
     command(res::ID_MAINT_CLOSE_LOG);
     EXPECT_TRUE(frame->Session().LogFileName().isEmpty());
 
@@ -317,7 +332,7 @@ TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
         frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
         frame->Session().StateForTests().m_nRequestTag = 0;
         ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_nUnlocked == c.unlocked; }));
-        waitQuietly(50ms);
+        ASSERT_TRUE(lineIdle());
         EXPECT_EQ(frame->Session().State().m_nUnlocked, c.unlocked);
         EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     }
@@ -343,6 +358,16 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     startWith({}, "0002=1234\n");
     ASSERT_TRUE(goOnLine());
     frame->Session().m_nResetReconnectMs = 300;
+    // For each write of the chain, how many holds had begun when it went out.
+    QList<int> holdsAtWrite;
+    int holds = 0;
+    comm::TerminalEngine& engine = frame->Session().Engine();
+    QObject::connect(&engine, &comm::TerminalEngine::holdChanged, frame,
+                     [&](bool holding) { holds += holding; });
+    QObject::connect(&engine, &comm::TerminalEngine::requestSent, frame, [&](const QString& request) {
+        if (request.startsWith(u"W01"))
+            holdsAtWrite << holds;
+    });
     const int before = int(ReceivedRequests(drive->transcript()).size());
     fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
     fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
@@ -367,7 +392,8 @@ TEST_F(OnlineDrive, EncoderSetupWritesItsChainAndReconnectsAfterTheReset)
     // After each execute of the set-up the drive has its three seconds before the next request.
     for (int execute : {2, 5})
         EXPECT_GE(writeTimes[execute].msecsTo(writeTimes[execute + 1]), 3000) << execute;
-    EXPECT_LT(writeTimes[0].msecsTo(writeTimes[2]), 3000);
+    EXPECT_EQ(holdsAtWrite, QList<int>({0, 0, 0, 1, 1, 1, 2, 2}))
+        << "the writes before an execute are not held";
     ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
     EXPECT_FALSE(frame->Session().State().m_bResetInProgress);
     EXPECT_EQ(drive->dumped("encoder.setups"), "1");

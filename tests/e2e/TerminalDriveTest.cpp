@@ -41,6 +41,17 @@ std::vector<TranscriptLine> Traffic(const QStringList& lines)
     return traffic;
 }
 
+using comm::TerminalEngine;
+
+// What the engine needs to give a request up, three times over for a loaded machine (it counts its
+// own timer ticks, which load stretches); a deadline for whatever the engine does in that time.
+constexpr std::chrono::milliseconds kEngineDeadline{3 * (TerminalEngine::kMaxRetries + 1) *
+                                                    TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs};
+// Between the idle time-out and twice it: a reply this late comes after the first re-send and before
+// the second.
+constexpr std::chrono::milliseconds kAfterTheIdleResend{3 * TerminalEngine::kIdleTimeoutTicks *
+                                                        TerminalEngine::kTickMs / 2};
+
 class TerminalOnDrive : public ::testing::Test
 {
 protected:
@@ -70,13 +81,25 @@ protected:
         m_drive.reset();
     }
 
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3000ms)
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kEngineDeadline)
     {
         return ::waitFor(condition, timeout);
     }
-    bool waitForDispatches(size_t count, std::chrono::milliseconds timeout = 3000ms)
+    bool waitForDispatches(size_t count)
     {
-        return waitFor([&] { return m_host.dispatches.size() >= count; }, timeout);
+        return waitFor([&] { return m_host.dispatches.size() >= count; });
+    }
+    // Until the program has received the reply (with its CR) this many times in all.
+    bool waitForReceived(const QString& reply, qsizetype times)
+    {
+        return waitFor([&] { return m_host.terminalText.count(reply) >= times; });
+    }
+    // The drive reads what comes in order: once it has this request, it has read everything sent before.
+    bool driveHasReadAllSentBefore(const QString& address)
+    {
+        m_terminal->CommCtrl().SetOutput(
+            comm::BuildDriveRequest(1, address, QStringLiteral("0000"), 0).value());
+        return waitFor([&] { return !received(readLine(address)).isEmpty(); });
     }
 
     std::vector<TranscriptLine> traffic() const { return Traffic(m_drive->transcript()); }
@@ -143,16 +166,20 @@ TEST_F(TerminalOnDrive, DroppedIdleReplyIsResentAfterASecondAndThreeTimeoutsGoOf
     auto lines = traffic();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, lines[1].text) << "the same request again";
-    const int gap = lines[1].ms - lines[0].ms;
-    EXPECT_GE(gap, 950);
-    EXPECT_LE(gap, 2000);
+    EXPECT_GE(lines[1].ms - lines[0].ms, 950);
+    // Counted in the engine's own ticks, the re-send comes at the idle time-out, not the longer one.
+    const auto resend = std::find_if(m_host.terminalAppends.begin(), m_host.terminalAppends.end(),
+                                     [](const QString& text) { return text.startsWith(u"\r1) "); });
+    ASSERT_NE(resend, m_host.terminalAppends.end()) << m_host.terminalText.toStdString();
+    EXPECT_EQ(m_host.appendTicks[size_t(resend - m_host.terminalAppends.begin())],
+              TerminalEngine::kIdleTimeoutTicks + 1);
 
     control(QStringLiteral("drop 4"));
     readRegister(QStringLiteral("2004"));
-    ASSERT_TRUE(waitFor([&] { return m_host.offLineCalls > 0; }, 7000ms));
+    ASSERT_TRUE(waitFor([&] { return m_host.offLineCalls > 0; }));
+    EXPECT_FALSE(m_terminal->IsTicking());
     // The last sending went out a tick before; the drive may still be reading it.
-    EXPECT_TRUE(waitFor([&] { return received(readLine(QStringLiteral("2004"))).size() >= 4; }, 1000ms));
-    waitQuietly(100ms);
+    ASSERT_TRUE(driveHasReadAllSentBefore(QStringLiteral("0001")));
     EXPECT_EQ(received(readLine(QStringLiteral("2004"))).size(), 4) << "sent four times in all";
     EXPECT_EQ(m_host.dispatches.size(), 1u);
     EXPECT_FALSE(m_terminal->IsTicking());
@@ -176,9 +203,12 @@ TEST_F(TerminalOnDrive, TwoRepliesInOneReadGiveOneAnswer)
     control(QStringLiteral("join"));
     readRegister(QStringLiteral("02C6")); // held by the drive: re-sent after a second
     readRegister(QStringLiteral("2004"), 4);
-    ASSERT_TRUE(waitForDispatches(2, 4000ms));
-    waitQuietly(100ms);
-    ASSERT_EQ(m_host.dispatches.size(), 2u);
+    ASSERT_TRUE(waitForDispatches(2));
+    // The replies come in order: the next request's answer is the next dispatch.
+    readRegister(QStringLiteral("0001"));
+    ASSERT_TRUE(waitForDispatches(3));
+    EXPECT_TRUE(m_host.dispatches[2].request.startsWith(QStringLiteral("W1000010000")));
+    ASSERT_EQ(m_host.dispatches.size(), 3u);
     EXPECT_TRUE(m_host.dispatches[0].reply.startsWith(QStringLiteral("W1002C6")));
     EXPECT_TRUE(m_host.dispatches[1].reply.startsWith(QStringLiteral("W102004")));
     const bool joined = std::any_of(m_host.terminalAppends.begin(), m_host.terminalAppends.end(),
@@ -190,27 +220,28 @@ TEST_F(TerminalOnDrive, TwoRepliesInOneReadGiveOneAnswer)
 TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
 {
     // The first answer comes after the re-send; the drive then answers the re-send as well.
-    control(QStringLiteral("delay 2000"));
+    const QString delay = QStringLiteral("delay %1").arg(kAfterTheIdleResend.count());
+    control(delay);
     m_host.onDispatch = [this](comm::DriveExchange&) {
         if (m_host.dispatches.size() == 1)
             control(QStringLiteral("delay 0"));
     };
     readRegister(QStringLiteral("02C6"));
-    ASSERT_TRUE(waitForDispatches(1, 8000ms));
-    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; }, 8000ms)) << "both answers sent";
-    waitQuietly(100ms);
+    ASSERT_TRUE(waitForDispatches(1));
+    ASSERT_TRUE(waitFor([&] { return traffic().size() >= 4u; })) << "both answers sent";
+    ASSERT_TRUE(waitForReceived(m_host.dispatches[0].reply, 2)) << "the program has the second";
     EXPECT_EQ(m_host.dispatches.size(), 1u) << "nothing in flight for the second";
 
     // Now with a request for another register in flight when the late answer comes.
-    control(QStringLiteral("delay 2000"));
+    control(delay);
     readRegister(QStringLiteral("02C6"));
     readRegister(QStringLiteral("2004"), 4);
     m_host.onDispatch = [this](comm::DriveExchange&) {
         if (m_host.dispatches.size() == 2)
             control(QStringLiteral("delay 0"));
     };
-    ASSERT_TRUE(waitForDispatches(3, 12000ms));
-    waitQuietly(100ms);
+    ASSERT_TRUE(waitForDispatches(3));
+    ASSERT_TRUE(waitForReceived(m_host.dispatches[0].reply, 4)) << "the program has the late answer";
     ASSERT_EQ(m_host.dispatches.size(), 3u);
     EXPECT_TRUE(m_host.dispatches[2].request.startsWith(QStringLiteral("W102004")));
     EXPECT_TRUE(m_host.dispatches[2].reply.startsWith(QStringLiteral("W102004")));
@@ -241,7 +272,7 @@ TEST_F(TerminalOnSlowLine, LongBlockReadIsNotCutByATimeout)
 {
     // 0x60 words take well over a second at 2400 baud.
     m_terminal->SendDriveRequest(QStringLiteral("0000"), QStringLiteral("0060"), 2);
-    ASSERT_TRUE(waitForDispatches(1, 5000ms));
+    ASSERT_TRUE(waitForDispatches(1));
     EXPECT_EQ(m_host.dispatches[0].reply.size(), 14 + 0x60 * 4);
     EXPECT_EQ(traffic().size(), 2u) << "sent once";
 }

@@ -186,7 +186,7 @@ TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
     frame->Session().m_pProgressDlg->OnCancel();
     ASSERT_TRUE(waitFor(
         [this] { return writes().contains("20049999") && frame->Session().State().m_nUnlocked == 0; }));
-    waitQuietly(300ms);
+    ASSERT_TRUE(morePolls());
 
     const QStringList written = writes();
     EXPECT_LT(written.size(), 12) << written.join(' ').toStdString();
@@ -266,7 +266,7 @@ TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne
     ASSERT_TRUE(waitFor([this] {
         return frame->Session().State().m_nUnlocked != 0 && frame->Session().State().m_nRequestTag == 0;
     }));
-    waitQuietly(200ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_EQ(writes(), QStringList{"20049153"});
 }
 
@@ -299,13 +299,14 @@ TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyo
 
     for (int step = 0; step < 5; ++step)
         dialog->OnSpinDelta(4, +1);
-    waitQuietly(500ms);
+    ASSERT_TRUE(waitFor([this] { return !writes().isEmpty(); }));
+    ASSERT_TRUE(morePolls()); // each longer than the write tick
     const QString expected = address(row) + QString("%1").arg(value + 5, 4, 16, QLatin1Char('0')).toUpper();
     EXPECT_EQ(writes(), QStringList{expected});
     EXPECT_TRUE(waitFor([&] { return registers().value(address(row)) == value + 5; }));
 
     dialog->OnSpinDelta(0, +1); // ten thousand more: beyond Max
-    waitQuietly(500ms);
+    ASSERT_TRUE(morePolls());
     EXPECT_EQ(writes(), QStringList{expected});
 }
 

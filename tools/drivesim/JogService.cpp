@@ -91,8 +91,13 @@ void JogService::tick(DriveContext& drive)
     m_lastTickMs = now;
     if (m_motion == Motion::Stop)
         return;
-    if (!canMove(drive.state()) || (m_watchdogMs > 0 && now - m_lastMoveMs > m_watchdogMs)) {
+    if (!canMove(drive.state())) {
         m_motion = Motion::Stop;
+        return;
+    }
+    if (m_watchdogMs > 0 && now - m_lastMoveMs > m_watchdogMs) {
+        m_motion = Motion::Stop;
+        ++m_lapses;
         return;
     }
     // rpm: thousandths of a revolution per ms are rpm / 60; mm/s: micrometres per ms are mm/s.
@@ -120,6 +125,7 @@ void JogService::dump(std::vector<std::string>& lines) const
     lines.push_back(std::string("jog.motion=") + motions[static_cast<int>(m_motion)]);
     lines.push_back("jog.speed=" + std::to_string(m_speed));
     lines.push_back("jog.position=" + std::to_string(std::llround(m_position)));
+    lines.push_back("jog.lapses=" + std::to_string(m_lapses));
 }
 
 } // namespace drivesim

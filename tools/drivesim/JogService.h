@@ -34,6 +34,7 @@ private:
     int64_t m_lastTickMs = 0;
     int64_t m_lastMoveMs = 0;
     int64_t m_watchdogMs = 2000;
+    int m_lapses = 0; // moves the watchdog stopped
 };
 
 } // namespace drivesim
