@@ -313,15 +313,24 @@ TEST_F(DriveProcessTest, ProgramCamAndVariablesWithTheCatalogueOfTheDatabase)
 TEST_F(DriveProcessTest, ADriveResetLeavesTheLineSilentForTheRestartTime)
 {
     start();
-    EXPECT_EQ(drive->control(QStringLiteral("resettime 1000")).last(), QStringLiteral("OK"));
-    QElapsedTimer clock;
+    EXPECT_EQ(drive->control(QStringLiteral("resettime 2000")).last(), QStringLiteral("OK"));
+    // The drive answers its control socket while the line is silent.
+    const auto restarting = [this](const char* state) {
+        QElapsedTimer clock;
+        clock.start();
+        while (drive->dumped(QStringLiteral("drive.restarting")) != QLatin1String(state)) {
+            if (clock.elapsed() > 10000)
+                return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    };
     EXPECT_EQ(drive->exchange(withChecksum("W1120000737")), withChecksum("W1120000737") + '\r');
     EXPECT_EQ(drive->exchange(withChecksum("W1120010001")), withChecksum("W1120010001") + '\r');
-    clock.start();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(restarting("1")); // once no request has come for a while
     drive->write(withChecksum("N1100") + '\r');
-    EXPECT_TRUE(drive->readReply(300ms).isEmpty()); // restarting
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(0, 1500 - clock.elapsed())));
+    EXPECT_TRUE(drive->readReply(300ms).isEmpty());
+    ASSERT_TRUE(restarting("0"));
     EXPECT_EQ(drive->exchange(withChecksum("N1100")), withChecksum("N1000000002") + '\r');
     EXPECT_EQ(drive->dumped(QStringLiteral("drive.restarts")), QStringLiteral("1"));
     EXPECT_EQ(drive->transcript().filter(QStringLiteral("-- no reply")).size(), 1);

@@ -166,7 +166,7 @@ TEST_F(SerialPeerTest, ClosingCancelsWhatIsPending)
     ASSERT_EQ(sendCommand(m_session.get(), m_connection, read(0), &log), GWL_OK);
     EXPECT_EQ(gwlClosePlc(m_session.get(), m_connection), GWL_OK);
     EXPECT_TRUE(log.completions.empty());
-    waitQuietly(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitFor([&] { return log.completions.size() >= 2; }));
     ASSERT_EQ(log.completions.size(), 2u);
     for (const Completion& done : log.completions)
         EXPECT_EQ(done.result, gwlError(GWL_CLASS_LINK, GWL_LINK_CANCELLED));
