@@ -253,7 +253,7 @@ TEST_P(GatewayFault, TakesTheProgramOffLineWithAMessage)
     startOnLibrary(c.path);
     ASSERT_TRUE(onLine());
     control(c.fault);
-    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 10000ms));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{c.message});
     EXPECT_FALSE(gateway->IsPLCOpen());
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
@@ -281,7 +281,7 @@ TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
     ASSERT_TRUE(onLine());
     control("drop 1");
     const int before = answered(Path::Direct);
-    ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }, 10000ms));
+    ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }

@@ -104,7 +104,9 @@ protected:
         action->trigger();
     }
 
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
+    // The deadline by default: what the program does with the drive it does before it would give up a
+    // request.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kGiveUpDeadline)
     {
         return ::waitFor(condition, timeout);
     }
@@ -126,14 +128,11 @@ protected:
     // poll timer shows that the time went by (a loaded machine stretches it as it stretches the others).
     bool pollsGoBy(qsizetype after, int count)
     {
-        return waitFor(
-            [&] {
-                const QStringList since = ReceivedRequests(drive->transcript()).mid(after);
-                return std::count_if(since.begin(), since.end(), [](const QString& request) {
-                           return request.startsWith(u"N01");
-                       }) >= count;
-            },
-            kGiveUpDeadline);
+        const auto isPoll = [](const QString& request) { return request.startsWith(u"N01"); };
+        return waitFor([&] {
+            const QStringList since = ReceivedRequests(drive->transcript()).mid(after);
+            return std::count_if(since.begin(), since.end(), isPoll) >= count;
+        });
     }
     // Until `count` more idle polls have reached the drive: what was queued before them has gone too.
     bool morePolls(int count = 3) { return pollsGoBy(ReceivedRequests(drive->transcript()).size(), count); }

@@ -251,7 +251,7 @@ TEST_F(OnlineDrive, WithReplyChecksumsACorruptedReplyIsSentAgain)
         }
         return std::pair{answeredWrongly, QString()};
     };
-    ASSERT_TRUE(waitFor([&] { return !aroundTheCorruptReply().second.isEmpty(); }, kGiveUpDeadline));
+    ASSERT_TRUE(waitFor([&] { return !aroundTheCorruptReply().second.isEmpty(); }));
     const auto [answeredWrongly, next] = aroundTheCorruptReply();
     EXPECT_EQ(next, answeredWrongly) << "the request answered with a bad checksum goes out again";
     EXPECT_TRUE(frame->m_pTerminalDlg->TrafficText().contains("Error in message checksum"));
@@ -263,7 +263,7 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     startWith({});
     ASSERT_TRUE(goOnLine());
     control("drop 1000");
-    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kGiveUpDeadline));
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
     EXPECT_FALSE(frame->m_pCommCtrl->GetPortOpen());
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
     EXPECT_FALSE(frame->Session().Engine().IsTicking());

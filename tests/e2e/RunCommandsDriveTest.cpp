@@ -117,7 +117,7 @@ TEST_F(RunCommandsDrive, ResetDriveGoesOffLineAndComesBackWhileTheWindowAnswers)
     ticker.start(100);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }, 8000ms));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
     EXPECT_GE(clock.elapsed(), 2500);
     EXPECT_GE(ticks, 20);
 }
