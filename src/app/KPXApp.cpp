@@ -6,6 +6,7 @@
 #include "app/LazyIconStyle.h"
 #include "app/MainFrame.h"
 #include "app/StartupWarmUp.h"
+#include "app/WorkspaceFrame.h"
 #include "cam/CamDoc.h"
 #include "cam/CamFrame.h"
 #include "cam/CamView.h"
@@ -127,15 +128,17 @@ bool CKPXApp::InitInstance()
     if (!openDatabase(warmUp))
         return false;
     loadTables();
-    // The hidden Chart, Variables and Terminal windows and the gateway layer are not needed by the first
-    // paint: they are made once the event loop has shown the frame (or on first use, whichever comes
-    // first).
+    // The hidden Chart, Variables and Terminal windows, the workspace's panes and the gateway layer are
+    // not needed by the first paint: they are made once the event loop has shown the frame (or on first
+    // use, whichever comes first).
     QTimer::singleShot(0, this, [this] {
         // The frame's own tool windows before the Chart window, which must not become the client area's
         // active window.
         if (CMainFrame* frame = GetMainFrame()) {
             frame->TerminalWindow();
             frame->EnsureGateway();
+            if (frame->m_pWorkspaceFrame)
+                frame->m_pWorkspaceFrame->OnCreateClient();
         }
         EnsureChartWindow();
         if (CMainFrame* frame = GetMainFrame())

@@ -78,11 +78,12 @@ void CMainFrame::connectWorkspace()
         if (CKPXApp* app = GetKPXApp())
             app->EditCommand(opCode, line);
     };
+    // Pages not built yet have no commands to mark: they are filled with the mode of their time.
     connect(this, &CMainFrame::userModeChanged, m_pWorkspaceFrame, [this](int mode) {
-        if (CPropPageCmnd* page = m_pWorkspaceFrame->CommandPage())
-            page->UpdateCommandImages(mode);
+        if (m_pWorkspaceFrame->HasClient())
+            m_pWorkspaceFrame->CommandPage()->UpdateCommandImages(mode);
     });
-    connect(m_pWorkspaceFrame->ProjectPage(), &CPropPageProj::ProjectInformationRequested, this,
+    connect(m_pWorkspaceFrame, &CWorkspaceFrame::ProjectInformationRequested, this,
             &CMainFrame::ShowProjectInfo);
     // The trees follow the open project.
     if (!application)
@@ -116,8 +117,8 @@ void CMainFrame::ClearProjectTree()
 {
     if (!m_pWorkspaceFrame)
         return;
-    if (CPropPageProj* page = m_pWorkspaceFrame->ProjectPage())
-        page->ClearProjectTree();
+    if (m_pWorkspaceFrame->HasClient())
+        m_pWorkspaceFrame->ProjectPage()->ClearProjectTree();
     m_pWorkspaceFrame->hide();
 }
 

@@ -51,9 +51,8 @@ bool CWorkspaceFrame::Create(const QString& title, const QRect& rect, QWidget* p
         return false;
     setParent(parent);
     setWindowTitle(title);
-    if (!OnCreateClient())
-        return false;
     setGeometry(rect);
+    fw::SetWindowTag(this, QStringLiteral("PROJ"));
     return true;
 }
 
@@ -71,8 +70,9 @@ bool CWorkspaceFrame::OnCreateClient()
     m_pSplitter->SetRowHeight(0, kSheetHeight);
     m_pSplitter->SetRowHeight(1, kDescriptionHeight);
     SetClient(m_pSplitter);
-    fw::SetWindowTag(this, QStringLiteral("PROJ"));
 
+    connect(ProjectPage(), &CPropPageProj::ProjectInformationRequested, this,
+            &CWorkspaceFrame::ProjectInformationRequested);
     connect(ProjectPage(), &CPropPageProj::DescriptionChanged, this, &CWorkspaceFrame::SetDescription);
     connect(CommandPage(), &CPropPageCmnd::DescriptionChanged, this, &CWorkspaceFrame::SetDescription);
     connect(CommandPage(), &CPropPageCmnd::EditCommand, this, [this](int opCode) {
@@ -82,14 +82,27 @@ bool CWorkspaceFrame::OnCreateClient()
     return true;
 }
 
-CPropPageProj* CWorkspaceFrame::ProjectPage() const
+CPropSheet* CWorkspaceFrame::Sheet()
 {
-    return m_pSheet ? m_pSheet->ProjectPage() : nullptr;
+    OnCreateClient();
+    return m_pSheet;
 }
 
-CPropPageCmnd* CWorkspaceFrame::CommandPage() const
+CPropPageProj* CWorkspaceFrame::ProjectPage()
 {
-    return m_pSheet ? m_pSheet->CommandPage() : nullptr;
+    return Sheet() ? m_pSheet->ProjectPage() : nullptr;
+}
+
+CPropPageCmnd* CWorkspaceFrame::CommandPage()
+{
+    return Sheet() ? m_pSheet->CommandPage() : nullptr;
+}
+
+void CWorkspaceFrame::setVisible(bool visible)
+{
+    if (visible)
+        OnCreateClient();
+    fw::MiniFrame::setVisible(visible);
 }
 
 QString CWorkspaceFrame::Description() const

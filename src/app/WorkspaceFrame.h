@@ -49,7 +49,7 @@ private:
 
 // The floating workspace window inside the MDI client area: the sheet with the project and command
 // trees above, the description of the selected item below. Closing it hides it; it lives as long
-// as the main frame.
+// as the main frame. The panes are built when the window is first shown or its pages first asked for.
 class CWorkspaceFrame : public fw::MiniFrame
 {
     Q_OBJECT
@@ -61,16 +61,24 @@ public:
 
     // Makes the window with its title and rectangle inside parent; false when it cannot.
     bool Create(const QString& title, const QRect& rect, QWidget* parent);
-    // Builds the panes and the sheet; false when the splitter cannot be made.
+    // Builds the panes and the sheet, once; false when the splitter cannot be made.
     bool OnCreateClient();
+    bool HasClient() const { return m_pSplitter != nullptr; }
 
-    CPropSheet* Sheet() const { return m_pSheet; }
-    CPropPageProj* ProjectPage() const;
-    CPropPageCmnd* CommandPage() const;
+    // The sheet and its pages, built on first use.
+    CPropSheet* Sheet();
+    CPropPageProj* ProjectPage();
+    CPropPageCmnd* CommandPage();
     QString Description() const;
+
+    void setVisible(bool visible) override;
 
     // Edits a command chosen on the Command page (op-code, no program line). Set by the main frame.
     std::function<void(int opCode, CProgramLine* line)> m_fnEditCommand;
+
+signals:
+    // The Project Information item of the project tree was opened.
+    void ProjectInformationRequested();
 
 private:
     void SetDescription(const QString& text);

@@ -32,8 +32,9 @@ protected:
     }
 
     // Runs the start-up; the drive-version dialog gets the script (without one it is closed with
-    // Escape). The item data selected when the dialog opened is kept in preselectedBuild.
-    bool start(std::function<void(CDriveVersionDlg&)> script = {})
+    // Escape). The item data selected when the dialog opened is kept in preselectedBuild. Without
+    // firstTurn the event loop has not yet turned after the frame was shown.
+    bool start(std::function<void(CDriveVersionDlg&)> script = {}, bool firstTurn = true)
     {
         fw::interaction().answerNextModal([this, script](QDialog& dialog) {
             auto& versionDlg = dynamic_cast<CDriveVersionDlg&>(dialog);
@@ -45,7 +46,8 @@ protected:
         app = std::make_unique<CKPXApp>();
         const bool started = app->InitInstance();
         // The first turn of the event loop: what start-up leaves for after the frame is shown.
-        QCoreApplication::processEvents();
+        if (firstTurn)
+            QCoreApplication::processEvents();
         return started;
     }
 
