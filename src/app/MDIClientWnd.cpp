@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QMdiArea>
+#include <QPaintEvent>
 #include <QPainter>
 
 CMDIClientWnd::CMDIClientWnd(QObject* parent)
@@ -18,6 +19,9 @@ bool CMDIClientWnd::SubclassWindow(QMdiArea* area)
     if (!area || m_pArea)
         return false;
     m_pArea = area;
+    // The area fills nothing itself: its viewport is painted here, wholly.
+    m_pArea->setBackground(Qt::NoBrush);
+    m_pArea->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_pArea->viewport()->installEventFilter(this);
     OnSize();
     return true;
@@ -45,22 +49,26 @@ void CMDIClientWnd::OnEraseBkgnd(QPainter& painter, const QSize& client) const
 
 void CMDIClientWnd::OnSize()
 {
-    if (!m_pArea)
-        return;
-    const QSize client = m_pArea->viewport()->size();
-    if (client.isEmpty())
-        return;
-    QPixmap background(client);
-    QPainter painter(&background);
-    OnEraseBkgnd(painter, client);
-    painter.end();
-    m_pArea->setBackground(QBrush(background));
-    m_pArea->viewport()->update();
+    // The bitmap moves with the centre: all of the client is painted again.
+    if (m_pArea)
+        m_pArea->viewport()->update();
 }
 
 bool CMDIClientWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pArea && watched == m_pArea->viewport() && event->type() == QEvent::Resize)
-        OnSize();
+    if (m_pArea && watched == m_pArea->viewport()) {
+        if (event->type() == QEvent::Resize)
+            OnSize();
+        else if (event->type() == QEvent::Paint)
+            paintBackground(static_cast<QPaintEvent&>(*event));
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void CMDIClientWnd::paintBackground(const QPaintEvent& event) const
+{
+    QWidget* viewport = m_pArea->viewport();
+    QPainter painter(viewport);
+    painter.setClipRegion(event.region());
+    OnEraseBkgnd(painter, viewport->size());
 }

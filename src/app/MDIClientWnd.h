@@ -4,10 +4,12 @@
 #include <QPixmap>
 
 class QMdiArea;
+class QPaintEvent;
 class QPainter;
 
-// The MDI client's background: the default fill with the bitmap (resource 316) centred on it.
-// Every size change paints it again so the bitmap stays in the middle.
+// The MDI client's background: the default fill with the bitmap (resource 316) centred on it,
+// painted under the area's windows. Every size change paints it again so the bitmap stays in the
+// middle.
 class CMDIClientWnd : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintBackground(const QPaintEvent& event) const;
+
     QMdiArea* m_pArea = nullptr;
     QPixmap m_bitmap;
 };

@@ -466,6 +466,20 @@ TEST_F(ShellTest, TheBackgroundBitmapIsCentredAndClipped)
         const QPoint centre(c.area.width() / 2, c.area.height() / 2);
         EXPECT_EQ(image.pixel(centre), source.pixel(centre - c.origin));
     }
+
+    // The client area shows it on the fill, at any size of the frame.
+    frame().showNormal();
+    for (const QSize size : {QSize(900, 700), QSize(500, 400)}) {
+        SCOPED_TRACE(size.width());
+        frame().resize(size);
+        QApplication::processEvents();
+        QWidget* viewport = frame().mdiArea()->viewport();
+        const QImage shown = viewport->grab().toImage();
+        const QPoint centre(viewport->width() / 2, viewport->height() / 2);
+        const QPoint origin = client.BitmapOrigin(viewport->size());
+        EXPECT_EQ(shown.pixel(centre), client.bitmap().toImage().pixel(centre - origin));
+        EXPECT_EQ(shown.pixel(1, 1), frame().mdiArea()->palette().color(QPalette::Dark).rgb());
+    }
 }
 
 TEST_F(ShellTest, F9PostsStopOnlyWhileItIsEnabled)
