@@ -189,7 +189,7 @@ TEST_F(GatewayReplies, AnAnswerToAClosedConnectionChangesNothing)
     readRegister();
     ASSERT_TRUE(waitFor([this] { return !peer.received.empty(); }, 5000ms));
     server().Disconnect(); // the command in flight ends as cancelled
-    waitQuietly(200ms);
+    ASSERT_TRUE(postedEventsHandled()) << "the cancel has come";
     EXPECT_EQ(host.offLineCalls, 0);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }

@@ -23,7 +23,7 @@ void TestSession::end()
         return;
     EXPECT_EQ(gwlEndSession(m_session), GWL_OK);
     m_session = nullptr;
-    waitQuietly(std::chrono::milliseconds(20));
+    postedEventsHandled(); // the completions of what the end cancelled
 }
 
 int CompletionLog::callback(std::uint16_t connection, std::uint16_t commandCode, const GwlMessage* reply,

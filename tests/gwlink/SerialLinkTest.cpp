@@ -260,7 +260,7 @@ TEST_F(SerialPeerTest, CompletionsForAnOwnerThatIsGoneAreDropped)
     CompletionLog log;
     ASSERT_EQ(sendCommand(m_session.get(), connection, {GWL_RAW_COMMAND, ReadRequest, 100, 0}, &log), GWL_OK);
     owner.reset();
-    waitQuietly(std::chrono::milliseconds(400));
+    ASSERT_TRUE(postedEventsHandled()) << "a completion of the cancel would have come";
     EXPECT_TRUE(log.completions.empty());
 }
 

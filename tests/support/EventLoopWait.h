@@ -25,6 +25,17 @@ inline bool waitFor(const std::function<bool()>& condition,
     return true;
 }
 
+// Runs the event loop until what was posted to it so far has been handled: a call posted now comes
+// after it.
+inline bool postedEventsHandled(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
+{
+    bool reached = false;
+    QObject marker;
+    QMetaObject::invokeMethod(
+        &marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return waitFor([&reached] { return reached; }, timeout);
+}
+
 // Runs the event loop for the given time.
 inline void waitQuietly(std::chrono::milliseconds time)
 {
