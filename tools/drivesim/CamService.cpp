@@ -243,7 +243,7 @@ void CamService::dump(std::vector<std::string>& lines) const
 {
     std::string numbers;
     for (const auto& [number, profile] : m_store)
-        numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
+        numbers.append(numbers.empty() ? "" : ",").append(std::to_string(number));
     lines.push_back("cam.profiles=" + numbers);
     lines.push_back("cam.steps=" + std::to_string(storedSteps(false)));
     for (const auto& [number, profile] : m_store) {
@@ -252,7 +252,7 @@ void CamService::dump(std::vector<std::string>& lines) const
             std::string value =
                 std::to_string(segment.masterRange) + " " + std::to_string(segment.masterStep);
             for (int16_t step : segment.steps)
-                value += " " + std::to_string(step);
+                value.append(1, ' ').append(std::to_string(step));
             lines.push_back("cam." + std::to_string(number) + "." + std::to_string(s + 1) + "=" + value);
         }
     }

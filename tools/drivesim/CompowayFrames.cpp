@@ -64,10 +64,9 @@ std::string printable(std::string_view frame)
             shown += "{STX}";
         else if (c == kEtx && i + 2 == frame.size())
             shown += "{ETX}";
-        else if (i + 1 == frame.size() && frame.size() > 1 && frame[i - 1] == kEtx)
-            shown += "{" + hexDigits(static_cast<unsigned char>(c), 2) + "}";
-        else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-            shown += "{" + hexDigits(static_cast<unsigned char>(c), 2) + "}";
+        else if ((i + 1 == frame.size() && frame.size() > 1 && frame[i - 1] == kEtx) ||
+                 static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            shown.append(1, '{').append(hexDigits(static_cast<unsigned char>(c), 2)).append(1, '}');
         else
             shown += c;
     }

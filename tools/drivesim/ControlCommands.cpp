@@ -159,7 +159,7 @@ void ControlCommands::dumpSharedState(std::vector<std::string>& out) const
     out.push_back(std::string("transfer=") + transferName(m_state.transfer()));
     std::string traceback;
     for (uint16_t a = kAlarmFirst; a < kAlarmCurrent; ++a)
-        traceback += (a == kAlarmFirst ? "" : " ") + std::to_string(m_state.read(a).value_or(0));
+        traceback.append(a == kAlarmFirst ? "" : " ").append(std::to_string(m_state.read(a).value_or(0)));
     out.push_back("alarm.current=" + std::to_string(m_state.currentAlarm()));
     out.push_back("alarm.traceback=" + traceback);
     for (const auto& [index, variable] : m_state.variables().all())

@@ -76,10 +76,12 @@ std::string TraceRecorderService::setUp(const Request& request, DriveContext& dr
     if (request.mode != kTraceWorkMode)
         return drive.commandError(request, kErrorWorkMode);
     const std::string& tail = request.tail;
-    const auto variable1 = tail.size() == 12 ? hexValue(tail.substr(0, 2)) : std::nullopt;
-    const auto variable2 = tail.size() == 12 ? hexValue(tail.substr(2, 2)) : std::nullopt;
-    const auto ioHigh = tail.size() == 12 ? hexValue(tail.substr(4, 4)) : std::nullopt;
-    const auto multiple = tail.size() == 12 ? hexValue(tail.substr(8, 4)) : std::nullopt;
+    if (tail.size() != 12)
+        return drive.commandError(request, kErrorBadArgument);
+    const auto variable1 = hexValue(tail.substr(0, 2));
+    const auto variable2 = hexValue(tail.substr(2, 2));
+    const auto ioHigh = hexValue(tail.substr(4, 4));
+    const auto multiple = hexValue(tail.substr(8, 4));
     if (!variable1 || !variable2 || !ioHigh || !multiple)
         return drive.commandError(request, kErrorBadArgument);
     if (*variable1 > 5 || *variable2 > 5 || *multiple == 0)

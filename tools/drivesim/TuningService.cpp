@@ -232,9 +232,9 @@ std::string TuningService::progressReply(const Request& request, DriveContext& d
         const size_t last = m_session ? kTunedRegisters.size() - 1 : 0;
         answer = {m_session ? '2' : '0', last, currentValue(last, drive.state())};
     }
-    const std::string data = std::string(1, answer.state) +
-                             hexDigits(kTunedRegisters.at(answer.row) & 0x0FFFu, 3) +
-                             hexDigits(answer.value, 4);
+    std::string data(1, answer.state);
+    data += hexDigits(kTunedRegisters.at(answer.row) & 0x0FFFu, 3);
+    data += hexDigits(answer.value, 4);
     return drive.finish(
         commandReplyBody(drive.node(), '6', request.id, hexDigits(kProgressCommand, 2), data));
 }
