@@ -3,7 +3,6 @@
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
-#include "res/ResourceIds.h"
 
 CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent)
     : fw::Dialog(parent)
@@ -11,8 +10,7 @@ CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Terminal"));
     BuildWindow();
-    connect(&engine, &comm::TerminalEngine::requestSent, this,
-            [this](const QString& request) { SetDlgItemText(res::IDC_TERMINAL_REQUEST, request); });
+    connect(&engine, &comm::TerminalEngine::requestSent, this, &CTerminalDlg::ShowRequest);
 }
 
 CTerminalDlg::~CTerminalDlg() = default;

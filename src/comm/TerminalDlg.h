@@ -52,6 +52,8 @@ public:
     // most kTrafficLimit characters.
     void AppendTraffic(const QString& text);
     QString TrafficText() const;
+    // The request field shows the request in flight (a hidden window takes the last one when shown).
+    void ShowRequest(const QString& request);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,4 +75,6 @@ private:
     // The traffic while the window is hidden: it goes into the box when the window is shown, so that
     // a hidden box is not laid out again for every few characters on the line.
     std::optional<QString> m_hiddenTraffic;
+    // Likewise the last request sent while the window is hidden.
+    std::optional<QString> m_hiddenRequest;
 };

@@ -148,7 +148,16 @@ void CTerminalDlg::OnSend()
 {
     m_engine.SetRequestTag(comm::kTerminalTag);
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
-    m_pRequestEdit->setText(m_engine.RequestInFlight());
+    ShowRequest(m_engine.RequestInFlight());
+}
+
+void CTerminalDlg::ShowRequest(const QString& request)
+{
+    if (!isVisible()) {
+        m_hiddenRequest = request;
+        return;
+    }
+    m_pRequestEdit->setText(request);
 }
 
 void CTerminalDlg::OnCalcDec()
@@ -192,6 +201,10 @@ void CTerminalDlg::AppendTraffic(const QString& text)
 void CTerminalDlg::showEvent(QShowEvent* event)
 {
     fw::Dialog::showEvent(event);
+    if (m_hiddenRequest) {
+        m_pRequestEdit->setText(*m_hiddenRequest);
+        m_hiddenRequest.reset();
+    }
     if (!m_hiddenTraffic)
         return;
     m_pTraffic->setPlainText(*m_hiddenTraffic);

@@ -3,6 +3,7 @@
 #include "TerminalTestHost.h"
 
 #include "comm/ReplyDispatcher.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalDlg.h"
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
@@ -93,6 +94,29 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
     EXPECT_EQ(engine.Queue().size(), 1u);
     EXPECT_EQ(host.requestTag, 4);
+}
+
+TEST_F(TerminalWindow, RequestFieldShowsTheRequestOnTheLine)
+{
+    // A hidden window puts the last request into its field when it is shown.
+    struct Case
+    {
+        bool shown;
+        const char* address;
+    };
+    for (const Case& c : {Case{true, "2004"}, Case{false, "2005"}}) {
+        SCOPED_TRACE(c.shown ? "shown" : "hidden");
+        terminal.setVisible(c.shown);
+        engine.StartEngine();
+        engine.SetRequestTag(comm::kTerminalTag);
+        engine.SendDriveRequest(c.address, QStringLiteral("0000"), 0);
+        engine.OnTimer(comm::TerminalEngine::kTimerId);
+        ASSERT_FALSE(engine.LineIdle()) << "the request went out";
+        terminal.show();
+        EXPECT_EQ(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST), engine.RequestInFlight());
+        EXPECT_TRUE(engine.RequestInFlight().startsWith(QStringLiteral("W10") + c.address));
+        engine.StopEngine();
+    }
 }
 
 TEST_F(TerminalWindow, TrafficBoxErasesBackspacesBreaksLinesAndKeepsItsSize)

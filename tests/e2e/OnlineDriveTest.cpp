@@ -349,6 +349,7 @@ TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 4);
     ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    terminal.show(); // the hidden window's fields take the traffic when it opens
     EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
     EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();
 }
