@@ -145,6 +145,18 @@ void TerminalEngine::SendCommandRequest(int command, const QString& tail, int /*
 void TerminalEngine::Enqueue(const QString& text, const QString& echo, const OwnerRef& owner)
 {
     m_queue.push_back({text, m_state.m_nRequestTag, ReplyKey::Of(text, echo), owner});
+    // A request for a free line leaves once the caller is done, not on the next tick.
+    if (!m_bSendPosted && m_bLineIdle && !m_bDispatchPending && m_tickTimer.isActive()) {
+        m_bSendPosted = true;
+        QMetaObject::invokeMethod(this, &TerminalEngine::SendIfFree, Qt::QueuedConnection);
+    }
+}
+
+void TerminalEngine::SendIfFree()
+{
+    m_bSendPosted = false;
+    if (m_tickTimer.isActive() && CanSend())
+        SendFront();
 }
 
 bool TerminalEngine::SendDriveRequestFirst(const QString& address, const QString& data, int mode,

@@ -24,7 +24,8 @@ class TerminalEngineHost;
 
 // Carries every exchange with the drive. Requests wait in one first-in first-out queue with their
 // request tags (an urgent one can be put first); at most one is on the line. A 10 ms tick sends the next
-// request when the line is free and re-sends the one in flight when its answer does not come; the serial
+// request when the line is free and re-sends the one in flight when its answer does not come (a request
+// queued for a free line, or by a reply's handlers, leaves without waiting for it); the serial
 // control's receive events collect the reply up to its CR and hand it to the host's dispatcher.
 //
 // A line that ends in CR is taken as the answer only when a request is in flight, the reply answers it
@@ -139,6 +140,7 @@ private:
     bool AnswersRequestInFlight(const QString& reply);
     void AcceptReply(const QString& reply, bool error);
     void FreeLine();
+    void SendIfFree();
     void LogReply(const QString& reply);
     void OnDeviceLost();
     bool OnLibraryPath() const;
@@ -156,6 +158,7 @@ private:
     bool m_bFrontInFlight = false;     // the queue's front is the request in flight
     bool m_bDispatchPending = false;   // a reply was dispatched; its posted events are not yet handled
     bool m_bInFlightAbandoned = false; // the owner of the request on the line dropped it
+    bool m_bSendPosted = false;        // a request queued for a free line is about to leave
     TerminalRequest m_inFlight;
     int m_nRetries = 0;
     int m_nTicks = 0;
