@@ -39,6 +39,9 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgressHost& host, QWidget* 
     m_pProgress->setTextVisible(false);
     form.AddControl(res::IDC_TRANSFER_PROGRESS, m_pProgress);
     form.AddButtonRow({{fw::IDCANCEL, QStringLiteral("Cancel")}});
+    m_paintTimer.setSingleShot(true);
+    m_paintTimer.setInterval(kPaintIntervalMs);
+    connect(&m_paintTimer, &QTimer::timeout, this, &CTransferProgressDlg::paintSteps);
     SetAutoDelete(true);
 }
 
@@ -76,11 +79,18 @@ int CTransferProgressDlg::rangeUpperBound() const
 
 void CTransferProgressDlg::StepIt()
 {
-    // The bar is painted with the window's next paint rather than at once: the step is taken between a
-    // reply and the next request, which should not wait for it.
-    m_pProgress->setUpdatesEnabled(false);
+    // The step is taken between a reply and the next request, which should not wait for a paint; the
+    // steps of the next few milliseconds are painted together.
+    if (!m_paintTimer.isActive()) {
+        m_pProgress->setUpdatesEnabled(false);
+        m_paintTimer.start();
+    }
     m_pProgress->setValue(std::min(m_pProgress->value() + 1, m_pProgress->maximum()));
-    m_pProgress->setUpdatesEnabled(true);
+}
+
+void CTransferProgressDlg::paintSteps()
+{
+    m_pProgress->setUpdatesEnabled(true); // paints the bar with the window's next paint
 }
 
 QString CTransferProgressDlg::DirectionText() const

@@ -3,6 +3,7 @@
 #include "fw/Dialog.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -59,6 +60,8 @@ public:
     static constexpr int kParameterTransferTag = 1;
     static constexpr int kProgramTransferTag = 2;
     static constexpr int kCamTransferTag = 13;
+    // The bar is painted at most this often; a fast line steps it several hundred times a second.
+    static constexpr int kPaintIntervalMs = 40;
 
     CTransferProgressDlg(TransferProgressHost& host, QWidget* mainFrame,
                          Placement placement = Placement::Normal);
@@ -70,7 +73,8 @@ public:
     void OnCancel() override;
     // Ends whatever transfer runs: resets the owner's transfer state and destroys the window.
     void EndTransfer();
-    // One reply more; the bar stays at its end once it is full.
+    // One reply more; the bar stays at its end once it is full. The value changes at once; the bar
+    // shows it with its next paint, at most kPaintIntervalMs later.
     void StepIt();
 
     QProgressBar* ProgressBar() const { return m_pProgress; }
@@ -78,9 +82,11 @@ public:
 
 private:
     int rangeUpperBound() const;
+    void paintSteps();
 
     TransferProgressHost& m_host;
     QWidget* m_pMainFrame = nullptr;
     QProgressBar* m_pProgress = nullptr;
+    QTimer m_paintTimer; // single shot: steps taken since the last paint wait for it
     bool m_bEnded = false;
 };

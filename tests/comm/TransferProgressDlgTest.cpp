@@ -1,6 +1,8 @@
 #include "comm/TransferProgressDlg.h"
+#include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -106,6 +108,46 @@ TEST_F(TransferProgress, StepsOncePerReplyAndStopsAtTheEnd)
     for (int i = 0; i < 5; ++i)
         window->StepIt();
     EXPECT_EQ(window->ProgressBar()->value(), 3);
+    window->EndTransfer();
+}
+
+// The values the bar showed when it was painted.
+class PaintedValues : public QObject
+{
+public:
+    explicit PaintedValues(QProgressBar& bar)
+        : m_bar(bar)
+    {
+        bar.installEventFilter(this);
+    }
+
+    QList<int> values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_bar && event->type() == QEvent::Paint)
+            values << m_bar.value();
+        return false;
+    }
+
+private:
+    QProgressBar& m_bar;
+};
+
+TEST_F(TransferProgress, PaintsTheLastStepOfABurst)
+{
+    owner.parameterRows = 20;
+    CTransferProgressDlg* window = open();
+    PaintedValues painted(*window->ProgressBar());
+    for (int i = 0; i < 5; ++i) {
+        window->StepIt();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(window->ProgressBar()->value(), 6) << "each step counts at once";
+    EXPECT_TRUE(waitFor([&] { return !painted.values.isEmpty() && painted.values.back() == 6; }))
+        << "the bar is painted with the last step";
+    EXPECT_TRUE(window->ProgressBar()->updatesEnabled());
     window->EndTransfer();
 }
 
