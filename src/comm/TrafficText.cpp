@@ -44,7 +44,8 @@ QString AppendTrafficText(QString box, const QString& text)
     const TrafficEdit edit = PlanAppend(box.size(), text);
     box.remove(0, edit.dropFront);
     box.chop(edit.eraseBack);
-    return box + edit.added;
+    box += edit.added; // in place: the box is not copied for each few characters
+    return box;
 }
 
 void AppendTrafficText(QTextDocument& box, const QString& text)
