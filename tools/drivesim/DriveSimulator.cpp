@@ -37,17 +37,19 @@ void DriveSimulator::tick()
 
 void DriveSimulator::onReceived(const QByteArray& bytes)
 {
+    // The wire time of a request counts from its arrival, not from when the simulator is done with it.
+    const qint64 receivedNs = m_clock.nsecsElapsed();
     for (const CompowayInput::Piece& piece : m_input.take(bytes)) {
         if (piece.frame)
-            handleFrame(piece.bytes);
+            handleFrame(piece.bytes, receivedNs);
         else
-            handleRequest(piece.bytes);
+            handleRequest(piece.bytes, receivedNs);
     }
     if (m_input.pending() > kMaxRequestLength)
         m_transcript.note("input without CR discarded: " + m_input.discard().left(32) + "...");
 }
 
-void DriveSimulator::handleRequest(const QByteArray& line)
+void DriveSimulator::handleRequest(const QByteArray& line, qint64 receivedNs)
 {
     m_transcript.received(line);
     tick();
@@ -57,13 +59,12 @@ void DriveSimulator::handleRequest(const QByteArray& line)
         return;
     }
     // The request's own characters took their time on the wire before the drive could answer.
-    const qint64 now = m_clock.nsecsElapsed();
-    const qint64 due = now + (line.size() + 1) * m_timing.characterNanoseconds() +
+    const qint64 due = receivedNs + (line.size() + 1) * m_timing.characterNanoseconds() +
                        static_cast<qint64>(m_faults.replyDelayMs + lateness()) * kNsPerMs;
     queueReply(QByteArray::fromStdString(*reply), due);
 }
 
-void DriveSimulator::handleFrame(const QByteArray& frame)
+void DriveSimulator::handleFrame(const QByteArray& frame, qint64 receivedNs)
 {
     m_transcript.received(QByteArray::fromStdString(compoway::printable(frame.toStdString())));
     tick();
@@ -72,7 +73,7 @@ void DriveSimulator::handleFrame(const QByteArray& frame)
         m_transcript.note("no reply");
         return;
     }
-    const qint64 due = m_clock.nsecsElapsed() + frame.size() * m_timing.characterNanoseconds() +
+    const qint64 due = receivedNs + frame.size() * m_timing.characterNanoseconds() +
                        static_cast<qint64>(m_faults.replyDelayMs + lateness()) * kNsPerMs;
     queueReply(QByteArray::fromStdString(*response), due,
                QByteArray::fromStdString(compoway::printable(*response)));

@@ -50,8 +50,9 @@ private:
     };
 
     void onReceived(const QByteArray& bytes);
-    void handleRequest(const QByteArray& line);
-    void handleFrame(const QByteArray& frame);
+    // receivedNs: when the bytes that completed it were read from the line.
+    void handleRequest(const QByteArray& line, qint64 receivedNs);
+    void handleFrame(const QByteArray& frame, qint64 receivedNs);
     // logged: the reply as the transcript shows it (the reply itself when empty).
     // The extra time of a late reply (the slow fault), 0 for one on time.
     int lateness();
