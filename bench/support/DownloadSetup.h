@@ -6,6 +6,7 @@
 #include "app/DriveVersionDlg.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
+#include "comm/TerminalEngine.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CommandRouter.h"
 #include "fw/DocTemplate.h"
@@ -33,15 +34,17 @@
 
 namespace bench {
 
-// Runs the event loop until the condition holds. It sleeps between events (a 1 ms timer wakes it to
-// look again) instead of spinning, so that the program and the simulated drive keep the processor.
+// Runs the event loop until the condition holds, looking again after each event it handles. It sleeps
+// until the next event instead of spinning, so that the program and the simulated drive keep the
+// processor; a timer wakes it now and then only to see whether the time is up (a faster one would take
+// the processor from them many times per exchange).
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
+    constexpr int kDeadlineCheckMs = 50;
     QElapsedTimer clock;
     clock.start();
     QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(1);
+    wake.start(kDeadlineCheckMs);
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return false;
@@ -149,6 +152,14 @@ public:
         return -1;
     }
 
+    // Waits until no request is queued or on the line: what follows one run (the status request after a
+    // download) is not timed with the next. False when the line does not settle.
+    bool lineSettled()
+    {
+        const comm::TerminalEngine& engine = m_frame->Session().Engine();
+        return waitFor([&engine] { return engine.LineIdle() && engine.Queue().empty(); }, 10000);
+    }
+
     // One whole download after the wizard (every row written); false when it does not end.
     bool download()
     {
@@ -220,11 +231,11 @@ inline void TimeRuns(benchmark::State& state, double wireSeconds, const std::fun
         state.counters["raw_time_per_wire"] = rawTotal / double(state.iterations()) / wireSeconds;
 }
 
-// Times whole parameter downloads.
+// Times whole parameter downloads, each begun on a quiet line.
 inline void TimeDownloads(benchmark::State& state, DownloadSetup& setup, double wireSeconds)
 {
     TimeRuns(
-        state, wireSeconds, [&setup] { return setup.download(); }, {},
+        state, wireSeconds, [&setup] { return setup.download(); }, [&setup] { return setup.lineSettled(); },
         [&setup] { return setup.driveLateSeconds(); });
 }
 
