@@ -10,6 +10,7 @@
 #include "comm/ParameterUpload.h"
 #include "comm/TerminalEngine.h"
 #include "fw/CommandRouter.h"
+#include "fw/Interaction.h"
 #include "res/ResourceIds.h"
 #include "support/EventLoopWait.h"
 
@@ -113,7 +114,15 @@ protected:
     bool goOnLine()
     {
         command(res::ID_COMM_ONLINE);
-        return waitFor([this] { return frame->Session().State().m_bOnLine; });
+        if (waitFor([this] { return frame->Session().State().m_bOnLine; }))
+            return true;
+        ADD_FAILURE() << "not on-line; shown: " << fw::interaction().shownTexts().join(u'|').toStdString()
+                      << "; the drive's transcript ends: "
+                      << drive->transcript()
+                             .mid(std::max<qsizetype>(0, drive->transcript().size() - 12))
+                             .join(u'|')
+                             .toStdString();
+        return false;
     }
     // Until nothing is queued or on the line; what the caller then does before the event loop runs
     // again reaches the drive before the next status poll.
