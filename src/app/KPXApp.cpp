@@ -41,6 +41,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const QString kProductName = QStringLiteral("Quintaver");
@@ -125,9 +127,17 @@ bool CKPXApp::InitInstance()
     CDriveVersionDlg driveVersion;
     driveVersion.DoModal();
 
-    if (!openDatabase(warmUp))
-        return false;
-    loadTables();
+    // The connection opened beside the frame is kept when the dialog chose that database: the key is
+    // derived once, and its tables are already read.
+    if (std::optional<StartupWarmUp::OpenedDatabase> opened =
+            warmUp.TakeDatabase(m_szAppFolder + m_strDBName)) {
+        m_pDB = std::move(opened->database);
+        takeTables(opened->tables);
+    } else {
+        if (!openDatabase())
+            return false;
+        loadTables();
+    }
     // The hidden Chart, Variables and Terminal windows, the workspace's panes and the gateway layer are
     // not needed by the first paint: they are made once the event loop has shown the frame (or on first
     // use, whichever comes first).
@@ -290,14 +300,8 @@ bool CKPXApp::createMainFrame()
     return true;
 }
 
-bool CKPXApp::openDatabase(StartupWarmUp& warmUp)
+bool CKPXApp::openDatabase()
 {
-    // The connection opened beside the frame is kept when the dialog chose that database: the key is
-    // derived once.
-    if (std::unique_ptr<platform::Database> opened = warmUp.TakeDatabase(m_szAppFolder + m_strDBName)) {
-        m_pDB = std::move(opened);
-        return true;
-    }
     try {
         m_pDB->Open(m_szAppFolder + m_strDBName, false, false, QString::fromLatin1(res::kDatabaseConnect));
     } catch (const platform::DaoException& exception) {
@@ -321,6 +325,17 @@ void CKPXApp::EnsureChartWindow()
         document->SetTitle(TranslateText(QStringLiteral("Chart")));
     fw::ShowWindow(frame->m_pChartFrame, fw::SW_SHOWNORMAL);
     frame->m_pChartFrame->ActivateFrame(fw::SW_HIDE);
+}
+
+void CKPXApp::takeTables(StartupTables& tables)
+{
+    *m_pCommandList = std::move(tables.commands);
+    m_errorTable = std::move(tables.errors);
+    m_alarmTable = std::move(tables.alarms);
+    m_strDBVersion = std::move(tables.dbVersion);
+    m_strBuild = std::move(tables.build);
+    m_strProductVersion = std::move(tables.productVersion);
+    tables.ShowReports();
 }
 
 void CKPXApp::loadTables()

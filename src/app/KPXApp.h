@@ -23,6 +23,7 @@ class Database;
 }
 class CMainFrame;
 class StartupWarmUp;
+struct StartupTables;
 
 // The application object: starts the program (templates, main frame, drive-version choice,
 // parameter database, Chart window, database tables), holds what every window reads through
@@ -143,9 +144,10 @@ private:
     fw::DocTemplate* findTemplate(const QString& docName);
     void addDocTemplates();
     bool createMainFrame();
-    bool openDatabase(StartupWarmUp& warmUp);
-
+    bool openDatabase();
+    // The start-up tables read on the main thread, or taken from the worker that read them.
     void loadTables();
+    void takeTables(StartupTables& tables);
 
     QString m_strHelpFilePath;
     QString m_strProjectPath;

@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 
+#include <utility>
+
 StartupWarmUp::StartupWarmUp()
     : m_displayWorker([] { (void)QFontDatabase::families(); })
 {}
@@ -19,13 +21,15 @@ void StartupWarmUp::OpenDatabase(const QString& databasePath, const QString& con
 {
     join(m_databaseWorker);
     m_databaseWorker = std::thread([this, databasePath, connect] {
-        auto database = std::make_unique<platform::Database>();
+        OpenedDatabase opened{std::make_unique<platform::Database>(), {}};
         try {
-            database->Open(databasePath, false, true, connect);
-            m_database = std::move(database);
+            opened.database->Open(databasePath, false, true, connect);
         } catch (const platform::DaoException&) {
             // Opened again, and reported, by the caller.
+            return;
         }
+        opened.tables.Load(*opened.database);
+        m_opened = std::move(opened);
     });
 }
 
@@ -35,10 +39,10 @@ void StartupWarmUp::join(std::thread& worker)
         worker.join();
 }
 
-std::unique_ptr<platform::Database> StartupWarmUp::TakeDatabase(const QString& path)
+std::optional<StartupWarmUp::OpenedDatabase> StartupWarmUp::TakeDatabase(const QString& path)
 {
     join(m_databaseWorker);
-    if (!m_database || m_database->GetName() != platform::Database::FileName(path))
-        return nullptr;
-    return std::move(m_database);
+    if (!m_opened || m_opened->database->GetName() != platform::Database::FileName(path))
+        return std::nullopt;
+    return std::exchange(m_opened, std::nullopt);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/StartupTables.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -12,7 +15,7 @@ class Database;
 // Start-up work that the frame does not need at once, done on worker threads while the frame is being
 // built: the font database (the first text needs it; the library guards it with its own lock, so the
 // frame waits for what is not done yet), and the parameter database that the drive-version dialog is
-// expected to choose (needed after the dialog).
+// expected to choose, with the tables read from it (needed after the dialog).
 class StartupWarmUp
 {
 public:
@@ -22,16 +25,22 @@ public:
     StartupWarmUp(const StartupWarmUp&) = delete;
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
-    // Starts opening the database with the connect string of the program.
+    struct OpenedDatabase
+    {
+        std::unique_ptr<platform::Database> database;
+        StartupTables tables;
+    };
+
+    // Starts opening the database with the connect string of the program and loading its tables.
     void OpenDatabase(const QString& databasePath, const QString& connect);
-    // The database opened by the worker when it is the file that path opens; null otherwise (the caller
-    // then opens it itself and reports what fails).
-    std::unique_ptr<platform::Database> TakeDatabase(const QString& path);
+    // The database opened by the worker, with its tables, when it is the file that path opens; nothing
+    // otherwise (the caller then opens it itself and reports what fails).
+    std::optional<OpenedDatabase> TakeDatabase(const QString& path);
 
 private:
     static void join(std::thread& worker);
 
     std::thread m_displayWorker;
-    std::unique_ptr<platform::Database> m_database; // set by its worker
+    std::optional<OpenedDatabase> m_opened; // set by its worker
     std::thread m_databaseWorker;
 };

@@ -52,7 +52,7 @@ void showTableFull(int kept, int read)
     fw::interaction().messageBox(text);
 }
 
-void loadCodeTable(Database& db, const CodeTableSource& source, ErrorTable& table)
+void loadCodeTable(Database& db, const CodeTableSource& source, ErrorTable& table, const ShowReport& show)
 {
     table = ErrorTable{};
     int kept = 0;
@@ -70,22 +70,22 @@ void loadCodeTable(Database& db, const CodeTableSource& source, ErrorTable& tabl
             }
         }
     } catch (const DaoException& exception) {
-        ReportDaoException(exception);
+        show([exception] { ReportDaoException(exception); });
     }
     if (kept == kCodeTableRowCap)
-        showTableFull(kept, read);
+        show([kept, read] { showTableFull(kept, read); });
 }
 
 } // namespace
 
-void LoadErrorMessages(Database& db, ErrorTable& table)
+void LoadErrorMessages(Database& db, ErrorTable& table, const ShowReport& show)
 {
-    loadCodeTable(db, kErrorMessages, table);
+    loadCodeTable(db, kErrorMessages, table, show);
 }
 
-void LoadAlarms(Database& db, ErrorTable& table)
+void LoadAlarms(Database& db, ErrorTable& table, const ShowReport& show)
 {
-    loadCodeTable(db, kAlarms, table);
+    loadCodeTable(db, kAlarms, table, show);
 }
 
 std::optional<QString> FindCodeText(const ErrorTable& table, int code)
@@ -99,7 +99,8 @@ std::optional<QString> FindCodeText(const ErrorTable& table, int code)
     return std::nullopt;
 }
 
-void ReadVersions(Database& db, QString& dbVersion, QString& build, QString& productVersion)
+void ReadVersions(Database& db, QString& dbVersion, QString& build, QString& productVersion,
+                  const ShowReport& show)
 {
     try {
         const std::unique_ptr<Recordset> rs = db.OpenRecordset(kVersionsQuery);
@@ -109,7 +110,7 @@ void ReadVersions(Database& db, QString& dbVersion, QString& build, QString& pro
         build = VariantToText(rs->GetFieldValue(1));
         productVersion = VariantToText(rs->GetFieldValue(2));
     } catch (const DaoException& exception) {
-        ReportDaoException(exception);
+        show([exception] { ReportDaoException(exception); });
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/LoadReport.h"
+
 #include <QString>
 
 #include <array>
@@ -27,16 +29,18 @@ using ErrorTable = std::array<ErrorTableEntry, kCodeTableSize>;
 
 // Fill the table from ErrorMessages or Alarms: at most 255 rows, always followed by
 // an entry with code -1. A full table is announced with "Loaded %d of %d total
-// records"; a database failure is reported and the rows read before it are kept.
-void LoadErrorMessages(platform::Database& db, ErrorTable& table);
-void LoadAlarms(platform::Database& db, ErrorTable& table);
+// records"; a database failure is reported and the rows read before it are kept. Both reports go
+// through show.
+void LoadErrorMessages(platform::Database& db, ErrorTable& table, const ShowReport& show = ShowNow);
+void LoadAlarms(platform::Database& db, ErrorTable& table, const ShowReport& show = ShowNow);
 
 // Text of the first entry with the code, scanning until the ending entry.
 std::optional<QString> FindCodeText(const ErrorTable& table, int code);
 
 // First row of Versions: Database, Build and Pelnorix as text. The strings are left
 // as they are when the table is empty and keep what was read when a failure
-// interrupts.
-void ReadVersions(platform::Database& db, QString& dbVersion, QString& build, QString& productVersion);
+// interrupts; the failure is reported through show.
+void ReadVersions(platform::Database& db, QString& dbVersion, QString& build, QString& productVersion,
+                  const ShowReport& show = ShowNow);
 
 } // namespace comm

@@ -100,8 +100,9 @@ void readArgumentRow(const Recordset& rs, CommandListRecord& out)
 class ArgumentRecords
 {
 public:
-    explicit ArgumentRecords(Database& db)
+    ArgumentRecords(Database& db, const ShowReport& show)
         : m_db(db)
+        , m_show(show)
     {}
 
     CommandListRecord Find(const QString& argName)
@@ -139,7 +140,7 @@ private:
             readArgumentRow(rs, entry.record);
         } catch (const DaoException& exception) {
             entry.ended = true;
-            ReportDaoException(exception);
+            m_show([exception] { ReportDaoException(exception); });
         }
     }
 
@@ -151,11 +152,12 @@ private:
             for (; !rs->IsEOF(); rs->MoveNext())
                 readRow(*rs);
         } catch (const DaoException& exception) {
-            ReportDaoException(exception);
+            m_show([exception] { ReportDaoException(exception); });
         }
     }
 
     Database& m_db;
+    const ShowReport& m_show;
     bool m_loaded = false;
     QHash<QString, Entry> m_records;
 };
@@ -182,18 +184,18 @@ CommandDefinition readCommandRow(ArgumentRecords& arguments, const Recordset& rs
 
 } // namespace
 
-void LoadCommands(Database& db, QList<CommandDefinition>& catalogue)
+void LoadCommands(Database& db, QList<CommandDefinition>& catalogue, const ShowReport& show)
 {
     catalogue.clear();
     try {
         const std::unique_ptr<Recordset> rs = db.OpenRecordset(kCommandsQuery);
-        ArgumentRecords arguments(db);
+        ArgumentRecords arguments(db, show);
         for (int seen = 0; !rs->IsEOF() && seen < kCommandRowCap; ++seen) {
             catalogue.append(readCommandRow(arguments, *rs));
             rs->MoveNext();
         }
     } catch (const DaoException& exception) {
-        ReportDaoException(exception);
+        show([exception] { ReportDaoException(exception); });
     }
 }
 

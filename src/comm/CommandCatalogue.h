@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/CommandDefinition.h"
+#include "comm/LoadReport.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +17,9 @@ namespace comm {
 inline constexpr int kCommandRowCap = 200;
 
 // Empties the catalogue and fills it from the Commands table in name order, at
-// most 200 commands, each with its argument records.
-void LoadCommands(platform::Database& db, QList<CommandDefinition>& catalogue);
+// most 200 commands, each with its argument records. Failures are reported through show.
+void LoadCommands(platform::Database& db, QList<CommandDefinition>& catalogue,
+                  const ShowReport& show = ShowNow);
 
 // Fills out from the Command Arguments row(s) named argName; a later row overwrites
 // an earlier one. A failure ends this argument only.

@@ -144,6 +144,53 @@ TEST_F(StartupTest, AFullErrorTableIsAnnouncedWithTheRowsKeptAndRead)
     }
 }
 
+// The reports of the table loads come after the dialog, in the order of the tables, whether the tables
+// were read beside the building of the frame (the database the dialog offered) or after the dialog
+// (another one chosen).
+TEST_F(StartupTest, TheTableLoadsReportInTheOrderOfTheTables)
+{
+    QString fullAlarms;
+    for (int code = 1; code <= 260; ++code)
+        fullAlarms += QString("INSERT INTO Alarms VALUES (%1, 'Alarm %1');\n").arg(code);
+    const struct
+    {
+        const char* name;
+        QString rows;
+        QStringList firstReports; // the start of each report, in order
+    } cases[] = {
+        {"both tables full",
+         errorRows(300) + fullAlarms,
+         {"Loaded 255 of 300 total records", "Loaded 255 of 260 total records"}},
+        {"no alarm table",
+         errorRows(300) + "DROP TABLE Alarms;\n",
+         {"Loaded 255 of 300 total records", "no such table: Alarms   (3000)"}},
+    };
+    const struct
+    {
+        const char* name;
+        QString database;
+        int build;
+    } choices[] = {{"offered database", "Quintaver.mdb", 320},
+                   {"another database", "Quintaver_300.mdb", 300}};
+    for (const auto& c : cases) {
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(std::string(c.name) + ", " + choice.name);
+            freshFolder();
+            buildDatabase(choice.database, c.rows);
+            fw::interaction().reset();
+            ASSERT_TRUE(start(choose(choice.build)));
+            EXPECT_TRUE(app->m_pDB->GetName().endsWith("/" + choice.database));
+            const QStringList shown = fw::interaction().shownTexts();
+            ASSERT_EQ(shown.size(), c.firstReports.size()) << shown.join("|").toStdString();
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                EXPECT_TRUE(shown[i].startsWith(c.firstReports[i])) << shown[i].toStdString();
+            EXPECT_EQ(app->m_errorTable[254].code, 255);
+            EXPECT_EQ(app->m_strBuild, "320");
+            stop();
+        }
+    }
+}
+
 TEST_F(StartupTest, AnEmptyVersionsTableLeavesTheVersionStringsEmpty)
 {
     buildDatabase("Quintaver.mdb", "INSERT INTO ErrorMessages VALUES (1, 'One');\n");
