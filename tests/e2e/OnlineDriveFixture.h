@@ -13,6 +13,7 @@
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
 #include "support/EventLoopWait.h"
+#include "support/FatalFailure.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,7 +76,15 @@ protected:
 
     // Starts the drive with its extra arguments (and registers "ADDR=VALUE" lines), maps COM1 to it
     // and starts the program set for the build (300 by default).
-    void startWith(QStringList driveArguments, const QByteArray& registers = {}, int programBuild = 300)
+    void startWith(const QStringList& driveArguments, const QByteArray& registers = {},
+                   int programBuild = 300)
+    {
+        startDriveAndProgram(driveArguments, registers, programBuild);
+        // Nothing of a test goes on without them: the test ends here instead of in a crash that would end
+        // the other cases of the process too.
+        EndTestOnFatalFailure("the simulated drive or the program did not start");
+    }
+    void startDriveAndProgram(QStringList driveArguments, const QByteArray& registers, int programBuild)
     {
         if (!registers.isEmpty()) {
             folder->writeFile("registers.txt", registers);

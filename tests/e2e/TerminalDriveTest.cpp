@@ -7,6 +7,7 @@
 #include "fw/Interaction.h"
 #include "platform/PortTable.h"
 #include "support/EventLoopWait.h"
+#include "support/FatalFailure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,11 @@ protected:
     void SetUp() override { start({}); }
 
     void start(const QStringList& driveArguments)
+    {
+        startDriveAndEngine(driveArguments);
+        EndTestOnFatalFailure("the simulated drive or the engine did not start");
+    }
+    void startDriveAndEngine(const QStringList& driveArguments)
     {
         fw::interaction().reset();
         m_drive = std::make_unique<DriveProcess>(driveArguments);

@@ -3,6 +3,7 @@
 #include "AnalysisDialogFixture.h"
 
 #include "drivesim/DriveProcess.h"
+#include "support/FatalFailure.h"
 #include "support/TestAppFolder.h"
 
 #include "controls/VSFlexGrid.h"
@@ -48,6 +49,11 @@ class MechanicalAnalysisDriveTest : public AnalysisDialogFixture
 protected:
     // The drive on COM7 of the program's INI file, and the window connected to it.
     void connectTo(const QStringList& driveArguments = {})
+    {
+        connectWindowTo(driveArguments);
+        EndTestOnFatalFailure("the simulated drive did not start or the window did not connect");
+    }
+    void connectWindowTo(const QStringList& driveArguments)
     {
         drive = std::make_unique<DriveProcess>(driveArguments);
         ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();

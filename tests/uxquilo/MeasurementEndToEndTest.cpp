@@ -2,6 +2,7 @@
 // pseudo-terminal, through the session the program uses.
 #include "drivesim/DriveProcess.h"
 #include "support/EventLoopWait.h"
+#include "support/FatalFailure.h"
 #include "support/TestAppFolder.h"
 
 #include "loader/AnalysisSession.h"
@@ -58,6 +59,11 @@ class MeasurementEndToEndTest : public testing::Test
 {
 protected:
     void startDrive(const QStringList& arguments = {}, bool connect = true)
+    {
+        startDriveAndSession(arguments, connect);
+        EndTestOnFatalFailure("the simulated drive or the library session did not start");
+    }
+    void startDriveAndSession(const QStringList& arguments, bool connect)
     {
         drive = std::make_unique<DriveProcess>(arguments);
         ASSERT_TRUE(drive->startError().isEmpty()) << drive->startError().toStdString();
