@@ -171,6 +171,15 @@ protected:
         fw::interaction().reset();
     }
 
+    // Where a chart of this size lands on the page, in points: scaled to the printable part as far as its
+    // proportions allow, at its top, in the middle across.
+    QRectF chartOnPage(const QSize& chart) const
+    {
+        const double scale = std::min(printable.width() / chart.width(), printable.height() / chart.height());
+        const QSizeF size = QSizeF(chart) * scale;
+        return {QPointF(printable.left() + (printable.width() - size.width()) / 2, printable.top()), size};
+    }
+
     CMainFrame* frame = nullptr;
     QRectF printable;
 };
@@ -214,10 +223,8 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
 
         const pdfwords::Page page = pdfwords::readFirstPage(pdf);
         ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
-        // The chart fills the page's printable part as far as its proportions allow.
-        const double scale =
-            std::min(printable.width() / screen.chart.width(), printable.height() / screen.chart.height());
-        const QSizeF onPage = QSizeF(screen.chart) * scale;
+        const QRectF onPage = chartOnPage(screen.chart);
+        const double scale = onPage.width() / screen.chart.width();
         const QRectF pageRect(QPointF(0, 0), page.size);
         const std::vector<pdfwords::Word> found = page.find(QString::fromLatin1(c.word));
         ASSERT_FALSE(found.empty()) << c.word << " is not on the page";
@@ -235,12 +242,9 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
             QString error;
             const QImage picture = pdfwords::renderFirstPage(pdf, 36, &error);
             ASSERT_FALSE(picture.isNull()) << error.toStdString();
-            // Printed at the top of the printable part, in the middle across.
             const double pixelsPerPoint = picture.width() / page.size.width();
-            const QPointF topLeft(printable.left() + (printable.width() - onPage.width()) / 2,
-                                  printable.top());
-            const QRectF chartOnPage(topLeft * pixelsPerPoint, onPage * pixelsPerPoint);
-            EXPECT_GT(lightShare(picture, chartOnPage), 0.8) << "the chart prints on paper colours";
+            const QRectF onPicture(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint);
+            EXPECT_GT(lightShare(picture, onPicture), 0.8) << "the chart prints on paper colours";
         }
     }
 }
@@ -294,12 +298,11 @@ TEST_F(ChartPrint, ChartsWithPaperColoursPrintTheirLinesInColoursThatReadOnWhite
         QString error;
         const QImage picture = pdfwords::renderFirstPage(pdf, 150, &error);
         ASSERT_FALSE(picture.isNull()) << error.toStdString();
-        const double scale =
-            std::min(printable.width() / screen.chart.width(), printable.height() / screen.chart.height());
-        const QSizeF onPage = QSizeF(screen.chart) * scale;
+        const QRectF onPage = chartOnPage(screen.chart);
         const double pixelsPerPoint = picture.width() / page.size.width();
-        const QPointF topLeft(printable.left() + (printable.width() - onPage.width()) / 2, printable.top());
-        EXPECT_EQ(illegiblePixels(picture, QRectF(topLeft * pixelsPerPoint, onPage * pixelsPerPoint)), 0);
+        EXPECT_EQ(illegiblePixels(picture,
+                                  QRectF(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint)),
+                  0);
     }
 }
 
