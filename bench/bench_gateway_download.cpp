@@ -38,7 +38,8 @@ void BM_GatewayDownloadParameters(benchmark::State& state)
         WritePrivateProfileString("NETWORK", "REMOTE", remote ? "1" : "0", ini);
     };
     options.beforeOnLine = [remote, port](CMainFrame& frame) {
-        CGatewayServer* gateway = frame.Gateway();
+        // The gateway layer is made on the program's first turn or here, whichever comes first.
+        CGatewayServer* gateway = frame.EnsureGateway() ? frame.Gateway() : nullptr;
         if (!gateway || !frame.Session().State().m_bUseLibrary)
             return false;
         if (!remote)

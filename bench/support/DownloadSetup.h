@@ -102,7 +102,6 @@ public:
         if (!m_app->InitInstance())
             return;
         m_frame = m_app->GetMainFrame();
-        waitFor([] { return false; }, 200); // the first turns: the hidden windows and the gateway layer
         if (options.beforeOnLine && !options.beforeOnLine(*m_frame))
             return;
         if (options.openParameters && !openParameters())

@@ -55,7 +55,7 @@ void DriveSession::OnDriveStatus()
         m_state.m_nControlMode = m_state.m_nPendingControlMode;
     m_frame.ShowDriveStatus(*status);
     // A poll answered while the tuning waits for its own reply does not let the next poll in between.
-    if (!Tuning().HoldsPollPermit())
+    if (!m_pTuning || !m_pTuning->HoldsPollPermit())
         m_state.m_bPollPermit = true;
     if (m_state.m_nRequestTag == comm::TuningSequence::kTuningTag)
         Tuning().OnTuningState(status->tuningState);

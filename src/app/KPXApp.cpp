@@ -340,8 +340,8 @@ void CKPXApp::takeTables(StartupTables& tables)
 
 void CKPXApp::loadTables()
 {
-    comm::LoadCommands(*m_pDB, *m_pCommandList);
-    LoadErrorMessages();
-    LoadAlarms();
-    ReadVersions();
+    // As the worker reads them beside the frame, here on the main thread.
+    StartupTables tables;
+    tables.Load(*m_pDB);
+    takeTables(tables);
 }

@@ -87,8 +87,7 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
     m_holdTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] {
         emit holdChanged(false);
-        if (m_tickTimer.isActive() && CanSend())
-            SendFront();
+        SendWhenAllowed();
     });
 }
 
@@ -146,7 +145,7 @@ void TerminalEngine::Enqueue(const QString& text, const QString& echo, const Own
 {
     m_queue.push_back({text, m_state.m_nRequestTag, ReplyKey::Of(text, echo), owner});
     // A request for a free line leaves once the caller is done, not on the next tick.
-    if (!m_bSendPosted && m_bLineIdle && !m_bDispatchPending && m_tickTimer.isActive()) {
+    if (!m_bSendPosted && m_tickTimer.isActive() && CanSend()) {
         m_bSendPosted = true;
         QMetaObject::invokeMethod(this, &TerminalEngine::SendIfFree, Qt::QueuedConnection);
     }
@@ -155,6 +154,11 @@ void TerminalEngine::Enqueue(const QString& text, const QString& echo, const Own
 void TerminalEngine::SendIfFree()
 {
     m_bSendPosted = false;
+    SendWhenAllowed();
+}
+
+void TerminalEngine::SendWhenAllowed()
+{
     if (m_tickTimer.isActive() && CanSend())
         SendFront();
 }
@@ -446,8 +450,7 @@ void TerminalEngine::FreeLine()
 {
     m_bDispatchPending = false;
     // A request queued by the reply's handlers goes at once instead of on the next tick.
-    if (m_tickTimer.isActive() && CanSend())
-        SendFront();
+    SendWhenAllowed();
 }
 
 void TerminalEngine::LogReply(const QString& reply)

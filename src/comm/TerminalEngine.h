@@ -141,6 +141,7 @@ private:
     void AcceptReply(const QString& reply, bool error);
     void FreeLine();
     void SendIfFree();
+    void SendWhenAllowed();
     void LogReply(const QString& reply);
     void OnDeviceLost();
     bool OnLibraryPath() const;

@@ -1,14 +1,13 @@
 #include "DriveProcess.h"
 #include "LineProtocol.h"
 #include "TestDatabase.h"
+#include "support/EventLoopWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -316,14 +315,8 @@ TEST_F(DriveProcessTest, ADriveResetLeavesTheLineSilentForTheRestartTime)
     EXPECT_EQ(drive->control(QStringLiteral("resettime 2000")).last(), QStringLiteral("OK"));
     // The drive answers its control socket while the line is silent.
     const auto restarting = [this](const char* state) {
-        QElapsedTimer clock;
-        clock.start();
-        while (drive->dumped(QStringLiteral("drive.restarting")) != QLatin1String(state)) {
-            if (clock.elapsed() > 10000)
-                return false;
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
+        return waitFor(
+            [&] { return drive->dumped(QStringLiteral("drive.restarting")) == QLatin1String(state); }, 10s);
     };
     EXPECT_EQ(drive->exchange(withChecksum("W1120000737")), withChecksum("W1120000737") + '\r');
     EXPECT_EQ(drive->exchange(withChecksum("W1120010001")), withChecksum("W1120010001") + '\r');

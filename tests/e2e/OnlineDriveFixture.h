@@ -2,6 +2,7 @@
 
 // The whole program against the simulated drive on its pseudo-terminal: the drive process, COM1
 // mapped to it, and the helpers that drive the program's commands and wait for the drive.
+#include "GiveUpDeadline.h"
 #include "app/StartupFixture.h"
 #include "drivesim/DriveProcess.h"
 
@@ -55,12 +56,6 @@ inline int RepliesSent(const QStringList& transcript)
     return int(std::count_if(transcript.begin(), transcript.end(),
                              [](const QString& line) { return line.section(u' ', 1, 1) == u"TX"; }));
 }
-
-// How long the program may take to give up a request the drive leaves unanswered and go off-line: the
-// engine's time-out for each sending, three times over for a loaded machine (it counts timer ticks).
-inline constexpr std::chrono::milliseconds kGiveUpDeadline{3 * (comm::TerminalEngine::kMaxRetries + 1) *
-                                                           comm::TerminalEngine::kTimeoutTicks *
-                                                           comm::TerminalEngine::kTickMs};
 
 class OnlineDrive : public StartupFixture
 {

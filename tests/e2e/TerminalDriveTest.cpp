@@ -1,5 +1,6 @@
 // The Terminal engine against the simulated drive through the real serial path: the control over
 // QSerialPort on the drive's pseudo-terminal, the engine's own 10 ms timer.
+#include "GiveUpDeadline.h"
 #include "comm/TerminalTestHost.h"
 #include "drivesim/DriveProcess.h"
 
@@ -7,7 +8,6 @@
 #include "fw/Interaction.h"
 #include "platform/PortTable.h"
 #include "support/EventLoopWait.h"
-#include "support/FatalFailure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,10 +44,6 @@ std::vector<TranscriptLine> Traffic(const QStringList& lines)
 
 using comm::TerminalEngine;
 
-// What the engine needs to give a request up, three times over for a loaded machine (it counts its
-// own timer ticks, which load stretches); a deadline for whatever the engine does in that time.
-constexpr std::chrono::milliseconds kEngineDeadline{3 * (TerminalEngine::kMaxRetries + 1) *
-                                                    TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs};
 // Between the idle time-out and twice it: a reply this late comes after the first re-send and before
 // the second.
 constexpr std::chrono::milliseconds kAfterTheIdleResend{3 * TerminalEngine::kIdleTimeoutTicks *
@@ -58,12 +54,8 @@ class TerminalOnDrive : public ::testing::Test
 protected:
     void SetUp() override { start({}); }
 
+    // Called from SetUp only: a fatal failure there skips the test.
     void start(const QStringList& driveArguments)
-    {
-        startDriveAndEngine(driveArguments);
-        EndTestOnFatalFailure("the simulated drive or the engine did not start");
-    }
-    void startDriveAndEngine(const QStringList& driveArguments)
     {
         fw::interaction().reset();
         m_drive = std::make_unique<DriveProcess>(driveArguments);
@@ -87,7 +79,7 @@ protected:
         m_drive.reset();
     }
 
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kEngineDeadline)
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kGiveUpDeadline)
     {
         return ::waitFor(condition, timeout);
     }

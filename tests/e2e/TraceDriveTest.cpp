@@ -126,8 +126,7 @@ protected:
         fw::interaction().reset();
         ASSERT_TRUE(goOnLine());
         const int settled = requestCount();
-        ASSERT_TRUE(
-            waitFor([&] { return requestsAfter(settled).filter(QStringLiteral("N01")).size() >= 3; }));
+        ASSERT_TRUE(pollsGoBy(settled, 3));
         EXPECT_TRUE(requestsAfter(settled).filter(readRequest("2000")).isEmpty()) << "no stale wait";
         EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
         EXPECT_TRUE(enabled(res::ID_TRACE_START));
@@ -618,7 +617,7 @@ TEST_F(TraceDrive, StartTraceArmsOneChainAtATime)
     EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
     // Polling goes on once the recording is on the chart.
     const int settled = requestCount();
-    EXPECT_TRUE(waitFor([&] { return requestsAfter(settled).filter(QStringLiteral("N01")).size() >= 2; }));
+    EXPECT_TRUE(pollsGoBy(settled, 2));
 }
 
 // The connection ends while a trace waits for its trigger: the trace ends with it, the user is told once

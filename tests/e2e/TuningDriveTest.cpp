@@ -94,12 +94,6 @@ protected:
                 return false;
         return run.GetDlgItem(fw::IDOK)->isEnabled();
     }
-    // The status polls go on: a few more reach the drive.
-    bool pollingGoesOn()
-    {
-        const qsizetype from = requests().size();
-        return waitFor([&] { return requests().mid(from).filter(QRegularExpression("^N01")).size() >= 3; });
-    }
     QStringList requests() const { return ReceivedRequests(drive->transcript()); }
     QMap<QString, QString> registers() const
     {
@@ -318,7 +312,7 @@ TEST_P(TuningDriveUserParameters, TheRatioIsWrittenTheRowsReadAndTheDriveTunes)
     }
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_TRUE(pollingGoesOn());
+    EXPECT_TRUE(morePolls());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TuningDriveUserParameters,
@@ -359,7 +353,7 @@ TEST_P(TuningDriveRefused, TheRunWindowClosesWithTheReasonAndPollingResumes)
                            QString::fromLatin1(c.message)}));
     EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
 
-    ASSERT_TRUE(pollingGoesOn());
+    ASSERT_TRUE(morePolls());
     const QStringList sent = requests().mid(before);
     const qsizetype refused = sent.indexOf(QString::fromLatin1(c.refused));
     ASSERT_GE(refused, 0) << sent.join(' ').toStdString();
@@ -509,7 +503,7 @@ TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
     EXPECT_FALSE(view->Acquisition().IsRunning());
     // The poll goes on, without the recorder's state.
     const qsizetype settled = requests().size();
-    ASSERT_TRUE(waitFor([&] { return requests().mid(settled).filter(QStringLiteral("N01")).size() >= 3; }));
+    ASSERT_TRUE(pollsGoBy(settled, 3));
     EXPECT_TRUE(requests().mid(settled).filter(readRequest(QStringLiteral("2000"))).isEmpty());
     // A new trace can be started.
     EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
