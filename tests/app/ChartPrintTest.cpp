@@ -171,6 +171,17 @@ protected:
         fw::interaction().reset();
     }
 
+    // Prints a chart through its print dialog into the PDF file and reads the printed page.
+    void printChart(const std::function<OnScreen(const QString&)>& print, const QString& pdf,
+                    OnScreen& screen, pdfwords::Page& page)
+    {
+        printable = QRectF();
+        screen = print(pdf);
+        ASSERT_FALSE(screen.chart.isEmpty());
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        page = pdfwords::readFirstPage(pdf);
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+    }
     // Where a chart of this size lands on the page, in points: scaled to the printable part as far as its
     // proportions allow, at its top, in the middle across.
     QRectF chartOnPage(const QSize& chart) const
@@ -214,15 +225,11 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
-        printable = QRectF();
-        const OnScreen screen = c.print(pdf);
-        ASSERT_FALSE(screen.chart.isEmpty());
-        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        OnScreen screen;
+        pdfwords::Page page;
+        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
         EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
             << fw::interaction().shownTexts().join('|').toStdString();
-
-        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
-        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
         const QRectF onPage = chartOnPage(screen.chart);
         const double scale = onPage.width() / screen.chart.width();
         const QRectF pageRect(QPointF(0, 0), page.size);
@@ -290,11 +297,9 @@ TEST_F(ChartPrint, ChartsWithPaperColoursPrintTheirLinesInColoursThatReadOnWhite
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
-        printable = QRectF();
-        const OnScreen screen = c.print(pdf);
-        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
-        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
-        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        OnScreen screen;
+        pdfwords::Page page;
+        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
         QString error;
         const QImage picture = pdfwords::renderFirstPage(pdf, 150, &error);
         ASSERT_FALSE(picture.isNull()) << error.toStdString();
