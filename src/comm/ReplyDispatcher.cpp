@@ -186,6 +186,10 @@ DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
     const QString& request = exchange.request.text;
     TraceReplyHandler* trace = m_handlers.trace.Get();
     const QString requested = Span(request, 3, 10);
+    if (exchange.replyError && IsWrite(request)) {
+        reply.clear();
+        return {WM_APP + 2}; // a refused write of the set-up, the arm or the start ends the trace
+    }
     if (request.startsWith(u'W') && requested == u"20002000") {
         if (trace)
             trace->StartTraceOnDrive();

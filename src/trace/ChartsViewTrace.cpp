@@ -30,6 +30,7 @@ public:
     void QueueRegisterRequest(const QString&, const QString&, Access, int) override {}
     void QueueCommandRequest(int, const QString&, int, int) override {}
     QString TakeReply() override { return {}; }
+    bool ReplyRefused() const override { return false; }
     void SetRequestTag(int) override {}
     void SetSequenceRunning(bool) override {}
 };

@@ -27,6 +27,7 @@ void EngineTraceLink::OnRequestOutcome(const comm::RequestOutcome& outcome)
     if (outcome.kind != comm::RequestOutcome::Reply && outcome.kind != comm::RequestOutcome::ErrorReply)
         return;
     m_strReply = outcome.reply;
+    m_bRefused = outcome.kind == comm::RequestOutcome::ErrorReply;
     if (outcome.completion != 0)
         fw::SendMessage(m_view, outcome.completion);
 }

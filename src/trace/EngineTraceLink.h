@@ -31,6 +31,7 @@ public:
     void QueueRegisterRequest(const QString& address, const QString& data, Access access, int tag) override;
     void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) override;
     QString TakeReply() override;
+    bool ReplyRefused() const override { return m_bRefused; }
     void SetRequestTag(int tag) override;
     void SetSequenceRunning(bool running) override;
 
@@ -43,7 +44,8 @@ private:
     comm::TerminalEngine& m_engine;
     comm::DriveState& m_state;
     QPointer<QObject> m_view;
-    QString m_strReply; // the reply handed on with the last outcome, until taken
+    QString m_strReply;      // the reply handed on with the last outcome, until taken
+    bool m_bRefused = false; // the last outcome was the drive's error reply
     bool m_bRunning = false;
 };
 

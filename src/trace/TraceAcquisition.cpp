@@ -137,6 +137,14 @@ void TraceAcquisition::continueArming()
 void TraceAcquisition::OnWriteReply()
 {
     const QString reply = m_link.TakeReply();
+    if (m_link.ReplyRefused()) {
+        // A refused set-up, arm or start request: the drive records nothing, the trace ends here.
+        if (IsArming() || IsRecording()) {
+            setRecording(false);
+            endEarly();
+        }
+        return;
+    }
     if (!IsArming())
         return;
     if (IsCommand93Reply(reply))

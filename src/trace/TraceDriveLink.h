@@ -22,6 +22,8 @@ public:
     virtual void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) = 0;
     // The reply to the request in flight; empties the engine's reply buffer.
     virtual QString TakeReply() = 0;
+    // Whether the drive answered that request with an error.
+    virtual bool ReplyRefused() const = 0;
     // The main frame's request tag; 0 lets the status polling resume.
     virtual void SetRequestTag(int tag) = 0;
     // The trace arms, records, is read back or uploaded: going off-line must end it.

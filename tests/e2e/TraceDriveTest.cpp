@@ -656,6 +656,67 @@ INSTANTIATE_TEST_SUITE_P(
                                            "The drive does not answer. The connection was closed."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The drive refuses a write of Start Trace: nothing more of the trace is sent, the trace ends (Start
+// Trace comes up, no wait for a trigger), the drive's error is shown and polling goes on without reading
+// the recorder.
+struct RefusedTraceWriteCase
+{
+    const char* name;
+    const char* before;  // how the request begins after which the drive refuses the next write; empty:
+                         // the first
+    const char* refused; // the write the drive refuses
+};
+
+class TraceDriveRefused : public TraceDrive, public ::testing::WithParamInterface<RefusedTraceWriteCase>
+{};
+
+TEST_P(TraceDriveRefused, TheTraceEndsAndPollingGoesOn)
+{
+    const RefusedTraceWriteCase& c = GetParam();
+    startOnLine();
+    setTrigger(QStringLiteral("01"), QStringLiteral("2000")); // a recording would wait for its trigger
+    const int before = requestCount();
+    if (*c.before) {
+        // The reply to the request before comes late: the refusal is set before the next write is sent.
+        control(QStringLiteral("delay 1000"));
+        command(res::ID_TRACE_START);
+        ASSERT_TRUE(waitFor([&] {
+            const QStringList sent = requestsAfter(before);
+            return std::any_of(sent.begin(), sent.end(), [&](const QString& request) {
+                return request.startsWith(QLatin1String(c.before));
+            });
+        }));
+        control(QStringLiteral("error w 6"));
+        control(QStringLiteral("delay 0"));
+    } else {
+        control(QStringLiteral("error w 6"));
+        command(res::ID_TRACE_START);
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return requestsAfter(before).contains(QString::fromLatin1(c.refused)) &&
+               frame->m_infoMessages.Count() > 0;
+    })) << requestsAfter(before).join(u' ').toStdString();
+    ASSERT_TRUE(pollsGoBy(requestCount(), 3));
+    const QStringList sent = requestsAfter(before);
+    const qsizetype refused = sent.indexOf(QString::fromLatin1(c.refused));
+    for (const QString& request : sent.mid(refused + 1))
+        EXPECT_TRUE(request.startsWith(QLatin1String("N01")))
+            << "after the refusal only the status polls: " << request.toStdString();
+    EXPECT_FALSE(view->Acquisition().IsRunning());
+    EXPECT_FALSE(startTraceChecked()) << "Start Trace comes up";
+    EXPECT_FALSE(waitingLabel().IsShown()) << "no wait for a recording the drive never started";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(enabled(res::ID_TRACE_START));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, TraceDriveRefused,
+                         ::testing::Values(RefusedTraceWriteCase{"FirstSetUpWrite", "", "W015000A005"},
+                                           RefusedTraceWriteCase{"ArmWrite", "W015005", "W0120002000"},
+                                           RefusedTraceWriteCase{"StartWrite", "W0120002000", "W0120010001"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The drive falls silent while the last recording is uploaded: the upload window closes, the user is
 // told once why, and the chart keeps the recording it showed.
 TEST_F(TraceDrive, TheUploadWindowClosesWithOneMessageWhenTheDriveFallsSilent)

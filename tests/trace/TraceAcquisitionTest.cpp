@@ -33,6 +33,7 @@ public:
         workMode = mode;
     }
     QString TakeReply() override { return std::exchange(reply, QString()); }
+    bool ReplyRefused() const override { return false; } // the tests play refusals by their replies
     void SetRequestTag(int tag) override { requestTag = tag; }
     void SetSequenceRunning(bool running) override { sequenceRunning = running; }
 
