@@ -43,7 +43,7 @@ std::vector<CamRequest> points(const std::vector<int>& steps)
     std::vector<CamRequest> requests;
     for (size_t i = 0; i < steps.size(); i += 4) {
         const size_t count = std::min<size_t>(4, steps.size() - i);
-        std::string tail = "0" + std::to_string(count);
+        std::string tail = std::string("0") + std::to_string(count);
         for (size_t j = i; j < i + count; ++j)
             tail += hexDigits(static_cast<unsigned>(steps[j]) & 0xFFFF, 4);
         requests.push_back({0x7E, tail});

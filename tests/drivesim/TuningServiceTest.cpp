@@ -83,7 +83,7 @@ TEST_F(Tuning, MeasuresThenTunesTheRowsOneAfterTheOtherAndEnds)
     EXPECT_EQ(drive.dumped("tuning.phase"), "done");
     EXPECT_EQ(status(), "3002") << "the ends of rows 2 to 8 are still to be asked for";
     for (const uint16_t address : {0x01A5, 0x01A9, 0x01AA, 0x01AB, 0x01AC, 0x01BB, 0x01BD})
-        EXPECT_EQ(progress(), "2" + hexDigits(address & 0xFFF, 3) + hexDigits(target(address), 4));
+        EXPECT_EQ(progress(), std::string("2") + hexDigits(address & 0xFFF, 3) + hexDigits(target(address), 4));
     EXPECT_EQ(status(), "0002") << "done";
     for (const uint16_t address : kTunedRegisters)
         EXPECT_EQ(value(address), target(address)) << std::hex << address;
