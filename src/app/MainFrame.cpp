@@ -42,6 +42,11 @@ CMainFrame::CMainFrame(QWidget* parent)
     registerViewCommands();
     registerLayoutCommands();
     registerUpdateHandlers();
+    // Run > Stop does not wait for an edit's check (a message about the typed value).
+    commandRouter().SetBeforeCommand([this](int id) {
+        if (id != res::ID_RUN_STOP)
+            CommitPendingEdits();
+    });
     connect(m_pHotKey.get(), &platform::GlobalHotKey::pressed, this, &CMainFrame::OnHotKey);
     // Deactivating the program leaves the keyboard focus with the frame.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -270,6 +270,9 @@ public:
     // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
     // without asking otherwise. A save that fails gives IDCANCEL.
     virtual int PromptSaveChanges();
+    // Ends the cell edits still open in the frame's windows as Enter would, so that a command or a save
+    // works with what the user typed.
+    void CommitPendingEdits();
     // Saves the open project; false when it could not be saved.
     std::function<bool()> m_fnSaveProject;
 

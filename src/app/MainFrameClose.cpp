@@ -4,6 +4,7 @@
 
 #include "app/KPXApp.h"
 #include "controls/CommCtrl.h"
+#include "controls/VSFlexGrid.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
 #include "platform/HotKey.h"
@@ -18,6 +19,7 @@ constexpr int kPumpPauseMs = 10;
 
 int CMainFrame::PromptSaveChanges()
 {
+    CommitPendingEdits();
     if (!m_bModified)
         return fw::IDNO;
     const QString name = GetProjectName();
@@ -33,6 +35,14 @@ int CMainFrame::PromptSaveChanges()
         m_bModified = false;
     }
     return answer;
+}
+
+void CMainFrame::CommitPendingEdits()
+{
+    for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>()) {
+        if (grid->isEditing())
+            grid->SetCurrentRow(grid->GetCurrentRow());
+    }
 }
 
 void CMainFrame::OnClose()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     // Executes a command now (as a menu click would). Returns false when the command is
     // disabled or has no handler on the route.
     bool Execute(int id);
+    // Called with the command's id before an enabled command runs (e.g. to end an edit in progress).
+    void SetBeforeCommand(std::function<void(int)> beforeCommand)
+    {
+        m_fnBeforeCommand = std::move(beforeCommand);
+    }
     // Executes a command after the current handler returns (as a posted command).
     void PostCommand(int id);
 
@@ -84,6 +90,7 @@ private:
     std::vector<std::unique_ptr<CmdUI>> m_elements;
     QTimer m_safetyTimer;
     bool m_refreshPending = false;
+    std::function<void(int)> m_fnBeforeCommand;
 };
 
 } // namespace fw
