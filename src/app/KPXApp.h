@@ -139,6 +139,7 @@ private:
     void SetProjectPath(const QString& path);
     int RunWizard();
     bool checkProjectBuild(const QString& path);
+    void openInsteadOfProject(const std::function<QString()>& choosePath);
     void loadCommandCatalogue();
     void addRecentFile(const QString& path);
     fw::DocTemplate* findTemplate(const QString& docName);

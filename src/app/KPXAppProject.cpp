@@ -172,17 +172,30 @@ bool CKPXApp::NewProjectFromWizard()
 
 // ---- Open
 
-void CKPXApp::OnFileOpenProject()
+// Asks to save the open project, then opens the chosen one. When "No" was answered but nothing replaced
+// the project (the choice cancelled, the file refused), its changes stay marked to be asked for again.
+void CKPXApp::openInsteadOfProject(const std::function<QString()>& choosePath)
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
+    if (!frame)
         return;
-    const QString start = m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
-    const QString path =
-        ChooseProjectFile(frame, TranslateText(QStringLiteral("Open Project")), start, false);
-    if (path.isEmpty())
+    const bool modified = frame->IsModified();
+    const int answer = frame->PromptSaveChanges();
+    if (answer == fw::IDCANCEL)
         return;
-    OpenProject(path);
+    const QString path = choosePath();
+    const bool opened = !path.isEmpty() && OpenProject(path);
+    if (!opened && modified && answer == fw::IDNO && m_nProjectState != 0)
+        frame->SetModified(true);
+}
+
+void CKPXApp::OnFileOpenProject()
+{
+    openInsteadOfProject([this] {
+        const QString start =
+            m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
+        return ChooseProjectFile(GetMainFrame(), TranslateText(QStringLiteral("Open Project")), start, false);
+    });
 }
 
 void CKPXApp::OnFileMruFile(int index)
@@ -191,10 +204,7 @@ void CKPXApp::OnFileMruFile(int index)
     if (index < 0 || index >= files.size())
         return;
     // Unsaved changes are not dropped by a recent file any more than by Open.
-    CMainFrame* frame = GetMainFrame();
-    if (!frame || frame->PromptSaveChanges() == fw::IDCANCEL)
-        return;
-    OpenProject(files.at(index));
+    openInsteadOfProject([&files, index] { return files.at(index); });
 }
 
 bool CKPXApp::checkProjectBuild(const QString& path)

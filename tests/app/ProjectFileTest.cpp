@@ -301,6 +301,56 @@ TEST_F(ProjectFile, TheRecentFilesKeepFourAcrossRestartsAndAskToSaveFirst)
     EXPECT_TRUE(app->GetProjectPath().endsWith("E.VUZ")) << "Cancel keeps the open project";
 }
 
+// "No" at the save prompt lets another project replace this one; when none does, the changes stay marked.
+TEST_F(ProjectFile, AnOpenThatDoesNotHappenAfterNoKeepsTheChangesMarked)
+{
+    enum class Open { Cancelled, Refused, RecentGone };
+    const struct
+    {
+        const char* name;
+        Open open;
+        int command;
+    } cases[] = {
+        {"Open, dialog cancelled", Open::Cancelled, res::ID_FILE_OPEN},
+        {"Open, a file of a newer build", Open::Refused, res::ID_FILE_OPEN},
+        {"recent file no longer there", Open::RecentGone, res::ID_FILE_MRU_FILE1 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startWith(320);
+        fw::CommandRouter& router = frame->commandRouter();
+        folder->writeFile("Gone.VUZ", ProjectWithBuild("320"));
+        ASSERT_TRUE(app->OpenProject(folder->filePath("Gone.VUZ")));
+        folder->writeFile("Kept.VUZ", ProjectWithBuild("320"));
+        ASSERT_TRUE(app->OpenProject(folder->filePath("Kept.VUZ")));
+        QFile::remove(folder->filePath("Gone.VUZ"));
+        folder->writeFile("Newer.VUZ", ProjectWithBuild("321"));
+        program()->m_lines.append(lineOf(kServoCommand, {"Off"}));
+        frame->SetModified(true);
+
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDNO);
+        if (c.open == Open::Cancelled)
+            fw::interaction().answerNextModal([](QDialog& dialog) { dialog.reject(); });
+        else if (c.open == Open::Refused)
+            chooseFile(folder->filePath("Newer.VUZ"));
+        ASSERT_TRUE(router.Execute(c.command));
+        EXPECT_EQ(fw::interaction().shownTexts().front(), "Save changes in Kept ?");
+        EXPECT_TRUE(app->GetProjectPath().endsWith("Kept.VUZ"));
+        EXPECT_EQ(program()->m_lines.size(), 2);
+        EXPECT_TRUE(frame->IsModified()) << "the changes are still only in the windows";
+
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDCANCEL);
+        ASSERT_TRUE(router.Execute(res::ID_APP_EXIT));
+        EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Save changes in Kept ?"});
+        EXPECT_TRUE(frame->isVisible());
+        frame->SetModified(false);
+        stop();
+    }
+}
+
 TEST_F(ProjectFile, ClosingEndsTheProjectAndACancelledWizardKeepsIt)
 {
     startWith(320);
