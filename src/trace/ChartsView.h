@@ -140,7 +140,8 @@ public:
     void OnAfterEditShow(long row, long col);
 
     // ---- files
-    void SaveChart();
+    // False when no file was written (the dialog cancelled or the write failed).
+    bool SaveChart();
     bool WriteChartFile(const QString& path);
     bool ReadChartFile(const QString& path);
     void OnSaveGraphAsPicture();

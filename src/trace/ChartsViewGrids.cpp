@@ -379,8 +379,13 @@ void CChartsView::OnValidateGraph(long row, long col, bool* cancel)
     if (col == 2) {
         if (!m_Samples.empty() &&
             fw::MessageBox(translated("The change will erase the graph.\nDo you want to save the graph ?"),
-                           {}, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES)
-            SaveChart();
+                           {}, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES &&
+            !SaveChart()) {
+            // A graph the user wanted kept but that was not saved stays; the change is not made.
+            *cancel = true;
+            m_pGraphGrid->CancelEdit();
+            return;
+        }
         ClearGraph();
         return;
     }

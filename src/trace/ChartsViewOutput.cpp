@@ -98,12 +98,11 @@ trace::ChartFileContent CChartsView::chartFileContent() const
     return content;
 }
 
-void CChartsView::SaveChart()
+bool CChartsView::SaveChart()
 {
     const QString path = trace::RunSaveFileDialog(
         this, QStringLiteral("Save Chart"), QStringLiteral("Chart Files (*.dat)"), QStringLiteral("dat"));
-    if (!path.isEmpty())
-        WriteChartFile(path);
+    return !path.isEmpty() && WriteChartFile(path);
 }
 
 bool CChartsView::WriteChartFile(const QString& path)

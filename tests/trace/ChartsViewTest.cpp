@@ -6,6 +6,7 @@
 #include "controls/GridDelegate.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
+#include "support/GridInput.h"
 #include "support/QStringPrinter.h"
 #include "trace/TraceAcquisition.h"
 #include "trace/TraceDecoder.h"
@@ -213,6 +214,51 @@ TEST_F(ChartsViewTest, ChangingAVariableErasesTheGraphAfterOfferingToSaveIt)
               QStringList{"The change will erase the graph.\nDo you want to save the graph ?"});
     EXPECT_TRUE(view.Samples().empty());
     EXPECT_EQ(view.Chart()->GetChartGroups().GetItem(1).GetData().GetPointCount(1), 1);
+}
+
+// "Yes" to saving the graph before a change erases it: the graph goes only once it is in a file.
+TEST_F(ChartsViewTest, AGraphTheUserWantedSavedIsErasedOnlyOnceItIsWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct
+    {
+        const char* name;
+        const char* file; // nullptr: the save dialog is cancelled
+        bool erased;
+    } cases[] = {
+        {"saved", "kept.dat", true},
+        {"folder gone", "missing/kept.dat", false},
+        {"dialog cancelled", nullptr, false},
+    };
+    view.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        showRecording();
+        const QString before = view.GraphGrid()->GetCellText(trace::Channel1Row, 2);
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+        const QString path = c.file ? folder.filePath(QString::fromLatin1(c.file)) : QString();
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            if (path.isEmpty())
+                return dialog.reject();
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        gridinput::chooseInCell(*view.GraphGrid(), trace::Channel1Row, 2, 3);
+        ASSERT_FALSE(fw::interaction().shownTexts().isEmpty());
+        EXPECT_EQ(fw::interaction().shownTexts().front(),
+                  "The change will erase the graph.\nDo you want to save the graph ?");
+        EXPECT_EQ(QFile::exists(path), c.erased);
+        EXPECT_EQ(view.Samples().empty(), c.erased);
+        EXPECT_EQ(view.GraphGrid()->GetCellText(trace::Channel1Row, 2) != before, c.erased);
+        EXPECT_FALSE(view.GraphGrid()->isEditing());
+        if (c.file && !c.erased) {
+            ASSERT_EQ(fw::interaction().shownTexts().size(), 2);
+            EXPECT_TRUE(fw::interaction().shownTexts().back().startsWith("The chart file " + path +
+                                                                         " could not be written"));
+        }
+    }
 }
 
 TEST_F(ChartsViewTest, IOSpinStepsStayInsideTheAxis)
