@@ -11,6 +11,15 @@ namespace {
 const QString kSection = QStringLiteral("Program");
 // Keys are read with a buffer of this size, so a value is cut at one less.
 constexpr int kValueBuffer = 512;
+// A message names at most this many line numbers.
+constexpr qsizetype kNamedLines = 20;
+
+// The line numbers for a message, the first ones only when there are many.
+QString namedLines(const QStringList& keys)
+{
+    const QString named = keys.mid(0, kNamedLines).join(QStringLiteral(", "));
+    return keys.size() > kNamedLines ? named + QStringLiteral(", ...") : named;
+}
 
 } // namespace
 
@@ -71,6 +80,7 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
     const QList<comm::CommandDefinition>& catalogue =
         application && application->CommandCatalogue() ? *application->CommandCatalogue() : none;
     QStringList cutLines;
+    QStringList unknownLines;
     const platform::IniFile file(path);
     // A line is large (it holds its catalogue entry): one allocation for all of them.
     m_lines.reserve(file.keys(kSection).size());
@@ -80,8 +90,10 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
             break;
         CProgramLine line;
         bool cut = false;
-        if (!ParseProgramLine(value, catalogue, line, &cut))
+        if (!ParseProgramLine(value, catalogue, line, &cut)) {
+            unknownLines << QString::number(key);
             continue;
+        }
         if (cut)
             cutLines << QString::number(key);
         m_lines.append(std::move(line));
@@ -90,7 +102,14 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
         fw::interaction().messageBox(
             fw::TranslateText(QStringLiteral("These program lines have arguments longer than 31 characters; "
                                              "they were shortened:")) +
-                QLatin1Char(' ') + cutLines.join(QStringLiteral(", ")),
+                QLatin1Char(' ') + namedLines(cutLines),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+    if (!unknownLines.isEmpty())
+        fw::interaction().messageBox(
+            fw::TranslateText(
+                QStringLiteral("These program lines name no known command and were not loaded:")) +
+                QLatin1Char(' ') + namedLines(unknownLines) + QLatin1Char('\n') +
+                fw::TranslateText(QStringLiteral("Saving the project leaves them out.")),
             {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
     return true;
 }
