@@ -71,6 +71,12 @@ QString translated(const char* text)
     return fw::TranslateText(QString::fromUtf8(text));
 }
 
+bool askToSaveGraph()
+{
+    return fw::MessageBox(translated("The graph was not saved.\nDo you want to save the graph ? "), {},
+                          fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES;
+}
+
 QSlider* verticalSlider(QWidget* parent, int id)
 {
     auto* slider = new QSlider(Qt::Vertical, parent);
@@ -417,8 +423,15 @@ void CMechanicalAnalysisDlg::OnCancel()
 
 void CMechanicalAnalysisDlg::OnClose()
 {
+    offerToSaveGraph();
     releaseLibrary();
     EndDialog(fw::IDCANCEL);
+}
+
+void CMechanicalAnalysisDlg::offerToSaveGraph()
+{
+    if (m_bGraphUnsaved && askToSaveGraph())
+        OnSave();
 }
 
 // ---- the conditions grid
@@ -496,9 +509,7 @@ void CMechanicalAnalysisDlg::OnStart()
         return;
     m_bStopRequest = false;
     m_pConditionsGrid->SetCurrentRow(m_pConditionsGrid->GetCurrentRow());
-    if (m_pGraph->chartPointCount() > 2 &&
-        fw::MessageBox(translated("The graph was not saved.\nDo you want to save the graph ? "), {},
-                       fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES)
+    if (m_pGraph->chartPointCount() > 2 && askToSaveGraph())
         OnSave();
     m_measureDlg.DoModal();
     OnKickIdle();
@@ -531,6 +542,7 @@ void CMechanicalAnalysisDlg::ShowResult(const uxquilo::AnalysisResult& result)
     m_pGraph->ShowResponse(result);
     m_pGraph->SetConditionsTitle(m_conditions.TitleText());
     m_pGraph->SetDateTitle(dateTitle());
+    m_bGraphUnsaved = true;
     OnKickIdle();
 }
 

@@ -123,6 +123,9 @@ private:
     void fillScaleLists();
     void applyColor(CColorCombo* combo, void (AnalysisGraph::*setter)(long));
     void showMessages(const QStringList& messages);
+    // A measured graph not saved yet is offered for saving before the window closes or a file
+    // replaces it.
+    void offerToSaveGraph();
     AnalysisFileContent fileContent() const;
     bool applyFile(const AnalysisFileContent& content);
     bool conditionsAllowed(const AnalysisFileContent& content, const QString& path, QString* error) const;
@@ -154,6 +157,7 @@ private:
     QComboBox* m_pGainScale = nullptr;
     QComboBox* m_pPhaseScale = nullptr;
     QLineEdit* m_pCaptionEdit = nullptr;
+    bool m_bGraphUnsaved = false;
 };
 
 } // namespace tuning

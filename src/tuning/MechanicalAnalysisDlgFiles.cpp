@@ -36,6 +36,7 @@ void CMechanicalAnalysisDlg::OnSave()
 
 void CMechanicalAnalysisDlg::OnOpen()
 {
+    offerToSaveGraph();
     const QString path =
         trace::RunOpenFileDialog(this, QStringLiteral("Open"), kAnalysisFilter, QStringLiteral("mai"));
     if (!path.isEmpty())
@@ -72,8 +73,10 @@ AnalysisFileContent CMechanicalAnalysisDlg::fileContent() const
 bool CMechanicalAnalysisDlg::WriteAnalysisFile(const QString& path)
 {
     QString error;
-    if (tuning::WriteAnalysisFile(path, fileContent(), &error))
+    if (tuning::WriteAnalysisFile(path, fileContent(), &error)) {
+        m_bGraphUnsaved = false;
         return true;
+    }
     reportFailure(error);
     return false;
 }
@@ -154,6 +157,7 @@ bool CMechanicalAnalysisDlg::applyFile(const AnalysisFileContent& content)
     if (!content.result.frequency.empty()) {
         m_pGraph->ShowResponse(content.result);
         m_pGraph->SetConditionsTitle(m_conditions.TitleText());
+        m_bGraphUnsaved = false;
     }
     OnKickIdle();
     return true;

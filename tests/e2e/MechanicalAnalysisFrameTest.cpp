@@ -11,6 +11,7 @@
 #include "tuning/MechWarningDlg.h"
 #include "tuning/MechanicalAnalysisDlg.h"
 
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -101,6 +102,52 @@ TEST_F(MechanicalAnalysisFrame, TheWarningsCancelChangesNothing)
     EXPECT_EQ(fw::interaction().modalRunCount(), modalRuns + 1) << "no analysis window";
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->m_pCommCtrl->GetPortOpen()) << "the program kept its line";
+}
+
+// A measured graph is offered for saving when the window closes, unless it was saved already.
+TEST_F(MechanicalAnalysisFrame, AMeasuredGraphNotSavedIsOfferedForSavingWhenTheWindowCloses)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    QTemporaryDir folder;
+    const auto chooseFile = [](const QString& path) {
+        fw::interaction().answerNextModal([path](QDialog& shown) {
+            auto& files = static_cast<QFileDialog&>(shown);
+            files.selectFile(path);
+            static_cast<QDialog&>(files).accept();
+        });
+    };
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "saved with the tool bar's Save first" : "closed unsaved");
+        const QString path = folder.filePath(savedFirst ? "first.mai" : "onclose.mai");
+        QStringList askedOnClose;
+        fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(shown);
+            fw::interaction().answerNextModal([](QDialog& progress) {
+                ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
+            });
+            qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+            ASSERT_GT(analysis.Graph().pointCount(), 2);
+            if (savedFirst) {
+                chooseFile(path);
+                analysis.ToolBarAction(res::ID_MECH_SAVE)->trigger();
+                ASSERT_TRUE(QFile::exists(path));
+            } else {
+                chooseFile(path); // Yes, the first button, and the file
+            }
+            const qsizetype before = fw::interaction().shownTexts().size();
+            analysis.close();
+            askedOnClose = fw::interaction().shownTexts().mid(before);
+        });
+        command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+        EXPECT_EQ(askedOnClose,
+                  savedFirst ? QStringList()
+                             : QStringList{"The graph was not saved.\nDo you want to save the graph ? "});
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(frame->m_pMechanicalAnalysisDlg, nullptr);
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
+    }
 }
 
 // Where the caption lies against the legend's rows and the plot, as the chart lays them out.
