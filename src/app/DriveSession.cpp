@@ -36,6 +36,9 @@ DriveSession::DriveSession(CMainFrame& frame)
     createDriveLink();
     m_pollTimer.setParent(this);
     connect(&m_pollTimer, &QTimer::timeout, this, &DriveSession::OnTimer);
+    m_resetReconnectTimer.setParent(this);
+    m_resetReconnectTimer.setSingleShot(true);
+    connect(&m_resetReconnectTimer, &QTimer::timeout, this, &DriveSession::GoOnLine);
 }
 
 DriveSession::~DriveSession()

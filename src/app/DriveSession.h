@@ -263,6 +263,8 @@ private:
 
     void createDriveLink();
     bool connectGateway();
+    // No reconnect after a drive reset is pending any more.
+    void endResetWait();
     // Hands an outcome to its owner (the session for requests without one): at once, or after the
     // current event (before the line takes the next request).
     void deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate);
@@ -297,6 +299,7 @@ private:
     comm::RequestOwner* m_pTransfer = nullptr; // the transfer that the progress window shows
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
     QTimer m_pollTimer;                        // timer 100
+    QTimer m_resetReconnectTimer;              // on-line again once the reset drive is back
     int m_nPollingInterval = 1000;
     CLogFile m_logFile;
     QString m_strLogFileName;

@@ -60,6 +60,7 @@ void DriveSession::OnOffLine()
 
 void DriveSession::GoOnLine()
 {
+    endResetWait();
     comm::TerminalEngine& engine = *m_pEngine;
     CCommCtrl& port = engine.CommCtrl();
     // An empty queue and a free line; the tick sends nothing before the start-up requests are queued.
@@ -119,6 +120,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const std::vector<comm::OwnerRef> owners = ownersToEnd();
     const bool transferRunning = !m_pProgressDlg.isNull();
     const bool uploadCut = transferRunning && m_state.m_bUploadProject;
+    if (cause != comm::OffLineCause::DriveReset)
+        endResetWait(); // the user's choice, or another end, replaces the reconnect
     m_pEngine->StopEngine();
     m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
@@ -200,10 +203,13 @@ void DriveSession::ReconnectAfterReset()
     // The drive restarts: off-line now, on-line again once it is back. The wait does not block.
     m_state.m_bResetInProgress = true;
     GoOffLine(comm::OffLineCause::DriveReset);
-    QTimer::singleShot(m_nResetReconnectMs, this, [this] {
-        GoOnLine();
-        m_state.m_bResetInProgress = false;
-    });
+    m_resetReconnectTimer.start(m_nResetReconnectMs);
+}
+
+void DriveSession::endResetWait()
+{
+    m_resetReconnectTimer.stop();
+    m_state.m_bResetInProgress = false;
 }
 
 quint8 DriveSession::CreateGateway()

@@ -134,6 +134,95 @@ TEST_F(RunCommandsDrive, ResetDriveCanBeDeclined)
         EXPECT_FALSE(request.startsWith("W012000")) << request.toStdString();
 }
 
+// What the user does while the program waits for the reset drive to restart.
+enum class DuringResetWait {
+    OffLine,            // Communication > Off - Line
+    OnLine,             // Communication > On - Line
+    MechanicalAnalysis, // Tools > Mechanical Analysis: it opens the serial port itself
+};
+
+struct ResetWaitCase
+{
+    const char* name;
+    DuringResetWait action;
+};
+
+class RunCommandsResetWait : public RunCommandsDrive, public ::testing::WithParamInterface<ResetWaitCase>
+{
+protected:
+    // Until the wait for the restarted drive is over, whether it reconnected or was called off.
+    bool resetWaitOver()
+    {
+        return waitFor([this] { return !frame->Session().State().m_bResetInProgress; }, 2 * kReconnectWait);
+    }
+    bool connectionOpen()
+    {
+        return frame->Session().State().m_bOnLine || frame->m_pCommCtrl->GetPortOpen() ||
+               frame->Session().PollTimer().isActive();
+    }
+    // The requests for the drive's model the drive received after the first n: one per connection.
+    int modelRequestsAfter(int n) const
+    {
+        const QStringList sent = requestsAfter(n);
+        return int(std::count_if(sent.begin(), sent.end(),
+                                 [](const QString& r) { return r.startsWith(u'N') && r.mid(5, 2) == "6A"; }));
+    }
+
+    static constexpr auto kReconnectWait = 20000ms; // the user acts well within it
+};
+
+// The user's own choice while the program waits for the reset drive replaces the reconnect: Off - Line
+// stays off-line, On - Line keeps its one connection, the mechanical analysis keeps the port to itself.
+TEST_P(RunCommandsResetWait, TheUsersChoiceReplacesTheReconnect)
+{
+    startOnLine();
+    frame->Session().m_nResetReconnectMs = int(kReconnectWait.count());
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    command(res::ID_MAINT_RESET_DRIVE);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+    ASSERT_TRUE(frame->Session().State().m_bResetInProgress);
+    ASSERT_TRUE(waitFor([this] {
+        return drive->dumped("drive.restarts") == "1" && drive->dumped("drive.restarting") == "0";
+    })) << "the drive is back";
+    const int reset = requestCount();
+    switch (GetParam().action) {
+    case DuringResetWait::OffLine:
+        command(res::ID_COMM_OFFLINE);
+        ASSERT_TRUE(resetWaitOver());
+        EXPECT_FALSE(connectionOpen()) << "off-line as the user chose";
+        break;
+    case DuringResetWait::OnLine: {
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(resetWaitOver());
+        ASSERT_TRUE(pollsGoBy(requestCount(), 3));
+        EXPECT_EQ(modelRequestsAfter(reset), 1) << "the connection was not started again";
+        EXPECT_TRUE(frame->Session().State().m_bOnLine);
+        break;
+    }
+    case DuringResetWait::MechanicalAnalysis: {
+        bool over = false;
+        bool portTaken = true;
+        frame->m_fnConfirmMechanicalAnalysis = [] { return true; }; // the safety warning confirmed
+        frame->m_fnRunMechanicalAnalysis = [&](bool) {
+            over = resetWaitOver();
+            portTaken = connectionOpen();
+        };
+        command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+        EXPECT_TRUE(over);
+        EXPECT_FALSE(portTaken) << "the analysis has the port to itself";
+        break;
+    }
+    }
+    EXPECT_TRUE(fw::interaction().shownTexts().filter("does not answer").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, RunCommandsResetWait,
+                         ::testing::Values(ResetWaitCase{"OffLine", DuringResetWait::OffLine},
+                                           ResetWaitCase{"OnLine", DuringResetWait::OnLine},
+                                           ResetWaitCase{"MechanicalAnalysis",
+                                                         DuringResetWait::MechanicalAnalysis}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RunCommandsDrive, MechanicalAnalysisRunsOffLineAndGoesBackOnLineOnlyIfItWas)
 {
     startOnLine();
