@@ -24,8 +24,9 @@ void CMainFrame::OnDownloadParameters()
 
 void CMainFrame::OnUploadProject()
 {
-    // The upload goes into a new project; the open one may be saved first.
-    if (PromptSaveChanges() == fw::IDCANCEL || !GetKPXApp()->NewProjectFromWizard())
+    // The upload goes into a new project; the open one may be saved first. The connection may end
+    // while the question is open: then the open project stays and nothing is uploaded.
+    if (PromptSaveChanges() == fw::IDCANCEL || !drive().m_bOnLine || !GetKPXApp()->NewProjectFromWizard())
         return;
     m_pSession->UploadProject();
 }
