@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -148,10 +149,14 @@ void CAlarmsDlg::OnReset()
 {
     if (!comm::AlarmRequests::IsResettable(m_nCurrentAlarm))
         return;
-    if (m_nCurrentAlarm == comm::AlarmRequests::kMultiTurnLimitAlarm &&
-        fw::interaction().messageBox(kMultiTurnWarning, QStringLiteral("WARNING !!!"),
-                                     fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
-        return;
+    if (m_nCurrentAlarm == comm::AlarmRequests::kMultiTurnLimitAlarm) {
+        const QPointer<CAlarmsDlg> self(this);
+        const int answer = fw::interaction().messageBox(kMultiTurnWarning, QStringLiteral("WARNING !!!"),
+                                                        fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this);
+        // The window ends with the connection, also while the question is open.
+        if (!self || !isVisible() || answer != fw::IDYES)
+            return;
+    }
     m_requests.Reset(m_nCurrentAlarm);
     RefreshAlarms();
     fw::interaction().messageBox(

@@ -13,7 +13,12 @@
 #include "support/UserInput.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -432,6 +437,77 @@ INSTANTIATE_TEST_SUITE_P(
                       OffLineCase{"LostDeviceDuringUploadProject", Running::Transfer, OffLineWay::LostDevice,
                                   "The connection to the drive was lost."}),
     [](const ::testing::TestParamInfo<OffLineCase>& info) { return std::string(info.param.name); });
+
+// The connection is lost while Upload Project asks whether to save the open project: no upload begins
+// against the closed connection, so no progress window waits for replies that cannot come, the main
+// window stays usable and the open project stays open.
+TEST_F(SessionDrive, AConnectionLostWhileUploadProjectAsksToSaveStartsNoUpload)
+{
+    startOnLine();
+    fillProgram(2);
+    bool asked = false;
+    bool lost = false;
+    fw::interaction().setObserver([&](const fw::ShownMessage&) {
+        if (std::exchange(asked, true))
+            return; // the messages after the question
+        drive->process().kill();
+        lost = waitFor([this] { return !frame->Session().State().m_bOnLine; }, kDriveTimeout);
+    });
+    fw::interaction().answerNextMessageBox(fw::IDNO); // the open project is not saved first
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    fw::interaction().setObserver({});
+    ASSERT_TRUE(lost);
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.back().startsWith("The connection to the drive was lost."))
+        << shown.back().toStdString();
+    EXPECT_FALSE(frame->Session().State().m_bUploadProject);
+    EXPECT_EQ(program()->m_lines.size(), 2) << "the open project stays";
+    expectIdleSession();
+}
+
+// The connection is lost while the alarms window asks whether to reset the multi-turn alarm: the window
+// ends with the connection, and the answered question neither reaches into the ended window nor sends
+// or says anything more.
+TEST_F(SessionDrive, AConnectionLostWhileTheAlarmResetAsksEndsTheAlarmsWindowCleanly)
+{
+    startOnLine();
+    control("alarm 204");
+    command(res::ID_MAINT_ALARMS);
+    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    ASSERT_FALSE(alarms.isNull());
+    QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
+    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }, kDriveTimeout));
+    fw::interaction().reset();
+    bool lost = false;
+    fw::interaction().setObserver([&](const fw::ShownMessage& message) {
+        if (!message.caption.startsWith("WARNING"))
+            return;
+        drive->process().kill();
+        // The question's own event loop, as a modal message box runs it, until the connection has ended.
+        QEventLoop question;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &question, [&] {
+            if (!frame->Session().State().m_bOnLine)
+                question.quit();
+        });
+        check.start(5);
+        QTimer::singleShot(kDriveTimeout, &question, &QEventLoop::quit);
+        question.exec();
+        lost = !frame->Session().State().m_bOnLine;
+    });
+    fw::interaction().answerNextMessageBox(fw::IDYES); // the reset is wanted
+    userinput::click(reset);
+    fw::interaction().setObserver({});
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(waitFor([&] { return alarms.isNull(); }, kDriveTimeout))
+        << "the window ends with the connection";
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.back().startsWith("The connection to the drive was lost."))
+        << shown.back().toStdString();
+    expectIdleSession();
+}
 
 TEST_F(SessionDrive, OnLineWithAWrongAxisAddressSaysThatTheDriveDoesNotAnswer)
 {
