@@ -154,7 +154,7 @@ void CAlarmsDlg::OnReset()
         const int answer = fw::interaction().messageBox(kMultiTurnWarning, QStringLiteral("WARNING !!!"),
                                                         fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this);
         // The window ends with the connection, also while the question is open.
-        if (!self || !isVisible() || answer != fw::IDYES)
+        if (!self || IsDestroyed() || answer != fw::IDYES)
             return;
     }
     m_requests.Reset(m_nCurrentAlarm);

@@ -70,6 +70,9 @@ public:
     void accept() override;
     void reject() override;
 
+    // DestroyWindow has run (the object may still wait for its deletion).
+    bool IsDestroyed() const { return m_bDestroyed; }
+
 signals:
     void windowDestroyed();
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace fw {
@@ -126,14 +127,20 @@ int Interaction::scriptedAnswer(unsigned style)
 
 int Interaction::realMessageBox(const QString& text, const QString& caption, unsigned style, QWidget* parent)
 {
-    QMessageBox box(iconFor(style), caption, text, QMessageBox::NoButton,
-                    parent ? parent : QApplication::activeWindow());
+    // The parent may end while the box is open (a window the lost connection closes) and take the box
+    // with it; otherwise the box is deleted here.
+    const QPointer<QMessageBox> box = new QMessageBox(iconFor(style), caption, text, QMessageBox::NoButton,
+                                                      parent ? parent : QApplication::activeWindow());
     const std::vector<ButtonChoice> choices = buttonsFor(style);
     // The buttons speak the program's language, not Qt's.
     for (const ButtonChoice& choice : choices)
-        box.addButton(choice.button)->setText(TranslateText(QString::fromLatin1(choice.text)));
-    box.exec();
-    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+        box->addButton(choice.button)->setText(TranslateText(QString::fromLatin1(choice.text)));
+    box->exec();
+    QMessageBox::StandardButton clicked = QMessageBox::NoButton;
+    if (box) {
+        clicked = box->standardButton(box->clickedButton());
+        delete box.data();
+    }
     for (const ButtonChoice& choice : choices) {
         if (choice.button == clicked)
             return choice.answer;

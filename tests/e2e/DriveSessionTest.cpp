@@ -12,9 +12,12 @@
 #include "res/ResourceIds.h"
 #include "support/UserInput.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -466,9 +469,9 @@ TEST_F(SessionDrive, AConnectionLostWhileUploadProjectAsksToSaveStartsNoUpload)
     expectIdleSession();
 }
 
-// The connection is lost while the alarms window asks whether to reset the multi-turn alarm: the window
-// ends with the connection, and the answered question neither reaches into the ended window nor sends
-// or says anything more.
+// The connection is lost while the alarms window asks whether to reset the multi-turn alarm: the
+// question closes with the window that the connection ends, and the reset neither reaches into the ended
+// window nor sends or says anything more.
 TEST_F(SessionDrive, AConnectionLostWhileTheAlarmResetAsksEndsTheAlarmsWindowCleanly)
 {
     startOnLine();
@@ -478,34 +481,42 @@ TEST_F(SessionDrive, AConnectionLostWhileTheAlarmResetAsksEndsTheAlarmsWindowCle
     ASSERT_FALSE(alarms.isNull());
     QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
     ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }, kDriveTimeout));
-    fw::interaction().reset();
-    bool lost = false;
-    fw::interaction().setObserver([&](const fw::ShownMessage& message) {
-        if (!message.caption.startsWith("WARNING"))
+
+    // Real message boxes, each with its own event loop. The drive goes while the question is open; the
+    // user answers the message that says so; a question still open long after would be given up.
+    QStringList shown;
+    bool questionGivenUp = false;
+    QElapsedTimer sinceQuestion;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
             return;
-        drive->process().kill();
-        // The question's own event loop, as a modal message box runs it, until the connection has ended.
-        QEventLoop question;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &question, [&] {
-            if (!frame->Session().State().m_bOnLine)
-                question.quit();
-        });
-        check.start(5);
-        QTimer::singleShot(kDriveTimeout, &question, &QEventLoop::quit);
-        question.exec();
-        lost = !frame->Session().State().m_bOnLine;
+        if (!box->windowTitle().startsWith("WARNING")) {
+            shown << box->text();
+            userinput::click(box->buttons().constFirst());
+        } else if (!sinceQuestion.isValid()) {
+            shown << box->text();
+            sinceQuestion.start();
+            drive->process().kill();
+        } else if (sinceQuestion.elapsed() > kDriveTimeout.count()) {
+            questionGivenUp = true;
+            box->reject();
+        }
     });
-    fw::interaction().answerNextMessageBox(fw::IDYES); // the reset is wanted
+    user.start(10);
+    fw::interaction().setScripted(false);
     userinput::click(reset);
-    fw::interaction().setObserver({});
-    ASSERT_TRUE(lost);
-    EXPECT_TRUE(waitFor([&] { return alarms.isNull(); }, kDriveTimeout))
-        << "the window ends with the connection";
-    const QStringList shown = fw::interaction().shownTexts();
+    fw::interaction().setScripted(true);
+    user.stop();
+
+    EXPECT_FALSE(questionGivenUp) << "the question ends with the window";
+    EXPECT_TRUE(alarms.isNull()) << "the window ends with the connection";
     ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().contains("Multiple-Trun limit")) << shown.front().toStdString();
     EXPECT_TRUE(shown.back().startsWith("The connection to the drive was lost."))
         << shown.back().toStdString();
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
     expectIdleSession();
 }
 
