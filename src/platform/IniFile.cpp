@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -285,6 +286,12 @@ const IniFile::Index& IniFile::index() const
     }
     m_index = std::move(built);
     return *m_index;
+}
+
+bool IniFile::hasAnySection(const QStringList& sections) const
+{
+    return std::any_of(sections.begin(), sections.end(),
+                       [this](const QString& section) { return findSection(section).has_value(); });
 }
 
 std::optional<IniFile::Block> IniFile::findSection(const QString& section) const

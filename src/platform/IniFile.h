@@ -52,6 +52,8 @@ public:
     QStringList sectionLines(const QString& section) const;
     bool setSectionLines(const QString& section, const QStringList& keyValueLines);
     QStringList sectionNames() const;
+    // True when the file has at least one of the sections (letter case aside).
+    bool hasAnySection(const QStringList& sections) const;
     QStringList keys(const QString& section) const;
 
     // The value rules of GetPrivateProfileInt, on any text.

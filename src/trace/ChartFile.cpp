@@ -76,6 +76,10 @@ public:
         if (!m_ini.load(m_path))
             return refused(m_ini.tooLarge() ? QStringLiteral("it is larger than the program can read")
                                             : QStringLiteral("it cannot be read"));
+        // An empty file or one of another kind would otherwise load as a chart of defaults.
+        if (!m_ini.hasAnySection(
+                {kGraphDataSection, kTriggerSection, kGraphSection, kUnitSection, kShowSection}))
+            return refused(QStringLiteral("it holds none of the sections of a chart file"));
         ChartFileContent content;
         content.triggerRows = rowsOf(kTriggerSection, {kTriggerAddressKey, kSamplingCycleKey});
         content.graphRows = rowsOf(kGraphSection, {kOriginIo1Key, kOriginIo2Key, kCaptionKey});

@@ -88,6 +88,10 @@ public:
     {
         if (!m_ini.load(m_path))
             return refused(QStringLiteral("it cannot be read"));
+        // An empty file or one of another kind would otherwise load as an analysis of defaults.
+        if (!m_ini.hasAnySection(
+                {kGraphDataSection, kConditionSection, kGraphSettingSection, kFactorsSection}))
+            return refused(QStringLiteral("it holds none of the sections of an analysis file"));
         AnalysisFileContent content;
         readConditions(content.conditions);
         readGraphSettings(content);

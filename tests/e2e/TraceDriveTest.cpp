@@ -318,6 +318,44 @@ TEST_F(TraceDrive, AChartFileKeepsTheTraceAndTheDrivesFactorsInFullPrecision)
     EXPECT_EQ(view->Samples().size(), recorded.size());
 }
 
+// Open Chart with a file that is no chart: a message, and the recording on the chart stays.
+TEST_F(TraceDrive, OpenChartRefusesAFileThatIsNoChartAndKeepsTheTrace)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const size_t recorded = view->Samples().size();
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", ""},
+        {"binary", QByteArray("\x7f"
+                              "ELF\x02\x01\x00\xff\n=\xfe",
+                              11)},
+        {"a project", "[Versions]\r\nBuild=320\r\n[Program]\r\n1=Servo,On\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = files.filePath(QString::fromLatin1(c.name) + ".dat");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        fw::interaction().reset();
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            chooser.selectFile(path);
+            QMetaObject::invokeMethod(&chooser, "accept");
+        });
+        command(res::ID_CHART_OPEN);
+        EXPECT_EQ(fw::interaction().shownTexts(),
+                  QStringList{"The chart file " + path +
+                              " cannot be loaded: it holds none of the sections of a chart file."});
+        EXPECT_EQ(view->Samples().size(), recorded);
+    }
+}
+
 TEST_F(TraceDrive, TheCsvExportNamesTheColumnsAndWritesTheIOSignalsAsOneOrZero)
 {
     startOnLine();

@@ -161,6 +161,14 @@ TEST_F(ChartFileTest, DamagedFilesLoadNothing)
          "the value of Trigger Adress is not a number"},
         {"origin", sampleLines(2) + "[GRAPH]\nOriginIO2=1e3\n", "the value of OriginIO2 is not a number"},
         {"unit factor", sampleLines(2) + "[UNIT]\nUserUnit2=0,5\n", "the value of UserUnit2 is not a number"},
+        {"empty", "", "it holds none of the sections of a chart file"},
+        {"binary",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x00\xff\n=\xfe",
+                    11),
+         "it holds none of the sections of a chart file"},
+        {"a project", "[Versions]\r\nBuild=320\r\n[Program]\r\n1=Servo,On\r\n",
+         "it holds none of the sections of a chart file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

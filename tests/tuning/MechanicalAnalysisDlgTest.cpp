@@ -207,6 +207,11 @@ TEST_F(MechanicalAnalysisDlgTest, AFileThatIsShortOrHasBadNumbersLoadsNothing)
                           "SETTING]\r\nCaption=Other\r\n"},
         {"sampling time below the cycle",
          "[CONDITION SETTING]\r\nSampling Time [\xc2\xb5s]=100,\r\n[GRAPH SETTING]\r\nCaption=Other\r\n"},
+        {"empty", ""},
+        {"binary", QByteArray("\x7f"
+                              "ELF\x02\x01\x00\xff\n=\xfe",
+                              11)},
+        {"a chart file", "[TRIGER]\nTrigger Adress=50\n[GRAPH]\nCaptionLabel=Other\n"},
     };
     for (const Case& c : cases) {
         fw::interaction().reset();
