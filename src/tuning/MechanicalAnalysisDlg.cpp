@@ -509,8 +509,9 @@ void CMechanicalAnalysisDlg::OnStart()
         return;
     m_bStopRequest = false;
     m_pConditionsGrid->SetCurrentRow(m_pConditionsGrid->GetCurrentRow());
-    if (m_pGraph->chartPointCount() > 2 && askToSaveGraph())
-        OnSave();
+    // A graph the user wanted kept but that was not saved is not replaced by a new measurement.
+    if (m_pGraph->chartPointCount() > 2 && askToSaveGraph() && !OnSave())
+        return;
     m_measureDlg.DoModal();
     OnKickIdle();
 }

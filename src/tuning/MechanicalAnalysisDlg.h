@@ -75,7 +75,8 @@ public:
     QStringList ConditionTitles() const;
 
     // ---- files
-    void OnSave();
+    // False when no file was written (the dialog cancelled or the write failed).
+    bool OnSave();
     void OnOpen();
     void OnExportGraphData();
     // False, with a message, when the file cannot be written, or read and loaded.

@@ -26,12 +26,11 @@ void reportFailure(const QString& text)
 
 } // namespace
 
-void CMechanicalAnalysisDlg::OnSave()
+bool CMechanicalAnalysisDlg::OnSave()
 {
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Save"), kAnalysisFilter, QStringLiteral("mai"));
-    if (!path.isEmpty())
-        WriteAnalysisFile(path);
+    return !path.isEmpty() && WriteAnalysisFile(path);
 }
 
 void CMechanicalAnalysisDlg::OnOpen()

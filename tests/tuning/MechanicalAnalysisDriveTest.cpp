@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QTimer>
@@ -261,6 +262,34 @@ TEST_F(MechanicalAnalysisDriveTest, ASecondRunAsksToSaveTheGraphAndReplacesIt)
               (QStringList{QStringLiteral("Pay attention that motor starts moving"),
                            QStringLiteral("The graph was not saved.\nDo you want to save the graph ? ")}));
     EXPECT_NEAR(graph().response().resolution, 1.0 / (1024 * 500e-6), 1e-3);
+}
+
+// "Yes" to saving the graph before a new run: a save that did not happen starts no measurement.
+TEST_F(MechanicalAnalysisDriveTest, AGraphThatWasNotSavedIsNotReplaced)
+{
+    connectTo();
+    start();
+    const float resolution = graph().response().resolution;
+    setSamplingTime(QStringLiteral("500"));
+    const QString unwritable = home.filePath(QStringLiteral("missing/graph.mai"));
+    for (const QString& path : {unwritable, QString()}) {
+        SCOPED_TRACE(path.isEmpty() ? "dialog cancelled" : "folder gone");
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDOK);
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            if (path.isEmpty())
+                return dialog.reject();
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDC_MECH_START))->click();
+        EXPECT_EQ(fw::interaction().modalRunCount(), 1) << "no progress window";
+        EXPECT_EQ(fw::interaction().shownTexts().size(), path.isEmpty() ? 2 : 3);
+        EXPECT_EQ(graph().response().resolution, resolution);
+        EXPECT_EQ(graph().pointCount(), 410);
+        EXPECT_TRUE(startEnabled());
+    }
 }
 
 TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRefusedAndStartStays)
