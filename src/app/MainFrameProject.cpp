@@ -48,7 +48,8 @@ bool CMainFrame::WriteVersions(const QString& path)
 // a save that fails or is interrupted leaves the old file as it was.
 bool CMainFrame::SaveProject(const QString& path)
 {
-    const QString temporary = platform::NewFileBeside(path);
+    const QString target = platform::FileToReplace(path);
+    const QString temporary = platform::NewFileBeside(target);
     bool saved = !temporary.isEmpty();
     fw::Document* documents[] = {DocumentOf<fw::Document>(m_pProgramFrame),
                                  DocumentOf<fw::Document>(m_pParametersFrame),
@@ -70,7 +71,7 @@ bool CMainFrame::SaveProject(const QString& path)
     }
     // The rename replaces the old file in one step.
     saved = saved &&
-            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
     if (!saved) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);

@@ -101,6 +101,15 @@ QString NewFileBeside(const QString& path)
     return file.fileName();
 }
 
+QString FileToReplace(const QString& path)
+{
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return path;
+    const QString target = link.canonicalFilePath();
+    return target.isEmpty() ? link.symLinkTarget() : target;
+}
+
 bool CopyReplace(const QString& from, const QString& to)
 {
     QFile source(from);

@@ -25,6 +25,10 @@ namespace platform {
 // ones of a temporary file). Empty when none can be made.
 QString NewFileBeside(const QString& path);
 
+// The file a save to path is to replace: path itself, or the file a symbolic link at path leads to
+// (a rename over the link would replace the link and leave that file as it was).
+QString FileToReplace(const QString& path);
+
 // Copies a file over another one safely: the copy is written to a temporary file
 // beside the target and renamed over it, so the target is either the old file or
 // the complete copy. False when the source cannot be read or the target written.

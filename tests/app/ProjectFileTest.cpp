@@ -238,6 +238,28 @@ TEST_F(ProjectFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole)
     EXPECT_EQ(GetPrivateProfileSection("Program", path).size(), 2);
 }
 
+// A project opened through a symbolic link is saved into the file the link leads to; the link stays.
+TEST_F(ProjectFile, SavingThroughALinkWritesTheFileItLeadsTo)
+{
+    startWith(320);
+    ASSERT_TRUE(QDir(folder->path()).mkdir("shared"));
+    folder->writeFile("shared/Axis.VUZ", ProjectWithBuild("320"));
+    const QString link = folder->filePath("Axis.VUZ");
+    ASSERT_TRUE(QFile::link(folder->filePath("shared/Axis.VUZ"), link));
+    chooseFile(link);
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
+    program()->m_lines.append(lineOf(kServoCommand, {"Off"}));
+    frame->SetModified(true);
+
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(GetPrivateProfileSection("Program", folder->filePath("shared/Axis.VUZ")).size(), 2);
+    EXPECT_EQ(QDir(folder->filePath("shared")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Axis.VUZ"});
+}
+
 TEST_F(ProjectFile, SavingAnOlderDriveVersionAsksFirst)
 {
     startWith(320);
