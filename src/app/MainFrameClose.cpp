@@ -51,7 +51,12 @@ void CMainFrame::OnClose()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    if (PromptSaveChanges() == fw::IDCANCEL || !waitForOutputDrain()) {
+    const bool modified = m_bModified;
+    const int answer = PromptSaveChanges();
+    if (answer == fw::IDCANCEL || !waitForOutputDrain()) {
+        // Changes let go with "No" stay marked while the program stays open.
+        if (answer == fw::IDNO)
+            m_bModified = modified;
         m_bClosing = false;
         return;
     }

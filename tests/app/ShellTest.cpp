@@ -372,6 +372,32 @@ TEST_F(ShellTest, OutputThatNeverDrainsOffersAbortRetryIgnore)
     }
 }
 
+// "No" lets the changes go only with the program: Abort at the output wait keeps them marked.
+TEST_F(ShellTest, NoAtTheSavePromptThenAbortKeepsTheChangesMarked)
+{
+    ASSERT_TRUE(start(pressOK));
+    folder->writeFile("Axis1.VUZ", "[Versions]\r\nBuild=320\r\n");
+    ASSERT_TRUE(app->OpenProject(folder->filePath("Axis1.VUZ")));
+    frame().SetModified(true);
+    openPortWithPendingOutput();
+    useFastClock();
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDNO);
+    fw::interaction().answerNextMessageBox(fw::IDABORT);
+
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{"Save changes in Axis1 ?", "Data could not be sent!"}));
+    EXPECT_TRUE(frame().IsModified());
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDCANCEL);
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Save changes in Axis1 ?"}) << "asked again";
+    frame().SetModified(false);
+    frame().m_pCommCtrl = nullptr;
+    comm.reset();
+}
+
 TEST_F(ShellTest, AClosedPortOrDrainedOutputClosesWithoutWaiting)
 {
     ASSERT_TRUE(start(pressOK));
