@@ -423,15 +423,16 @@ void CMechanicalAnalysisDlg::OnCancel()
 
 void CMechanicalAnalysisDlg::OnClose()
 {
-    offerToSaveGraph();
+    // A graph the user wanted kept but that was not saved keeps the window open.
+    if (!offerToSaveGraph())
+        return;
     releaseLibrary();
     EndDialog(fw::IDCANCEL);
 }
 
-void CMechanicalAnalysisDlg::offerToSaveGraph()
+bool CMechanicalAnalysisDlg::offerToSaveGraph()
 {
-    if (m_bGraphUnsaved && askToSaveGraph())
-        OnSave();
+    return !m_bGraphUnsaved || !askToSaveGraph() || OnSave();
 }
 
 // ---- the conditions grid

@@ -125,8 +125,8 @@ private:
     void applyColor(CColorCombo* combo, void (AnalysisGraph::*setter)(long));
     void showMessages(const QStringList& messages);
     // A measured graph not saved yet is offered for saving before the window closes or a file
-    // replaces it.
-    void offerToSaveGraph();
+    // replaces it. False when the user wanted it saved and no file was written.
+    bool offerToSaveGraph();
     AnalysisFileContent fileContent() const;
     bool applyFile(const AnalysisFileContent& content);
     bool conditionsAllowed(const AnalysisFileContent& content, const QString& path, QString* error) const;

@@ -35,7 +35,8 @@ bool CMechanicalAnalysisDlg::OnSave()
 
 void CMechanicalAnalysisDlg::OnOpen()
 {
-    offerToSaveGraph();
+    if (!offerToSaveGraph())
+        return;
     const QString path =
         trace::RunOpenFileDialog(this, QStringLiteral("Open"), kAnalysisFilter, QStringLiteral("mai"));
     if (!path.isEmpty())

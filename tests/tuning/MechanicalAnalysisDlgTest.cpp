@@ -240,6 +240,41 @@ TEST_F(MechanicalAnalysisDlgTest, AFileWithoutGraphDataKeepsTheCurves)
     EXPECT_EQ(item<QComboBox>(res::IDC_MECH_GAIN_SCALE)->currentText(), "AUTO");
 }
 
+// "Yes" to saving the measured graph before the window closes or a file is opened: when no file was
+// written, the window stays open with its graph and nothing is opened.
+TEST_F(MechanicalAnalysisDlgTest, AGraphTheUserWantedSavedStaysWhenItWasNotWritten)
+{
+    open();
+    dialog->ShowResult(response());
+    const struct
+    {
+        const char* name;
+        bool closing;
+        const char* file; // nullptr: the save dialog is cancelled
+    } cases[] = {
+        {"Close, folder gone", true, "missing/graph.mai"},
+        {"Close, dialog cancelled", true, nullptr},
+        {"Open, folder gone", false, "missing/graph.mai"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+        if (c.file)
+            chooseFile(file(c.file));
+        else
+            fw::interaction().answerNextModal([](QDialog& shown) { shown.reject(); });
+        if (c.closing)
+            dialog->close();
+        else
+            dialog->ToolBarAction(res::ID_MECH_OPEN)->trigger();
+        EXPECT_EQ(fw::interaction().modalRunCount(), 1) << "the save dialog only";
+        EXPECT_EQ(fw::interaction().shownTexts().size(), c.file ? 2 : 1);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(graph().pointCount(), 410);
+    }
+}
+
 TEST_F(MechanicalAnalysisDlgTest, ExportsTheGraphAsCsv)
 {
     open();
