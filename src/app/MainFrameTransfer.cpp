@@ -24,9 +24,19 @@ void CMainFrame::OnDownloadParameters()
 
 void CMainFrame::OnUploadProject()
 {
-    // The upload goes into a new project; the open one may be saved first. The connection may end
-    // while the question is open: then the open project stays and nothing is uploaded.
-    if (PromptSaveChanges() == fw::IDCANCEL || !drive().m_bOnLine || !GetKPXApp()->NewProjectFromWizard())
+    // The upload goes into a new project; the open one may be saved first.
+    const bool modified = IsModified();
+    const int answer = PromptSaveChanges();
+    if (answer == fw::IDCANCEL)
+        return;
+    // The connection may end while the question is open: then nothing is uploaded and the open project
+    // stays, its changes still marked after "No".
+    if (!drive().m_bOnLine) {
+        if (modified && answer == fw::IDNO)
+            SetModified(true);
+        return;
+    }
+    if (!GetKPXApp()->NewProjectFromWizard())
         return;
     m_pSession->UploadProject();
 }

@@ -466,6 +466,7 @@ TEST_F(SessionDrive, AConnectionLostWhileUploadProjectAsksToSaveStartsNoUpload)
         << shown.back().toStdString();
     EXPECT_FALSE(frame->Session().State().m_bUploadProject);
     EXPECT_EQ(program()->m_lines.size(), 2) << "the open project stays";
+    EXPECT_TRUE(frame->IsModified()) << "with its changes, as they were not saved";
     expectIdleSession();
 }
 
