@@ -43,26 +43,31 @@ protected:
         fw::interaction().reset();
     }
     static void accept(QDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); }
+    // Start, and the wait until the measurement's progress window has closed.
+    static void measure(CMechanicalAnalysisDlg& analysis)
+    {
+        fw::interaction().answerNextModal([](QDialog& progress) {
+            ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
+        });
+        qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+    }
 
     // The warning is confirmed; the analysis window is looked at, measures when asked, and closes.
-    void runAnalysis(bool measure = false)
+    void runAnalysis(bool withMeasurement = false)
     {
         fw::interaction().answerNextModal([](QDialog& warning) {
             ASSERT_NE(dynamic_cast<tuning::CMechWarningDlg*>(&warning), nullptr);
             accept(warning);
         });
-        fw::interaction().answerNextModal([this, measure](QDialog& shown) {
+        fw::interaction().answerNextModal([this, withMeasurement](QDialog& shown) {
             auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(shown);
             seen.shown = true;
             seen.connect = analysis.m_bConnect;
             seen.connected = analysis.IsConnected();
             seen.programOffLine = !frame->Session().State().m_bOnLine;
             seen.registered = frame->m_pMechanicalAnalysisDlg == &analysis;
-            if (measure) {
-                fw::interaction().answerNextModal([](QDialog& progress) {
-                    ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
-                });
-                qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+            if (withMeasurement) {
+                measure(analysis);
                 seen.points = analysis.Graph().pointCount();
             }
             emit frame->hotKey()->pressed(); // F9
@@ -124,10 +129,7 @@ TEST_F(MechanicalAnalysisFrame, AMeasuredGraphNotSavedIsOfferedForSavingWhenTheW
         fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
         fw::interaction().answerNextModal([&](QDialog& shown) {
             auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(shown);
-            fw::interaction().answerNextModal([](QDialog& progress) {
-                ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
-            });
-            qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+            measure(analysis);
             ASSERT_GT(analysis.Graph().pointCount(), 2);
             if (savedFirst) {
                 chooseFile(path);
@@ -174,10 +176,7 @@ TEST_F(MechanicalAnalysisFrame, TheCaptionLiesBelowTheLegendOnScreenAndInPrint)
     fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
     fw::interaction().answerNextModal([&](QDialog& shown) {
         auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(shown);
-        fw::interaction().answerNextModal([](QDialog& progress) {
-            ASSERT_TRUE(::waitFor([&] { return !progress.isVisible(); }, 60000ms));
-        });
-        qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+        measure(analysis);
         auto* chart = analysis.GetDlgItemAs<CChart2D>(res::IDC_MECH_CHART);
         ASSERT_NE(chart, nullptr);
         // As opened, as narrow as it goes (the legend takes more rows) and maximised.
