@@ -185,8 +185,8 @@ void CKPXApp::openInsteadOfProject(const std::function<QString()>& choosePath)
         return;
     const QString path = choosePath();
     const bool opened = !path.isEmpty() && OpenProject(path);
-    if (!opened && modified && answer == fw::IDNO && m_nProjectState != 0)
-        frame->SetModified(true);
+    if (!opened && m_nProjectState != 0)
+        frame->KeepChangesAfterNo(modified, answer);
 }
 
 void CKPXApp::OnFileOpenProject()

@@ -270,6 +270,9 @@ public:
     // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
     // without asking otherwise. A save that fails gives IDCANCEL.
     virtual int PromptSaveChanges();
+    // The project stays open after the prompt's "No" after all: changes it had are marked again, so that
+    // leaving asks for them once more.
+    void KeepChangesAfterNo(bool wasModified, int answer);
     // Ends the cell edits still open in the frame's windows as Enter would, so that a command or a save
     // works with what the user typed.
     void CommitPendingEdits();

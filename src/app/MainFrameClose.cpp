@@ -37,6 +37,12 @@ int CMainFrame::PromptSaveChanges()
     return answer;
 }
 
+void CMainFrame::KeepChangesAfterNo(bool wasModified, int answer)
+{
+    if (wasModified && answer == fw::IDNO)
+        m_bModified = true;
+}
+
 void CMainFrame::CommitPendingEdits()
 {
     for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>()) {
@@ -54,9 +60,7 @@ void CMainFrame::OnClose()
     const bool modified = m_bModified;
     const int answer = PromptSaveChanges();
     if (answer == fw::IDCANCEL || !waitForOutputDrain()) {
-        // Changes let go with "No" stay marked while the program stays open.
-        if (answer == fw::IDNO)
-            m_bModified = modified;
+        KeepChangesAfterNo(modified, answer);
         m_bClosing = false;
         return;
     }

@@ -32,8 +32,7 @@ void CMainFrame::OnUploadProject()
     // The connection may end while the question is open: then nothing is uploaded and the open project
     // stays, its changes still marked after "No".
     if (!drive().m_bOnLine) {
-        if (modified && answer == fw::IDNO)
-            SetModified(true);
+        KeepChangesAfterNo(modified, answer);
         return;
     }
     if (!GetKPXApp()->NewProjectFromWizard())
