@@ -2,10 +2,12 @@
 #include "app/MainFrame.h"
 
 #include "app/MainFrameStatusPane.h"
+#include "comm/StatusWord.h"
 #include "fw/CommandRouter.h"
 #include "platform/HotKey.h"
 #include "res/ResourceIds.h"
 
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -14,20 +16,58 @@ namespace {
 struct PaneDefinition
 {
     int id;
-    int width;
     const char* text; // the string resource of the same id
     int icon;
 };
 
 constexpr PaneDefinition kPanes[] = {
-    {res::ID_INDICATOR_AXIS, 85, "Axis", 0}, {res::ID_INDICATOR_RUN, 60, " ", 0},
-    {res::ID_INDICATOR_RESET, 100, " ", 0},  {res::ID_INDICATOR_ONLINE, 80, "Off - Line", res::IDI_OFFLINE},
-    {res::ID_INDICATOR_SERVO, 90, "Off", 0},
+    {res::ID_INDICATOR_AXIS, "Axis", 0},  {res::ID_INDICATOR_RUN, " ", 0},
+    {res::ID_INDICATOR_RESET, " ", 0},    {res::ID_INDICATOR_ONLINE, "Off - Line", res::IDI_OFFLINE},
+    {res::ID_INDICATOR_SERVO, "Off", 0},
 };
 
 // The lock-key indicators, after the panes above.
 enum LockPane { kCapsPane = -1, kNumPane = -2, kScrollPane = -3 };
 constexpr int kLockKeyPollMs = 250;
+
+// The texts a pane shows in turn (English), and whether it carries an icon with them.
+struct PaneTexts
+{
+    QStringList texts;
+    bool icon = false;
+};
+
+PaneTexts TextsOfPane(int id)
+{
+    // Every pane text of the status word: all flags clear and servo on, running, needing a reset.
+    const auto idle = comm::DecodeStatusWord(QStringLiteral("0000"));
+    const auto busy = comm::DecodeStatusWord(QStringLiteral("C004"));
+    switch (id) {
+    case comm::kServoPane:
+        return {{idle->servoPane.text, busy->servoPane.text}, true};
+    case comm::kRunStopPane:
+        return {{idle->runPane.text, busy->runPane.text}, true};
+    case comm::kResetPane:
+        return {{idle->resetPane.text, busy->resetPane.text}, true};
+    case res::ID_INDICATOR_ONLINE:
+        return {{QStringLiteral("On-line"), QStringLiteral("Off-line")}, true};
+    default:
+        return {};
+    }
+}
+
+// The stretching pane at the left: the menu prompts and the messages of the bar.
+QLabel* CreatePromptPane(QStatusBar* bar)
+{
+    auto* prompt = new QLabel(bar);
+    prompt->setObjectName(QStringLiteral("promptPane"));
+    prompt->setContentsMargins(2, 0, 2, 0);
+    // A long message does not widen the bar: it takes the room the indicators leave.
+    prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addPermanentWidget(prompt, 1);
+    QObject::connect(bar, &QStatusBar::messageChanged, prompt, &QLabel::setText);
+    return prompt;
+}
 
 } // namespace
 
@@ -36,12 +76,16 @@ bool CMainFrame::createStatusBar()
     QStatusBar* bar = statusBar();
     if (!bar)
         return false;
+    CreatePromptPane(bar);
     fw::CommandRouter& router = commandRouter();
     for (const PaneDefinition& definition : kPanes) {
-        auto* pane =
-            new MainFrameStatusPane(definition.id, definition.width, QString::fromUtf8(definition.text), bar);
+        auto* pane = new MainFrameStatusPane(definition.id, QString::fromUtf8(definition.text), bar);
         pane->setObjectName(QStringLiteral("pane%1").arg(definition.id));
         pane->setIcon(definition.icon);
+        PaneTexts shown = TextsOfPane(definition.id);
+        for (QString& text : shown.texts)
+            text = TranslateText(text);
+        pane->reserve(shown.texts, shown.icon);
         bar->addPermanentWidget(pane);
         router.AddUpdateElement(std::make_unique<MainFrameStatusPaneUI>(*pane));
     }
@@ -52,7 +96,7 @@ bool CMainFrame::createStatusBar()
         const std::pair<int, const char*> lockPanes[] = {
             {kCapsPane, "CAP"}, {kNumPane, "NUM"}, {kScrollPane, "SCRL"}};
         for (const auto& [id, text] : lockPanes) {
-            auto* pane = new MainFrameStatusPane(id, 40, QString::fromLatin1(text), bar);
+            auto* pane = new MainFrameStatusPane(id, QString::fromLatin1(text), bar);
             pane->setObjectName(QStringLiteral("pane%1").arg(QLatin1String(text)));
             bar->addPermanentWidget(pane);
         }

@@ -2,6 +2,7 @@
 
 #include "res/ShellResources.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -9,10 +10,9 @@ namespace {
 constexpr int kIconSize = 16;
 }
 
-MainFrameStatusPane::MainFrameStatusPane(int id, int width, const QString& text, QWidget* parent)
+MainFrameStatusPane::MainFrameStatusPane(int id, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_nID(id)
-    , m_nWidth(width)
     , m_pIconLabel(new QLabel(this))
     , m_pTextLabel(new QLabel(this))
     , m_strText(text)
@@ -27,11 +27,38 @@ MainFrameStatusPane::MainFrameStatusPane(int id, int width, const QString& text,
     refresh();
 }
 
+int MainFrameStatusPane::widestTextWidth() const
+{
+    const QFontMetrics metrics = m_pTextLabel->fontMetrics();
+    int widest = 0;
+    for (const QString& text : m_reservedTexts + QStringList{m_strText}) {
+        const int inked = metrics.boundingRect(QRect(), Qt::TextSingleLine, text).width();
+        widest = qMax(widest, qMax(inked, metrics.horizontalAdvance(text)));
+    }
+    return widest;
+}
+
 void MainFrameStatusPane::fitWidth()
 {
-    // The pane keeps its width unless its icon and text need more.
-    layout()->invalidate();
-    setFixedWidth(qMax(m_nWidth, layout()->sizeHint().width()));
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + widestTextWidth() + margins.right();
+    if (hasIcon() || m_bReserveIcon)
+        width += kIconSize + layout()->spacing();
+    setFixedWidth(width);
+}
+
+void MainFrameStatusPane::reserve(const QStringList& texts, bool icon)
+{
+    m_reservedTexts = texts;
+    m_bReserveIcon = icon;
+    fitWidth();
+}
+
+void MainFrameStatusPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWidth();
 }
 
 void MainFrameStatusPane::setText(const QString& text)

@@ -3,17 +3,19 @@
 #include "fw/CmdUI.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
 
-// One indicator pane of the main frame's status bar: an optional icon and a text, of a given width
-// or wider when the icon and the text need it. A disabled pane shows no text.
+// One indicator pane of the main frame's status bar: an optional icon and a text. The pane is as wide
+// as its widest text (the shown one and those reserved for it) and its icon need, and no wider, so that
+// the prompt pane keeps the rest of the bar. A disabled pane shows no text.
 class MainFrameStatusPane : public QWidget
 {
     Q_OBJECT
 public:
-    MainFrameStatusPane(int id, int width, const QString& text, QWidget* parent = nullptr);
+    MainFrameStatusPane(int id, const QString& text, QWidget* parent = nullptr);
 
     int id() const { return m_nID; }
     QString text() const { return m_strText; }
@@ -27,16 +29,24 @@ public:
     bool paneEnabled() const { return m_bEnabled; }
     // The text as shown (empty while disabled).
     QString shownText() const;
+    // Keeps room for these texts and, with icon set, for an icon, so that the pane keeps its width
+    // while its text and icon change.
+    void reserve(const QStringList& texts, bool icon);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
     void fitWidth();
+    int widestTextWidth() const;
 
     const int m_nID;
-    const int m_nWidth;
     QLabel* m_pIconLabel = nullptr;
     QLabel* m_pTextLabel = nullptr;
     QString m_strText;
+    QStringList m_reservedTexts;
+    bool m_bReserveIcon = false;
     QIcon m_icon;
     int m_nIconId = 0;
     bool m_bEnabled = true;
