@@ -21,8 +21,8 @@ struct PaneDefinition
 };
 
 constexpr PaneDefinition kPanes[] = {
-    {res::ID_INDICATOR_AXIS, "Axis", 0},  {res::ID_INDICATOR_RUN, " ", 0},
-    {res::ID_INDICATOR_RESET, " ", 0},    {res::ID_INDICATOR_ONLINE, "Off - Line", res::IDI_OFFLINE},
+    {res::ID_INDICATOR_AXIS, "Axis", 0}, {res::ID_INDICATOR_RUN, " ", 0},
+    {res::ID_INDICATOR_RESET, " ", 0},   {res::ID_INDICATOR_ONLINE, "Off - Line", res::IDI_OFFLINE},
     {res::ID_INDICATOR_SERVO, "Off", 0},
 };
 

@@ -24,9 +24,11 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -175,11 +177,17 @@ TEST_F(OnlineDrive, TheStatusPanesShowTheDrivesStateWithIconsAndWholeTexts)
           {ID_INDICATOR_RUN, 241, "Stop"},
           {ID_INDICATOR_RESET, 242, "Need Reset"}}},
     };
+    std::map<int, QRect> placed; // where each pane is laid out at the first status word
     for (const StatusPaneCase& c : cases) {
         SCOPED_TRACE(c.status);
         control(QStringLiteral("status ") + QLatin1String(c.status));
         ASSERT_TRUE(
             waitFor([&] { return frame->Session().State().m_strStatusWord == QLatin1String(c.status); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const MainFrameStatusPane* pane : frame->statusBar()->findChildren<MainFrameStatusPane*>()) {
+            const auto [first, added] = placed.try_emplace(pane->id(), pane->geometry());
+            EXPECT_EQ(first->second, pane->geometry()) << pane->id() << ": the indicators keep their places";
+        }
         for (const StatusPaneCase::Shown& shown : c.panes) {
             MainFrameStatusPane* pane = frame->pane(shown.pane);
             EXPECT_EQ(pane->iconId(), shown.icon) << shown.pane;
