@@ -42,11 +42,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     registerViewCommands();
     registerLayoutCommands();
     registerUpdateHandlers();
-    // Run > Stop does not wait for an edit's check (a message about the typed value).
-    commandRouter().SetBeforeCommand([this](int id) {
-        if (id != res::ID_RUN_STOP)
-            CommitPendingEdits();
-    });
+    // Run > Stop does not wait for an edit's check (a message about the typed value); any other command
+    // runs only once the open edit is taken.
+    commandRouter().SetBeforeCommand(
+        [this](int id) { return id == res::ID_RUN_STOP || CommitPendingEdits(); });
     connect(m_pHotKey.get(), &platform::GlobalHotKey::pressed, this, &CMainFrame::OnHotKey);
     // Deactivating the program leaves the keyboard focus with the frame.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -268,14 +268,16 @@ public:
     // ---- project hooks filled by the project code
     bool IsModified() const { return m_bModified; }
     // "Save changes in %s ?" with Yes, No and Cancel when the project is modified; IDNO
-    // without asking otherwise. A save that fails gives IDCANCEL.
+    // without asking otherwise. A save that fails, or an open cell edit whose text is refused, gives
+    // IDCANCEL.
     virtual int PromptSaveChanges();
     // The project stays open after the prompt's "No" after all: changes it had are marked again, so that
     // leaving asks for them once more.
     void KeepChangesAfterNo(bool wasModified, int answer);
     // Ends the cell edits still open in the frame's windows as Enter would, so that a command or a save
-    // works with what the user typed.
-    void CommitPendingEdits();
+    // works with what the user typed. False when a grid refused the typed text and keeps its editor open
+    // (its check already shown): what was to follow must not go on.
+    bool CommitPendingEdits();
     // Saves the open project; false when it could not be saved.
     std::function<bool()> m_fnSaveProject;
 

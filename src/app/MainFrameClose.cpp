@@ -19,7 +19,8 @@ constexpr int kPumpPauseMs = 10;
 
 int CMainFrame::PromptSaveChanges()
 {
-    CommitPendingEdits();
+    if (!CommitPendingEdits())
+        return fw::IDCANCEL;
     if (!m_bModified)
         return fw::IDNO;
     const QString name = GetProjectName();
@@ -43,12 +44,16 @@ void CMainFrame::KeepChangesAfterNo(bool wasModified, int answer)
         m_bModified = true;
 }
 
-void CMainFrame::CommitPendingEdits()
+bool CMainFrame::CommitPendingEdits()
 {
     for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>()) {
+        if (!grid->isEditing())
+            continue;
+        grid->SetCurrentRow(grid->GetCurrentRow());
         if (grid->isEditing())
-            grid->SetCurrentRow(grid->GetCurrentRow());
+            return false; // refused: one check at a time
     }
+    return true;
 }
 
 void CMainFrame::OnClose()

@@ -89,8 +89,8 @@ bool CommandRouter::Execute(int id)
 {
     if (!IsCommandEnabled(id))
         return false;
-    if (m_fnBeforeCommand)
-        m_fnBeforeCommand(id);
+    if (m_fnBeforeCommand && !m_fnBeforeCommand(id))
+        return false;
     for (CommandTarget* target : Route()) {
         if (target->OnCmdMsg(id)) {
             RequestCommandUiRefresh();

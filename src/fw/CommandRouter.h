@@ -50,10 +50,11 @@ public:
     bool IsCommandEnabled(int id);
 
     // Executes a command now (as a menu click would). Returns false when the command is
-    // disabled or has no handler on the route.
+    // disabled, was held back by the before-command hook or has no handler on the route.
     bool Execute(int id);
-    // Called with the command's id before an enabled command runs (e.g. to end an edit in progress).
-    void SetBeforeCommand(std::function<void(int)> beforeCommand)
+    // Called with the command's id before an enabled command runs (e.g. to end an edit in progress);
+    // false keeps the command from running.
+    void SetBeforeCommand(std::function<bool(int)> beforeCommand)
     {
         m_fnBeforeCommand = std::move(beforeCommand);
     }
@@ -90,7 +91,7 @@ private:
     std::vector<std::unique_ptr<CmdUI>> m_elements;
     QTimer m_safetyTimer;
     bool m_refreshPending = false;
-    std::function<void(int)> m_fnBeforeCommand;
+    std::function<bool(int)> m_fnBeforeCommand;
 };
 
 } // namespace fw

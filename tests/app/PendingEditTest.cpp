@@ -1,5 +1,6 @@
 // A value typed into a cell whose editor is still open when the user saves, closes the project or
-// closes the program: the project file gets it, and a close asks to save it.
+// closes the program: the project file gets it, and a close asks to save it. A value the grid refuses
+// holds the command back: its check is shown once and the editor stays open.
 #include "app/StartupFixture.h"
 
 #include "app/MainFrame.h"
@@ -10,6 +11,13 @@
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"
 #include "support/GridInput.h"
+#include "support/ShortcutKey.h"
+#include "trace/ChartsView.h"
+#include "trace/TraceEntryCheck.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPointer>
 
 #include <functional>
 
@@ -42,14 +50,38 @@ protected:
         gridinput::key(grid, Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_TRUE(grid->isEditing());
-        QWidget* editor = gridinput::keyTarget(*grid);
+        editor = gridinput::keyTarget(*grid);
         gridinput::key(editor, Qt::Key_Backspace);
         for (const QChar c : text)
             gridinput::key(editor, Qt::Key_0 + c.digitValue(), QString(c));
     }
 
+    // Opens the charts window and types the text into its trigger level, without ending the edit.
+    CVSFlexGrid* typeTriggerLevelWithoutEnter(const QString& text)
+    {
+        frame->commandRouter().UpdateAllCommands();
+        frame->commandRouter().action(res::ID_VIEW_CHART)->trigger();
+        auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+        if (!view)
+            return nullptr;
+        CVSFlexGrid* trigger = view->TriggerGrid();
+        gridinput::clickCell(*trigger, trace::TriggerLevelRow, 1);
+        for (const QChar c : text)
+            gridinput::key(gridinput::keyTarget(*trigger),
+                           c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.toUpper().unicode()), QString(c));
+        QApplication::processEvents();
+        return trigger;
+    }
+
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     CMainFrame* frame = nullptr;
     CVSFlexGrid* grid = nullptr;
+    QWidget* editor = nullptr; // the parameter's value editor typed into last
 };
 
 TEST_F(PendingEdit, TheValueInAnOpenCellEditorIsSavedWithTheProject)
@@ -82,6 +114,72 @@ TEST_F(PendingEdit, TheValueInAnOpenCellEditorIsSavedWithTheProject)
         EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), "40");
         EXPECT_EQ(fw::interaction().shownTexts().size(), c.asked ? 1 : 0)
             << fw::interaction().shownTexts().join('\n').toStdString();
+        stop();
+    }
+}
+
+TEST_F(PendingEdit, ARefusedValueInAnOpenCellEditorHoldsTheCommandBack)
+{
+    // The menu item, as a click on it; the key on the open editor, as typed.
+    const auto menu = [](int id) {
+        return [id](CMainFrame& f, QWidget*) {
+            f.commandRouter().UpdateAllCommands();
+            QAction* action = f.commandRouter().action(id);
+            EXPECT_TRUE(action->isEnabled());
+            action->trigger();
+        };
+    };
+    const auto ctrlKey = [](int key) {
+        return [key](CMainFrame& f, QWidget* editor) {
+            f.commandRouter().UpdateAllCommands();
+            userinput::shortcutKey(editor, key, Qt::ControlModifier);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(CMainFrame&, QWidget*)> leave;
+    } cases[] = {
+        {"Save Project", menu(res::ID_FILE_SAVE_PROJECT)},
+        {"Print Chart", menu(res::ID_CHART_PRINT)},
+        {"Close Project", menu(res::ID_FILE_CLOSE_PROJECT)},
+        {"Exit", menu(res::ID_APP_EXIT)},
+        {"Ctrl+N (New Project)", ctrlKey(Qt::Key_N)},
+        {"Ctrl+O (Open Project)", ctrlKey(Qt::Key_O)},
+        {"the main window's close", [](CMainFrame& f, QWidget*) { f.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startProject();
+        const QString path = folder->filePath("Pending.VUZ");
+        chooseFile(path);
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+        // A change of the project that a save would write.
+        typeWithoutEnter("Pn103", "40");
+        gridinput::key(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor commits after the key
+        ASSERT_TRUE(frame->IsModified());
+        const QByteArray saved = fileBytes(path);
+        fw::interaction().reset();
+
+        const QPointer<CVSFlexGrid> trigger = typeTriggerLevelWithoutEnter(QStringLiteral("7q"));
+        ASSERT_TRUE(trigger && trigger->isEditing());
+        c.leave(*frame, gridinput::keyTarget(*trigger));
+        QApplication::processEvents();
+
+        EXPECT_EQ(fw::interaction().shownTexts(),
+                  QStringList{QString::fromLatin1(trace::kNotNumericalMessage)});
+        EXPECT_EQ(fw::interaction().modalRunCount(), 0); // no print or file dialog
+        EXPECT_EQ(fileBytes(path), saved);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->GetProjectPath(), path);
+        EXPECT_TRUE(frame->IsModified());
+        ASSERT_TRUE(trigger && trigger->isEditing());
+        EXPECT_EQ(trigger->GetEditText(), "7q");
+
+        gridinput::pressEscape(*trigger);
+        frame->SetModified(false);
         stop();
     }
 }
