@@ -1,6 +1,7 @@
 #include "comm/ProgramDownload.h"
 
 #include "comm/CommandSender.h"
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/HistoryDlg.h"
 #include "comm/ProgramDownloadHost.h"
@@ -106,6 +107,8 @@ void ProgramDownload::OnRequestOutcome(const RequestOutcome& outcome)
     case RequestOutcome::ErrorReply:
         if (outcome.completion == fw::WM_APP + 3)
             OnDownloadProgramDone(outcome.Failed());
+        else if (outcome.Failed() && isStartRequest(outcome.request))
+            endRefusedStart();
         return;
     case RequestOutcome::DataError:
         // The drive refused a line on the library path: as a refused line, the rest is not sent. A
@@ -123,6 +126,22 @@ void ProgramDownload::OnRequestOutcome(const RequestOutcome& outcome)
         StopProgramTransfer();
         return;
     }
+}
+
+bool ProgramDownload::isStartRequest(const QString& request)
+{
+    return request.startsWith(u'N') && request.mid(5, 2) == ChecksumText(kStartCommand) &&
+           request.mid(7, 2) == kStartTail;
+}
+
+void ProgramDownload::endRefusedStart()
+{
+    // The drive opened no download: the queued line or store command is not sent, nothing is stored.
+    m_engine.DropRequests(this);
+    m_state.m_nRequestTag = 0;
+    m_state.m_nWorkMode = kImmediateMode;
+    StopProgramTransfer();
+    endRefused();
 }
 
 void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)

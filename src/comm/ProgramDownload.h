@@ -21,7 +21,8 @@ class TerminalEngine;
 // command sender (the History's entry index, counted from 1, is each line's number on the drive), then the
 // store command 96. A program the drive cannot take is refused before anything is sent: longer than its
 // line capacity, longer than a one-byte line number reaches, or with a value that cannot be sent. The
-// download owns its requests: one that ends without a reply ends the download, and nothing is stored.
+// download owns its requests: one that ends without a reply ends the download, and nothing is stored; so
+// does a start command the drive refuses.
 class ProgramDownload : public QObject, public RequestOwner
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ private:
     bool refuseLength(qsizetype lines) const;
     bool refuseUnsendableLine(const QList<CProgramLine>& lines) const;
     void endRefused();
+    static bool isStartRequest(const QString& request);
+    void endRefusedStart();
 
     DriveState& m_state;
     TerminalEngine& m_engine;

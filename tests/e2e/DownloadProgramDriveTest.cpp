@@ -6,6 +6,8 @@
 #include "comm/ProgramDownload.h"
 #include "controls/VSFlexGrid.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // A program line and the line the drive stores for it: mode digit C, command code, the argument flags
@@ -155,6 +157,40 @@ TEST_F(DownloadProgramDrive, ARefusedStoreCommandEndsTheStoring)
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
 }
+
+// The drive refuses the start command (a program runs): it opens no download, so nothing more of the
+// download is sent and no store state will come.
+class DownloadProgramStartRefused : public DownloadProgramDrive, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(DownloadProgramStartRefused, EndsTheDownloadWithTheDrivesErrorOnly)
+{
+    startOnLine();
+    control("program add 44501");
+    fillProgram(GetParam());
+    control("error for 5E 15");
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored()) << "the storing ends without a store state";
+    ASSERT_TRUE(morePolls());
+    const QStringList sent = ReceivedRequests(drive->transcript());
+    const qsizetype start = sent.lastIndexOf(QRegularExpression("^N....5E01$"));
+    ASSERT_GE(start, 0);
+    for (const QString& request : sent.mid(start + 1))
+        EXPECT_TRUE(request.startsWith("N01"))
+            << "after the refusal only the polls: " << request.toStdString();
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error, and no error of a line after it";
+    EXPECT_EQ(storedProgram(), QStringList{"44501"});
+    EXPECT_FALSE(programView()->IsShaded());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DownloadProgramStartRefused, ::testing::Values(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? std::string("ThreeLines") : std::string("Empty");
+                         });
 
 TEST_F(DownloadProgramDrive, AProgramBeyondWhatTheDriveAddressesIsRefusedBeforeAnythingIsSent)
 {
