@@ -10,6 +10,8 @@
 #include "fw/Translation.h"
 #include "platform/TextHelpers.h"
 
+#include <utility>
+
 namespace comm {
 
 ParameterDownload::ParameterDownload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
@@ -46,6 +48,7 @@ void ParameterDownload::Start()
     m_state.m_nRequestTag = kParameterTag;
     m_state.m_bAbort = false;
     m_state.m_bUploadProject = false;
+    m_bUnlockRefused = false;
     if (m_state.m_nWizardParametersPending) {
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
@@ -147,12 +150,15 @@ bool ParameterDownload::OnUnlocked()
 
 void ParameterDownload::ClearParameterDownloadPending()
 {
-    // The lock write's echo ends the wizard's claim; a refused unlock ends the waiting download.
+    // The lock write's echo ends the wizard's claim, unless the download never unlocked: its rows that
+    // need the password are not on the drive yet.
     if (!m_bDownloadPending) {
-        m_state.m_nWizardParametersPending = 0;
+        if (!std::exchange(m_bUnlockRefused, false))
+            m_state.m_nWizardParametersPending = 0;
         return;
     }
     m_bDownloadPending = false;
+    m_bUnlockRefused = true;
     endDownload();
 }
 

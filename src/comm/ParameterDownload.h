@@ -46,7 +46,7 @@ public:
     // The unlock write was answered (tag 9): a waiting download starts; true when it did.
     bool OnUnlocked();
     // Any other reply under the lock tag: the wizard's claim ends; a download that waited for the
-    // unlock ends with the lock write.
+    // unlock ends with the lock write, and the claim stays for the next download.
     void ClearParameterDownloadPending();
     bool IsPending() const { return m_bDownloadPending; }
     // The user cancelled: a download that unlocked the drive locks it again.
@@ -72,6 +72,7 @@ private:
     TerminalEngine& m_engine;
     ParameterTransferHost& m_host;
     bool m_bDownloadPending = false; // waits for the unlock echo
+    bool m_bUnlockRefused = false;   // the lock write after a refused unlock keeps the wizard's claim
     long m_nDownloadRow = 0;
 };
 

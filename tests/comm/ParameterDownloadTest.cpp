@@ -60,8 +60,14 @@ TEST_F(ParameterDownloadTest, ARefusedUnlockEndsTheDownloadWithTheLockWrite)
     download().ClearParameterDownloadPending();
     EXPECT_EQ(queued(), (QStringList{"W1120049153/9", "W1120049999/9"}));
     EXPECT_FALSE(transferHost.progressOpen);
-    EXPECT_EQ(state().m_nWizardParametersPending, 1) << "only the lock's echo ends the wizard's claim";
-    download().ClearParameterDownloadPending();
+    download().ClearParameterDownloadPending(); // the lock's echo
+    EXPECT_EQ(state().m_nWizardParametersPending, 1) << "the wizard's rows are not on the drive yet";
+    download().Start();
+    EXPECT_EQ(queued(), (QStringList{"W1120049153/9", "W1120049999/9", "W1120049153/9"}))
+        << "the next download unlocks again";
+    ASSERT_TRUE(download().OnUnlocked());
+    echoAll(3);
+    download().ClearParameterDownloadPending(); // the lock's echo
     EXPECT_EQ(state().m_nWizardParametersPending, 0);
 }
 

@@ -2,6 +2,7 @@
 // registers compared with the parameters grid, and the order of the writes on the line.
 #include "ParameterTransferFixture.h"
 
+#include "comm/ParameterDownload.h"
 #include "comm/PasswordDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
@@ -173,6 +174,81 @@ TEST_F(TransferDrive, AnErrorReplyLeavesTheMarkOnThatRowOnly)
     for (long row = 2; row < grid->GetRows(); ++row)
         EXPECT_EQ(cell(row, View::ColMark), passwordRow(row) ? "*" : "") << row;
 }
+
+// The download after the wizard with a write the drive refuses: the unlock, a row in the middle, the lock.
+constexpr int kUnlock = -1; // refused before any row
+constexpr int kLock = -2;   // refused after every row
+
+struct RefusedWizardWrite
+{
+    const char* name;
+    int rowsBefore; // row writes answered before the refused write, or kUnlock, kLock
+    bool claimKept; // the next download unlocks again
+};
+
+class TransferDriveRefused : public TransferDrive, public ::testing::WithParamInterface<RefusedWizardWrite>
+{};
+
+TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWizardsClaim)
+{
+    const RefusedWizardWrite& c = GetParam();
+    startOnLine();
+    changeGridValues();
+    const int rows = table->RowCount();
+    const int rowsBefore = c.rowsBefore == kLock ? rows : c.rowsBefore;
+    // Armed as the answer before it is taken: the refused write is the next register request.
+    comm::ParameterDownload& download = frame->Session().ParameterDownload();
+    const auto armed = QObject::connect(&download, &comm::ParameterDownload::stepped, frame,
+                                        [this, rowsBefore, answered = 0]() mutable {
+                                            if (++answered == rowsBefore)
+                                                drive->control(QStringLiteral("error w 6"));
+                                        });
+    if (c.rowsBefore == kUnlock)
+        control("error w 6");
+    frame->Session().StateForTests().m_nWizardParametersPending = 1;
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    ASSERT_TRUE(morePolls());
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
+    const auto unconfirmed = [this, rows] {
+        QStringList keys;
+        for (int row = 1; row <= rows; ++row)
+            if (!table->Row(row).confirmed)
+                keys << table->Key(row);
+        return keys;
+    };
+    const QStringList marked = unconfirmed();
+    if (c.rowsBefore == kUnlock)
+        EXPECT_EQ(marked.size(), rows) << "no row was written";
+    else if (c.rowsBefore == kLock)
+        EXPECT_EQ(marked, QStringList{});
+    else
+        EXPECT_EQ(marked, QStringList{table->Key(rowsBefore + 1)});
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, c.claimKept ? 1 : 0);
+
+    // The next download: after a refused unlock it unlocks again and writes every row.
+    QObject::disconnect(armed);
+    const qsizetype again = writes().size();
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    const QStringList next = writes().mid(again);
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(next.first() == "20049153", c.claimKept) << next.join(' ').toStdString();
+    if (c.claimKept) {
+        EXPECT_EQ(next.size(), rows + 2);
+        EXPECT_EQ(unconfirmed(), QStringList{});
+    }
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, TransferDriveRefused,
+                         ::testing::Values(RefusedWizardWrite{"Unlock", kUnlock, true},
+                                           RefusedWizardWrite{"MiddleRow", 20, false},
+                                           RefusedWizardWrite{"Lock", kLock, false}),
+                         [](const ::testing::TestParamInfo<RefusedWizardWrite>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)
 {
