@@ -187,7 +187,8 @@ public:
     void CancelEdit();
 
     // Prints the visible cells with the title on top. showDialog != 0 asks for the printer first;
-    // orientation 2 is landscape. Margins in twips (default 1440).
+    // orientation 2 is landscape. Margins in twips (default 1440). An open edit is committed first; one
+    // the grid refuses prints nothing.
     void PrintGrid(const QString& title, std::optional<long> showDialog = {},
                    std::optional<long> orientation = {}, std::optional<long> marginLeft = {},
                    std::optional<long> marginTop = {});
@@ -340,6 +341,6 @@ private:
     bool m_validating = false;  // re-entry guard while the validate event runs
     bool m_cancelAsked = false; // CancelEdit from the validate event
     bool m_commitRefused = false;
-    bool m_refusedByFocusLoss = false;
+    bool m_refusedByFocusLoss = false; // its check shown as the focus left; the text untouched since
     bool m_committed = false;
 };

@@ -222,6 +222,10 @@ bool CVSFlexGrid::commitPendingEdit()
     if (m_validating)
         return false;
     QWidget* editor = m_editor;
+    if (std::exchange(m_refusedByFocusLoss, false)) {
+        editor->setFocus(); // refused just now as the focus left it: the check is not shown again
+        return false;
+    }
     if (!validateAndStore(editor)) {
         if (!isEditing())
             return true; // refused and given up: the cell keeps its text

@@ -226,6 +226,7 @@ void CVSFlexGrid::emitEditKeyDown(short* key, short shift)
 
 void CVSFlexGrid::emitChangeEdit()
 {
+    m_refusedByFocusLoss = false; // a new text gets its own check
     emit ChangeEdit();
 }
 

@@ -12,6 +12,9 @@ void CVSFlexGrid::PrintGrid(const QString& title, std::optional<long> showDialog
                             std::optional<long> orientation, std::optional<long> marginLeft,
                             std::optional<long> marginTop)
 {
+    // A typed value the grid refuses holds the print back; its check has been shown.
+    if (!commitPendingEdit())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setPageOrientation(orientation.value_or(1) == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -1,6 +1,9 @@
 #include "CamEditorFixture.h"
 
 #include "cam/CamProfileFile.h"
+#include "res/ResourceIds.h"
+#include "support/EventLoopWait.h"
+#include "support/UserInput.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -148,6 +151,52 @@ TEST_F(CamPositionSettingPageTest, EditsAreCheckedBeforeTheyAreTaken)
     EXPECT_FALSE(enter(1, SEnd, "-5000"));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{next});
     EXPECT_EQ(segments(), (QStringList{"0..10/0..100", "10..11/100..30000"}));
+}
+
+// Print with a refused value in the open editor: the check once, no printer asked for, the text kept.
+TEST_F(CamPositionSettingPageTest, ARefusedValueInTheOpenEditorHoldsPrintBack)
+{
+    const struct
+    {
+        int col;
+        const char* typed;
+        const char* message; // empty: a bare beep
+    } cases[] = {
+        {Step, "0", ""},
+        {MEnd, "2000", // 400 points at step 5
+         "The setting combination of segment 'Master End' and 'Master Step' requires more than 256 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog.reset();
+        document = std::make_unique<CCamDoc>();
+        openOn(straightSegments(1));
+        sheet().SetActivePage(CCamPropertySheet::PositionSettingPage);
+        dialog->activateWindow();
+        ASSERT_TRUE(waitFor([this] { return dialog->isActiveWindow(); }));
+        CVSFlexGrid& grid = segmentGrid();
+        grid.SetCurrentRow(1);
+        grid.SetCurrentCol(c.col);
+        grid.setFocus();
+        const QStringList before = segments();
+        fw::interaction().reset();
+
+        const QString typed = QString::fromLatin1(c.typed);
+        userinput::keyClicks(&grid, typed.left(1)); // opens the editor with the key
+        QWidget* editor = grid.indexWidget(grid.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        userinput::keyClicks(editor, typed.mid(1));
+        userinput::mouseClick(dialog->GetDlgItemAs<QPushButton>(res::IDC_CAM_PRINT));
+        QApplication::processEvents();
+
+        EXPECT_EQ(fw::interaction().beepCount(), 1);
+        EXPECT_EQ(fw::interaction().shownTexts(), *c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_EQ(fw::interaction().modalRunCount(), 0); // no print dialog
+        ASSERT_TRUE(grid.isEditing());
+        EXPECT_EQ(grid.GetEditText(), typed);
+        EXPECT_EQ(segments(), before);
+        userinput::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 TEST_F(CamPositionSettingPageTest, TheStartColumnsAreSkippedAndNotEdited)
