@@ -9,16 +9,45 @@
 
 namespace comm {
 
-AlarmRequests::AlarmRequests(TerminalEngine& engine)
+namespace {
+
+// The request tag for the requests queued meanwhile; the one in force before comes back afterwards.
+class AlarmTagScope
+{
+public:
+    explicit AlarmTagScope(TerminalEngine& engine)
+        : m_engine(engine)
+        , m_previous(engine.State().m_nRequestTag)
+    {
+        m_engine.SetRequestTag(AlarmRequests::kAlarmTag);
+    }
+    ~AlarmTagScope() { m_engine.SetRequestTag(m_previous); }
+    AlarmTagScope(const AlarmTagScope&) = delete;
+    AlarmTagScope& operator=(const AlarmTagScope&) = delete;
+
+private:
+    TerminalEngine& m_engine;
+    int m_previous;
+};
+
+// Register and value of a write request line ("W", node, mode 1, register, value, ...); empty otherwise.
+QString WrittenBy(const QString& request)
+{
+    if (!request.startsWith(u'W') || request.size() < 11 || request[2] != u'1')
+        return {};
+    return request.mid(3, 8);
+}
+
+} // namespace
+
+AlarmRequests::AlarmRequests(TerminalEngine& engine, const OwnerRef& owner)
     : m_engine(engine)
+    , m_owner(owner)
 {}
 
 void AlarmRequests::Refresh()
 {
-    for (int reg = kFirstRegister; reg <= kCurrentRegister; ++reg) {
-        m_engine.SetRequestTag(kAlarmTag);
-        m_engine.SendDriveRequest(IntToHexText(reg), {}, DRIVE_READ);
-    }
+    ReadAgain();
     m_engine.SetRequestTag(kIdleTag);
 }
 
@@ -31,30 +60,75 @@ bool AlarmRequests::Reset(int code)
 {
     switch (code) {
     case kMultiTurnLimitAlarm:
-        Write(kFunctionRegister, kResetMultiTurnAlarmFunction);
-        Write(kExecuteRegister, kArm);
-        Write(kExecuteRegister, kExecute);
-        return true;
+        return Start({{kFunctionRegister, kResetMultiTurnAlarmFunction},
+                      {kExecuteRegister, kArm},
+                      {kExecuteRegister, kExecute}});
     case kOptionBoardAlarm:
-        Write(kFunctionRegister, kResetOptionBoardAlarmFunction);
-        Write(kExecuteRegister, kExecute);
-        return true;
+        return Start({{kFunctionRegister, kResetOptionBoardAlarmFunction}, {kExecuteRegister, kExecute}});
     default:
         return false;
     }
 }
 
-void AlarmRequests::Clear()
+bool AlarmRequests::Clear()
 {
-    Write(kFunctionRegister, kClearTracebackFunction);
-    Write(kExecuteRegister, kExecute);
+    return Start({{kFunctionRegister, kClearTracebackFunction}, {kExecuteRegister, kExecute}});
 }
 
-void AlarmRequests::Write(const QString& address, const QString& data)
+bool AlarmRequests::Start(std::deque<Write> writes)
 {
-    m_engine.SetRequestTag(kAlarmTag);
-    m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
+    if (IsRunning())
+        return false;
+    m_pending = std::move(writes);
+    WriteNext();
     m_engine.SetRequestTag(kIdleTag);
+    return IsRunning();
+}
+
+void AlarmRequests::WriteNext()
+{
+    const auto [address, data] = m_pending.front();
+    m_pending.pop_front();
+    const AlarmTagScope tag(m_engine);
+    if (m_engine.SendDriveRequest(address, data, DRIVE_WRITE, m_owner))
+        m_written = address + data;
+    else
+        m_pending.clear();
+}
+
+AlarmRequests::ChainStep AlarmRequests::OnOutcome(const RequestOutcome& outcome)
+{
+    if (!IsRunning() || outcome.tag != kAlarmTag || WrittenBy(outcome.request) != m_written)
+        return ChainStep::NotOurs;
+    m_written.clear();
+    switch (outcome.kind) {
+    case RequestOutcome::Reply:
+        if (!m_pending.empty()) {
+            WriteNext();
+            return ChainStep::Next;
+        }
+        ReadAgain();
+        return ChainStep::Accepted;
+    case RequestOutcome::ErrorReply:
+    case RequestOutcome::DataError:
+        // The rest of the chain would carry out what the drive did not take: it is not sent.
+        m_pending.clear();
+        ReadAgain();
+        return ChainStep::Refused;
+    case RequestOutcome::TimedOut:
+    case RequestOutcome::Dropped:
+    case RequestOutcome::OffLine:
+        break;
+    }
+    m_pending.clear();
+    return ChainStep::Ended;
+}
+
+void AlarmRequests::ReadAgain()
+{
+    const AlarmTagScope tag(m_engine);
+    for (int reg = kFirstRegister; reg <= kCurrentRegister; ++reg)
+        m_engine.SendDriveRequest(IntToHexText(reg), {}, DRIVE_READ);
 }
 
 } // namespace comm

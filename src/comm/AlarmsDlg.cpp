@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCurrentAlarmSlot = 10;
@@ -35,7 +37,7 @@ const QString kMultiTurnWarning = QStringLiteral(
 
 CAlarmsDlg::CAlarmsDlg(comm::TerminalEngine& engine, const comm::ErrorTable& alarms, QWidget* parent)
     : fw::Dialog(parent)
-    , m_requests(engine)
+    , m_requests(engine, comm::OwnerRef(this))
     , m_alarms(alarms)
     , m_pGrid(new CVSFlexGrid(this))
 {
@@ -141,13 +143,21 @@ void CAlarmsDlg::ShowAlarms(const QString (&registers)[11])
         m_pGrid->SetCellText(entry + 1, kDescriptionColumn, GetAlarmText(HexTextToInt(registers[entry])));
     m_nCurrentAlarm = HexTextToInt(registers[kCurrentAlarmSlot]);
     m_strCurrentAlarm = GetAlarmText(m_nCurrentAlarm);
-    GetDlgItem(res::IDC_ALARMS_RESET)->setEnabled(comm::AlarmRequests::IsResettable(m_nCurrentAlarm));
+    enableFunctions();
     UpdateData(false);
+}
+
+// Reset for a resettable alarm and Clear, both only while neither of them runs.
+void CAlarmsDlg::enableFunctions()
+{
+    const bool idle = !m_requests.IsRunning();
+    GetDlgItem(res::IDC_ALARMS_RESET)->setEnabled(idle && comm::AlarmRequests::IsResettable(m_nCurrentAlarm));
+    GetDlgItem(res::IDC_ALARMS_CLEAR)->setEnabled(idle);
 }
 
 void CAlarmsDlg::OnReset()
 {
-    if (!comm::AlarmRequests::IsResettable(m_nCurrentAlarm))
+    if (m_requests.IsRunning() || !comm::AlarmRequests::IsResettable(m_nCurrentAlarm))
         return;
     if (m_nCurrentAlarm == comm::AlarmRequests::kMultiTurnLimitAlarm) {
         const QPointer<CAlarmsDlg> self(this);
@@ -157,21 +167,39 @@ void CAlarmsDlg::OnReset()
         if (!self || IsDestroyed() || answer != fw::IDYES)
             return;
     }
-    m_requests.Reset(m_nCurrentAlarm);
-    RefreshAlarms();
-    fw::interaction().messageBox(
-        fw::TranslateText(QStringLiteral(
-            "The alarm reset becomes active only after drive has been turned OFF and then ON.")),
-        {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
+    m_bResetRunning = m_requests.Reset(m_nCurrentAlarm);
+    enableFunctions();
 }
 
 void CAlarmsDlg::OnClear()
 {
-    m_requests.Clear();
-    RefreshAlarms();
+    if (m_requests.Clear())
+        m_bResetRunning = false;
+    enableFunctions();
 }
 
 void CAlarmsDlg::OnRefresh()
 {
     RefreshAlarms();
+}
+
+void CAlarmsDlg::OnRequestOutcome(const comm::RequestOutcome& outcome)
+{
+    using Step = comm::AlarmRequests::ChainStep;
+    const Step step = m_requests.OnOutcome(outcome);
+    if (step == Step::NotOurs || step == Step::Next)
+        return;
+    const bool informed = std::exchange(m_bResetRunning, false) && step == Step::Accepted;
+    enableFunctions();
+    // A refused write was shown with the drive's error; only a reset the drive took is confirmed.
+    if (informed)
+        informResetDone();
+}
+
+void CAlarmsDlg::informResetDone()
+{
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral(
+            "The alarm reset becomes active only after drive has been turned OFF and then ON.")),
+        {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
 }

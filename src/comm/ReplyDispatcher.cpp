@@ -298,7 +298,9 @@ void ReplyDispatcher::ParseAlarm(DriveExchange& exchange)
     QString& reply = exchange.reply;
     bool ok = false;
     const int reg = Span(reply, 3, 6).toInt(&ok, 16);
-    if (ok && reply.startsWith(u'W') && reg >= kFirstAlarmRegister && reg <= kLastAlarmRegister) {
+    // A refused read carries no value: the window keeps what it showed.
+    if (ok && !exchange.replyError && reply.startsWith(u'W') && reg >= kFirstAlarmRegister &&
+        reg <= kLastAlarmRegister) {
         m_state.m_arrAlarmText[reg - kFirstAlarmRegister] = Span(reply, 7, 10);
         if (reg == kLastAlarmRegister && m_handlers.alarms)
             m_handlers.alarms->ShowAlarms(m_state.m_arrAlarmText);

@@ -84,6 +84,21 @@ TEST_F(AlarmsWindow, TheRegistersBecomeTextsRowByRow)
     EXPECT_EQ(dialog->GetDlgItemText(res::IDC_ALARMS_CURRENT), "A.CC Multi-turn limit disagreement");
 }
 
+// The drive's answer to the write waiting in the queue: it goes to the window as its outcome, and the
+// queue is emptied for what the window queues next. Returns the write without its checksum.
+QString AnswerQueuedWrite(comm::TerminalEngine& engine, CAlarmsDlg& dialog, bool refused)
+{
+    if (engine.Queue().size() != 1)
+        return QStringLiteral("<%1 queued>").arg(engine.Queue().size());
+    comm::RequestOutcome outcome;
+    outcome.kind = refused ? comm::RequestOutcome::ErrorReply : comm::RequestOutcome::Reply;
+    outcome.tag = engine.Queue().front().tag;
+    outcome.request = engine.Queue().front().text;
+    engine.StopEngine();
+    dialog.OnRequestOutcome(outcome);
+    return outcome.request.chopped(3) + QLatin1Char('/') + QString::number(outcome.tag);
+}
+
 struct ResetCase
 {
     const char* name;
@@ -91,13 +106,13 @@ struct ResetCase
     bool enabled;
     int warningAnswer; // 0: no warning expected
     QStringList writes;
-    bool informed;
+    int refusedAt; // the write the drive refuses, -1: none
 };
 
 class AlarmsReset : public AlarmsWindow, public ::testing::WithParamInterface<ResetCase>
 {};
 
-TEST_P(AlarmsReset, WritesTheAlarmsFunctionThenReadsAgainAndTellsWhenItTakesEffect)
+TEST_P(AlarmsReset, EachWriteWaitsForTheOneBeforeThenTheWindowReadsAgainAndTellsOnlyASuccess)
 {
     const ResetCase& c = GetParam();
     show({}, c.current);
@@ -106,47 +121,78 @@ TEST_P(AlarmsReset, WritesTheAlarmsFunctionThenReadsAgainAndTellsWhenItTakesEffe
     if (c.warningAnswer != 0)
         fw::interaction().answerNextMessageBox(c.warningAnswer);
     dialog->OnReset();
-    const bool sent = !c.writes.isEmpty();
-    EXPECT_EQ(queued(), sent ? c.writes + kElevenReads : QStringList());
     EXPECT_EQ(state().m_nRequestTag, 0);
+    QStringList written;
+    for (int step = 0; step < c.writes.size() && engine->Queue().size() == 1; ++step) {
+        EXPECT_FALSE(resetButton()->isEnabled()) << "while the writes go";
+        written << AnswerQueuedWrite(*engine, *dialog, step == c.refusedAt);
+    }
+    const int sent = c.refusedAt >= 0 ? c.refusedAt + 1 : int(c.writes.size());
+    EXPECT_EQ(written, c.writes.mid(0, sent));
+    EXPECT_EQ(queued(), c.writes.isEmpty() ? QStringList() : kElevenReads);
     QStringList captions;
     for (const fw::ShownMessage& message : fw::interaction().shownMessages())
         captions << message.caption;
     QStringList expected;
     if (c.warningAnswer != 0)
         expected << "WARNING !!!";
-    if (c.informed)
+    const bool informed = !c.writes.isEmpty() && c.refusedAt < 0;
+    if (informed)
         expected << fw::interaction().defaultCaption();
     EXPECT_EQ(captions, expected);
-    if (c.informed) {
+    if (informed) {
         EXPECT_EQ(fw::interaction().shownTexts().last(),
                   "The alarm reset becomes active only after drive has been turned OFF and then ON.");
     }
+    EXPECT_EQ(resetButton()->isEnabled(), c.enabled) << "until the registers read again say otherwise";
 }
+
+const QStringList kOptionBoardWrites{"W1120001014/14", "W1120010001/14"};
+const QStringList kMultiTurnWrites{"W1120001013/14", "W1120010002/14", "W1120010001/14"};
 
 INSTANTIATE_TEST_SUITE_P(
     Alarms, AlarmsReset,
-    ::testing::Values(ResetCase{"OptionBoard", 231, true, 0, {"W1120001014/14", "W1120010001/14"}, true},
-                      ResetCase{"MultiTurnYes",
-                                204,
-                                true,
-                                fw::IDYES,
-                                {"W1120001013/14", "W1120010002/14", "W1120010001/14"},
-                                true},
-                      ResetCase{"MultiTurnNo", 204, true, fw::IDNO, {}, false},
-                      ResetCase{"Other", 0x10, false, 0, {}, false},
-                      ResetCase{"None", 0, false, 0, {}, false}),
+    ::testing::Values(ResetCase{"OptionBoard", 231, true, 0, kOptionBoardWrites, -1},
+                      ResetCase{"OptionBoardFunctionRefused", 231, true, 0, kOptionBoardWrites, 0},
+                      ResetCase{"OptionBoardExecuteRefused", 231, true, 0, kOptionBoardWrites, 1},
+                      ResetCase{"MultiTurnYes", 204, true, fw::IDYES, kMultiTurnWrites, -1},
+                      ResetCase{"MultiTurnFunctionRefused", 204, true, fw::IDYES, kMultiTurnWrites, 0},
+                      ResetCase{"MultiTurnArmRefused", 204, true, fw::IDYES, kMultiTurnWrites, 1},
+                      ResetCase{"MultiTurnNo", 204, true, fw::IDNO, {}, -1},
+                      ResetCase{"Other", 0x10, false, 0, {}, -1}, ResetCase{"None", 0, false, 0, {}, -1}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AlarmsWindow, ClearEmptiesTheTracebackAndReadsAgainWithoutAMessage)
 {
     clearQueue();
-    dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_CLEAR)->click();
-    EXPECT_EQ(queued(), QStringList({"W1120001006/14", "W1120010001/14"}) + kElevenReads);
+    QPushButton* clear = dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_CLEAR);
+    clear->click();
+    EXPECT_FALSE(clear->isEnabled()) << "while the writes go";
+    QStringList written;
+    for (int step = 0; step < 2; ++step)
+        written << AnswerQueuedWrite(*engine, *dialog, false);
+    EXPECT_EQ(written, QStringList({"W1120001006/14", "W1120010001/14"}));
+    EXPECT_EQ(queued(), kElevenReads);
+    EXPECT_TRUE(clear->isEnabled());
     EXPECT_TRUE(fw::interaction().shownMessages().empty());
     clearQueue();
     dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_REFRESH)->click();
     EXPECT_EQ(queued(), kElevenReads);
+}
+
+TEST_F(AlarmsWindow, TheConnectionEndingUnderAWriteEndsTheClearWithoutReading)
+{
+    clearQueue();
+    dialog->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_CLEAR)->click();
+    comm::RequestOutcome outcome;
+    outcome.kind = comm::RequestOutcome::OffLine;
+    outcome.tag = engine->Queue().front().tag;
+    outcome.request = engine->Queue().front().text;
+    clearQueue();
+    dialog->OnRequestOutcome(outcome);
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_TRUE(dialog->GetDlgItem(res::IDC_ALARMS_CLEAR)->isEnabled());
+    EXPECT_TRUE(fw::interaction().shownMessages().empty());
 }
 
 TEST_F(AlarmsWindow, CloseDestroysTheWindow)

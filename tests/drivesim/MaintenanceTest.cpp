@@ -48,6 +48,25 @@ TEST(Alarms, EachResetFunctionClearsOnlyItsOwnAlarm)
     }
 }
 
+TEST(Alarms, ARefusedRegisterRequestIsNotCarriedOutAndOnlyTheNextOneIsRefused)
+{
+    DriveUnderTest drive;
+    drive.control("alarm 231");
+    EXPECT_EQ(drive.control("alarm refuse 2000 6").back(), "OK");
+    EXPECT_EQ(drive.ask("W1020000000"), reply("W1620000000")) << "a read of the register is refused too";
+    EXPECT_EQ(drive.control("alarm refuse 2000 6").back(), "OK");
+    EXPECT_EQ(drive.ask(writeRequest(0x2000, 0x1014)), reply("W1620000000"));
+    EXPECT_EQ(drive.ask("W1020000000"), reply("W1020000000")) << "the refused write was not carried out";
+    EXPECT_EQ(drive.control("alarm refuse 2001 8").back(), "OK");
+    expectEcho(drive, 0x2000, 0x1014); // another register: carried out
+    EXPECT_EQ(drive.ask(writeRequest(0x2001, 0x0001)), reply("W1820010000"));
+    EXPECT_EQ(drive.dumped("alarm.current"), "231");
+    expectEcho(drive, 0x2001, 0x0001);
+    EXPECT_EQ(drive.dumped("alarm.current"), "0");
+    for (const char* bad : {"alarm refuse 2001", "alarm refuse 2001 2", "alarm refuse XYZ 6"})
+        EXPECT_TRUE(drive.control(bad).back().starts_with("ERROR")) << bad;
+}
+
 TEST(Alarms, TracebackClearAndRestartKeepTheAlarmsThatNeedTheirFunction)
 {
     DriveUnderTest drive;

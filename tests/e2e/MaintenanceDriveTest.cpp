@@ -13,9 +13,11 @@
 #include "support/UserInput.h"
 #include "support/WindowSystemInput.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -116,12 +118,15 @@ TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecon
     EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), "A.E7 Option board not detected");
 
     const int before = requestCount();
-    reset->click();
+    userinput::click(reset);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << "nothing is said before the drive took the reset";
+    ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
     EXPECT_EQ(
         fw::interaction().shownTexts(),
         QStringList{"The alarm reset becomes active only after drive has been turned OFF and then ON."});
-    ASSERT_TRUE(waitFor([&] { return !reset->isEnabled(); }));
-    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), "Normal");
+    ASSERT_TRUE(waitFor([&] { return alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT) == "Normal"; }));
+    EXPECT_FALSE(reset->isEnabled());
     EXPECT_EQ(alarms->Grid().GetCellText(1, 1), "A.E7 Option board not detected") << "into the traceback";
 
     const QList<Received> received = receivedAfter(before);
@@ -137,6 +142,92 @@ TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecon
     alarms->OnOK();
     EXPECT_EQ(frame->m_pAlarmsDlg, nullptr);
 }
+
+// Reset or Clear when the drive refuses one of its writes: nothing more is written (an execute would
+// carry out whatever function the drive still holds), the drive's error is shown and no success, the
+// window reads the alarms again and shows what the drive holds, and polling goes on.
+struct RefusedFunctionCase
+{
+    const char* name;
+    int button;
+    int current;                 // the current alarm; the other one of 204 and 231 is in the traceback
+    const char* refusedRegister; // the register whose next write the drive refuses
+    QStringList writes;          // what the drive receives, the refused write last
+};
+
+class MaintenanceDriveRefusedFunction : public MaintenanceDrive,
+                                        public ::testing::WithParamInterface<RefusedFunctionCase>
+{};
+
+TEST_P(MaintenanceDriveRefusedFunction, StopsAtTheRefusedWriteShowsTheErrorAndReadsTheAlarmsAgain)
+{
+    const RefusedFunctionCase& c = GetParam();
+    const int other = c.current == 204 ? 231 : 204;
+    startOnLine();
+    control(QStringLiteral("alarm %1").arg(other));
+    control(QStringLiteral("alarm %1").arg(c.current));
+    command(res::ID_MAINT_ALARMS);
+    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    ASSERT_FALSE(alarms.isNull());
+    auto* reset = alarms->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_RESET);
+    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
+    const QString currentText = alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT);
+    const QString tracebackText = alarms->Grid().GetCellText(1, 1);
+    ASSERT_FALSE(currentText.isEmpty());
+
+    control(QStringLiteral("alarm refuse %1 6").arg(QLatin1String(c.refusedRegister)));
+    if (c.current == 204 && c.button == res::IDC_ALARMS_RESET)
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+    const int before = requestCount();
+    userinput::click(alarms->GetDlgItem(c.button));
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    const QString lastRead = readRequest("850A");
+    ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(before), lastRead) >= 0; }));
+    ASSERT_TRUE(pollsGoBy(requestCount(), 3)) << "polling goes on";
+
+    const QList<Received> received = receivedAfter(before);
+    QStringList writes;
+    for (const Received& request : received)
+        if (request.request.startsWith("W01"))
+            writes << request.request;
+    EXPECT_EQ(writes, c.writes) << "nothing is written after the refused write";
+    const int refused = indexOf(received, c.writes.last());
+    const int firstRead = indexOf(received, readRequest("8500"));
+    EXPECT_GT(firstRead, refused) << "the alarms are read again after the refusal";
+    EXPECT_EQ(indexOf(received, lastRead, firstRead), firstRead + 10);
+
+    EXPECT_TRUE(frame->m_infoMessages.Windows().front()->Text().contains("Error 278"))
+        << frame->m_infoMessages.Windows().front()->Text().toStdString();
+    const QStringList shown = fw::interaction().shownTexts();
+    EXPECT_FALSE(
+        shown.contains("The alarm reset becomes active only after drive has been turned OFF and then ON."));
+    EXPECT_EQ(shown.size(), c.current == 204 && c.button == res::IDC_ALARMS_RESET ? 1 : 0)
+        << shown.join('|').toStdString();
+
+    EXPECT_EQ(drive->dumped("alarm.current"), QString::number(c.current));
+    EXPECT_EQ(drive->dumped("alarm.traceback").section(' ', 0, 0), QString::number(other));
+    ASSERT_FALSE(alarms.isNull());
+    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), currentText);
+    EXPECT_EQ(alarms->Grid().GetCellText(1, 1), tracebackText);
+    EXPECT_TRUE(reset->isEnabled());
+    EXPECT_TRUE(alarms->GetDlgItem(res::IDC_ALARMS_CLEAR)->isEnabled());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_FALSE(QApplication::overrideCursor()) << "no wait cursor stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, MaintenanceDriveRefusedFunction,
+    ::testing::Values(
+        RefusedFunctionCase{"ResetOptionBoardFunction", res::IDC_ALARMS_RESET, 231, "2000", {"W0120001014"}},
+        RefusedFunctionCase{
+            "ResetOptionBoardExecute", res::IDC_ALARMS_RESET, 231, "2001", {"W0120001014", "W0120010001"}},
+        RefusedFunctionCase{"ResetMultiTurnFunction", res::IDC_ALARMS_RESET, 204, "2000", {"W0120001013"}},
+        RefusedFunctionCase{
+            "ResetMultiTurnArm", res::IDC_ALARMS_RESET, 204, "2001", {"W0120001013", "W0120010002"}},
+        RefusedFunctionCase{"ClearFunction", res::IDC_ALARMS_CLEAR, 231, "2000", {"W0120001006"}},
+        RefusedFunctionCase{
+            "ClearExecute", res::IDC_ALARMS_CLEAR, 231, "2001", {"W0120001006", "W0120010001"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaitsTenSecondsForTheDrive)
 {

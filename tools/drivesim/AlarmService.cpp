@@ -1,5 +1,6 @@
 #include "AlarmService.h"
 
+#include "ControlWords.h"
 #include "DriveContext.h"
 
 namespace drivesim {
@@ -12,6 +13,15 @@ constexpr uint16_t kFunctionResetOptionBoard = 0x1014;
 constexpr uint16_t kAlarmMultiTurn = 204;
 
 } // namespace
+
+std::optional<char> AlarmService::refuseRegister(const Request& request, DriveContext& /*drive*/)
+{
+    if (!m_refusal || m_refusal->address != request.address)
+        return std::nullopt;
+    const char mode = m_refusal->mode;
+    m_refusal.reset();
+    return mode;
+}
 
 void AlarmService::registerWritten(uint16_t address, uint16_t value, DriveContext& drive)
 {
@@ -53,6 +63,19 @@ void AlarmService::registerWritten(uint16_t address, uint16_t value, DriveContex
 void AlarmService::restarted(DriveContext& /*drive*/)
 {
     m_multiTurnArmed = false;
+}
+
+std::optional<std::vector<std::string>> AlarmService::control(const std::vector<std::string>& words,
+                                                              DriveContext& /*drive*/)
+{
+    if (words.size() < 2 || words[0] != "alarm" || words[1] != "refuse")
+        return std::nullopt;
+    const auto address = words.size() == 4 ? controlNumberIn(words[2], 16, 0, 0xFFFF) : std::nullopt;
+    const auto mode = words.size() == 4 ? controlNumberIn(words[3], 10, 3, 9) : std::nullopt;
+    if (!address || !mode)
+        return controlError("alarm refuse ADDR MODE, ADDR hexadecimal, MODE from 3 to 9");
+    m_refusal = Refusal{static_cast<uint16_t>(*address), static_cast<char>('0' + *mode)};
+    return controlOk();
 }
 
 } // namespace drivesim
