@@ -229,6 +229,55 @@ INSTANTIATE_TEST_SUITE_P(
             "ClearExecute", res::IDC_ALARMS_CLEAR, 231, "2001", {"W0120001006", "W0120010001"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MaintenanceDrive, ARefusedReadOfTheCurrentAlarmLeavesTheWindowShowingTheAlarm)
+{
+    startOnLine();
+    control("alarm 231");
+    command(res::ID_MAINT_ALARMS);
+    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    ASSERT_FALSE(alarms.isNull());
+    QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
+    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
+    const QString shownAlarm = alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT);
+
+    control("alarm refuse 850A 3");
+    userinput::click(alarms->GetDlgItem(res::IDC_ALARMS_REFRESH));
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    ASSERT_TRUE(morePolls());
+    EXPECT_EQ(alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT), shownAlarm);
+    EXPECT_TRUE(reset->isEnabled());
+}
+
+// The connection ends while the drive carries out the reset: the wait ends with it, and so does the window.
+TEST_F(MaintenanceDrive, TheConnectionEndingWhileTheResetIsCarriedOutLeavesNoWaitCursorAndNoWindow)
+{
+    startOnLine();
+    control("alarm 231");
+    command(res::ID_MAINT_ALARMS);
+    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    ASSERT_FALSE(alarms.isNull());
+    QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
+    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
+    const int before = requestCount();
+    userinput::click(reset);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().Engine().IsHolding(); }));
+    EXPECT_TRUE(QApplication::overrideCursor()) << "the wait cursor stands while the drive works";
+    const QList<Received> received = receivedAfter(before);
+    drive->process().kill();
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+    EXPECT_TRUE(waitFor([&] { return alarms.isNull(); })) << "the window ends with the connection";
+    EXPECT_FALSE(QApplication::overrideCursor());
+    const int function = indexOf(received, "W0120001014");
+    ASSERT_GE(function, 0);
+    EXPECT_EQ(indexOf(received, "W0120010001"), function + 1) << "the execute went";
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.front(),
+              "The alarm reset becomes active only after drive has been turned OFF and then ON.");
+    EXPECT_TRUE(shown.back().startsWith("The connection to the drive was lost."))
+        << shown.back().toStdString();
+}
+
 TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaitsTenSecondsForTheDrive)
 {
     startOnLine();
