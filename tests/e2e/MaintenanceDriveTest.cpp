@@ -37,6 +37,21 @@ protected:
         fw::interaction().reset();
     }
     int requestCount() const { return int(ReceivedRequests(drive->transcript()).size()); }
+    // Maintenance > Alarms, once the window shows the drive's current alarm as one that Reset takes; null
+    // (and a failure) otherwise.
+    QPointer<CAlarmsDlg> openAlarmsWithAResettableAlarm()
+    {
+        command(res::ID_MAINT_ALARMS);
+        const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+        const auto resettable = [&] {
+            return !alarms.isNull() && alarms->GetDlgItem(res::IDC_ALARMS_RESET)->isEnabled();
+        };
+        if (!waitFor(resettable)) {
+            ADD_FAILURE() << "the alarms window did not show a resettable alarm";
+            return nullptr;
+        }
+        return alarms;
+    }
 
     // The requests received after the first n, with the times they came.
     struct Received
@@ -166,11 +181,9 @@ TEST_P(MaintenanceDriveRefusedFunction, StopsAtTheRefusedWriteShowsTheErrorAndRe
     startOnLine();
     control(QStringLiteral("alarm %1").arg(other));
     control(QStringLiteral("alarm %1").arg(c.current));
-    command(res::ID_MAINT_ALARMS);
-    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    const QPointer<CAlarmsDlg> alarms = openAlarmsWithAResettableAlarm();
     ASSERT_FALSE(alarms.isNull());
     auto* reset = alarms->GetDlgItemAs<QPushButton>(res::IDC_ALARMS_RESET);
-    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
     const QString currentText = alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT);
     const QString tracebackText = alarms->Grid().GetCellText(1, 1);
     ASSERT_FALSE(currentText.isEmpty());
@@ -233,11 +246,9 @@ TEST_F(MaintenanceDrive, ARefusedReadOfTheCurrentAlarmLeavesTheWindowShowingTheA
 {
     startOnLine();
     control("alarm 231");
-    command(res::ID_MAINT_ALARMS);
-    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    const QPointer<CAlarmsDlg> alarms = openAlarmsWithAResettableAlarm();
     ASSERT_FALSE(alarms.isNull());
     QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
-    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
     const QString shownAlarm = alarms->GetDlgItemText(res::IDC_ALARMS_CURRENT);
 
     control("alarm refuse 850A 3");
@@ -253,11 +264,9 @@ TEST_F(MaintenanceDrive, TheConnectionEndingWhileTheResetIsCarriedOutLeavesNoWai
 {
     startOnLine();
     control("alarm 231");
-    command(res::ID_MAINT_ALARMS);
-    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    const QPointer<CAlarmsDlg> alarms = openAlarmsWithAResettableAlarm();
     ASSERT_FALSE(alarms.isNull());
     QWidget* reset = alarms->GetDlgItem(res::IDC_ALARMS_RESET);
-    ASSERT_TRUE(waitFor([&] { return reset->isEnabled(); }));
     const int before = requestCount();
     userinput::click(reset);
     ASSERT_TRUE(waitFor([this] { return frame->Session().Engine().IsHolding(); }));
