@@ -182,6 +182,23 @@ TEST_F(PendingEdit, ARefusedValueInAnOpenCellEditorHoldsTheCommandBack)
         frame->SetModified(false);
         stop();
     }
+
+    // Stop (F9) alone goes on without the check.
+    freshFolder();
+    startProject();
+    frame->Session().StateForTests().m_bOnLine = true;
+    int stops = 0;
+    frame->RegisterCommand(res::ID_RUN_STOP, [&stops] { ++stops; });
+    const QPointer<CVSFlexGrid> trigger = typeTriggerLevelWithoutEnter(QStringLiteral("7q"));
+    ASSERT_TRUE(trigger && trigger->isEditing());
+    fw::interaction().reset();
+    gridinput::key(gridinput::keyTarget(*trigger), Qt::Key_F9);
+    QApplication::processEvents(); // the key posts the command
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{});
+    ASSERT_TRUE(trigger && trigger->isEditing());
+    EXPECT_EQ(trigger->GetEditText(), "7q");
+    gridinput::pressEscape(*trigger);
 }
 
 } // namespace
