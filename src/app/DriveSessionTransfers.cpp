@@ -270,7 +270,10 @@ void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
     if (outcome.Failed()) {
         m_state.m_bAbort = true;
         m_state.m_nRequestTag = 0;
-        if (editor)
+        const bool read = outcome.request.startsWith(u'W') && outcome.request.mid(2, 1) == u"0";
+        if (editor && read)
+            editor->ShowReadError(outcome.request.mid(3, 4));
+        else if (editor)
             editor->ShowReplyError();
         return;
     }

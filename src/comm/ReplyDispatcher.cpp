@@ -116,7 +116,8 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
         reply.clear();
         break;
     case kParameterEditTag:
-        if (IsRead(request) && m_handlers.parameterEdit)
+        // A refused read carries no value of the register.
+        if (IsRead(request) && !exchange.replyError && m_handlers.parameterEdit)
             m_handlers.parameterEdit->InitFromDriveValue(reply);
         return {WM_APP + 2};
     case kTraceTag:

@@ -184,6 +184,16 @@ void CParamEditDlg::ShowReplyError()
     setWindowTitle(QStringLiteral("Pn") + ParameterNumber() + fw::TranslateText(QStringLiteral("-ERROR")));
 }
 
+void CParamEditDlg::ShowReadError(const QString& address)
+{
+    if (m_bPending)
+        OnTimer();
+    m_strAddress.clear();
+    m_nRow = 0;
+    setWindowTitle(QStringLiteral("Pn") + address.right(3).toUpper() +
+                   fw::TranslateText(QStringLiteral("-ERROR")));
+}
+
 void CParamEditDlg::showRegisterData(const QString& data)
 {
     // A value the user has stepped to and that is not yet written stays on show.

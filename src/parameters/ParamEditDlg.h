@@ -58,6 +58,9 @@ public:
     void UpdateFromDrive(const QString& addressAndData);
     // The reply to the edited parameter failed: the caption says so ("Pn" + number + "-ERROR").
     void ShowReplyError();
+    // The drive refused the read of the register: its value is not known, so there is nothing to step
+    // until it is read; a value stepped before goes to its own parameter first.
+    void ShowReadError(const QString& address);
     // Writes the edited value to the drive and marks the row.
     void ApplyEditedValue();
     // The write timer's tick: writes a pending value.

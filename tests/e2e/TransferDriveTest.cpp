@@ -10,9 +10,11 @@
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -248,6 +250,64 @@ INSTANTIATE_TEST_SUITE_P(Writes, TransferDriveRefused,
                                            RefusedWizardWrite{"Lock", kLock, false}),
                          [](const ::testing::TestParamInfo<RefusedWizardWrite>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The edit window's read or write of Pn109 (3 on the drive) refused: the drive keeps its value, the
+// caption says so, and a value never read is not stepped.
+class TransferDriveEditRefused : public TransferDrive, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void clickUp(CParamEditDlg& dialog, int digit)
+    {
+        userinput::mouseClick(dialog.Spin(digit)->findChildren<QToolButton*>().front());
+    }
+    CParamEditDlg* openEditWindow(long row)
+    {
+        rightClick(row);
+        auto* dialog = qobject_cast<CParamEditDlg*>(frame->m_pParamEditDlg.data());
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
+        return dialog;
+    }
+};
+
+TEST_P(TransferDriveEditRefused, TheDriveKeepsItsValueAndTheCaptionSaysSo)
+{
+    const bool readRefused = GetParam();
+    startOnLine("0109=0003\n");
+    parametersFrame->resize(900, 700);
+    parametersFrame->GetParametersView()->SelectGroup("ALL");
+    const long row = grid->FindRow("Pn109", 1, View::ColId);
+    ASSERT_GT(row, 0);
+    if (readRefused)
+        control("error w 6");
+    CParamEditDlg* dialog = openEditWindow(row);
+    ASSERT_NE(dialog, nullptr);
+    if (!readRefused) {
+        EXPECT_EQ(dialog->DigitText(), "00003");
+        control("error w 6");
+    }
+    clickUp(*dialog, 4);
+    ASSERT_TRUE(morePolls()); // each longer than the write tick
+    EXPECT_EQ(dialog->windowTitle(), "Pn109-ERROR");
+    EXPECT_EQ(registers().value("0109"), 3);
+    EXPECT_EQ(writes(), readRefused ? QStringList{} : QStringList{"01090004"});
+    EXPECT_EQ(fw::interaction().beepCount(), readRefused ? 1 : 0) << "no value to step";
+    EXPECT_EQ(cell(row, View::ColMark), "*");
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
+
+    // Read again: the drive's value, and a step writes the next one.
+    ASSERT_EQ(openEditWindow(row), dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Pn109");
+    EXPECT_EQ(dialog->DigitText(), "00003");
+    clickUp(*dialog, 4);
+    ASSERT_TRUE(waitFor([this] { return registers().value("0109") == 4; }));
+    ASSERT_TRUE(waitFor([&] { return cell(row, View::ColMark).isEmpty(); }));
+    EXPECT_EQ(cell(row, View::ColValue), "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, TransferDriveEditRefused, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Read") : std::string("Write");
                          });
 
 TEST_F(TransferDrive, CancelStopsTheDownloadAndTheDriveEndsLocked)

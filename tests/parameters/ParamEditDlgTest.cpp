@@ -237,6 +237,15 @@ TEST_F(ParamEditDialog, PendingValueGoesToItsOwnParameter)
     EXPECT_FALSE(table.Row(1).confirmed);
     dialog.OnTimer();
     EXPECT_EQ(drive.requests.size(), 1);
+
+    // A refused read of another row: the step goes to its own parameter, and nothing is left to step.
+    dialog.OnSpinDelta(4, +1);
+    dialog.ShowReadError(QStringLiteral("0100"));
+    EXPECT_EQ(drive.requests, QStringList({"5 0100 0011 1", "status", "5 0200 0006 1"}));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pn100-ERROR"));
+    dialog.OnSpinDelta(4, +1);
+    dialog.OnTimer();
+    EXPECT_EQ(drive.requests.size(), 3);
 }
 
 TEST_F(ParamEditDialog, ClosingWritesAPendingStep)
