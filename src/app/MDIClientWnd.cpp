@@ -10,9 +10,7 @@
 
 CMDIClientWnd::CMDIClientWnd(QObject* parent)
     : QObject(parent)
-{
-    LoadBitmap(res::IDB_MDI_BACKGROUND);
-}
+{}
 
 bool CMDIClientWnd::SubclassWindow(QMdiArea* area)
 {
@@ -30,21 +28,30 @@ bool CMDIClientWnd::SubclassWindow(QMdiArea* area)
 bool CMDIClientWnd::LoadBitmap(int id)
 {
     m_bitmap = res::LoadBitmap(id);
-    return !m_bitmap.isNull();
+    return !m_bitmap->isNull();
+}
+
+const QPixmap& CMDIClientWnd::bitmap() const
+{
+    // The background is read when it is first painted.
+    if (!m_bitmap)
+        m_bitmap = res::LoadBitmap(res::IDB_MDI_BACKGROUND);
+    return *m_bitmap;
 }
 
 QPoint CMDIClientWnd::BitmapOrigin(const QSize& client) const
 {
     // Integer division truncates towards zero, as the offsets of a larger bitmap must.
-    return {(client.width() - m_bitmap.width()) / 2, (client.height() - m_bitmap.height()) / 2};
+    const QSize size = bitmap().size();
+    return {(client.width() - size.width()) / 2, (client.height() - size.height()) / 2};
 }
 
 void CMDIClientWnd::OnEraseBkgnd(QPainter& painter, const QSize& client) const
 {
     const QColor workspace = m_pArea ? m_pArea->palette().color(QPalette::Dark) : QColor(Qt::darkGray);
     painter.fillRect(QRect(QPoint(0, 0), client), workspace);
-    if (!m_bitmap.isNull())
-        painter.drawPixmap(BitmapOrigin(client), m_bitmap);
+    if (!bitmap().isNull())
+        painter.drawPixmap(BitmapOrigin(client), bitmap());
 }
 
 void CMDIClientWnd::OnSize()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <optional>
+
 class QMdiArea;
 class QPaintEvent;
 class QPainter;
@@ -20,7 +22,7 @@ public:
     bool SubclassWindow(QMdiArea* area);
     // Loads the background bitmap again; false when the resource is missing.
     bool LoadBitmap(int id);
-    const QPixmap& bitmap() const { return m_bitmap; }
+    const QPixmap& bitmap() const;
     QMdiArea* area() const { return m_pArea; }
 
     // Paints the background of a client of the given size (bitmaps larger than the client
@@ -37,5 +39,5 @@ private:
     void paintBackground(const QPaintEvent& event) const;
 
     QMdiArea* m_pArea = nullptr;
-    QPixmap m_bitmap;
+    mutable std::optional<QPixmap> m_bitmap;
 };

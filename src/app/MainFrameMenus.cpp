@@ -204,11 +204,10 @@ bool CMainFrame::createToolBar()
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* action = commandRouter().action(id);
-        const QIcon image = res::LoadToolBarImage(id);
-        if (image.isNull())
+        if (!res::HasToolBarImage(id))
             return false;
-        action->setIcon(image);
+        QAction* action = commandRouter().action(id);
+        action->setIcon(res::LoadToolBarImage(id));
         if (const char* tip = toolTipOf(id))
             action->setText(TranslateText(QString::fromUtf8(tip)));
         m_pToolBar->addAction(action);

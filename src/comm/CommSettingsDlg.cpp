@@ -47,6 +47,14 @@ CCommSettingsDlg::CCommSettingsDlg(QWidget* parent, CZBTranslator* translator)
     , m_pTranslator(translator)
 {
     setWindowTitle(QStringLiteral("Communication Settings"));
+}
+
+// The controls are made when the dialog is first run: the settings are held from the start.
+void CCommSettingsDlg::buildForm()
+{
+    if (m_bFormBuilt)
+        return;
+    m_bFormBuilt = true;
     fw::FormBuilder form(*this);
     form.AddComboBox(res::IDC_COMM_PORT, QStringLiteral("&Port"));
     form.AddComboBox(res::IDC_COMM_BAUD_RATE, QStringLiteral("&Baud Rate"));
@@ -131,6 +139,7 @@ int CCommSettingsDlg::RunSettings(CCommCtrl& comm, const QStringList& portNames)
 
 bool CCommSettingsDlg::OnInitDialog()
 {
+    buildForm();
     FillChoices();
     fw::Dialog::OnInitDialog();
     if (m_pTranslator)

@@ -63,6 +63,7 @@ private:
     struct HeldSettings;
     HeldSettings Held() const;
     void Restore(const HeldSettings& held);
+    void buildForm();
     void FillChoices();
     void exchangeChoice(fw::DataExchange& dx, int id, QString& value);
 
@@ -71,4 +72,5 @@ private:
     QStringList m_portNames;
     int m_nPollingInterval = kDefaultPollingInterval;
     int m_nDebug = 0;
+    bool m_bFormBuilt = false;
 };

@@ -1,5 +1,7 @@
 #include "res/ShellResources.h"
 
+#include "res/LazyIconEngine.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
@@ -69,9 +71,18 @@ QPixmap LoadBitmap(int id)
     return pixmapAt(resourcePath("BMP", id));
 }
 
+bool HasToolBarImage(int commandId)
+{
+    return QFile::exists(resourcePath("TOOLBAR", commandId));
+}
+
 QIcon LoadToolBarImage(int commandId)
 {
-    return iconAt(resourcePath("TOOLBAR", commandId));
+    // Read when the button is first drawn: the frame is laid out without its pictures.
+    const QString path = resourcePath("TOOLBAR", commandId);
+    if (!QFile::exists(path))
+        return {};
+    return QIcon(new LazyIconEngine([path] { return iconAt(path); }));
 }
 
 } // namespace res

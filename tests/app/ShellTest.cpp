@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolBar>
 
 namespace {
 
@@ -58,6 +61,21 @@ protected:
 
     std::unique_ptr<CCommCtrl> comm;
 };
+
+// Whether every opaque pixel of the picture is in the image at the offset.
+bool showsPicture(const QImage& image, const QImage& picture, const QPoint& offset)
+{
+    if (!image.rect().contains(QRect(offset, picture.size())))
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qAlpha(pixel) == 255 && image.pixel(offset + QPoint(x, y)) != pixel)
+                return false;
+        }
+    }
+    return true;
+}
 
 TEST_F(ShellTest, OffLinePanesShowTheirTextsAndIcons)
 {
@@ -505,6 +523,42 @@ TEST_F(ShellTest, TheBackgroundBitmapIsCentredAndClipped)
         const QPoint origin = client.BitmapOrigin(viewport->size());
         EXPECT_EQ(shown.pixel(centre), client.bitmap().toImage().pixel(centre - origin));
         EXPECT_EQ(shown.pixel(1, 1), frame().mdiArea()->palette().color(QPalette::Dark).rgb());
+    }
+}
+
+// The pictures are read when the buttons are first drawn: each button shows its own.
+TEST_F(ShellTest, TheToolBarButtonsShowTheirPictures)
+{
+    ASSERT_TRUE(start(pressOK));
+    frame().showNormal();
+    QApplication::processEvents();
+    auto* toolBar = frame().findChild<QToolBar*>(QStringLiteral("toolbar128"));
+    ASSERT_NE(toolBar, nullptr);
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const int id = action->property("fwCommandId").toInt();
+        SCOPED_TRACE(id);
+        QWidget* button = toolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QPixmap file(QStringLiteral(":/TOOLBAR/%1").arg(id));
+        ASSERT_FALSE(file.isNull());
+        // A disabled button shows the style's greyed form of it.
+        if (!button->isEnabled()) {
+            QStyleOption option;
+            option.initFrom(button);
+            file = button->style()->generatedIconPixmap(QIcon::Disabled, file, &option);
+        }
+        const QImage picture = file.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // Where the style puts the picture is its own choice: it is looked for around the centre.
+        const QPoint centred((shown.width() - picture.width()) / 2, (shown.height() - picture.height()) / 2);
+        bool found = false;
+        for (int dy = -3; dy <= 3 && !found; ++dy) {
+            for (int dx = -3; dx <= 3 && !found; ++dx)
+                found = showsPicture(shown, picture, centred + QPoint(dx, dy));
+        }
+        EXPECT_TRUE(found);
     }
 }
 
