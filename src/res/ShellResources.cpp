@@ -1,6 +1,7 @@
 #include "res/ShellResources.h"
 
 #include "res/LazyIconEngine.h"
+#include "res/ResourceIds.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -33,20 +34,25 @@ QByteArray imageFormat(const QByteArray& head)
     return {};
 }
 
-QPixmap pixmapAt(const QString& path)
+QImage imageAt(const QString& path)
 {
-    QPixmap pixmap;
-    if (QPixmapCache::find(path, &pixmap))
-        return pixmap;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return pixmap;
+        return {};
     // The resources have no file suffix: with the format named, the reader does not ask every image
     // plug-in about each picture before its own readers.
     const QByteArray format = imageFormat(file.peek(8));
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(format.isEmpty());
-    pixmap = QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+QPixmap pixmapAt(const QString& path)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    pixmap = QPixmap::fromImage(imageAt(path));
     if (!pixmap.isNull())
         QPixmapCache::insert(path, pixmap);
     return pixmap;
@@ -69,6 +75,11 @@ QIcon LoadIcon(int id)
 QPixmap LoadBitmap(int id)
 {
     return pixmapAt(resourcePath("BMP", id));
+}
+
+void ReadImageReaderIndex()
+{
+    (void)imageAt(resourcePath("ICON", IDI_OFFLINE));
 }
 
 bool HasToolBarImage(int commandId)

@@ -12,6 +12,10 @@ namespace res {
 QIcon LoadIcon(int id);
 QPixmap LoadBitmap(int id);
 bool HasToolBarImage(int commandId);
+
+// Reads a picture on the calling thread (any thread) and drops it: the first picture read gathers the
+// index of the image plug-ins, which a worker can do before the frame needs a picture.
+void ReadImageReaderIndex();
 QIcon LoadToolBarImage(int commandId);
 
 } // namespace res
