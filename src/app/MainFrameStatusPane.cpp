@@ -27,21 +27,24 @@ MainFrameStatusPane::MainFrameStatusPane(int id, const QString& text, QWidget* p
     refresh();
 }
 
-int MainFrameStatusPane::widestTextWidth() const
+int MainFrameStatusPane::textWidth(const QString& text) const
 {
     const QFontMetrics metrics = m_pTextLabel->fontMetrics();
-    int widest = 0;
-    for (const QString& text : m_reservedTexts + QStringList{m_strText}) {
-        const int inked = metrics.boundingRect(QRect(), Qt::TextSingleLine, text).width();
-        widest = qMax(widest, qMax(inked, metrics.horizontalAdvance(text)));
-    }
-    return widest;
+    const int inked = metrics.boundingRect(QRect(), Qt::TextSingleLine, text).width();
+    return qMax(inked, metrics.horizontalAdvance(text));
+}
+
+void MainFrameStatusPane::measureReservedTexts()
+{
+    m_nReservedWidth = 0;
+    for (const QString& text : std::as_const(m_reservedTexts))
+        m_nReservedWidth = qMax(m_nReservedWidth, textWidth(text));
 }
 
 void MainFrameStatusPane::fitWidth()
 {
     const QMargins margins = layout()->contentsMargins();
-    int width = margins.left() + widestTextWidth() + margins.right();
+    int width = margins.left() + qMax(m_nReservedWidth, textWidth(m_strText)) + margins.right();
     if (hasIcon() || m_bReserveIcon)
         width += kIconSize + layout()->spacing();
     setFixedWidth(width);
@@ -51,18 +54,24 @@ void MainFrameStatusPane::reserve(const QStringList& texts, bool icon)
 {
     m_reservedTexts = texts;
     m_bReserveIcon = icon;
+    measureReservedTexts();
     fitWidth();
 }
 
 void MainFrameStatusPane::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measureReservedTexts();
         fitWidth();
+    }
 }
 
 void MainFrameStatusPane::setText(const QString& text)
 {
+    // The panes are updated with every refresh of the commands: an unchanged text is not measured again.
+    if (text == m_strText)
+        return;
     m_strText = text;
     refresh();
 }
@@ -78,6 +87,8 @@ void MainFrameStatusPane::setIcon(int iconId)
 
 void MainFrameStatusPane::setPaneEnabled(bool enabled)
 {
+    if (enabled == m_bEnabled)
+        return;
     m_bEnabled = enabled;
     refresh();
 }

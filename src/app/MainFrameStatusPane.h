@@ -39,7 +39,8 @@ protected:
 private:
     void refresh();
     void fitWidth();
-    int widestTextWidth() const;
+    int textWidth(const QString& text) const;
+    void measureReservedTexts();
 
     const int m_nID;
     QLabel* m_pIconLabel = nullptr;
@@ -47,6 +48,7 @@ private:
     QString m_strText;
     QStringList m_reservedTexts;
     bool m_bReserveIcon = false;
+    int m_nReservedWidth = 0; // of the widest reserved text
     QIcon m_icon;
     int m_nIconId = 0;
     bool m_bEnabled = true;
