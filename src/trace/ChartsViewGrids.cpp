@@ -90,7 +90,8 @@ void CChartsView::LoadIOSelection()
     try {
         const std::unique_ptr<platform::Recordset> rs = db->OpenRecordset(kIoQuery);
         for (; !rs->IsEOF(); rs->MoveNext())
-            records.push_back({rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toString()});
+            records.push_back(
+                {rs->GetFieldValue(0).toString(), fw::TranslateText(rs->GetFieldValue(1).toString())});
     } catch (const platform::DaoException& exception) {
         ReportDaoException(exception);
     }
@@ -138,8 +139,7 @@ void CChartsView::InitGraphGrid()
         {translated("Time[ms]"), "25", "White", QStringLiteral("2")},
         {translated("Smoothed Target Speed"), "100", "Green", m_strVar1Code},
         {translated("Position Error"), "100", "Yellow", m_strVar2Code},
-        {translated(trace::NameOfCode(m_strIO1Choices, m_strIO1Code).toUtf8().constData()), "100", "Purple",
-         m_strIO1Code},
+        {trace::NameOfCode(m_strIO1Choices, m_strIO1Code), "100", "Purple", m_strIO1Code},
         {trace::NameOfCode(m_strIO2Choices, m_strIO2Code), "100", "Aqua", m_strIO2Code},
     };
     for (int row = 1; row <= 5; ++row) {
@@ -187,8 +187,7 @@ void CChartsView::InitTriggerGrid()
         {"Level", m_strLevelText, m_strLevelText},
         {"Pre-trigger [%]", QStringLiteral("10"), QStringLiteral("100")},
         {"Sampling Time [\u00b5s]", QStringLiteral("250"), QStringLiteral("2")},
-        {"1-I/0 Data Selection",
-         translated(trace::NameOfCode(m_strIO1Choices, QStringLiteral("00A0")).toUtf8().constData()),
+        {"1-I/0 Data Selection", trace::NameOfCode(m_strIO1Choices, QStringLiteral("00A0")),
          QStringLiteral("00A0")},
         {"2-I/0 Data Selection", trace::NameOfCode(m_strIO2Choices, QStringLiteral("00A1")),
          QStringLiteral("00A1")},

@@ -14,8 +14,11 @@
 #include "parameters/ParGroup.h"
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
+#include "res/CommandPrompts.h"
 #include "res/ResourceIds.h"
 #include "support/ShortcutKey.h"
+#include "trace/ChartsView.h"
+#include "trace/TraceEntryCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,6 +113,23 @@ TEST_F(GermanWindows, AProjectsWindowsTheirTitlesAndColumnsAreGerman)
     EXPECT_EQ(frame().m_strParameterGroup, "ALL");
 }
 
+// Both I/O signals of the chart's set-up show their names in German: the graph grid's Variables
+// column and the trigger grid's data selections.
+TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
+{
+    startWithProject("DEU");
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_VIEW_CHART));
+    auto* view = qobject_cast<CChartsView*>(frame().m_pChartView.data());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    const QString german = "Servo EIN"; // both default signals (00A0, 00A1) are "Servo ON"
+    using namespace trace;
+    EXPECT_EQ(view->GraphGrid()->GetCellText(GraphRow::Io1Row, 2), german);
+    EXPECT_EQ(view->GraphGrid()->GetCellText(GraphRow::Io2Row, 2), german);
+    EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io1SelectionRow, 1), german);
+    EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io2SelectionRow, 1), german);
+}
+
 TEST_F(GermanWindows, TheFileMenuShowsItsKeysInTheMenusLanguage)
 {
     const struct
@@ -145,6 +165,18 @@ TEST_F(GermanWindows, TheFileMenuShowsItsKeysInTheMenusLanguage)
         userinput::shortcutKey(&frame(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(wizards, 1);
         stop();
+    }
+}
+
+// What the status bar says of a menu item is German, as the item is.
+TEST_F(GermanWindows, EveryMenuPromptIsGerman)
+{
+    startWithProject("DEU");
+    for (int id : res::CommandPromptIds()) {
+        const QString english = res::CommandPrompt(id).section(u'\n', 0, 0);
+        const QString shown = frame().commandRouter().action(id)->statusTip();
+        EXPECT_FALSE(shown.isEmpty()) << english.toStdString();
+        EXPECT_NE(shown, english) << "not translated";
     }
 }
 

@@ -277,6 +277,33 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     EXPECT_FALSE(frame->Session().Engine().IsTicking());
 }
 
+// A drive that falls silent: the user is told why the program went off-line, in its language.
+struct SilentDriveCase
+{
+    const char* language;
+    const char* message;
+};
+
+class OnlineDriveSilent : public OnlineDrive, public ::testing::WithParamInterface<SilentDriveCase>
+{};
+
+TEST_P(OnlineDriveSilent, TheUserReadsWhyInTheProgramsLanguage)
+{
+    setIni("Language", GetParam().language);
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    fw::interaction().reset();
+    control("drop 1000");
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromUtf8(GetParam().message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OnlineDriveSilent,
+    ::testing::Values(SilentDriveCase{"ENG", "The drive does not answer. The connection was closed."},
+                      SilentDriveCase{"DEU", "Der Antrieb antwortet nicht. Die Verbindung wurde getrennt."}),
+    [](const auto& info) { return std::string(info.param.language); });
+
 TEST_F(OnlineDrive, LogFileHoldsTheOnLineLineAndTheStampedTraffic)
 {
     startWith({});
