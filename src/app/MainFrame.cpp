@@ -141,12 +141,12 @@ CVariablesDlg& CMainFrame::VariablesWindow()
         m_pVariablesDlg = new CVariablesDlg(this);
         m_pVariablesDlg->Create(this);
         m_pVariablesDlg->hide();
+        m_pSession->Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
+        m_pVariablesDlg->ReloadVariableList(); // first: the window takes the width of the list
         floatInClient(m_pVariablesDlg);
         // A window the frame owns: the document windows never cover it.
         if (fw::MiniFrame* floating = fw::HostingFrame(m_pVariablesDlg))
             floating->SetStaysAboveDocuments(true);
-        m_pSession->Dispatcher().Handlers().variables.Set(m_pVariablesDlg, m_pVariablesDlg);
-        m_pVariablesDlg->ReloadVariableList();
     }
     return *m_pVariablesDlg;
 }

@@ -39,6 +39,16 @@ void hideWindow(QWidget* window)
         window->hide();
 }
 
+// The width a window asks for with its frame, shown or not; 0 without the window.
+int wantedWidth(QWidget* window)
+{
+    if (!window)
+        return 0;
+    if (const fw::MiniFrame* frame = fw::HostingFrame(window))
+        return frame->FrameSizeFor(window->sizeHint()).width();
+    return window->sizeHint().width();
+}
+
 WindowPlacement placementOf(QWidget* window)
 {
     QWidget* placed = fw::PlacedWidget(window);
@@ -139,7 +149,8 @@ void CMainFrame::TileProjectScreen()
         return;
     m_nLayoutKind = kProjectScreen;
     hideLayoutWindows();
-    const ProjectScreenRects rects = ProjectScreenLayout(clientArea()->size());
+    const ProjectScreenRects rects =
+        ProjectScreenLayout(clientArea()->size(), wantedWidth(m_pCamFrame), wantedWidth(&HistoryDlg()));
     m_pWorkspaceFrame->Sheet()->SetActivePage(CWorkspaceFrame::kCommandPage);
     placeWindow(m_pWorkspaceFrame, rects.workspace);
     placeWindow(m_pProgramFrame, rects.program);

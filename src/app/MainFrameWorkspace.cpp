@@ -8,40 +8,16 @@
 #include "app/ScreenLayout.h"
 #include "app/WorkspaceFrame.h"
 #include "cam/CamDoc.h"
-#include "comm/HistoryDlg.h"
-#include "controls/VSFlexGrid.h"
 #include "fw/MiniFrame.h"
 #include "parameters/ParametersDoc.h"
 #include "platform/Database.h"
 #include "program/ProgramDoc.h"
 
-#include <QHeaderView>
 #include <QMdiArea>
-#include <QScrollBar>
-#include <QStyle>
 
 namespace {
 
 const QString kProductTitle = QStringLiteral("Quintaver");
-constexpr int kHistoryRowsShown = 12;
-
-// The History window shows its visible columns and a dozen rows.
-QSize historyClientSize(CHistoryDlg& history)
-{
-    CVSFlexGrid* grid = history.Grid();
-    if (!grid)
-        return {};
-    const int scrollBar = qMax(grid->verticalScrollBar()->sizeHint().width(),
-                               grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
-    int width = 2 * grid->frameWidth() + scrollBar;
-    for (int column = 0; column < grid->model()->columnCount(); ++column) {
-        if (!grid->isColumnHidden(column))
-            width += grid->columnWidth(column);
-    }
-    const int height =
-        2 * grid->frameWidth() + kHistoryRowsShown * grid->verticalHeader()->defaultSectionSize();
-    return {width, height};
-}
 
 template <class Doc>
 void setDocumentTitle(fw::ChildFrame* frame, const QString& title)
@@ -64,9 +40,7 @@ void CMainFrame::floatInClient(QWidget* window)
     fw::MiniFrame* frame = fw::FloatInside(window, clientArea());
     if (!frame)
         return;
-    QSize size = window->sizeHint();
-    if (auto* history = qobject_cast<CHistoryDlg*>(window))
-        size = historyClientSize(*history);
+    const QSize size = window->sizeHint();
     if (size.isValid())
         frame->resize(frame->FrameSizeFor(size.expandedTo(window->minimumSizeHint())));
 }

@@ -17,6 +17,9 @@ inline constexpr int kWorkspaceWidth = 200;
 
 // Project Screen: the workspace at the left over the full height; right of it the program (left
 // half of the upper row), cam and History (a quarter each) above the parameters (the lower row).
+// A cam or History window that wants more than its quarter to show its columns (camWidth,
+// historyWidth) takes it from the program, which keeps a quarter; when both want more than that
+// leaves, each gets its share in proportion to what it lacks.
 struct ProjectScreenRects
 {
     QRect workspace;
@@ -25,7 +28,7 @@ struct ProjectScreenRects
     QRect cam;
     QRect history;
 };
-ProjectScreenRects ProjectScreenLayout(const QSize& client);
+ProjectScreenRects ProjectScreenLayout(const QSize& client, int camWidth = 0, int historyWidth = 0);
 
 // Program Edit Screen: the workspace at the left and the program filling the rest.
 struct ProgramEditScreenRects

@@ -3,6 +3,7 @@
 #include "cam/CamDoc.h"
 #include "cam/CamHost.h"
 #include "cam/CamTexts.h"
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 
 #include <QVBoxLayout>
@@ -54,14 +55,26 @@ void CCamView::initGrid()
     m_pGrid->SetMergeMode(1);
     m_pGrid->SetRowMerge(0, true);
     m_pGrid->SetColDataType(ColDownload, kCheckBoxType);
-    // The set widths, or more where a header needs it in the font at hand.
-    m_pGrid->AutoFitColumns(ColNumber, ColDownload);
+    fitColumns();
+    m_pGrid->SetEditMode(2);
+}
+
+// The set widths, or more where a header or a size needs it in the font at hand; the download size
+// title spans the first two columns.
+void CCamView::fitColumns()
+{
+    m_pGrid->AutoFitColumns(ColNumber, ColSize);
     for (const auto& [col, width] :
          {std::pair{ColNumber, kNumberWidth}, std::pair{ColDownload, kDownloadWidth}}) {
         if (m_pGrid->GetColWidth(col) < width)
             m_pGrid->SetColWidth(col, width);
     }
-    m_pGrid->SetEditMode(2);
+    controls::FitMergedTitle(*m_pGrid, 0, ColNumber, ColDownload);
+}
+
+QSize CCamView::sizeHint() const
+{
+    return {controls::GridFittedWidth(*m_pGrid), fw::View::sizeHint().height()};
 }
 
 void CCamView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*hintObject*/)
@@ -81,6 +94,7 @@ void CCamView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*hintO
             m_nDownloadSize += profile.Size();
     }
     showDownloadSize();
+    fitColumns();
     if (count > 0)
         SelectProfileRow(0);
 }
@@ -142,6 +156,7 @@ void CCamView::OnAfterEditGrid(long row, long col)
     profile.download = download;
     m_nDownloadSize += download ? profile.Size() : -profile.Size();
     showDownloadSize();
+    fitColumns();
     // The flag is saved with the project.
     if (cam::CamHost* host = cam::FindCamHost())
         host->SetModified(true);

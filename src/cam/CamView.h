@@ -21,6 +21,9 @@ public:
     CVSFlexGrid* GetGrid() const { return m_pGrid; }
     int GetDownloadSize() const { return m_nDownloadSize; }
 
+    // Wide enough for the list's columns as they are fitted.
+    QSize sizeHint() const override;
+
     // Refills the list from the document.
     void OnUpdate(fw::View* sender, qintptr hint, QObject* hintObject) override;
     // Puts the cursor on the row of the profile at the index in the document.
@@ -35,6 +38,7 @@ public:
 
 private:
     void initGrid();
+    void fitColumns();
     void showDownloadSize();
 
     CVSFlexGrid* m_pGrid = nullptr; // owned through the Qt parent

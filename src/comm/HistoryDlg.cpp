@@ -1,10 +1,12 @@
 #include "comm/HistoryDlg.h"
 
+#include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "controls/ZBTranslator.h"
 #include "fw/WindowTag.h"
 #include "res/ResourceIds.h"
 
+#include <QHeaderView>
 #include <QResizeEvent>
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr long kShortIntType = 2; // VT_I2
 constexpr long kBackColorProperty = 6;
 constexpr int kLastIdRow = 255;
+constexpr int kRowsShown = 12; // rows of the window's default size
 
 } // namespace
 
@@ -167,6 +170,12 @@ void CHistoryDlg::resizeEvent(QResizeEvent* event)
     fw::Dialog::resizeEvent(event);
     FitGrid();
     m_pGrid->AutoFitColumns(0, kColumnCount - 1);
+}
+
+QSize CHistoryDlg::sizeHint() const
+{
+    const int rows = 2 * m_pGrid->frameWidth() + kRowsShown * m_pGrid->verticalHeader()->defaultSectionSize();
+    return {controls::GridFittedWidth(*m_pGrid), rows};
 }
 
 void CHistoryDlg::FitGrid()

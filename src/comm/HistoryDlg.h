@@ -48,6 +48,9 @@ public:
 
     CVSFlexGrid* Grid() const { return m_pGrid; }
 
+    // Wide enough for the shown columns as they are fitted, a dozen rows high.
+    QSize sizeHint() const override;
+
     int m_nEntryIndex = kFirstEntryIndex;
     int m_nEditRequest = 0; // read and cleared by the command editor
     // The parse text of the current row when a double-click asked to edit it (the request is cleared);

@@ -1,5 +1,6 @@
 #include "program/VariablesDlg.h"
 
+#include "controls/GridContentsSize.h"
 #include "controls/GridKeys.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/MiniFrame.h"
@@ -110,8 +111,9 @@ void CVariablesDlg::createControls()
 
 QSize CVariablesDlg::sizeHint() const
 {
-    // 460 pixels wide, or what the controls below the watch take side by side.
-    return {std::max(460, controlRowWidth()), 400};
+    // 460 pixels wide, or what the controls below the watch take side by side, or what the list's
+    // columns take.
+    return {std::max({460, controlRowWidth(), controls::GridFittedWidth(*m_wndList)}), 400};
 }
 
 bool CVariablesDlg::OnInitDialog()
@@ -289,6 +291,13 @@ QStringList CVariablesDlg::watchedIndexes() const
     return indexes;
 }
 
+// The columns as wide as their texts, and the shown ones under the title as wide as it.
+void CVariablesDlg::fitWatchColumns()
+{
+    m_wndWatch->AutoFitColumns(0, m_wndWatch->GetCols() - 1);
+    controls::FitMergedTitle(*m_wndWatch, 0, WatchName, WatchValue);
+}
+
 void CVariablesDlg::OnAddToWatch()
 {
     const long row = m_wndList->GetCurrentRow();
@@ -300,7 +309,7 @@ void CVariablesDlg::OnAddToWatch()
     m_wndWatch->AddRow(text, kWatchHeaderRows);
     if (watchedRows() > kMaxWatched)
         m_wndWatch->RemoveRow(m_wndWatch->GetRows() - 1);
-    m_wndWatch->AutoFitColumns(0, m_wndWatch->GetCols() - 1);
+    fitWatchColumns();
     m_wndWatch->SetColProperty119(-1, 1);
     RequestWatchValues();
 }
@@ -364,7 +373,7 @@ void CVariablesDlg::redisplay()
             continue; // no value yet
         m_wndWatch->SetCellText(row, WatchValue, program::FormatWatchValue(decimal.toInt(), m_nBase));
     }
-    m_wndWatch->AutoFitColumns(0, m_wndWatch->GetCols() - 1);
+    fitWatchColumns();
 }
 
 void CVariablesDlg::ShowDecimal()
@@ -583,6 +592,6 @@ void CVariablesDlg::layoutControls()
     const QRect button = m_btnAddToWatch->geometry();
     const int listTop = int(1.05 * (button.y() + button.height()));
     m_wndList->setGeometry(0, listTop, width(), std::max(0, height() - listTop));
-    m_wndWatch->AutoFitColumns(0, m_wndWatch->GetCols() - 1);
+    fitWatchColumns();
     m_wndList->AutoFitColumns(0, m_wndList->GetCols() - 1);
 }

@@ -142,6 +142,7 @@ private:
     void setSizingBorder(bool sizing);
     bool isVariableRow(long row) const;
     long watchedRows() const;
+    void fitWatchColumns();
     QStringList watchedIndexes() const;
 
     program::ProgramHost* m_pHost = nullptr;

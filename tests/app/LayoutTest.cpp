@@ -44,15 +44,28 @@ TEST_F(LayoutTest, ProjectScreenTilesTheClientArea)
         QWidget* window;
         QRect rect;
     } placed[] = {
-        {frame().m_pWorkspaceFrame, {0, 0, 200, 600}},      {frame().m_pProgramFrame, {200, 0, 400, 300}},
-        {frame().m_pParametersFrame, {200, 300, 800, 300}}, {frame().m_pCamFrame, {600, 0, 200, 300}},
-        {&frame().HistoryDlg(), {800, 0, 200, 300}},
+        {frame().m_pWorkspaceFrame, {0, 0, 200, 600}},
+        {frame().m_pParametersFrame, {200, 300, 800, 300}},
     };
     for (const auto& p : placed) {
         SCOPED_TRACE(fw::GetWindowTag(p.window).toStdString());
         EXPECT_TRUE(p.window->isVisible());
         EXPECT_EQ(placedRect(p.window), p.rect);
     }
+    // The upper row: the program, cam and History side by side, each at least a quarter of it wide
+    // (the cam and History wider where their columns need it).
+    QWidget* const row[] = {frame().m_pProgramFrame, frame().m_pCamFrame, &frame().HistoryDlg()};
+    int left = 200;
+    for (QWidget* window : row) {
+        SCOPED_TRACE(fw::GetWindowTag(window).toStdString());
+        EXPECT_TRUE(window->isVisible());
+        const QRect rect = placedRect(window);
+        EXPECT_EQ(rect.topLeft(), QPoint(left, 0));
+        EXPECT_EQ(rect.height(), 300);
+        EXPECT_GE(rect.width(), 200);
+        left = rect.right() + 1;
+    }
+    EXPECT_EQ(left, 1000);
     EXPECT_FALSE(frame().m_pProgramFrame->isMaximized());
     EXPECT_FALSE(frame().m_pVariablesDlg->isVisible());
     EXPECT_EQ(frame().m_pWorkspaceFrame->Sheet()->GetActiveIndex(), CWorkspaceFrame::kCommandPage);

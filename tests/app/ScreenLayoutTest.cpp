@@ -47,6 +47,34 @@ TEST(ScreenLayoutTest, ProjectScreenSplitsTheClientRightOfTheWorkspace)
     }
 }
 
+// Cam and History windows that want more than their quarter take it from the program, which keeps a
+// quarter; the parameters row stays.
+TEST(ScreenLayoutTest, ProjectScreenWidensTheCamAndHistoryFromTheProgram)
+{
+    const struct
+    {
+        int camWidth, historyWidth;
+        QRect program, cam, history;
+    } cases[] = {
+        {150, 200, {200, 0, 400, 300}, {600, 0, 200, 300}, {800, 0, 200, 300}},
+        {150, 260, {200, 0, 340, 300}, {540, 0, 200, 300}, {740, 0, 260, 300}},
+        {250, 260, {200, 0, 290, 300}, {490, 0, 250, 300}, {740, 0, 260, 300}},
+        // Both want more than the program can give: shared in proportion to what each lacks.
+        {400, 400, {200, 0, 200, 300}, {400, 0, 300, 300}, {700, 0, 300, 300}},
+        {500, 300, {200, 0, 200, 300}, {400, 0, 350, 300}, {750, 0, 250, 300}},
+        {1000, 0, {200, 0, 200, 300}, {400, 0, 400, 300}, {800, 0, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camWidth << ", " << c.historyWidth);
+        const ProjectScreenRects rects = ProjectScreenLayout({1000, 600}, c.camWidth, c.historyWidth);
+        EXPECT_EQ(rects.workspace, QRect(0, 0, 200, 600));
+        EXPECT_EQ(rects.parameters, QRect(200, 300, 800, 300));
+        EXPECT_EQ(rects.program, c.program);
+        EXPECT_EQ(rects.cam, c.cam);
+        EXPECT_EQ(rects.history, c.history);
+    }
+}
+
 TEST(ScreenLayoutTest, ProgramEditScreenGivesTheProgramTheRest)
 {
     const struct
