@@ -226,6 +226,7 @@ TEST_P(SessionSilence, ADriveThatFallsSilentEndsTheTransferAndItsWindowWithOneMe
     const SilentTransfer& c = GetParam();
     startOnLine();
     fillProgram(3);
+    addProfile(1, {{100, 10, 100}});
     control("program add 44501");
     const qsizetype before = requestCount();
     control("delay 300"); // the transfer's first answer is on its way when the drive falls silent
@@ -252,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
     Transfers, SessionSilence,
     ::testing::Values(SilentTransfer{"UploadProject", res::ID_FILE_UPLOAD_PROJECT, "W00.*"},
                       SilentTransfer{"DownloadParameters", res::ID_FILE_DOWNLOAD_PARAMETERS, "W01.*"},
-                      SilentTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*"}),
+                      SilentTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*"},
+                      SilentTransfer{"DownloadCam", res::ID_FILE_DOWNLOAD_CAM, "N02..7B.*"}),
     [](const ::testing::TestParamInfo<SilentTransfer>& info) { return std::string(info.param.name); });
 
 struct MaintenanceWindow
