@@ -39,6 +39,17 @@ protected:
         grid = view->GetGrid();
     }
 
+    // A new project in a fresh folder, saved once as Pending.VUZ; the file's path, empty when the save
+    // did not run.
+    QString startSavedProject()
+    {
+        freshFolder();
+        startProject();
+        const QString path = folder->filePath("Pending.VUZ");
+        chooseFile(path);
+        return frame && frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT) ? path : QString();
+    }
+
     // Opens the editor of the parameter's value with Enter and types the text, without ending the edit.
     void typeWithoutEnter(const QString& key, const QString& text)
     {
@@ -99,11 +110,8 @@ TEST_F(PendingEdit, TheValueInAnOpenCellEditorIsSavedWithTheProject)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        freshFolder();
-        startProject();
-        const QString path = folder->filePath("Pending.VUZ");
-        chooseFile(path);
-        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+        const QString path = startSavedProject();
+        ASSERT_FALSE(path.isEmpty());
         ASSERT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), "100");
         fw::interaction().reset();
 
@@ -150,11 +158,8 @@ TEST_F(PendingEdit, ARefusedValueInAnOpenCellEditorHoldsTheCommandBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        freshFolder();
-        startProject();
-        const QString path = folder->filePath("Pending.VUZ");
-        chooseFile(path);
-        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+        const QString path = startSavedProject();
+        ASSERT_FALSE(path.isEmpty());
         // A change of the project that a save would write.
         typeWithoutEnter("Pn103", "40");
         gridinput::key(editor, Qt::Key_Return);
