@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/WorkspaceFrame.h"
 #include "cam/CamView.h"
+#include "cam/ElectronicCamDlg.h"
 #include "comm/HistoryDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
@@ -16,15 +17,24 @@
 #include "parameters/ParametersView.h"
 #include "res/CommandPrompts.h"
 #include "res/ResourceIds.h"
+#include "support/LayoutFaults.h"
 #include "support/ShortcutKey.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceEntryCheck.h"
+#include "wizard/WizSheet.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,6 +47,53 @@ QStringList headerTexts(const CVSFlexGrid& grid, int row, const QList<int>& colu
     for (int col : columns)
         texts << grid.GetCellText(row, col);
     return texts;
+}
+
+// The texts a user sees on the window: its title and those of its shown labels, buttons, group
+// boxes, tabs, column headers and grid cells.
+QStringList shownTexts(QWidget& window)
+{
+    QStringList texts{window.windowTitle()};
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            texts << group->title();
+        else if (auto* grid = qobject_cast<CVSFlexGrid*>(widget)) {
+            for (long row = 0; row < grid->GetRows(); ++row) {
+                for (long col = 0; col < grid->GetCols(); ++col) {
+                    if (!grid->isRowHidden(int(row)) && !grid->isColumnHidden(int(col)))
+                        texts << grid->GetCellText(row, col);
+                }
+            }
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model()) {
+            for (int i = 0; i < header->count(); ++i) {
+                if (!header->isSectionHidden(i))
+                    texts << header->model()->headerData(i, header->orientation()).toString();
+            }
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The shown texts that are still the English ones of a German dictionary entry.
+QStringList stillEnglish(QWidget& window, const CZBTranslator& translator)
+{
+    QStringList english;
+    for (const QString& text : shownTexts(window)) {
+        if (translator.TranslateText(text) != text)
+            english << text;
+    }
+    return english;
 }
 
 // Message boxes are shown and run as for the user while it lives.
@@ -128,6 +185,81 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
     EXPECT_EQ(view->GraphGrid()->GetCellText(GraphRow::Io2Row, 2), german);
     EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io1SelectionRow, 1), german);
     EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io2SelectionRow, 1), german);
+}
+
+// The windows a German user opens from the menus show no English text the dictionary has in German:
+// each page of the set-up wizard, the electronic cam editor with a profile and the line settings.
+// Their German texts show whole.
+TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
+{
+    startWithProject("DEU");
+    app->m_fnRunWizard = nullptr;
+    const CZBTranslator& translator = app->m_translator;
+    ASSERT_NE(translator.TranslateText("Motor Selection"), "Motor Selection");
+
+    const auto check = [&translator](QWidget& window, const QString& where) {
+        QApplication::processEvents();
+        EXPECT_EQ(stillEnglish(window, translator), QStringList()) << where.toStdString();
+        QStringList cut; // the German texts are shown whole as laid out
+        for (const QWidget* control : layoutfaults::shownControls(window))
+            layoutfaults::textsShowWhole(*control, cut);
+        EXPECT_EQ(cut, QStringList()) << where.toStdString();
+        const QSize screen(1024, 768); // the smallest screen the program is made for
+        EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), window.frameGeometry().size())))
+            << where.toStdString();
+    };
+    const auto walkWizard = [&check](QDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizSheet&>(dialog);
+        sheet.activateWindow();
+        QApplication::processEvents();
+        auto* series = sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST);
+        userinput::mouseClick(series->viewport(), series->visualItemRect(series->item(0)).center());
+        auto* models = sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST);
+        userinput::mouseClick(models->viewport(), models->visualItemRect(models->item(0)).center());
+        auto* next = sheet.GetDlgItemAs<QPushButton>(fw::ID_WIZNEXT);
+        QSet<QWidget*> visited;
+        while (sheet.GetActivePage() && !visited.contains(sheet.GetActivePage())) {
+            visited.insert(sheet.GetActivePage());
+            check(sheet, "wizard page " + sheet.GetActivePage()->windowTitle());
+            if (!next->isVisible() || !next->isEnabled())
+                break;
+            userinput::mouseClick(next);
+            QApplication::processEvents();
+        }
+        EXPECT_GT(visited.size(), 2);
+        sheet.reject();
+    };
+    const auto editCam = [&check](QDialog& dialog) {
+        auto& editor = dynamic_cast<CElectronicCamDlg&>(dialog);
+        userinput::keyClicks(editor.GetDlgItemAs<QLineEdit>(res::IDC_CAM_PROFILE_NUMBER), "1");
+        userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_ADD_PROFILE));
+        QTabBar* pages = editor.GetSheet().findChild<QTabBar*>();
+        for (int i = 0; pages && i < pages->count(); ++i) {
+            userinput::mouseClick(pages, pages->tabRect(i).center());
+            check(editor, "cam page " + pages->tabText(i));
+        }
+        editor.reject();
+    };
+    const auto lookAt = [&check](QDialog& dialog) {
+        check(dialog, dialog.windowTitle());
+        dialog.reject();
+    };
+    const struct
+    {
+        int command;
+        std::function<void(QDialog&)> script;
+    } windows[] = {
+        {res::ID_FILE_EDIT_WIZARD, walkWizard},
+        {res::ID_TOOLS_ELECTRONIC_CAM, editCam},
+        {res::ID_COMM_SETTING, lookAt},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.command);
+        const int before = fw::interaction().modalRunCount();
+        fw::interaction().answerNextModal(window.script);
+        frame().commandRouter().Execute(window.command);
+        EXPECT_EQ(fw::interaction().modalRunCount(), before + 1);
+    }
 }
 
 TEST_F(GermanWindows, TheFileMenuShowsItsKeysInTheMenusLanguage)
