@@ -18,6 +18,7 @@
 
 #include <QPainter>
 #include <QSlider>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -42,6 +43,17 @@ const QString kIoQuery = QStringLiteral("SELECT [I/O Selection].SettingValue, [I
 QString translated(const char* text)
 {
     return fw::TranslateText(QString::fromUtf8(text));
+}
+
+// A coded choice list with its names as the cells show them; the codes stay.
+QString translatedChoices(const QString& list)
+{
+    QStringList items = list.split(QLatin1Char('|'));
+    for (QString& item : items) {
+        const qsizetype codeEnd = item.startsWith(QLatin1Char('#')) ? item.indexOf(QLatin1Char(';')) : -1;
+        item = item.left(codeEnd + 1) + fw::TranslateText(item.mid(codeEnd + 1));
+    }
+    return items.join(QLatin1Char('|'));
 }
 
 // Shows a check's message and tells whether the edit goes on; the editor and the drive value take
@@ -354,7 +366,7 @@ void CChartsView::OnBeforeEditGraph(long row, long col, bool* cancel)
         break;
     case GraphRow::Channel1Row:
     case GraphRow::Channel2Row:
-        grid.SetEditComboList(trace::ChannelVariableList());
+        grid.SetEditComboList(translatedChoices(trace::ChannelVariableList()));
         break;
     case GraphRow::Io1Row:
         grid.SetEditComboList(m_strIO1Choices);

@@ -17,7 +17,9 @@
 #include "parameters/ParametersView.h"
 #include "res/CommandPrompts.h"
 #include "res/ResourceIds.h"
+#include "support/GridInput.h"
 #include "support/LayoutFaults.h"
+#include "support/MouseInput.h"
 #include "support/ShortcutKey.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceEntryCheck.h"
@@ -26,6 +28,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -185,6 +188,18 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
     EXPECT_EQ(view->GraphGrid()->GetCellText(GraphRow::Io2Row, 2), german);
     EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io1SelectionRow, 1), german);
     EXPECT_EQ(view->TriggerGrid()->GetCellText(TriggerRow::Io2SelectionRow, 1), german);
+
+    // The drop-down list of a channel offers the names the cells show, and opens on the shown one.
+    CVSFlexGrid& graph = *view->GraphGrid();
+    const QString shown = graph.GetCellText(GraphRow::Channel1Row, 2);
+    EXPECT_EQ(shown, app->m_translator.TranslateText("Smoothed Target Speed"));
+    mouseinput::doubleClick(graph.viewport(),
+                            graph.visualRect(graph.model()->index(GraphRow::Channel1Row, 2)).center());
+    auto* editor = qobject_cast<QComboBox*>(gridinput::keyTarget(graph));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), shown);
+    EXPECT_EQ(editor->findText(QStringLiteral("Smoothed Target Speed")), -1);
+    gridinput::pressEscape(graph);
 }
 
 // The windows a German user opens from the menus show no English text the dictionary has in German:
