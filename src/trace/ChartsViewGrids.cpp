@@ -275,7 +275,7 @@ void CChartsView::OnBeforeEditTrigger(long row, long col, bool* /*cancel*/)
             trace::SourceList(graphText(2, 2), graphText(3, 2), graphText(4, 2), graphText(5, 2)));
         break;
     case TriggerRow::TriggerSlopeRow:
-        grid.SetEditComboList(trace::SlopeList());
+        grid.SetEditComboList(translatedChoices(trace::SlopeList()));
         break;
     case TriggerRow::SamplingTimeRow:
         grid.SetEditComboList(trace::SamplingTimeList());

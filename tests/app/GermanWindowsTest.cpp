@@ -200,6 +200,19 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
     EXPECT_EQ(editor->currentText(), shown);
     EXPECT_EQ(editor->findText(QStringLiteral("Smoothed Target Speed")), -1);
     gridinput::pressEscape(graph);
+
+    // So does the trigger's slope: the rising edge chosen shows in German and the list opens on it again.
+    CVSFlexGrid& trigger = *view->TriggerGrid();
+    gridinput::chooseInCell(trigger, TriggerRow::TriggerSlopeRow, 1, 1);
+    const QString slope = trigger.GetCellText(TriggerRow::TriggerSlopeRow, 1);
+    EXPECT_EQ(slope, app->m_translator.TranslateText("Rising edge"));
+    mouseinput::doubleClick(
+        trigger.viewport(),
+        trigger.visualRect(trigger.model()->index(TriggerRow::TriggerSlopeRow, 1)).center());
+    auto* slopeEditor = qobject_cast<QComboBox*>(gridinput::keyTarget(trigger));
+    ASSERT_NE(slopeEditor, nullptr);
+    EXPECT_EQ(slopeEditor->currentText(), slope);
+    gridinput::pressEscape(trigger);
 }
 
 // The windows a German user opens from the menus show no English text the dictionary has in German:
