@@ -60,7 +60,7 @@ void RunAutotuning(CMainFrame& frame, comm::TuningSequence& tuning, tuning::CAut
     replies.Set(&options, &options);
     tuning.SetOptionsWindow(&options, &options);
     const int chosen = options.DoModal();
-    tuning.SetOptionsWindow(nullptr, nullptr);
+    tuning.OptionsWindowClosed();
     replies.Clear();
     if (chosen != fw::IDOK)
         return;

@@ -85,6 +85,13 @@ void TuningSequence::SetOptionsWindow(TuningOptionsWindow* window, QObject* life
     m_options.Set(window, lifetime);
 }
 
+void TuningSequence::OptionsWindowClosed()
+{
+    m_options.Clear();
+    if (m_state.m_nRequestTag == kTuningTag)
+        m_state.m_nRequestTag = kIdleTag; // its requests in the queue keep theirs
+}
+
 void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
 {
     m_run.Set(window, lifetime);

@@ -60,6 +60,9 @@ public:
     bool m_bTuningStart = false;
 
     void SetOptionsWindow(TuningOptionsWindow* window, QObject* lifetime);
+    // The options window has ended, however it ended: polling takes its own request tag back from the
+    // window's read and write.
+    void OptionsWindowClosed();
     void SetRunWindow(TuningRunWindow* window, QObject* lifetime);
     bool RunWindowOpen() const { return bool(m_run); }
     // The run window opens: request tag 8 and the first read of the run.

@@ -1,0 +1,136 @@
+// The ways out of the auto-tuning windows against the simulated drive and its faults: what the user is
+// left with afterwards (the polling, the windows, the drive).
+#include "TuningDriveFixture.h"
+
+namespace {
+
+using comm::TerminalEngine;
+using tuning::CAutotuningDlg;
+
+// How long the program may take to notice a drive that falls silent while it polls: the polling's own
+// time-out for each sending, three times over for a loaded machine (as kGiveUpDeadline for the others).
+constexpr std::chrono::milliseconds kIdleGiveUpDeadline{
+    3 * (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kIdleTimeoutTicks * TerminalEngine::kTickMs};
+// Polls sent under another request's time-out would take at least this long to give up.
+static_assert(kIdleGiveUpDeadline.count() <
+              (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs);
+
+const QString kReadFailed = QStringLiteral("The tuning values could not be read from the drive.");
+const QString kNoAnswer = QStringLiteral("The drive does not answer. The connection was closed.");
+const QString kMoveWarning =
+    QStringLiteral("WARNING: The motor is about to move.\n Do you want to continue ?");
+
+// How the options window ends.
+enum class OptionsEnding {
+    RatioRefused, // the drive refuses the read of the inertia ratio
+    Cancel,       // Cancel once the ratio is there
+    CancelBeforeRatio,
+    FilterThenCancel, // the command filter written, then Cancel
+    SetParameters,
+    FineAnsweredNo, // Start with Fine Tuning, No to the warning
+    LineLost,       // the drive falls silent while the window waits for the ratio
+};
+
+struct OptionsEndingCase
+{
+    const char* name;
+    OptionsEnding ending;
+    QStringList shown; // the messages the user saw
+};
+
+class TuningOptionsEnding : public TuningDrive, public ::testing::WithParamInterface<OptionsEndingCase>
+{
+protected:
+    bool startEnabled(QDialog& dialog)
+    {
+        return waitFor([&] { return static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled(); });
+    }
+    // What the user does in the window; true once it has closed.
+    bool endOptions(OptionsEnding ending, QDialog& dialog)
+    {
+        switch (ending) {
+        case OptionsEnding::RatioRefused:
+            break;
+        case OptionsEnding::Cancel:
+        case OptionsEnding::SetParameters:
+            if (!startEnabled(dialog))
+                return false;
+            click(dialog,
+                  ending == OptionsEnding::Cancel ? int(fw::IDCANCEL) : res::IDC_TUNING_SET_PARAMETERS);
+            break;
+        case OptionsEnding::CancelBeforeRatio:
+            click(dialog, fw::IDCANCEL);
+            control("delay 0");
+            break;
+        case OptionsEnding::FilterThenCancel:
+            if (!startEnabled(dialog))
+                return false;
+            click(dialog, res::IDC_TUNING_COMMAND_FILTER);
+            click(dialog, fw::IDCANCEL);
+            break;
+        case OptionsEnding::FineAnsweredNo:
+            if (!startEnabled(dialog))
+                return false;
+            click(dialog, res::IDC_TUNING_FINE);
+            click(dialog, fw::IDOK);
+            break;
+        case OptionsEnding::LineLost:
+            break;
+        }
+        return waitFor([&] { return !dialog.isVisible(); });
+    }
+    // The fault the drive has before the window opens.
+    void armFault(OptionsEnding ending)
+    {
+        if (ending == OptionsEnding::RatioRefused)
+            control("alarm refuse 0103 6");
+        else if (ending == OptionsEnding::CancelBeforeRatio)
+            control("delay 300");
+        else if (ending == OptionsEnding::LineLost)
+            control("drop 1000");
+    }
+};
+
+// However the options window ends, the polling goes on under its own time-out: a drive that falls silent
+// afterwards is noticed, and the polling stops, within that time-out's deadline.
+TEST_P(TuningOptionsEnding, PollingGoesOnUnderItsOwnTimeout)
+{
+    const OptionsEndingCase& c = GetParam();
+    startOnLine();
+    armFault(c.ending);
+    fw::interaction().answerNextMessageBox(fw::IDNO); // the warning, if it comes
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) { closed = endOptions(c.ending, dialog); });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(fw::interaction().shownTexts(), c.shown);
+    EXPECT_EQ(fw::interaction().modalRunCount(), 1) << "no run window";
+    if (c.ending == OptionsEnding::LineLost) {
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
+        control("drop 0");
+        ASSERT_TRUE(goOnLine());
+    }
+
+    // What was still on its way has come; the polling runs.
+    ASSERT_TRUE(lineIdle());
+    ASSERT_TRUE(morePolls(1));
+    fw::interaction().reset();
+    control("drop 1000");
+    EXPECT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kIdleGiveUpDeadline))
+        << "the silent drive is noticed within the polling's own time-out";
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{kNoAnswer});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TuningOptionsEnding,
+    ::testing::Values(OptionsEndingCase{"RatioRefused", OptionsEnding::RatioRefused, {kReadFailed}},
+                      OptionsEndingCase{"Cancel", OptionsEnding::Cancel, {}},
+                      OptionsEndingCase{"CancelBeforeRatio", OptionsEnding::CancelBeforeRatio, {}},
+                      OptionsEndingCase{"FilterThenCancel", OptionsEnding::FilterThenCancel, {}},
+                      OptionsEndingCase{"SetParameters", OptionsEnding::SetParameters, {}},
+                      OptionsEndingCase{"FineAnsweredNo", OptionsEnding::FineAnsweredNo, {kMoveWarning}},
+                      OptionsEndingCase{"LineLost", OptionsEnding::LineLost, {kNoAnswer}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
