@@ -162,6 +162,15 @@ void ParameterDownload::ClearParameterDownloadPending()
     endDownload();
 }
 
+void ParameterDownload::OnLockRefused()
+{
+    ClearParameterDownloadPending();
+    if (!m_state.m_nUnlocked)
+        return;
+    fw::interaction().messageBox(fw::TranslateText(kLeftUnlockedText), {},
+                                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
+}
+
 void ParameterDownload::OnTransferCancelled()
 {
     const int tag = m_state.m_nRequestTag;

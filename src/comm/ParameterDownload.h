@@ -29,6 +29,8 @@ public:
     static inline const QString kLockRegister = comm::kLockRegister;
     static inline const QString kUnlockValue = comm::kUnlockValue;
     static inline const QString kLockValue = comm::kLockValue;
+    static inline const QString kLeftUnlockedText =
+        QStringLiteral("The drive refused to lock the parameters again. The drive stays unlocked.");
 
     ParameterDownload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
                       QObject* parent = nullptr);
@@ -48,6 +50,9 @@ public:
     // Any other reply under the lock tag: the wizard's claim ends; a download that waited for the
     // unlock ends with the lock write, and the claim stays for the next download.
     void ClearParameterDownloadPending();
+    // The drive refused the lock write: the claim ends as after its echo, and the user learns that a
+    // drive the program had unlocked stays unlocked.
+    void OnLockRefused();
     bool IsPending() const { return m_bDownloadPending; }
     // The user cancelled: a download that unlocked the drive locks it again.
     void OnTransferCancelled();

@@ -252,18 +252,22 @@ void ReplyDispatcher::ParseUnlock(DriveExchange& exchange)
 {
     QString& reply = exchange.reply;
     const QString& request = exchange.request.text;
-    // Only a good echo of the unlock write unlocks: an error reply carries no echo.
-    const bool unlockEcho = !exchange.replyError && reply.startsWith(u'W') && ModeOf(reply) == u'1' &&
-                            Span(reply, 3, 10) == Span(request, 3, 10) &&
-                            Span(request, 3, 10) == kLockRegister + kUnlockValue;
+    const QString written = Span(request, 3, 10);
+    // Only a good echo carries out a write of the lock register: an error reply carries no echo.
+    const bool echoed = !exchange.replyError && reply.startsWith(u'W') && ModeOf(reply) == u'1' &&
+                        Span(reply, 3, 10) == written;
     ParameterDownload* download = m_handlers.parameterDownload;
-    if (unlockEcho) {
+    if (echoed && written == kLockRegister + kUnlockValue) {
         m_state.m_nUnlocked = 1;
         if (download && download->IsPending()) {
             reply.clear();
             download->OnUnlocked();
             return;
         }
+    } else if (!echoed && IsWrite(request) && written == kLockRegister + kLockValue) {
+        // The drive did not lock: writing stays as the drive has it.
+        if (download)
+            download->OnLockRefused();
     } else {
         m_state.m_nUnlocked = 0;
         if (download)

@@ -63,8 +63,21 @@ TEST(Alarms, ARefusedRegisterRequestIsNotCarriedOutAndOnlyTheNextOneIsRefused)
     EXPECT_EQ(drive.dumped("alarm.current"), "231");
     expectEcho(drive, 0x2001, 0x0001);
     EXPECT_EQ(drive.dumped("alarm.current"), "0");
-    for (const char* bad : {"alarm refuse 2001", "alarm refuse 2001 2", "alarm refuse XYZ 6"})
+    for (const char* bad :
+         {"alarm refuse 2001", "alarm refuse 2001 2", "alarm refuse XYZ 6", "alarm refuse 2004 6 XYZ"})
         EXPECT_TRUE(drive.control(bad).back().starts_with("ERROR")) << bad;
+}
+
+TEST(Alarms, ARefusalForAValueRefusesOnlyTheNextWriteOfThatValue)
+{
+    DriveUnderTest drive;
+    EXPECT_EQ(drive.control("alarm refuse 2004 6 9999").back(), "OK");
+    expectEcho(drive, 0x2004, 0x9153);
+    EXPECT_EQ(drive.dumped("lock"), "unlocked");
+    EXPECT_EQ(drive.ask(writeRequest(0x2004, 0x9999)), reply("W1620040000"));
+    EXPECT_EQ(drive.dumped("lock"), "unlocked") << "the refused lock write was not carried out";
+    expectEcho(drive, 0x2004, 0x9999);
+    EXPECT_EQ(drive.dumped("lock"), "locked");
 }
 
 TEST(Alarms, TracebackClearAndRestartKeepTheAlarmsThatNeedTheirFunction)

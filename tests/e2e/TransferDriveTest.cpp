@@ -177,14 +177,14 @@ TEST_F(TransferDrive, AnErrorReplyLeavesTheMarkOnThatRowOnly)
         EXPECT_EQ(cell(row, View::ColMark), passwordRow(row) ? "*" : "") << row;
 }
 
-// The download after the wizard with a write the drive refuses: the unlock, a row in the middle, the lock.
+// The download after the wizard with a write the drive refuses: the unlock or a row in the middle (the
+// refused lock write: ParameterLockDriveTest).
 constexpr int kUnlock = -1; // refused before any row
-constexpr int kLock = -2;   // refused after every row
 
 struct RefusedWizardWrite
 {
     const char* name;
-    int rowsBefore; // row writes answered before the refused write, or kUnlock, kLock
+    int rowsBefore; // row writes answered before the refused write, or kUnlock
     bool claimKept; // the next download unlocks again
 };
 
@@ -197,7 +197,7 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
     startOnLine();
     changeGridValues();
     const int rows = table->RowCount();
-    const int rowsBefore = c.rowsBefore == kLock ? rows : c.rowsBefore;
+    const int rowsBefore = c.rowsBefore;
     // Armed as the answer before it is taken: the refused write is the next register request.
     comm::ParameterDownload& download = frame->Session().ParameterDownload();
     const auto armed = QObject::connect(&download, &comm::ParameterDownload::stepped, frame,
@@ -223,8 +223,6 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
     const QStringList marked = unconfirmed();
     if (c.rowsBefore == kUnlock)
         EXPECT_EQ(marked.size(), rows) << "no row was written";
-    else if (c.rowsBefore == kLock)
-        EXPECT_EQ(marked, QStringList{});
     else
         EXPECT_EQ(marked, QStringList{table->Key(rowsBefore + 1)});
     EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, c.claimKept ? 1 : 0);
@@ -246,8 +244,7 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
 
 INSTANTIATE_TEST_SUITE_P(Writes, TransferDriveRefused,
                          ::testing::Values(RefusedWizardWrite{"Unlock", kUnlock, true},
-                                           RefusedWizardWrite{"MiddleRow", 20, false},
-                                           RefusedWizardWrite{"Lock", kLock, false}),
+                                           RefusedWizardWrite{"MiddleRow", 20, false}),
                          [](const ::testing::TestParamInfo<RefusedWizardWrite>& info) {
                              return std::string(info.param.name);
                          });

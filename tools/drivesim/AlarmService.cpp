@@ -18,6 +18,8 @@ std::optional<char> AlarmService::refuseRegister(const Request& request, DriveCo
 {
     if (!m_refusal || m_refusal->address != request.address)
         return std::nullopt;
+    if (m_refusal->value && (request.access != '1' || request.data != *m_refusal->value))
+        return std::nullopt;
     const char mode = m_refusal->mode;
     m_refusal.reset();
     return mode;
@@ -70,11 +72,15 @@ std::optional<std::vector<std::string>> AlarmService::control(const std::vector<
 {
     if (words.size() < 2 || words[0] != "alarm" || words[1] != "refuse")
         return std::nullopt;
-    const auto address = words.size() == 4 ? controlNumberIn(words[2], 16, 0, 0xFFFF) : std::nullopt;
-    const auto mode = words.size() == 4 ? controlNumberIn(words[3], 10, 3, 9) : std::nullopt;
-    if (!address || !mode)
-        return controlError("alarm refuse ADDR MODE, ADDR hexadecimal, MODE from 3 to 9");
-    m_refusal = Refusal{static_cast<uint16_t>(*address), static_cast<char>('0' + *mode)};
+    const bool sized = words.size() == 4 || words.size() == 5;
+    const auto address = sized ? controlNumberIn(words[2], 16, 0, 0xFFFF) : std::nullopt;
+    const auto mode = sized ? controlNumberIn(words[3], 10, 3, 9) : std::nullopt;
+    const auto value = words.size() == 5 ? controlNumberIn(words[4], 16, 0, 0xFFFF) : std::nullopt;
+    if (!address || !mode || (words.size() == 5 && !value))
+        return controlError("alarm refuse ADDR MODE [VALUE], ADDR and VALUE hexadecimal, MODE from 3 to 9");
+    m_refusal = Refusal{static_cast<uint16_t>(*address), static_cast<char>('0' + *mode), {}};
+    if (value)
+        m_refusal->value = static_cast<uint16_t>(*value);
     return controlOk();
 }
 

@@ -9,7 +9,8 @@ namespace drivesim {
 // alarm 231 (1014h, execute 0001). A reset function clears only its own alarm; other alarms are not
 // resettable here (a restart clears them). The function register returns to 0 once the function ran.
 // Control "alarm refuse ADDR MODE": the next request for register ADDR (hexadecimal) is refused with the
-// error mode digit MODE (3 to 9) and not carried out.
+// error mode digit MODE (3 to 9) and not carried out; "alarm refuse ADDR MODE VALUE" refuses only the next
+// write of VALUE to it.
 class AlarmService : public DriveService
 {
 public:
@@ -25,6 +26,7 @@ private:
     {
         uint16_t address;
         char mode;
+        std::optional<uint16_t> value; // only a write of this value
     };
     std::optional<Refusal> m_refusal; // armed by the control command, used up by the request it hits
 };
