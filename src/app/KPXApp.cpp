@@ -34,10 +34,12 @@
 #include "trace/ChartsFrame.h"
 #include "trace/ChartsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QSettings>
 #include <QTimer>
 
@@ -59,6 +61,16 @@ std::unique_ptr<fw::DocTemplate> makeTemplate(int resourceId, const QString& res
     return std::make_unique<fw::DocTemplate>(
         resourceId, resourceString, [] { return std::make_unique<Doc>(); },
         [] { return std::make_unique<Frame>(); }, [] { return std::make_unique<View>(); });
+}
+
+// Text whose script needs no shaping (the program's own texts and the drive's are Latin) is laid out
+// without the OpenType shaper; other scripts are still shaped. The shaper's first use of a font costs
+// about a millisecond on the way to the first shown frame, and each later layout of a grid's cells.
+void layOutLatinTextUnshaped()
+{
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
 }
 
 } // namespace
@@ -89,6 +101,7 @@ bool CKPXApp::InitInstance()
 {
     // Fonts are made ready beside the building of the frame.
     StartupWarmUp warmUp;
+    layOutLatinTextUnshaped();
     LazyIconStyle::Install();
     {
         QSettings profile(kProfileKey, kProductName);

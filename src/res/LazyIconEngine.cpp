@@ -41,7 +41,7 @@ QList<QSize> LazyIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state
 
 bool LazyIconEngine::isNull()
 {
-    return icon().isNull();
+    return m_icon && m_icon->isNull();
 }
 
 QIconEngine* LazyIconEngine::clone() const

@@ -8,7 +8,8 @@
 
 namespace res {
 
-// An icon that is made when it is first drawn or asked about.
+// An icon that is made when it is first drawn or its pixmaps are asked for. Until then it is taken
+// to be there (not null), so that a layout can size it without making it.
 class LazyIconEngine final : public QIconEngine
 {
 public:
