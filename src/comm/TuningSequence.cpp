@@ -108,6 +108,8 @@ void TuningSequence::RunWindowClosed()
     if (!m_run)
         return;
     m_run.Clear();
+    m_writes.clear();
+    m_nWritten = 0;
     m_state.m_nRequestTag = 0;
     restorePollPermit();
 }
@@ -490,8 +492,16 @@ void TuningSequence::OnTuningWriteDone()
             options->ApplyChoices();
         m_strReply.clear();
     }
-    if (m_run)
+    // Only the echo of the tuned value in flight takes the next step: the options window's command
+    // filter write may answer once the run window is open.
+    if (m_run && answersTunedWrite())
         WriteTunedParametersStep(1);
+}
+
+bool TuningSequence::answersTunedWrite() const
+{
+    return m_nWritten < m_writes.size() &&
+           m_strRequest.mid(3, 4).compare(m_writes.at(m_nWritten).address, Qt::CaseInsensitive) == 0;
 }
 
 void TuningSequence::OnGridValuesDone()

@@ -115,6 +115,7 @@ private:
     void endInputReads(TuningRunWindow& run);
     bool countUnexpectedReply();
     void writeNextTunedValue();
+    bool answersTunedWrite() const;
     void endTunedWrites(TuningRunWindow& run);
     void showWrittenValue(const QString& echo, bool confirmed);
     void clearPollPermit();

@@ -6,6 +6,7 @@ namespace {
 
 using comm::TerminalEngine;
 using tuning::CAutotuningDlg;
+using tuning::CAutotuningRunDlg;
 
 // How long the program may take to notice a drive that falls silent while it polls: the polling's own
 // time-out for each sending, three times over for a loaded machine (as kGiveUpDeadline for the others).
@@ -132,5 +133,60 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsEndingCase{"FineAnsweredNo", OptionsEnding::FineAnsweredNo, {kMoveWarning}},
                       OptionsEndingCase{"LineLost", OptionsEnding::LineLost, {kNoAnswer}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The command filter checked just before Start: its echo comes once the run window is open, and the run
+// goes on as without it (the echo is not taken for a tuned value written).
+struct FilterBeforeStartCase
+{
+    const char* name;
+    bool fine; // Fine Tuning with the drive's selection, else Fast Tuning
+};
+
+class TuningFilterBeforeStart : public TuningDrive,
+                                public ::testing::WithParamInterface<FilterBeforeStartCase>
+{};
+
+TEST_P(TuningFilterBeforeStart, TheRunGoesOnAsWithoutIt)
+{
+    const FilterBeforeStartCase& c = GetParam();
+    startOnLine();
+    const qsizetype before = requests().size();
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        ASSERT_TRUE(
+            waitFor([&] { return static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled(); }));
+        click(dialog, res::IDC_TUNING_COMMAND_FILTER);
+        if (c.fine) {
+            click(dialog, res::IDC_TUNING_FINE);
+            click(dialog, res::IDC_TUNING_AUTO_SELECT);
+        }
+        click(dialog, fw::IDOK);
+    });
+    fw::interaction().answerNextMessageBox(fw::IDYES); // the warning of the fine tuning
+    bool tunedAndOpen = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        tunedAndOpen =
+            waitFor([&] { return !dialog.isVisible() || tuned(run); }, kTuningTimeout) && dialog.isVisible();
+        if (!tunedAndOpen)
+            return;
+        click(dialog, fw::IDOK);
+        waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    EXPECT_TRUE(tunedAndOpen) << "the run window waits for its values";
+    const QStringList sent = requests().mid(before);
+    const QStringList writes = tunedWrites(before);
+    EXPECT_EQ(writes.size(), 1 + 29) << "the filter, then every tuned value";
+    if (c.fine) {
+        ASSERT_EQ(sent.count("N06005B01"), 1);
+        EXPECT_GT(sent.indexOf("N06005B01"), sent.indexOf("W01" + writes.last()))
+            << "the drive tunes once the values are written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TuningFilterBeforeStart,
+                         ::testing::Values(FilterBeforeStartCase{"Fast", false},
+                                           FilterBeforeStartCase{"FineAutoSelect", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
