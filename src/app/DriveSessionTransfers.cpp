@@ -262,14 +262,16 @@ void DriveSession::StartUploadProject()
     m_pParameterUpload->Start();
 }
 
-// The reply to the edit window's read or write: its value goes into the row.
+// The reply to the edit window's read or write: its value goes into the row. A transfer that runs
+// meanwhile goes on with its own tag and progress.
 void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
 {
-    stepProgress();
-    CParamEditDlg* editor = m_frame.m_pParamEditDlg;
-    if (outcome.Failed()) {
+    if (!m_pProgressDlg) {
         m_state.m_bAbort = true;
         m_state.m_nRequestTag = 0;
+    }
+    CParamEditDlg* editor = m_frame.m_pParamEditDlg;
+    if (outcome.Failed()) {
         const bool read = outcome.request.startsWith(u'W') && outcome.request.mid(2, 1) == u"0";
         if (editor && read)
             editor->ShowReadError(outcome.request.mid(3, 4));

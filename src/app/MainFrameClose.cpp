@@ -7,6 +7,7 @@
 #include "controls/VSFlexGrid.h"
 #include "fw/Dialog.h"
 #include "fw/Interaction.h"
+#include "parameters/ParamEditDlg.h"
 #include "platform/HotKey.h"
 
 #include <QPointer>
@@ -46,6 +47,9 @@ void CMainFrame::KeepChangesAfterNo(bool wasModified, int answer)
 
 bool CMainFrame::CommitPendingEdits()
 {
+    // A step in the parameter edit window goes to the drive and into its row first.
+    if (m_pParamEditDlg)
+        m_pParamEditDlg->WritePendingValue();
     for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>()) {
         if (!grid->isEditing())
             continue;

@@ -104,13 +104,20 @@ void ParameterUpload::UploadProjectStep(bool afterReply, const QString& reply, b
 
 void ParameterUpload::TakeEditReply(int row, const QString& reply)
 {
-    m_state.m_bAbort = true;
-    m_state.m_nRequestTag = 0;
-    m_nUploadRow = row;
+    // Only that row: the rows of an upload that runs meanwhile are its own.
     ParameterRows* rows = m_host.TransferRows();
-    if (!rows || m_nUploadRow < 1 || m_nUploadRow > rows->RowCount() || rows->Key(row).isEmpty())
+    if (!rows || row < 1 || row > rows->RowCount() || rows->Key(row).isEmpty())
         return;
-    takeReply(reply, false);
+    rows->SetConfirmed(row, true);
+    if (reply.mid(3, 4) == ParameterDownload::RegisterOf(rows->Key(row)))
+        takeValue(row, reply.mid(7, 4));
+}
+
+void ParameterUpload::takeValue(int row, const QString& data)
+{
+    m_host.TransferRows()->SetValue(row, ValueText(data, m_host.TransferRows()->IsHex(row)));
+    if (ParameterDownload::RegisterOf(m_host.TransferRows()->Key(row)) == u"0000")
+        m_state.m_nPendingControlMode = QString(data.at(2)).toInt(nullptr, 16);
 }
 
 void ParameterUpload::takeReply(const QString& reply, bool replyError)
@@ -132,10 +139,7 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
             stopForForeignReplies();
             return;
         }
-        const QString data = reply.mid(7, 4);
-        rows->SetValue(row, ValueText(data, rows->IsHex(row)));
-        if (address == u"0000")
-            m_state.m_nPendingControlMode = QString(data.at(2)).toInt(nullptr, 16);
+        takeValue(row, reply.mid(7, 4));
     }
     m_nForeignUploadReplies = 0;
     if (m_bUploadLastRowQueued || m_nUploadRow >= count) {

@@ -32,8 +32,7 @@ public:
     void OnUploadProjectDone(const QString& reply, bool failed);
     // Step with afterReply false queues the first read; true takes the reply to the read in flight.
     void UploadProjectStep(bool afterReply, const QString& reply = {}, bool failed = false);
-    // The parameter edit window's read was answered: the value goes into that row and the upload, if one
-    // was running, stops there.
+    // The parameter edit window's read or write was answered: the value goes into that row only.
     void TakeEditReply(int row, const QString& reply);
     // How a read of the upload ended.
     void OnRequestOutcome(const RequestOutcome& outcome) override;
@@ -48,6 +47,8 @@ signals:
 
 private:
     void takeReply(const QString& reply, bool failed);
+    // A row takes the value of four data digits the drive gave.
+    void takeValue(int row, const QString& data);
     void endUploadStep();
     void stopForForeignReplies();
     void queueUploadRead(const QString& address);

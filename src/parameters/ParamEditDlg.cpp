@@ -164,6 +164,7 @@ bool CParamEditDlg::InitFromDriveValue(const QString& reply)
     if (m_bHex && m_nCurrentDigit == 0)
         m_nCurrentDigit = 1;
     m_spins.at(0)->setVisible(!m_bHex);
+    m_strDriveData = data.toUpper();
     showRegisterData(data);
     setCurrentDigit(m_nCurrentDigit);
     return true;
@@ -175,13 +176,20 @@ void CParamEditDlg::UpdateFromDrive(const QString& addressAndData)
     const QString data = addressAndData.mid(4, 4);
     if (!isHexDigits(address, 4) || !isHexDigits(data, 4))
         return;
-    if (address.compare(m_strAddress, Qt::CaseInsensitive) == 0)
-        showRegisterData(data);
+    if (address.compare(m_strAddress, Qt::CaseInsensitive) != 0)
+        return;
+    m_strDriveData = data.toUpper();
+    showRegisterData(data);
 }
 
 void CParamEditDlg::ShowReplyError()
 {
     setWindowTitle(QStringLiteral("Pn") + ParameterNumber() + fw::TranslateText(QStringLiteral("-ERROR")));
+    if (m_strDriveData.isEmpty())
+        return;
+    // The drive kept its value: the row and the digits show it again (a newer step stays on show).
+    setRowValue(m_strDriveData);
+    showRegisterData(m_strDriveData);
 }
 
 void CParamEditDlg::ShowReadError(const QString& address)
@@ -189,6 +197,7 @@ void CParamEditDlg::ShowReadError(const QString& address)
     if (m_bPending)
         OnTimer();
     m_strAddress.clear();
+    m_strDriveData.clear();
     m_nRow = 0;
     setWindowTitle(QStringLiteral("Pn") + address.right(3).toUpper() +
                    fw::TranslateText(QStringLiteral("-ERROR")));
@@ -298,11 +307,16 @@ void CParamEditDlg::stepDigit(int digit, int delta)
 
 void CParamEditDlg::OnTimer()
 {
+    WritePendingValue();
+    setEnabled(true);
+}
+
+void CParamEditDlg::WritePendingValue()
+{
     if (m_bPending) {
         m_bPending = false;
         ApplyEditedValue();
     }
-    setEnabled(true);
 }
 
 void CParamEditDlg::ApplyEditedValue()
@@ -311,12 +325,20 @@ void CParamEditDlg::ApplyEditedValue()
         parameters::RegisterDataOfValueText(m_strValue, parameters::ValueFormat::SignedDecimal);
     if (!data || !hasEditedRow())
         return;
+    setRowValue(*data);
     markWrittenRow();
     if (editedRow()->needRestart) {
         setWindowTitle(editedRow()->key);
         m_drive.RequestStatus();
     }
     m_drive.SendDriveRequest(kEditRequestTag, m_strAddress, *data, kWriteMode);
+}
+
+void CParamEditDlg::setRowValue(const QString& data)
+{
+    if (const std::optional<QString> text =
+            parameters::ValueTextOfRegisterData(data, m_pParameters->Format(m_nRow)))
+        m_pParameters->SetValue(m_nRow, *text);
 }
 
 void CParamEditDlg::markWrittenRow()

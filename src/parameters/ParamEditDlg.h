@@ -56,13 +56,16 @@ public:
     bool InitFromDriveValue(const QString& reply) override;
     // Eight characters, register address and data: shows the data when the register is the edited one.
     void UpdateFromDrive(const QString& addressAndData);
-    // The reply to the edited parameter failed: the caption says so ("Pn" + number + "-ERROR").
+    // The drive refused the write of the edited parameter: the caption says so ("Pn" + number +
+    // "-ERROR"), and the row and the digits show the value the drive kept.
     void ShowReplyError();
     // The drive refused the read of the register: its value is not known, so there is nothing to step
     // until it is read; a value stepped before goes to its own parameter first.
     void ShowReadError(const QString& address);
-    // Writes the edited value to the drive and marks the row.
+    // Writes the edited value to the drive; the row shows it, marked, until the drive confirms it.
     void ApplyEditedValue();
+    // Writes a value stepped since the last tick now (before a command goes on).
+    void WritePendingValue();
     // The write timer's tick: writes a pending value.
     void OnTimer();
     // A spin over digit cell 0..4 was pressed (+1 up, -1 down).
@@ -98,6 +101,7 @@ private:
     void stepDigit(int digit, int delta);
     std::optional<int> steppedHexValue(int digit, int delta) const;
     void markWrittenRow();
+    void setRowValue(const QString& data);
 
     ParamEditDriveLink& m_drive;
     QPointer<parameters::ParameterTable> m_pParameters;
@@ -108,9 +112,10 @@ private:
 
     bool m_bPending = false;
     bool m_bHex = false;
-    QString m_strAddress; // four hexadecimal digits
-    QString m_strValue;   // the edited value, decimal
-    int m_nValue = 0;     // the value the digit cells show
-    int m_nRow = 0;       // the parameter table's row of the edited parameter
+    QString m_strAddress;   // four hexadecimal digits
+    QString m_strValue;     // the edited value, decimal
+    QString m_strDriveData; // the register data the drive last gave for the edited register
+    int m_nValue = 0;       // the value the digit cells show
+    int m_nRow = 0;         // the parameter table's row of the edited parameter
     int m_nCurrentDigit = kDigitCount - 1;
 };

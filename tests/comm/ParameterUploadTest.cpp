@@ -93,13 +93,14 @@ TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOp
     EXPECT_TRUE(transferHost.progressOpen);
 }
 
-TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowAndStopsTheUpload)
+TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowOnly)
 {
+    const int tag = state().m_nRequestTag;
     upload().TakeEditReply(2, QStringLiteral("W1001030042xx"));
     EXPECT_EQ(row(2).value, "66");
-    EXPECT_TRUE(state().m_bAbort);
-    EXPECT_EQ(state().m_nRequestTag, 0);
-    EXPECT_EQ(queued(), QStringList{"W1000000000/1"}) << "nothing more is read";
+    EXPECT_FALSE(state().m_bAbort) << "an upload that runs goes on";
+    EXPECT_EQ(state().m_nRequestTag, tag);
+    EXPECT_EQ(queued(), QStringList{"W1000000000/1"}) << "nothing more is read for it";
 }
 
 } // namespace

@@ -1,13 +1,9 @@
 // The lock write at the end of a parameter download refused by the drive: what the drive, the program
 // and the user end with, and the download after it.
-#include "ParameterTransferFixture.h"
+#include "ParameterWindowDriveFixture.h"
 
 #include "comm/ParameterDownload.h"
 #include "comm/TransferProgressDlg.h"
-#include "fw/DocTemplate.h"
-#include "parameters/ParameterTable.h"
-#include "parameters/ParametersDoc.h"
-#include "support/UserInput.h"
 
 namespace {
 
@@ -19,40 +15,9 @@ struct RefusedLock
     bool driveUnlocked; // what the drive is left with
 };
 
-class ParameterLockDrive : public ParameterTransfer, public ::testing::WithParamInterface<RefusedLock>
+class ParameterLockDrive : public ParameterWindowDrive, public ::testing::WithParamInterface<RefusedLock>
 {
 protected:
-    void startOnLine()
-    {
-        startWith({"--database", folder->filePath("Quintaver_300.mdb")});
-        folder->writeFile("Project.qpj", "[Versions]\r\n");
-        auto* doc = qobject_cast<CParametersDoc*>(
-            app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
-        ASSERT_NE(doc, nullptr);
-        table = &doc->Table();
-        ASSERT_TRUE(goOnLine());
-        ASSERT_TRUE(lineIdle());
-        fw::interaction().reset();
-    }
-    QString dumped(const QString& key)
-    {
-        for (const QString& line : drive->control("dump"))
-            if (line.startsWith(key + u'='))
-                return line.section(u'=', 1);
-        return {};
-    }
-    // Until the drive has had the lock write for the n-th time, the progress window is gone and the
-    // polls after it show that its answer has come back.
-    bool lockWriteAnswered(qsizetype n)
-    {
-        return waitFor(
-                   [this, n] {
-                       return writes().count("20049999") >= n &&
-                              frame->Session().State().m_nRequestTag == 0 && !frame->Session().m_pProgressDlg;
-                   },
-                   kTransferTimeout) &&
-               morePolls();
-    }
     QStringList passwordRowsUnconfirmed() const
     {
         QStringList keys;
@@ -61,9 +26,6 @@ protected:
                 keys << table->Key(row);
         return keys;
     }
-    bool programUnlocked() const { return frame->Session().State().m_nUnlocked != 0; }
-
-    parameters::ParameterTable* table = nullptr;
 };
 
 TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysUnlocked)
@@ -75,7 +37,7 @@ TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysU
         app->OnFileNewProject();
         auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
         ASSERT_NE(doc, nullptr);
-        table = &doc->Table();
+        takeDocument(*doc);
     }
     control("alarm refuse 2004 6 9999");
     if (c.cancelled)
