@@ -111,7 +111,7 @@ void CMainFrame::OnAutotuning()
     FrameTuningHost host(*this);
     tuning::CAutotuningDlg options(tuning, drive(), host, this);
     tuning::CAutotuningRunDlg run(tuning, drive(), host, this);
-    // The tuning takes the drive: a trace waiting for its recording stops waiting, on screen too.
+    // The tuning takes the drive: a trace that arms or waits for its recording ends, on screen too.
     if (comm::TraceReplyHandler* trace = m_pSession->Dispatcher().Handlers().trace.Get())
         trace->StopWaitingForTrace();
     // Going off-line ends the tuning's windows.

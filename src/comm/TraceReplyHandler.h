@@ -18,8 +18,8 @@ public:
     // The trace waits for the end of its recording: the status poll reads the recorder state
     // (register 2000), and its reply of 0000 ends the recording.
     virtual bool WaitsForRecording() const = 0;
-    // Another sequence takes the drive: a trace waiting for its recording stops waiting, and its
-    // window shows it.
+    // Another sequence takes the drive: a trace that arms the recorder or waits for its recording
+    // ends there, and its window shows it.
     virtual void StopWaitingForTrace() = 0;
 };
 

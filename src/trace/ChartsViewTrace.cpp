@@ -165,7 +165,7 @@ void CChartsView::UpdateSamplingTime(int /*step*/)
 
 void CChartsView::StopWaitingForTrace()
 {
-    m_acquisition->StopWaiting();
+    m_acquisition->Abandon();
 }
 
 bool CChartsView::WaitsForRecording() const

@@ -69,6 +69,17 @@ void TraceAcquisition::StopWaiting()
     setRecording(false);
 }
 
+void TraceAcquisition::Abandon()
+{
+    if (IsArming()) {
+        m_armingStep = 0;
+        m_lastRequestWasCommand = false;
+        m_link.SetRequestTag(kIdleTag);
+    }
+    setRecording(false);
+    reportRunning();
+}
+
 void TraceAcquisition::EndOffLine()
 {
     m_armingStep = 0;
@@ -174,6 +185,8 @@ void TraceAcquisition::acceptUnitFactors(const QString& reply)
 void TraceAcquisition::OnArmEcho()
 {
     m_link.TakeReply();
+    if (!IsArming())
+        return; // abandoned: the armed recorder is not started
     m_armingStep = 0;
     m_lastRequestWasCommand = false;
     m_link.QueueRegisterRequest(latin1(registers::kRecorderStart), latin1(registers::kStartData),

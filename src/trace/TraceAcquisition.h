@@ -61,6 +61,9 @@ public:
     // The trace stops waiting for its recording (the set-up was edited, another sequence takes the
     // drive): the poll no longer reads the recorder.
     void StopWaiting();
+    // Another sequence takes the drive: an arming under way ends where it is (its late echoes start
+    // nothing) and the trace stops waiting for its recording.
+    void Abandon();
     // The connection has ended: every step stops, nothing is sent.
     void EndOffLine();
 

@@ -2,6 +2,9 @@
 // left with afterwards (the polling, the windows, the drive).
 #include "TuningDriveFixture.h"
 
+#include "trace/ChartsView.h"
+#include "trace/TraceAcquisition.h"
+
 namespace {
 
 using comm::TerminalEngine;
@@ -188,5 +191,41 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TuningFilterBeforeStart,
                          ::testing::Values(FilterBeforeStartCase{"Fast", false},
                                            FilterBeforeStartCase{"FineAutoSelect", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tools > Autotuning while Start Trace still arms the recorder: the trace ends there (the recorder is
+// not started, nothing waits for a recording), so that it cannot take the request tag from the tuning.
+TEST_F(TuningDrive, OpeningAutotuningWhileStartTraceArmsEndsTheTrace)
+{
+    startOnLine();
+    command(res::ID_VIEW_CHART);
+    auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+    ASSERT_NE(view, nullptr);
+    const qsizetype before = requests().size();
+    // Replies slow enough that the arming is still under way when the options window opens.
+    control("delay 200");
+    command(res::ID_TRACE_START);
+    ASSERT_TRUE(view->Acquisition().IsArming());
+    bool ratioShown = false;
+    fw::interaction().answerNextModal([&](QDialog& options) {
+        ratioShown =
+            waitFor([&] { return static_cast<fw::Dialog&>(options).GetDlgItem(fw::IDOK)->isEnabled(); });
+        control("delay 0");
+        // What was on its way has come, and the polls go on.
+        ASSERT_TRUE(lineIdle());
+        ASSERT_TRUE(morePolls());
+        click(options, fw::IDCANCEL);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    EXPECT_TRUE(ratioShown);
+    const QStringList sent = requests().mid(before);
+    EXPECT_FALSE(sent.contains("W0120010001"))
+        << "the recorder is not started: " << sent.join(' ').toStdString();
+    EXPECT_TRUE(sent.filter(readRequest(QStringLiteral("2000"))).isEmpty()) << "no poll reads the recorder";
+    EXPECT_FALSE(view->Acquisition().IsRunning());
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isChecked());
+    EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+}
 
 } // namespace
