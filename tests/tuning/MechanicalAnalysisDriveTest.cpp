@@ -11,6 +11,7 @@
 #include "support/MouseInput.h"
 #include "tuning/MechMeasureDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -395,5 +396,60 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingReleasesThePortTest,
                                                    }},
                                          CloseCase{"destroyed", [](auto& dialog) { dialog.reset(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The drive refuses a register of the measurement at its first step (the conditions), a middle one (the
+// second direction's excitation) or its last (the second direction's record), or falls silent while the
+// motor turns: the run ends with the library's error, the progress window closes, Start stays disabled
+// and the graph keeps what it showed.
+struct FailedRunCase
+{
+    const char* name;
+    const char* phase; // the progress window's phase at which the fault is set; empty: before Start
+    const char* fault;
+    int error;     // the library's error the user is told
+    bool linkLost; // the communication error follows
+};
+
+class FailedRunTest : public MechanicalAnalysisDriveTest, public testing::WithParamInterface<FailedRunCase>
+{};
+
+TEST_P(FailedRunTest, EndsWithTheReasonAndStartStaysDisabled)
+{
+    const FailedRunCase& c = GetParam();
+    connectTo();
+    if (!*c.phase)
+        drive->control(QString::fromLatin1(c.fault));
+    bool faultSet = !*c.phase;
+    start([&](tuning::CMechMeasureDlg& progress) {
+        if (progress.GetDlgItemText(res::IDC_MECH_PHASE_CAPTION) != QLatin1String(c.phase))
+            return false;
+        drive->control(QString::fromLatin1(c.fault));
+        faultSet = true;
+        return true;
+    });
+    ASSERT_TRUE(faultSet);
+    QStringList expected{QStringLiteral("Pay attention that motor starts moving"),
+                         QStringLiteral("%1 - Error in process operation").arg(c.error)};
+    if (c.linkLost)
+        expected << QStringLiteral("%1 - A communication error occurred.\nCheck the communication cable and "
+                                   "power supply.")
+                        .arg(UX_ERROR_NO_REPLY);
+    EXPECT_EQ(fw::interaction().shownTexts(), expected);
+    EXPECT_FALSE(startEnabled());
+    EXPECT_EQ(graph().pointCount(), 0) << "no result from a failed run";
+    EXPECT_TRUE(dialog->isVisible() && dialog->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedRunTest,
+    testing::Values(FailedRunCase{"ConditionsRefused", "", "alarm refuse 6010 6", UX_ERROR_DRIVE, false},
+                    FailedRunCase{"SecondExcitationRefused", "Start vibration in one direction",
+                                  "alarm refuse 2001 6", UX_ERROR_DRIVE, false},
+                    FailedRunCase{"LastRecordRefused", "Start vibration in second direction",
+                                  "alarm refuse 6006 6", UX_ERROR_DRIVE, false},
+                    FailedRunCase{"DriveSilent", "Start vibration in one direction", "drop 100000",
+                                  UX_ERROR_NO_REPLY, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
