@@ -40,6 +40,7 @@ class CVariablesDlg;
 class CCommSettingsDlg;
 class CWorkspaceFrame;
 class MainFrameStatusPane;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 namespace comm {
@@ -367,7 +368,9 @@ private:
     // Menus and commands.
     void buildMenus();
     QMenu* addMenu(const QString& title);
-    void addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
+    void addItem(QMenu* menu, int id, const QString& text);
+    void installAccelerators();
+    void keepAcceleratorKeys(QMdiSubWindow* window);
     void registerUpdateHandlers();
     void registerViewCommands();
     void registerSessionCommands();

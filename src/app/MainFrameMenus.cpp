@@ -5,14 +5,18 @@
 #include "fw/CommandRouter.h"
 #include "fw/Document.h"
 #include "fw/View.h"
+#include "res/Accelerators.h"
 #include "res/ResourceIds.h"
 #include "res/ShellResources.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +24,6 @@ struct MenuItem
 {
     int id; // 0: separator
     const char* text;
-    QKeySequence shortcut = {};
 };
 
 struct MenuDefinition
@@ -30,14 +33,14 @@ struct MenuDefinition
 };
 
 // Menu texts carry the key shown beside the item after a tab, so that it is shown in the menu's language;
-// only the keys given as shortcuts are bound.
+// the accelerator table binds the keys.
 const std::vector<MenuDefinition>& mainMenus()
 {
     using namespace res;
     static const std::vector<MenuDefinition> menus = {
         {"&File",
-         {{ID_FILE_NEW, "&New Project\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
-          {ID_FILE_OPEN, "&Open Project...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
+         {{ID_FILE_NEW, "&New Project\tCtrl+N"},
+          {ID_FILE_OPEN, "&Open Project...\tCtrl+O"},
           {ID_FILE_SAVE_PROJECT, "&Save Project\tCtrl+S"},
           {ID_FILE_SAVE_PROJECT_AS, "Save Project &As..."},
           {ID_FILE_CLOSE_PROJECT, "&Close Project"},
@@ -107,7 +110,7 @@ const std::vector<MenuDefinition>& mainMenus()
           {ID_WINDOW_USER_SCREEN, "&User Screen"},
           {ID_WINDOW_SAVE_USER_SCREEN, "&Save User Screen"}}},
         {"&Help",
-         {{ID_HELP_HELP, "&Help\tF1", QKeySequence(Qt::Key_F1)},
+         {{ID_HELP_HELP, "&Help\tF1"},
           {ID_HELP_SYSTEM_INFO, "&System Information"},
           {0, ""},
           {ID_APP_ABOUT, "&About Quintaver..."}}},
@@ -153,13 +156,43 @@ void CMainFrame::buildMenus()
             if (item.id == 0)
                 menu->addSeparator();
             else
-                addItem(menu, item.id, QString::fromUtf8(item.text), item.shortcut);
+                addItem(menu, item.id, QString::fromUtf8(item.text));
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::showActiveWindowItems);
     }
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CMainFrame::showActiveWindowItems);
     showActiveWindowItems();
+    installAccelerators();
     registerSessionCommands();
+}
+
+void CMainFrame::installAccelerators()
+{
+    for (const res::Accelerator& accelerator : res::MainFrameAccelerators()) {
+        QAction* action = commandRouter().action(accelerator.commandId);
+        action->setShortcut(accelerator.key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CMainFrame::keepAcceleratorKeys);
+}
+
+// A document window's system menu gives up the keys of the accelerator table (Close keeps Ctrl+F4),
+// so that they run the frame's commands in that window too.
+void CMainFrame::keepAcceleratorKeys(QMdiSubWindow* window)
+{
+    QMenu* systemMenu = window ? window->systemMenu() : nullptr;
+    if (!systemMenu)
+        return;
+    const auto accelerator = [](const QKeySequence& key) {
+        const std::vector<res::Accelerator>& table = res::MainFrameAccelerators();
+        return std::any_of(table.begin(), table.end(),
+                           [&key](const res::Accelerator& entry) { return entry.key == key; });
+    };
+    for (QAction* action : systemMenu->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeIf(accelerator) > 0)
+            action->setShortcuts(keys);
+    }
 }
 
 void CMainFrame::showActiveWindowItems()
@@ -182,14 +215,10 @@ QMenu* CMainFrame::addMenu(const QString& title)
     return menu;
 }
 
-void CMainFrame::addItem(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut)
+void CMainFrame::addItem(QMenu* menu, int id, const QString& text)
 {
     QAction* action = commandRouter().action(id);
     action->setText(text);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::ApplicationShortcut);
-    }
     menu->addAction(action);
 }
 
