@@ -150,10 +150,12 @@ void CMainFrame::OnSystemInformation()
     m_pSystemInfoDlg = nullptr;
 }
 
+// Off-line the window shows no drive as the connected one.
 void CMainFrame::ShowDriveModel()
 {
     if (m_pSystemInfoDlg)
-        m_pSystemInfoDlg->SetDriveModel(drive().m_strDriveModel);
+        m_pSystemInfoDlg->SetDriveModel(drive().m_bOnLine ? drive().m_strDriveModel
+                                                          : TranslateText(QStringLiteral("Not available")));
 }
 
 // ---- reset to defaults

@@ -73,6 +73,7 @@ void CMainFrame::ShowOffLine()
     }
     if (m_pParamEditDlg)
         m_pParamEditDlg->hide();
+    ShowDriveModel();
 }
 
 void CMainFrame::HideDialogBars()
