@@ -160,6 +160,7 @@ CHistoryDlg& CMainFrame::HistoryDlg()
         m_pHistoryDlg->Create(this);
         m_pHistoryDlg->hide();
         floatInClient(m_pHistoryDlg);
+        watchHistoryColumns();
         // A double-click re-edits the row's command.
         connect(m_pHistoryDlg, &CHistoryDlg::EditCommand, this,
                 [](int opCode, int) { GetKPXApp()->EditCommand(opCode, nullptr); });

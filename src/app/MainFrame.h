@@ -127,6 +127,7 @@ public:
     QString m_strServoText;
     int m_nDebug = 0;
     int m_nLayoutKind = 0;
+    bool m_bHistoryFitPending = false;
     int m_nHotKeyId = 0;
     int m_bStopPumping = 0;
     QString m_strDirectNode; // gateway layer's node texts for the axis pane
@@ -423,6 +424,9 @@ private:
     void registerLayoutCommands();
     void hideLayoutWindows();
     void placeWindow(QWidget* window, const QRect& rect);
+    // The History window widens to the width its fitted columns need, as far as the client area goes.
+    void watchHistoryColumns();
+    void fitHistoryWindow();
     QList<TaggedWindow> taggedClientWindows();
     QList<UserScreenEntry> m_userScreen;
     // Auto-tuning: Tools > Autotuning and the tuning sequences' completion messages (MainFrameTuning.cpp).

@@ -4,6 +4,7 @@
 #include "app/ScreenLayout.h"
 #include "app/WorkspaceFrame.h"
 #include "comm/HistoryDlg.h"
+#include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
 #include "fw/MiniFrame.h"
 #include "fw/ShowWindow.h"
@@ -11,7 +12,10 @@
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
+
+#include <utility>
 
 namespace {
 
@@ -141,6 +145,36 @@ void CMainFrame::placeWindow(QWidget* window, const QRect& rect)
     window->show();
     placed->show();
     placed->raise();
+}
+
+void CMainFrame::watchHistoryColumns()
+{
+    // Each entry fits the columns afresh; the window follows once the entries of this turn are in.
+    connect(m_pHistoryDlg->Grid()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (std::exchange(m_bHistoryFitPending, true))
+            return;
+        QMetaObject::invokeMethod(this, &CMainFrame::fitHistoryWindow, Qt::QueuedConnection);
+    });
+}
+
+void CMainFrame::fitHistoryWindow()
+{
+    m_bHistoryFitPending = false;
+    if (!m_pHistoryDlg || !m_pHistoryDlg->isVisible())
+        return;
+    QWidget* placed = fw::PlacedWidget(m_pHistoryDlg);
+    const QWidget* client = placed->parentWidget();
+    if (!client || placed->isMaximized() || placed->isMinimized())
+        return;
+    const int wanted = qMin(wantedWidth(m_pHistoryDlg), client->width());
+    QRect rect = placed->geometry();
+    if (rect.width() >= wanted)
+        return;
+    // Wider to the left, so that a window at the client's right edge stays there.
+    rect.setLeft(rect.right() + 1 - wanted);
+    if (rect.left() < 0)
+        rect.moveLeft(0);
+    placed->setGeometry(rect);
 }
 
 void CMainFrame::TileProjectScreen()

@@ -54,6 +54,7 @@ void CMainFrame::OnViewFrame(fw::ChildFrame* frame)
 void CMainFrame::OnViewHistory()
 {
     toggle(&HistoryDlg());
+    fitHistoryWindow();
 }
 
 void CMainFrame::OnViewChart()

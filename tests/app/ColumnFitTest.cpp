@@ -1,12 +1,12 @@
 // The list windows on a 1024 x 768 screen at the default layout, in English and German: every shown
 // column is as wide as its header and its widest cell in the grid's own font, and the columns fit the
 // grid without a horizontal scroll bar.
+#include "ColumnsFit.h"
 #include "StartupFixture.h"
 
 #include "app/MainFrame.h"
 #include "cam/CamView.h"
 #include "comm/HistoryDlg.h"
-#include "controls/GridModel.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
@@ -15,9 +15,7 @@
 #include "res/ResourceIds.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QMdiArea>
-#include <QScrollBar>
 
 #include <functional>
 #include <vector>
@@ -44,45 +42,6 @@ const ListWindow kWindows[] = {
                                           frame.m_pVariablesDlg->ListGrid()};
      }},
 };
-
-// The width of the shown columns from the cell's over the columns it spans.
-int spannedWidth(const CVSFlexGrid& grid, int row, int col)
-{
-    int width = 0;
-    for (int c = col; c < col + grid.columnSpan(row, col); ++c)
-        width += grid.isColumnHidden(c) ? 0 : grid.columnWidth(c);
-    return width;
-}
-
-// A merged cell right of the first of its span: the text is looked at where the span begins.
-bool continuesSpan(const CVSFlexGrid& grid, int row, int col)
-{
-    return col > 0 && grid.columnSpan(row, col) > 1 && grid.columnSpan(row, col - 1) > 1 &&
-           grid.GetCellText(row, col) == grid.GetCellText(row, col - 1);
-}
-
-void expectColumnsFit(const CVSFlexGrid& grid)
-{
-    const auto& model = dynamic_cast<const controls::GridModel&>(*grid.model());
-    int columns = 0;
-    for (int col = 0; col < model.columnCount(); ++col) {
-        if (grid.isColumnHidden(col))
-            continue;
-        columns += grid.columnWidth(col);
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QModelIndex cell = model.index(row, col);
-            const QString text = cell.data().toString();
-            if (grid.isRowHidden(row) || text.isEmpty() || model.isCheckBoxCell(row, col) ||
-                continuesSpan(grid, row, col))
-                continue;
-            const int needed = QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(text);
-            EXPECT_LE(needed, spannedWidth(grid, row, col))
-                << "row " << row << " column " << col << ": \"" << text.toStdString() << "\"";
-        }
-    }
-    EXPECT_LE(columns, grid.viewport()->width());
-    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
-}
 
 class ColumnFit : public StartupFixture
 {
@@ -126,7 +85,7 @@ TEST_F(ColumnFit, ListWindowsShowTheirColumnsWholeAtTheDefaultLayout)
                 ASSERT_TRUE(grid->isVisible());
                 QWidget* client = frame().mdiArea()->viewport();
                 EXPECT_TRUE(client->rect().contains(QRect(grid->mapTo(client, QPoint(0, 0)), grid->size())));
-                expectColumnsFit(*grid);
+                columnsfit::expectColumnsFit(*grid);
             }
         }
         stop();
