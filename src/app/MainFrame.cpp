@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ColoredDialogBar.h"
+#include "app/ControlCmdUI.h"
 #include "app/KPXApp.h"
 #include "app/MDIClientWnd.h"
 #include "app/WorkspaceFrame.h"
@@ -131,6 +132,10 @@ CTerminalDlg& CMainFrame::TerminalWindow()
         m_pTerminalDlg->Create(this);
         m_pTerminalDlg->hide();
         floatInClient(m_pTerminalDlg);
+        // Send reaches the drive only on-line.
+        commandRouter().AddUpdateElement(std::make_unique<ControlCmdUI>(
+            res::IDC_TERMINAL_SEND, m_pTerminalDlg->GetDlgItem(res::IDC_TERMINAL_SEND)));
+        commandRouter().UpdateAllCommands();
     }
     return *m_pTerminalDlg;
 }

@@ -123,6 +123,7 @@ void CMainFrame::registerUpdateHandlers()
     RegisterUpdate(ID_INDICATOR_ONLINE, [this](fw::CmdUI& ui) { OnUpdateOnLinePane(ui); });
     RegisterUpdate(ID_INDICATOR_SERVO, [this](fw::CmdUI& ui) { OnUpdateServoPane(ui); });
     RegisterUpdate(ID_INDICATOR_AXIS, [this](fw::CmdUI& ui) { OnUpdateAxisPane(ui); });
+    RegisterUpdate(IDC_TERMINAL_SEND, [this](fw::CmdUI& ui) { ui.Enable(drive().m_bOnLine); });
 }
 
 void CMainFrame::OnUpdateViewVariables(fw::CmdUI& ui)

@@ -2,10 +2,17 @@
 // on showing the drive as the connected one.
 #include "OnlineDriveFixture.h"
 
+#include "comm/AlarmsDlg.h"
+#include "comm/HistoryDlg.h"
 #include "comm/SystemInfoDlg.h"
+#include "comm/TerminalDlg.h"
 #include "support/UserInput.h"
 
+#include <QPointer>
+
 namespace {
+
+using namespace Qt::StringLiterals;
 
 struct LostCase
 {
@@ -19,6 +26,7 @@ class FrameWindowsOffLine : public OnlineDrive, public ::testing::WithParamInter
 protected:
     void startOnLine()
     {
+        setIni("Debug", "1"); // Maintenance > Send Command
         startWith({"--model", "QA MODEL 7"});
         ASSERT_TRUE(goOnLine());
         ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
@@ -64,6 +72,45 @@ TEST_P(FrameWindowsOffLine, SystemInformationShowsNoDriveOnceTheConnectionIsLost
 
     frame->commandRouter().UpdateAllCommands();
     EXPECT_FALSE(frame->commandRouter().action(res::ID_HELP_SYSTEM_INFO)->isEnabled()) << "off-line";
+}
+
+// History, the Terminal and the alarms open: the alarms window ends, History stays, and the Terminal
+// stays open with Send disabled until the drive is on-line again.
+TEST_P(FrameWindowsOffLine, TheToolWindowsLeftOpenOfferNothingThatNeedsTheDrive)
+{
+    startOnLine();
+    command(res::ID_VIEW_HISTORY);
+    command(res::ID_MAINT_SEND_COMMAND);
+    command(res::ID_MAINT_ALARMS);
+    CHistoryDlg& history = frame->HistoryDlg();
+    CTerminalDlg& terminal = frame->TerminalWindow();
+    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+    ASSERT_TRUE(history.isVisible() && terminal.isVisible() && alarms && alarms->isVisible());
+    QWidget* send = terminal.GetDlgItem(res::IDC_TERMINAL_SEND);
+    ASSERT_TRUE(waitFor([&] { return send->isEnabled(); }));
+
+    loseConnection();
+    ASSERT_TRUE(offLine());
+    QApplication::processEvents(); // the windows follow the flags
+    EXPECT_TRUE(waitFor([&] { return alarms.isNull(); })) << "the alarms window ends";
+    EXPECT_TRUE(history.isVisible());
+    EXPECT_TRUE(terminal.isVisible());
+    EXPECT_FALSE(send->isEnabled()) << "nothing to send to";
+    const int before = int(ReceivedRequests(drive->transcript()).size());
+    userinput::click(send);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0) << "no request waits for an answer";
+    EXPECT_EQ(frame->Session().Engine().Queue().size(), 0u);
+
+    if (*GetParam().fault) { // the drive answers again
+        control("drop 0");
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(waitFor([&] { return send->isEnabled(); }));
+        ASSERT_TRUE(lineIdle());
+        userinput::click(send);
+        EXPECT_TRUE(waitFor([&] {
+            return ReceivedRequests(drive->transcript()).mid(before).contains(readRequest(u"0802"_s));
+        })) << ReceivedRequests(drive->transcript()).mid(before).join(u' ').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FrameWindowsOffLine,
