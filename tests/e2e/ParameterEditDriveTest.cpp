@@ -108,16 +108,18 @@ TEST_P(ParameterEditLeave, TheValueReachesTheDriveOrStaysInTheGridMarked)
         ASSERT_NE(dialog, nullptr);
     }
     (this->*c.leave)();
-    if (dialog)
+    if (dialog) {
         ASSERT_TRUE(waitFor([dialog] { return !dialog->IsValuePending(); }));
+    }
     control("drop 0");
 
     const bool onDrive = typed ? c.typedOnDrive : c.steppedOnDrive;
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(gridValue(), "4");
     EXPECT_EQ(confirmed(), onDrive);
-    if (onDrive)
+    if (onDrive) {
         EXPECT_EQ(registers().value("0109"), 4);
+    }
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_FALSE(frame->Session().m_pProgressDlg);
 }
