@@ -276,12 +276,12 @@ void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
         if (editor && read)
             editor->ShowReadError(outcome.request.mid(3, 4));
         else if (editor)
-            editor->ShowReplyError();
+            editor->ShowReplyError(outcome.request.mid(3, 4));
         return;
     }
     if (editor)
         editor->UpdateFromDrive(outcome.reply.mid(3, 8));
-    m_pParameterUpload->TakeEditReply(editor ? editor->EditedRow() : 0, outcome.reply);
+    m_pParameterUpload->TakeEditReply(outcome.reply);
 }
 
 void DriveSession::RequestParameterRead(const QString& address)

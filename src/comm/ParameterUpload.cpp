@@ -102,15 +102,20 @@ void ParameterUpload::UploadProjectStep(bool afterReply, const QString& reply, b
     takeReply(reply, failed);
 }
 
-void ParameterUpload::TakeEditReply(int row, const QString& reply)
+void ParameterUpload::TakeEditReply(const QString& reply)
 {
-    // Only that row: the rows of an upload that runs meanwhile are its own.
+    // Only the row of the register answered: the rows of an upload that runs meanwhile are its own.
     ParameterRows* rows = m_host.TransferRows();
-    if (!rows || row < 1 || row > rows->RowCount() || rows->Key(row).isEmpty())
+    if (!rows)
         return;
-    rows->SetConfirmed(row, true);
-    if (reply.mid(3, 4) == ParameterDownload::RegisterOf(rows->Key(row)))
-        takeValue(row, reply.mid(7, 4));
+    const QString address = reply.mid(3, 4);
+    for (int row = 1; row <= rows->RowCount(); ++row) {
+        if (!rows->Key(row).isEmpty() && ParameterDownload::RegisterOf(rows->Key(row)) == address) {
+            rows->SetConfirmed(row, true);
+            takeValue(row, reply.mid(7, 4));
+            return;
+        }
+    }
 }
 
 void ParameterUpload::takeValue(int row, const QString& data)

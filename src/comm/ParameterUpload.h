@@ -32,8 +32,9 @@ public:
     void OnUploadProjectDone(const QString& reply, bool failed);
     // Step with afterReply false queues the first read; true takes the reply to the read in flight.
     void UploadProjectStep(bool afterReply, const QString& reply = {}, bool failed = false);
-    // The parameter edit window's read or write was answered: the value goes into that row only.
-    void TakeEditReply(int row, const QString& reply);
+    // The parameter edit window's read or write was answered: the value goes into the row of the register
+    // answered, and only there.
+    void TakeEditReply(const QString& reply);
     // How a read of the upload ended.
     void OnRequestOutcome(const RequestOutcome& outcome) override;
 

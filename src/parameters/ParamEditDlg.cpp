@@ -164,7 +164,7 @@ bool CParamEditDlg::InitFromDriveValue(const QString& reply)
     if (m_bHex && m_nCurrentDigit == 0)
         m_nCurrentDigit = 1;
     m_spins.at(0)->setVisible(!m_bHex);
-    m_strDriveData = data.toUpper();
+    m_driveData.insert(m_strAddress, data.toUpper());
     showRegisterData(data);
     setCurrentDigit(m_nCurrentDigit);
     return true;
@@ -176,28 +176,30 @@ void CParamEditDlg::UpdateFromDrive(const QString& addressAndData)
     const QString data = addressAndData.mid(4, 4);
     if (!isHexDigits(address, 4) || !isHexDigits(data, 4))
         return;
-    if (address.compare(m_strAddress, Qt::CaseInsensitive) != 0)
-        return;
-    m_strDriveData = data.toUpper();
-    showRegisterData(data);
+    m_driveData.insert(address.toUpper(), data.toUpper());
+    if (address.compare(m_strAddress, Qt::CaseInsensitive) == 0)
+        showRegisterData(data);
 }
 
-void CParamEditDlg::ShowReplyError()
+void CParamEditDlg::ShowReplyError(const QString& address)
 {
-    setWindowTitle(QStringLiteral("Pn") + ParameterNumber() + fw::TranslateText(QStringLiteral("-ERROR")));
-    if (m_strDriveData.isEmpty())
+    const QString refused = address.toUpper();
+    setWindowTitle(QStringLiteral("Pn") + refused.right(3) + fw::TranslateText(QStringLiteral("-ERROR")));
+    const auto kept = m_driveData.constFind(refused);
+    if (kept == m_driveData.cend() || !m_pParameters)
         return;
     // The drive kept its value: the row and the digits show it again (a newer step stays on show).
-    setRowValue(m_strDriveData);
-    showRegisterData(m_strDriveData);
+    setRowValue(m_pParameters->FindRow(QStringLiteral("Pn") + refused.right(3)), *kept);
+    if (refused == m_strAddress)
+        showRegisterData(*kept);
 }
 
 void CParamEditDlg::ShowReadError(const QString& address)
 {
     if (m_bPending)
         OnTimer();
+    m_driveData.remove(address.toUpper());
     m_strAddress.clear();
-    m_strDriveData.clear();
     m_nRow = 0;
     setWindowTitle(QStringLiteral("Pn") + address.right(3).toUpper() +
                    fw::TranslateText(QStringLiteral("-ERROR")));
@@ -325,7 +327,7 @@ void CParamEditDlg::ApplyEditedValue()
         parameters::RegisterDataOfValueText(m_strValue, parameters::ValueFormat::SignedDecimal);
     if (!data || !hasEditedRow())
         return;
-    setRowValue(*data);
+    setRowValue(m_nRow, *data);
     markWrittenRow();
     if (editedRow()->needRestart) {
         setWindowTitle(editedRow()->key);
@@ -334,11 +336,13 @@ void CParamEditDlg::ApplyEditedValue()
     m_drive.SendDriveRequest(kEditRequestTag, m_strAddress, *data, kWriteMode);
 }
 
-void CParamEditDlg::setRowValue(const QString& data)
+void CParamEditDlg::setRowValue(int row, const QString& data)
 {
+    if (!m_pParameters->IsRow(row))
+        return;
     if (const std::optional<QString> text =
-            parameters::ValueTextOfRegisterData(data, m_pParameters->Format(m_nRow)))
-        m_pParameters->SetValue(m_nRow, *text);
+            parameters::ValueTextOfRegisterData(data, m_pParameters->Format(row)))
+        m_pParameters->SetValue(row, *text);
 }
 
 void CParamEditDlg::markWrittenRow()

@@ -3,6 +3,7 @@
 #include "comm/ParameterEditReplyHandler.h"
 #include "fw/Dialog.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -56,9 +57,10 @@ public:
     bool InitFromDriveValue(const QString& reply) override;
     // Eight characters, register address and data: shows the data when the register is the edited one.
     void UpdateFromDrive(const QString& addressAndData);
-    // The drive refused the write of the edited parameter: the caption says so ("Pn" + number +
-    // "-ERROR"), and the row and the digits show the value the drive kept.
-    void ShowReplyError();
+    // The drive refused the write of a register (four hexadecimal digits) the window edits or edited:
+    // the caption says so ("Pn" + number + "-ERROR"), and its row, and the digits when it is the
+    // edited one, show the value the drive kept.
+    void ShowReplyError(const QString& address);
     // The drive refused the read of the register: its value is not known, so there is nothing to step
     // until it is read; a value stepped before goes to its own parameter first.
     void ShowReadError(const QString& address);
@@ -101,7 +103,7 @@ private:
     void stepDigit(int digit, int delta);
     std::optional<int> steppedHexValue(int digit, int delta) const;
     void markWrittenRow();
-    void setRowValue(const QString& data);
+    void setRowValue(int row, const QString& data);
 
     ParamEditDriveLink& m_drive;
     QPointer<parameters::ParameterTable> m_pParameters;
@@ -112,10 +114,10 @@ private:
 
     bool m_bPending = false;
     bool m_bHex = false;
-    QString m_strAddress;   // four hexadecimal digits
-    QString m_strValue;     // the edited value, decimal
-    QString m_strDriveData; // the register data the drive last gave for the edited register
-    int m_nValue = 0;       // the value the digit cells show
-    int m_nRow = 0;         // the parameter table's row of the edited parameter
+    QString m_strAddress;                // four hexadecimal digits
+    QString m_strValue;                  // the edited value, decimal
+    QHash<QString, QString> m_driveData; // by register: the data the drive last gave for it
+    int m_nValue = 0;                    // the value the digit cells show
+    int m_nRow = 0;                      // the parameter table's row of the edited parameter
     int m_nCurrentDigit = kDigitCount - 1;
 };

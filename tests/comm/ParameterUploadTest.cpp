@@ -96,7 +96,7 @@ TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOp
 TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowOnly)
 {
     const int tag = state().m_nRequestTag;
-    upload().TakeEditReply(2, QStringLiteral("W1001030042xx"));
+    upload().TakeEditReply(QStringLiteral("W1001030042xx"));
     EXPECT_EQ(row(2).value, "66");
     EXPECT_FALSE(state().m_bAbort) << "an upload that runs goes on";
     EXPECT_EQ(state().m_nRequestTag, tag);

@@ -90,6 +90,12 @@ public:
         command(res::ID_COMM_OFFLINE);
         ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
     }
+    void openAnotherEditWindow()
+    {
+        ASSERT_NE(openEditWindow("Pn100"), nullptr);
+        ASSERT_EQ(frame->m_pParamEditDlg->windowTitle(), "Pn100");
+        ASSERT_TRUE(morePolls());
+    }
     void loseTheLine()
     {
         control("drop 1000");
@@ -128,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ParameterEditLeave,
     ::testing::Combine(::testing::Values(LeaveCase{"Download", &ParameterEditLeave::download, true, true},
                                          LeaveCase{"SaveProject", &ParameterEditLeave::save, true, false},
+                                         LeaveCase{"OtherEditWindow",
+                                                   &ParameterEditLeave::openAnotherEditWindow, true, false},
                                          LeaveCase{"OffLine", &ParameterEditLeave::goOffLine, false, false},
                                          LeaveCase{"LineLost", &ParameterEditLeave::loseTheLine, false,
                                                    false}),
@@ -136,19 +144,35 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Typed" : "Stepped");
     });
 
-TEST_F(ParameterEditDrive, ARefusedWriteLeavesTheDrivesValueInTheGridAndTheWindow)
+// The write of the step refused, with the window still on Pn109 or already on another parameter.
+class ParameterEditRefused : public ParameterEditDrive, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ParameterEditRefused, TheRowAndTheWindowShowTheValueTheDriveKept)
 {
+    const bool movedOn = GetParam();
     CParamEditDlg* dialog = stepPn109Up();
     ASSERT_NE(dialog, nullptr);
-    control("error w 6");
+    control("alarm refuse 0109 6");
+    if (movedOn) {
+        ASSERT_NE(openEditWindow("Pn100"), nullptr);
+    }
     ASSERT_TRUE(waitFor([dialog] { return dialog->windowTitle() == "Pn109-ERROR"; }));
     ASSERT_TRUE(morePolls());
 
     EXPECT_EQ(registers().value("0109"), 3);
     EXPECT_EQ(gridValue(), "3");
     EXPECT_FALSE(confirmed());
-    EXPECT_EQ(dialog->DigitText(), "00003");
+    EXPECT_EQ(dialog->EditedRegister(), movedOn ? "0100" : "0109");
+    if (!movedOn) {
+        EXPECT_EQ(dialog->DigitText(), "00003");
+    }
     EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ParameterEditRefused, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MovedOn" : "StillOnIt");
+                         });
 
 } // namespace

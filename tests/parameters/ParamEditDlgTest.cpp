@@ -223,7 +223,7 @@ TEST_F(ParamEditDialog, UnreadableRepliesChangeNothing)
     EXPECT_EQ(dialog.EditedRegister(), QStringLiteral("0100"));
     EXPECT_EQ(dialog.DigitText(), QStringLiteral("00016"));
 
-    dialog.ShowReplyError(); // a failed reply shows in the caption only
+    dialog.ShowReplyError(QStringLiteral("0100")); // a failed reply shows in the caption only
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pn100-ERROR"));
     EXPECT_EQ(dialog.DigitText(), QStringLiteral("00016"));
 }
