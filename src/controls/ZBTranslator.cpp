@@ -1,4 +1,5 @@
 #include "controls/ZBTranslator.h"
+#include "controls/TextLabel.h"
 
 #include "platform/AppFolder.h"
 
@@ -117,6 +118,9 @@ void CZBTranslator::translateWidget(QWidget* widget, QSet<QAction*>& done) const
         button->setText(translateSlot(button, "text", button->text()));
     else if (auto* group = qobject_cast<QGroupBox*>(widget); group && !group->title().isEmpty())
         group->setTitle(translateSlot(group, "text", group->title()));
+    else if (auto* colourLabel = qobject_cast<CTextLabel*>(widget);
+             colourLabel && !colourLabel->text().isEmpty())
+        colourLabel->SetText(translateSlot(colourLabel, "text", colourLabel->text()));
     else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->tabText(i).isEmpty())

@@ -1,5 +1,7 @@
 #include "controls/ZBTranslator.h"
 
+#include "controls/TextLabel.h"
+
 #include "support/TestAppFolder.h"
 
 #include <QCheckBox>
@@ -178,6 +180,8 @@ protected:
 
         m_dialog.setWindowTitle("Communication Settings");
         m_label = new QLabel("&Port", &m_dialog);
+        m_colourLabel = new CTextLabel(&m_dialog);
+        m_colourLabel->SetText("Line");
         m_cancel = new QPushButton("Cancel", &m_dialog);
         m_group = new QGroupBox("Line", &m_dialog);
         m_echo = new QCheckBox("&Local Echo", m_group);
@@ -194,13 +198,14 @@ protected:
 
     QStringList texts() const
     {
-        return {m_dialog.windowTitle(), m_label->text(), m_cancel->text(),   m_group->title(),
-                m_echo->text(),         m_lf->text(),    m_tabs->tabText(0), m_tabs->tabText(1),
-                m_fileMenu->title(),    m_open->text(),  m_exit->text()};
+        return {m_dialog.windowTitle(), m_label->text(),     m_colourLabel->text(), m_cancel->text(),
+                m_group->title(),       m_echo->text(),      m_lf->text(),          m_tabs->tabText(0),
+                m_tabs->tabText(1),     m_fileMenu->title(), m_open->text(),        m_exit->text()};
     }
 
     QDialog m_dialog;
     QLabel* m_label = nullptr;
+    CTextLabel* m_colourLabel = nullptr;
     QPushButton* m_cancel = nullptr;
     QGroupBox* m_group = nullptr;
     QCheckBox* m_echo = nullptr;
@@ -213,6 +218,7 @@ protected:
 
 const QStringList kEnglishTexts{"Communication Settings",
                                 "&Port",
+                                "Line",
                                 "Cancel",
                                 "Line",
                                 "&Local Echo",
@@ -224,6 +230,7 @@ const QStringList kEnglishTexts{"Communication Settings",
                                 "E&xit"};
 const QStringList kGermanTexts{"Kommunikationseinstellungen",
                                "&Schnittstelle",
+                               "Leitung",
                                "Abbrechen",
                                "Leitung",
                                "&Lokales Echo",
