@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <iterator>
 
@@ -67,9 +68,12 @@ bool CGatewayLogDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
     fw::TranslateWindow(this);
-    // As wide as the frames need, as far as the screen allows.
+    // As wide as the frames need, as far as the screen allows with the window's own frame around it.
+    winId();
     const QScreen* shownOn = screen();
-    resize(shownOn ? sizeHint().boundedTo(shownOn->availableGeometry().size()) : sizeHint());
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = shownOn ? shownOn->availableGeometry().size().shrunkBy(frame) : sizeHint();
+    resize(sizeHint().boundedTo(room));
     return true;
 }
 

@@ -164,7 +164,9 @@ void CChartsView::buildControls()
 {
     m_pChart = new CChart2D(this);
     m_pChart->Create(this, QRect(0, 0, 560, 460), res::IDC_TRACE_CHART);
-    m_pChart->setMinimumSize(420, 360);
+    // Small enough that the chart and the set-up grids beside it fit a 1024 pixels wide screen also
+    // with the longer German names; the chart takes any room beyond.
+    m_pChart->setMinimumSize(360, 360);
     m_pChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_pSlider1 = valueSlider(this, res::IDC_TRACE_SLIDER_Y1);
