@@ -21,6 +21,7 @@
 #include "support/LayoutFaults.h"
 #include "support/MouseInput.h"
 #include "support/ShortcutKey.h"
+#include "support/ShownTexts.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceEntryCheck.h"
 #include "wizard/WizSheet.h"
@@ -50,53 +51,6 @@ QStringList headerTexts(const CVSFlexGrid& grid, int row, const QList<int>& colu
     for (int col : columns)
         texts << grid.GetCellText(row, col);
     return texts;
-}
-
-// The texts a user sees on the window: its title and those of its shown labels, buttons, group
-// boxes, tabs, column headers and grid cells.
-QStringList shownTexts(QWidget& window)
-{
-    QStringList texts{window.windowTitle()};
-    QList<QWidget*> widgets = window.findChildren<QWidget*>();
-    for (QWidget* widget : widgets) {
-        if (!widget->isVisible())
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            texts << label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            texts << button->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            texts << group->title();
-        else if (auto* grid = qobject_cast<CVSFlexGrid*>(widget)) {
-            for (long row = 0; row < grid->GetRows(); ++row) {
-                for (long col = 0; col < grid->GetCols(); ++col) {
-                    if (!grid->isRowHidden(int(row)) && !grid->isColumnHidden(int(col)))
-                        texts << grid->GetCellText(row, col);
-                }
-            }
-        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                texts << tabs->tabText(i);
-        } else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model()) {
-            for (int i = 0; i < header->count(); ++i) {
-                if (!header->isSectionHidden(i))
-                    texts << header->model()->headerData(i, header->orientation()).toString();
-            }
-        }
-    }
-    texts.removeAll(QString());
-    return texts;
-}
-
-// The shown texts that are still the English ones of a German dictionary entry.
-QStringList stillEnglish(QWidget& window, const CZBTranslator& translator)
-{
-    QStringList english;
-    for (const QString& text : shownTexts(window)) {
-        if (translator.TranslateText(text) != text)
-            english << text;
-    }
-    return english;
 }
 
 // Message boxes are shown and run as for the user while it lives.
@@ -227,7 +181,7 @@ TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
 
     const auto check = [&translator](QWidget& window, const QString& where) {
         QApplication::processEvents();
-        EXPECT_EQ(stillEnglish(window, translator), QStringList()) << where.toStdString();
+        EXPECT_EQ(shown::stillEnglish(window, translator), QStringList()) << where.toStdString();
         QStringList cut; // the German texts are shown whole as laid out
         for (const QWidget* control : layoutfaults::shownControls(window))
             layoutfaults::textsShowWhole(*control, cut);

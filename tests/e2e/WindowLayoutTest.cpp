@@ -1,7 +1,10 @@
 // Every window and dialog that a menu, a tool bar or a tree item opens, opened through it as a user does,
 // at the size it opens with on a 1366 x 768 screen: every control inside its window, every text whole, no
 // control over another, the window on the screen. The tests run where the screen has that size: their
-// ctest entries Screen1366.* (the usual fonts) and DejaVu1366.* (only the DejaVu fonts) set it.
+// ctest entries Screen1366.* (the usual fonts) and DejaVu1366.* (only the DejaVu fonts) set it. The
+// entries German1024.* walk the same windows in German on a 1024 x 768 screen with only the DejaVu fonts
+// (QUINTAVER_TEST_LANGUAGE=DEU): the items and buttons are then found by their German texts, and no
+// window may show an English text that the dictionary has in German.
 #include "DownloadsDriveFixture.h"
 
 #include "app/PropPageCmnd.h"
@@ -16,6 +19,7 @@
 #include "platform/PrivateProfile.h"
 #include "support/LayoutFaults.h"
 #include "support/MouseInput.h"
+#include "support/ShownTexts.h"
 #include "support/UserInput.h"
 
 #include <QListWidget>
@@ -26,6 +30,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -160,6 +166,20 @@ const char* const kOpenNoWindow[] = {
     "Chart tool bar/Drive Unit",
 };
 
+// Windows that show English texts in German by design: Qt's own file and print dialogs; the network
+// selection and its connection sheets, which are not translated; the parameters, the variables and the
+// command arguments, whose names are the database's (a command without arguments is not translated).
+const char* const kShownUntranslated[] = {
+    "QFileDialog",
+    "QPrintDialog",
+    "CNetworkSelectionDlg",
+    "CDirectConnectionSheet",
+    "CRemoteConnectionSheet",
+    "CParametersFrame",
+    "CVariablesDlg",
+    "CCommandArgumentsDlg",
+};
+
 QString plain(QString text)
 {
     return text.section(u'\t', 0, 0).remove(u'&').trimmed();
@@ -172,10 +192,46 @@ protected:
     {
         DownloadsDrive::SetUp();
         const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen->size() != QSize(1366, 768))
-            GTEST_SKIP() << "needs a 1366 x 768 screen (ctest runs it as Screen1366.* and DejaVu1366.*)";
+        if (screen->size() != QSize(1366, 768) && screen->size() != QSize(1024, 768))
+            GTEST_SKIP() << "needs a 1366 x 768 or 1024 x 768 screen (ctest runs it as Screen1366.*, "
+                            "DejaVu1366.* and German1024.*)";
         available = screen->availableGeometry();
         setIni("Debug", "1"); // Send Command
+        if (german())
+            setIni("Language", "DEU");
+    }
+
+    static bool german() { return qEnvironmentVariable("QUINTAVER_TEST_LANGUAGE") == u"DEU"; }
+
+    // The text the user reads for an English one of the program: its translation, whose dictionary
+    // entry may mark a key letter the English text given here does not.
+    QString userText(const QString& english) const
+    {
+        if (!german())
+            return english;
+        for (qsizetype key = -1; key < english.size(); ++key) {
+            const QString marked = key < 0 ? english : QString(english).insert(key, u'&');
+            const QString translated = app->TranslateText(marked);
+            if (translated != marked)
+                return plain(translated);
+        }
+        return english;
+    }
+    QString userText(const char* english) const { return userText(QString::fromUtf8(english)); }
+    // Whether a text read on the window is the English one given here, in the user's language: any
+    // of the dictionary's entries for it (one text can have several, with their key letters apart), or
+    // the English text itself (which some entries keep).
+    bool reads(const QString& text, const QString& english) const
+    {
+        if (plain(text) == english || !german())
+            return plain(text) == english;
+        for (qsizetype key = -1; key < english.size(); ++key) {
+            const QString marked = key < 0 ? english : QString(english).insert(key, u'&');
+            const QString translated = app->TranslateText(marked);
+            if (translated != marked && plain(translated) == plain(text))
+                return true;
+        }
+        return false;
     }
 
     void startOffLine()
@@ -220,15 +276,19 @@ protected:
         fw::interaction().reset();
     }
 
-    // The item of the menu bar at the path ("File/New Project"), by the texts the user reads.
-    QAction* menuItem(const QString& path) const
+    // The item of the menu bar at the path ("File/New Project"), by the texts the user reads. In German
+    // the menus are found by their titles and the item in the last by its command (the dictionary's
+    // entries of items hold their keys).
+    QAction* menuItem(const QString& path, int command) const
     {
         QList<QAction*> items = frame->menuBar()->actions();
         QAction* found = nullptr;
-        for (const QString& name : path.split(u'/')) {
+        const QStringList names = path.split(u'/');
+        for (const QString& name : names) {
             found = nullptr;
+            const bool byCommand = german() && &name == &names.last();
             for (QAction* item : items)
-                if (plain(item->text()) == name)
+                if (byCommand ? item == frame->commandRouter().action(command) : reads(item->text(), name))
                     found = item;
             if (!found)
                 return nullptr;
@@ -294,6 +354,12 @@ protected:
         const QStringList faults = layoutfaults::Find(*placed, available);
         EXPECT_TRUE(faults.isEmpty())
             << path << ": " << shown.window << "\n  " << faults.join(u"\n  ").toStdString();
+        const auto untranslated = [&shown](const char* name) { return std::strcmp(name, shown.window) == 0; };
+        if (german() &&
+            std::none_of(std::begin(kShownUntranslated), std::end(kShownUntranslated), untranslated)) {
+            EXPECT_EQ(shown::stillEnglish(*placed, app->m_translator), QStringList())
+                << path << ": " << shown.window;
+        }
         if (!qEnvironmentVariableIsEmpty("SHOTS"))
             placed->grab().save(qEnvironmentVariable("SHOTS") + "/" +
                                 QString::fromStdString(path).replace(u'/', u'_') + "-" + shown.window + "-" +
@@ -301,11 +367,10 @@ protected:
     }
 
     // A button or tool bar button of the window, by its text.
-    static QAbstractButton* button(QWidget& window, const char* text)
+    QAbstractButton* button(QWidget& window, const char* text) const
     {
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->isEnabled() &&
-                plain(button->text()) == QString::fromUtf8(text))
+            if (button->isVisible() && button->isEnabled() && reads(button->text(), QString::fromUtf8(text)))
                 return button;
         return nullptr;
     }
@@ -399,7 +464,7 @@ protected:
     // window is shown already.
     void chooseMenuItem(const WindowCase& c)
     {
-        QAction* item = menuItem(QString::fromUtf8(c.path));
+        QAction* item = menuItem(QString::fromUtf8(c.path), c.command);
         ASSERT_NE(item, nullptr) << c.path << " is on no menu";
         ASSERT_EQ(item, frame->commandRouter().action(c.command));
         frame->commandRouter().UpdateAllCommands();
@@ -421,7 +486,7 @@ protected:
         ASSERT_NE(bar, nullptr);
         QAction* item = frame->commandRouter().action(c.command);
         ASSERT_TRUE(bar->actions().contains(item));
-        ASSERT_EQ(plain(item->text()), QString::fromUtf8(c.path));
+        ASSERT_TRUE(reads(item->text(), QString::fromUtf8(c.path))) << item->text().toStdString();
         frame->commandRouter().UpdateAllCommands();
         ASSERT_TRUE(item->isEnabled()) << c.path;
         click(bar->widgetForAction(item));
@@ -431,7 +496,7 @@ protected:
     {
         if (!frame->m_pWorkspaceFrame->isVisible())
             command(ID_VIEW_WORKSPACE);
-        ASSERT_TRUE(userinput::clickTab(frame->m_pWorkspaceFrame->Sheet()->tabBar(), tab));
+        ASSERT_TRUE(userinput::clickTab(frame->m_pWorkspaceFrame->Sheet()->tabBar(), userText(tab)));
     }
     static void doubleClick(QTreeWidget& tree, QTreeWidgetItem& item)
     {
@@ -445,7 +510,7 @@ protected:
         QTreeWidget& tree = *frame->m_pWorkspaceFrame->ProjectPage()->Tree();
         QTreeWidgetItem* found = nullptr;
         for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-            if ((*it)->text(0).trimmed() == QString::fromUtf8(c.path))
+            if ((*it)->text(0).trimmed() == QString::fromUtf8(c.path)) // not translated
                 found = *it;
         ASSERT_NE(found, nullptr) << c.path << " is not in the tree";
         doubleClick(tree, *found);
@@ -470,7 +535,8 @@ protected:
     {
         if (!frame->m_pParametersFrame->isVisible())
             command(ID_VIEW_PARAMETERS);
-        auto* view = qobject_cast<CParametersView*>(frame->m_pParametersFrame->GetActiveView());
+        // The grid's pane, whichever pane of the frame is active.
+        auto* view = frame->m_pParametersFrame->findChild<CParametersView*>();
         ASSERT_NE(view, nullptr);
         CVSFlexGrid& grid = *view->GetGrid();
         const QPoint row = grid.visualRect(grid.model()->index(int(grid.GetHeaderRowCount()), 0)).center();
@@ -514,6 +580,8 @@ protected:
 // open none.
 TEST_F(WindowLayout, EveryMenuItemIsListed)
 {
+    if (german())
+        GTEST_SKIP() << "the lists name the items in English";
     startOffLine();
     newProject();
     QStringList listed;
