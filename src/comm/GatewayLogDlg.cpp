@@ -6,12 +6,10 @@
 #include "res/ResourceIds.h"
 
 #include <QFontDatabase>
-#include <QMargins>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <iterator>
 
@@ -68,13 +66,23 @@ bool CGatewayLogDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
     fw::TranslateWindow(this);
-    // As wide as the frames need, as far as the screen allows with the window's own frame around it.
-    winId();
+    // As wide as the frames need, as far as the screen allows.
     const QScreen* shownOn = screen();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize room = shownOn ? shownOn->availableGeometry().size().shrunkBy(frame) : sizeHint();
-    resize(sizeHint().boundedTo(room));
+    resize(shownOn ? sizeHint().boundedTo(shownOn->availableGeometry().size()) : sizeHint());
     return true;
+}
+
+void CGatewayLogDlg::showEvent(QShowEvent* event)
+{
+    fw::Dialog::showEvent(event);
+    // The window's own frame, known once it shows, stays on the screen too.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = shownOn->availableGeometry().size() - frame;
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
 }
 
 QSize CGatewayLogDlg::sizeHint() const

@@ -25,6 +25,9 @@ public:
     // angle brackets ("<STX>").
     static QString ReadableText(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPlainTextEdit* m_pLog = nullptr;
 };
