@@ -1,11 +1,13 @@
 #include "controls/Chart2D.h"
 
 #include "controls/ChartLayout.h"
+#include "controls/ChartPrintLayout.h"
 #include "controls/ChartRenderer.h"
 #include "controls/InputCodes.h"
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -90,18 +92,36 @@ void CChart2D::SetProperty13(bool value)
     m_model->property13 = value;
 }
 
-void CChart2D::render(QPainter& painter, const QRectF& target) const
+namespace {
+
+// The resolved model drawn into target, scaled from its own size.
+void renderModel(const ChartModel& model, QPainter& painter, const QRectF& target)
 {
-    ChartLayout::resolve(*m_model);
-    const QSize chartSize = m_model->size;
+    const QSize chartSize = model.size;
     if (chartSize.isEmpty() || target.isEmpty())
         return;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / chartSize.width(), target.height() / chartSize.height());
     painter.setClipRect(QRect(QPoint(0, 0), chartSize), Qt::IntersectClip);
-    ChartRenderer(*m_model, painter).paint();
+    ChartRenderer(model, painter).paint();
     painter.restore();
+}
+
+} // namespace
+
+void CChart2D::render(QPainter& painter, const QRectF& target) const
+{
+    ChartLayout::resolve(*m_model);
+    // On paper the chart is laid out anew where its own layout would print its text too small.
+    if (dynamic_cast<const QPagedPaintDevice*>(painter.device())) {
+        ChartPrintLayout paper(*m_model, *painter.device(), target);
+        if (!paper.keepsOwnLayout()) {
+            renderModel(paper.paperModel(), painter, target);
+            return;
+        }
+    }
+    renderModel(*m_model, painter, target);
 }
 
 bool CChart2D::Method17(QPainter* painter, long left, long top, long right, long bottom, long, long)
@@ -114,8 +134,12 @@ bool CChart2D::Method17(QPainter* painter, long left, long top, long right, long
 
 QPrinter& CChart2D::printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // A chart wider than tall fills more of a page across.
+        if (width() > height())
+            m_printer->setPageOrientation(QPageLayout::Landscape);
+    }
     return *m_printer;
 }
 

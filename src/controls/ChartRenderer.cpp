@@ -415,7 +415,7 @@ void ChartRenderer::paintTitles()
         m_painter.setPen(foregroundOf(m_model.footer.colors));
         const int bottom = int(m_model.area.location[1].value + m_model.area.location[3].value) - 2;
         m_painter.drawText(QRect(4, bottom - height, size.width() / 2, height),
-                           Qt::AlignLeft | Qt::AlignBottom, m_model.footer.text.text);
+                           Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, m_model.footer.text.text);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cam/ElectronicCamDlg.h"
 #include "comm/CommandDefinition.h"
 #include "controls/Chart2D.h"
+#include "controls/ChartPrintLayout.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
@@ -24,10 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -93,6 +97,11 @@ protected:
         EXPECT_NE(view, nullptr);
         if (!view)
             return {};
+        if (large.isValid()) {
+            frame->resize(large);
+            frame->MDIGetActive()->showMaximized();
+            QApplication::processEvents();
+        }
         printNextTo(pdf);
         command(res::ID_CHART_PRINT);
         CChart2D* chart = view->Chart();
@@ -110,6 +119,7 @@ protected:
         });
         fw::interaction().answerNextModal([this, pdf, &seen](QDialog& shown) {
             auto& analysis = dynamic_cast<tuning::CMechanicalAnalysisDlg&>(shown);
+            enlarge(analysis);
             auto* chart = analysis.GetDlgItemAs<CChart2D>(res::IDC_MECH_CHART);
             ASSERT_NE(chart, nullptr);
             seen = {chart->size(),
@@ -130,6 +140,7 @@ protected:
         OnScreen seen;
         fw::interaction().answerNextModal([this, pdf, &seen](QDialog& shown) {
             auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            enlarge(editor);
             editor.GetDlgItemAs<QLineEdit>(res::IDC_CAM_PROFILE_NUMBER)->setText("1");
             editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_ADD_PROFILE)->click();
             auto* tabs = editor.findChild<QTabBar*>();
@@ -191,8 +202,18 @@ protected:
         return {QPointF(printable.left() + (printable.width() - size.width()) / 2, printable.top()), size};
     }
 
+    // A window shown at the large size when one is set.
+    void enlarge(QWidget& window) const
+    {
+        if (!large.isValid())
+            return;
+        window.resize(large);
+        QApplication::processEvents();
+    }
+
     CMainFrame* frame = nullptr;
     QRectF printable;
+    QSize large; // the windows' size for the print (their own when invalid)
 };
 
 // Share of a page picture, inside the printed chart, whose pixels are light.
@@ -252,6 +273,62 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
             const double pixelsPerPoint = picture.width() / page.size.width();
             const QRectF onPicture(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint);
             EXPECT_GT(lightShare(picture, onPicture), 0.8) << "the chart prints on paper colours";
+        }
+    }
+}
+
+// Height of the box of a text of the font's family at the legible floor, in points on the page.
+double floorHeight(const QFont& font)
+{
+    QFont smallest(font);
+    smallest.setPointSizeF(ChartPrintLayout::kMinTextPoints);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return QFontMetricsF(smallest).height() * 72.0 / dpi;
+}
+
+TEST_F(ChartPrint, ChartsOfLargeWindowsPrintTheirTextLegiblyOnThePage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<OnScreen(const QString&)> print;
+        const char* word; // a text of the chart (or its start), printed in the font kept
+    };
+    const Case cases[] = {
+        {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]"},
+        {"analysis graph", [this](const QString& pdf) { return printAnalysis(pdf); }, "Frequency[Hz]"},
+        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }, "Pro"},
+    };
+    large = QSize(3600, 2200);
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+        OnScreen screen;
+        pdfwords::Page page;
+        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+            << fw::interaction().shownTexts().join('|').toStdString();
+        const QRectF onPage = chartOnPage(screen.chart);
+        const double legible = floorHeight(screen.font);
+        // Scaled down with the window, the text would print smaller than that.
+        ASSERT_LT(QFontMetricsF(screen.font).height() * onPage.width() / screen.chart.width(), 0.8 * legible);
+
+        ASSERT_FALSE(page.find(QString::fromLatin1(c.word)).empty()) << c.word << " is not on the page";
+        for (size_t i = 0; i < page.words.size(); ++i) {
+            const pdfwords::Word& word = page.words[i];
+            EXPECT_GT(word.box.height(), 0.9 * legible) << word.text.toStdString() << " is too small";
+            EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(word.box))
+                << word.text.toStdString() << " leaves the printable part of the page";
+            for (size_t j = i + 1; j < page.words.size(); ++j) {
+                // Boxes reach from the font's ascent to its descent: only a deeper overlap meets ink.
+                const pdfwords::Word& other = page.words[j];
+                const QRectF both = word.box.intersected(other.box);
+                EXPECT_FALSE(both.width() > 0.5 &&
+                             both.height() > 0.5 * std::min(word.box.height(), other.box.height()))
+                    << word.text.toStdString() << " runs into " << other.text.toStdString();
+            }
         }
     }
 }
@@ -390,6 +467,52 @@ TEST_F(ChartPrint, EachListPrintsItsTextAsLargeAgainstItsRowsAsOnScreen)
         for (const QRectF& box : {*first, *next})
             EXPECT_GT(box.height(), 0.6 * expected) << "too small";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rows between the top of a word's box and the first dark pixel inside it, on the page picture.
+int inkBelowBoxTop(const QImage& picture, const QRectF& box, double pixelsPerPoint)
+{
+    const QRect area = QRectF(box.topLeft() * pixelsPerPoint, box.size() * pixelsPerPoint).toRect();
+    for (int y = std::max(0, area.top()); y <= area.bottom() && y < picture.height(); ++y)
+        for (int x = std::max(0, area.left()); x <= area.right() && x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                return y - area.top();
+    return -1;
+}
+
+TEST_F(ChartPrint, TheAnalysisGraphPrintsBothLinesOfItsDateWhole)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("analysis.pdf"));
+    OnScreen screen;
+    pdfwords::Page page;
+    ASSERT_NO_FATAL_FAILURE(
+        printChart([this](const QString& file) { return printAnalysis(file); }, pdf, screen, page));
+    // The footer holds the time over the date: their digits stand as high in their boxes.
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    static const QRegularExpression year(QStringLiteral("^\\d\\d\\d\\d$"));
+    std::optional<QRectF> timeBox;
+    std::optional<QRectF> yearBox;
+    for (const pdfwords::Word& word : page.words) {
+        if (time.match(word.text).hasMatch())
+            timeBox = word.box;
+        else if (year.match(word.text).hasMatch())
+            yearBox = word.box;
+    }
+    ASSERT_TRUE(timeBox && yearBox) << "the time and the date are printed";
+    QString error;
+    const QImage picture = pdfwords::renderFirstPage(pdf, 300, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    const double pixelsPerPoint = picture.width() / page.size.width();
+    const int timeInk = inkBelowBoxTop(picture, *timeBox, pixelsPerPoint);
+    const int yearInk = inkBelowBoxTop(picture, *yearBox, pixelsPerPoint);
+    ASSERT_GE(yearInk, 0);
+    EXPECT_LT(std::abs(timeInk - yearInk), 0.15 * timeBox->height() * pixelsPerPoint)
+        << "the time's top is cut";
 }
 
 } // namespace
