@@ -426,8 +426,12 @@ void TuningSequence::onFailure(const RequestOutcome& outcome)
         return;
     }
     if (request.startsWith(u'W')) {
-        if (address.compare(kCommandFilterRegister, Qt::CaseInsensitive) == 0)
-            return; // the drive's error says it; the tuning does not depend on it
+        if (address.compare(kCommandFilterRegister, Qt::CaseInsensitive) == 0) {
+            // The drive's error says why; the tuning does not depend on it.
+            if (m_options)
+                m_options->ShowCommandFilterRefused();
+            return;
+        }
         if (outcome.reply.size() >= 11)
             showWrittenValue(outcome.reply, false);
         endRun(QLatin1String(kWriteFailedMessage));

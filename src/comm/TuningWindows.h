@@ -59,6 +59,8 @@ public:
     virtual void ApplyChoices() = 0;
     // The tuning has ended (going off-line, its read failed): the window ends as with Cancel.
     virtual void EndOptionsWindow() = 0;
+    // The drive refused the command filter: the window no longer shows it set.
+    virtual void ShowCommandFilterRefused() {}
 };
 
 } // namespace comm

@@ -186,6 +186,14 @@ void CAutotuningDlg::OnAutomaticCommandFilterSetting()
         m_tuning.WriteCommandFilter(m_nCommandFilterValue);
 }
 
+void CAutotuningDlg::ShowCommandFilterRefused()
+{
+    m_bCommandFilter = false;
+    if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(IDC_TUNING_COMMAND_FILTER)))
+        box->setChecked(false);
+    GetDlgItem(IDC_TUNING_FILTER_LABEL)->hide();
+}
+
 void CAutotuningDlg::OnNotchFilterInUse()
 {
     m_bNotchFilter = checked(IDC_TUNING_NOTCH_FILTER);

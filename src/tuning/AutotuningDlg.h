@@ -43,6 +43,7 @@ public:
     // comm::TuningOptionsWindow
     void ApplyChoices() override;
     void EndOptionsWindow() override { OnCancel(); }
+    void ShowCommandFilterRefused() override;
 
     // comm::TuningReplyHandler: only the inertia ratio is the options window's.
     bool ShowInertiaRatio(const QString& reply) override;

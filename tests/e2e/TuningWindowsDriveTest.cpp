@@ -228,4 +228,35 @@ TEST_F(TuningDrive, OpeningAutotuningWhileStartTraceArmsEndsTheTrace)
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
+// The drive refuses the command filter: the options window no longer shows it set, and the tuning can
+// still be started.
+TEST_F(TuningDrive, ACommandFilterTheDriveRefusedIsNotShownSet)
+{
+    startOnLine();
+    const QString filterBefore = registers().value("0216");
+    bool shownSet = true;
+    bool labelShown = true;
+    bool startEnabled = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& options = static_cast<CAutotuningDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return options.GetDlgItem(fw::IDOK)->isEnabled(); }));
+        control("alarm refuse 0216 6");
+        click(dialog, res::IDC_TUNING_COMMAND_FILTER);
+        // The refusal has come and been handed on before the polls that follow it.
+        ASSERT_TRUE(waitFor([&] { return frame->m_infoMessages.Count() > 0; }));
+        ASSERT_TRUE(morePolls(1));
+        shownSet =
+            qobject_cast<QAbstractButton*>(options.GetDlgItem(res::IDC_TUNING_COMMAND_FILTER))->isChecked();
+        labelShown = options.GetDlgItem(res::IDC_TUNING_FILTER_LABEL)->isVisible();
+        startEnabled = options.GetDlgItem(fw::IDOK)->isEnabled();
+        click(dialog, fw::IDCANCEL);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    EXPECT_TRUE(requests().contains("W0102160032")) << "the filter was written";
+    EXPECT_EQ(registers().value("0216"), filterBefore) << "the drive kept its own";
+    EXPECT_FALSE(shownSet) << "the box is not left checked";
+    EXPECT_FALSE(labelShown) << "nor Pn216: 50 shown";
+    EXPECT_TRUE(startEnabled);
+}
+
 } // namespace
