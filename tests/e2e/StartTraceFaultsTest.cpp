@@ -7,8 +7,9 @@
 
 namespace {
 
-const QString kReadBackFailed = QStringLiteral("The trace settings could not be read back from the drive.");
-const QString kNoAnswer = QStringLiteral("The drive does not answer. The connection was closed.");
+const QString kTraceReadBackFailed =
+    QStringLiteral("The trace settings could not be read back from the drive.");
+const QString kSilentDriveMessage = QStringLiteral("The drive does not answer. The connection was closed.");
 
 struct StartTraceFaultCase
 {
@@ -89,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, StartTraceFault,
     ::testing::Values(StartTraceFaultCase{"SetUpCommandRefused", "error for 5D 01", false, false, false, {}},
                       StartTraceFaultCase{"ReadBackRefused", "alarm refuse 5006 6", false, false, true,
-                                          kReadBackFailed},
-                      StartTraceFaultCase{"LineLostWhileArming", "drop 1000", true, true, false, kNoAnswer}),
+                                          kTraceReadBackFailed},
+                      StartTraceFaultCase{"LineLostWhileArming", "drop 1000", true, true, false,
+                                          kSilentDriveMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -52,34 +52,33 @@ protected:
     // What the user does in the window; true once it has closed.
     bool endOptions(OptionsEnding ending, QDialog& dialog)
     {
+        const bool afterTheRatio =
+            ending == OptionsEnding::Cancel || ending == OptionsEnding::SetParameters ||
+            ending == OptionsEnding::FilterThenCancel || ending == OptionsEnding::FineAnsweredNo;
+        if (afterTheRatio && !startEnabled(dialog))
+            return false;
         switch (ending) {
-        case OptionsEnding::RatioRefused:
-            break;
         case OptionsEnding::Cancel:
+            click(dialog, fw::IDCANCEL);
+            break;
         case OptionsEnding::SetParameters:
-            if (!startEnabled(dialog))
-                return false;
-            click(dialog,
-                  ending == OptionsEnding::Cancel ? int(fw::IDCANCEL) : res::IDC_TUNING_SET_PARAMETERS);
+            click(dialog, res::IDC_TUNING_SET_PARAMETERS);
             break;
         case OptionsEnding::CancelBeforeRatio:
             click(dialog, fw::IDCANCEL);
             control("delay 0");
             break;
         case OptionsEnding::FilterThenCancel:
-            if (!startEnabled(dialog))
-                return false;
             click(dialog, res::IDC_TUNING_COMMAND_FILTER);
             click(dialog, fw::IDCANCEL);
             break;
         case OptionsEnding::FineAnsweredNo:
-            if (!startEnabled(dialog))
-                return false;
             click(dialog, res::IDC_TUNING_FINE);
             click(dialog, fw::IDOK);
             break;
+        case OptionsEnding::RatioRefused:
         case OptionsEnding::LineLost:
-            break;
+            break; // the drive ends it
         }
         return waitFor([&] { return !dialog.isVisible(); });
     }
