@@ -3,7 +3,6 @@
 // written, a window opened, a request to the drive), and does nothing while the command is disabled.
 #include "OnlineDriveFixture.h"
 
-#include "app/HelpWindow.h"
 #include "app/PropPageProj.h"
 #include "app/WorkspaceFrame.h"
 #include "controls/VSFlexGrid.h"
@@ -96,6 +95,19 @@ protected:
         QApplication::processEvents(); // a posted command runs
     }
 
+    // Arms the next modal run: its title goes into title, then the answer (if any) ends it.
+    static std::function<void()> recordNextModal(QString& title, std::function<void(QDialog&)> answer = {})
+    {
+        return [&title, answer] {
+            title.clear();
+            fw::interaction().answerNextModal([&title, answer](QDialog& dialog) {
+                title = dialog.windowTitle();
+                if (answer)
+                    answer(dialog);
+            });
+        };
+    }
+
     int requestCount() const { return int(ReceivedRequests(drive->transcript()).size()); }
     bool stopSentAfter(int before) const
     {
@@ -137,29 +149,18 @@ TEST_F(ShortcutKeysDrive, EveryKeyAMenuShowsRunsItsCommandWhereverTheFocusIs)
         {"Ctrl+N", res::ID_FILE_NEW, [this] { wizardRuns.clear(); },
          [this] { return wizardRuns == std::vector<int>{1}; }, nullptr},
         {"Ctrl+O", res::ID_FILE_OPEN,
-         [&] {
-             shownFileDialog.clear();
-             fw::interaction().answerNextModal([&](QDialog& dialog) {
-                 shownFileDialog = dialog.windowTitle();
-                 auto& files = static_cast<QFileDialog&>(dialog);
-                 files.selectFile(path);
-                 static_cast<QDialog&>(files).accept();
-             });
-         },
+         recordNextModal(shownFileDialog,
+                         [this](QDialog& dialog) {
+                             static_cast<QFileDialog&>(dialog).selectFile(path);
+                             dialog.accept();
+                         }),
          [&] { return shownFileDialog == "Open Project" && app->m_nProjectState == 2; }, nullptr},
         {"Ctrl+S", res::ID_FILE_SAVE_PROJECT, [this] { QFile::remove(path); },
          [this] { return GetPrivateProfileString("Versions", "Build", "", 16, path) == "300"; }, noProject},
         {"Ctrl+W", res::ID_FILE_EDIT_WIZARD, [this] { wizardRuns.clear(); },
          [this] { return wizardRuns == std::vector<int>{2}; }, noProject},
-        {"F1", res::ID_HELP_HELP,
-         [&] {
-             shownHelp.clear();
-             fw::interaction().answerNextModal([&](QDialog& dialog) {
-                 if (qobject_cast<HelpWindow*>(&dialog))
-                     shownHelp = dialog.windowTitle();
-             });
-         },
-         [&] { return shownHelp == "Quintaver Help"; }, nullptr},
+        {"F1", res::ID_HELP_HELP, recordNextModal(shownHelp), [&] { return shownHelp == "Quintaver Help"; },
+         nullptr},
         {"F9", res::ID_RUN_STOP, [&] { polls = requestCount(); },
          [&] { return waitFor([&] { return stopSentAfter(polls); }); },
          [this] { command(res::ID_COMM_OFFLINE); }},
