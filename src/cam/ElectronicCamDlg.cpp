@@ -278,6 +278,8 @@ void CElectronicCamDlg::SetModified()
 
 void CElectronicCamDlg::OnOK()
 {
+    if (!takeOpenEdits())
+        return;
     updateCamViews();
     EndDialog(fw::IDOK);
 }
@@ -286,6 +288,19 @@ void CElectronicCamDlg::OnCancel()
 {
     updateCamViews();
     EndDialog(fw::IDCANCEL);
+}
+
+// False when a page's grid refused the value in its open editor: the editor stays open with it.
+bool CElectronicCamDlg::takeOpenEdits()
+{
+    for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>()) {
+        if (!grid->isEditing())
+            continue;
+        grid->SetCurrentRow(grid->GetCurrentRow());
+        if (grid->isEditing())
+            return false;
+    }
+    return true;
 }
 
 void CElectronicCamDlg::updateCamViews()

@@ -55,7 +55,8 @@ public:
     void SetModified() override;
     bool IsDebug() const override { return m_bDebug; }
 
-    // Finish and Cancel only close the dialog; the cam list then follows the profile shown last.
+    // Finish and Cancel only close the dialog; the cam list then follows the profile shown last. Finish
+    // takes a value still in a cell's editor first and stays open when the page refuses it.
     void OnOK() override;
     void OnCancel() override;
 
@@ -68,6 +69,7 @@ private:
     void onProfileCursorMoved(long oldRow, long oldCol, long newRow, long newCol);
     void onProfileKeyUp(short* keyCode, short shift);
     void updateCamViews();
+    bool takeOpenEdits();
 
     CVSFlexGrid* m_pProfileGrid = nullptr; // owned through the Qt parent
     QLineEdit* m_pNumber = nullptr;        // owned through the Qt parent

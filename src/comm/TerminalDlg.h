@@ -27,6 +27,8 @@ class CTerminalDlg : public fw::Dialog
 public:
     static constexpr int kTrafficLimit = comm::kTrafficLimit;
     static constexpr int kTrafficTrim = comm::kTrafficTrim;
+    // Send while the line is closed.
+    static constexpr const char* kOffLineText = "The drive is off-line: the request was not sent.";
 
     CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent = nullptr);
     ~CTerminalDlg() override;

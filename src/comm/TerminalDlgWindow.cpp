@@ -7,6 +7,7 @@
 #include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "comm/TrafficText.h"
+#include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
@@ -146,6 +147,11 @@ int CTerminalDlg::AccessMode() const
 
 void CTerminalDlg::OnSend()
 {
+    if (!m_engine.IsTicking()) {
+        // The line is closed: a queued request would be dropped unseen when it opens again.
+        fw::MessageBox(fw::TranslateText(QString::fromLatin1(kOffLineText)), {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return;
+    }
     m_engine.SetRequestTag(comm::kTerminalTag);
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
     ShowRequest(m_engine.RequestInFlight());

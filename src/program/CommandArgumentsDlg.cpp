@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr long kIntegerType = 3; // the column's data type for "Boolean" arguments
-constexpr int kGap = 6;          // pixels between the grid and the buttons, and below them
+constexpr long kIntegerType = 3;    // the column's data type for "Boolean" arguments
+constexpr int kGap = 6;             // pixels between the grid and the buttons, and below them
+constexpr int kIntoProgramMode = 4; // OK puts the line into the program
 
 QSize LogicalDpi()
 {
@@ -262,10 +263,20 @@ void CCommandArgumentsDlg::OnOK()
             return;
         }
     }
+    if (sendsToOffLineDrive()) {
+        // Held back with the values as typed: nothing would reach the drive.
+        fw::MessageBox(fw::TranslateText(QString::fromLatin1(kOffLineText)), {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return;
+    }
     ExchangeValues(true);
     if (m_pHost)
         m_pHost->SetMode(m_pHost->GetUserMode());
     EndDialog(fw::IDOK);
+}
+
+bool CCommandArgumentsDlg::sendsToOffLineDrive() const
+{
+    return m_nWorkMode != kIntoProgramMode && m_pHost && !m_pHost->IsOnLine();
 }
 
 void CCommandArgumentsDlg::OnCancel()

@@ -23,6 +23,8 @@ public:
     static constexpr int kGridId = 1002;
     static constexpr long kColumnWidth = 2000;   // twips
     static constexpr long kValueRowHeight = 300; // twips
+    // OK of a command to send while the drive is off-line.
+    static constexpr const char* kOffLineText = "The drive is off-line: the command was not sent.";
 
     // The host defaults to the main frame.
     CCommandArgumentsDlg(const comm::CommandDefinition& command, int workMode, CProgramLine* line,
@@ -73,6 +75,8 @@ private:
     void placeButtons(int width, int y);
     bool onTabKey(bool shift);
     bool commitEdit();
+    // OK would send the command (not Program mode) to a drive that is off-line.
+    bool sendsToOffLineDrive() const;
 
     comm::CommandDefinition m_command;
     int m_nWorkMode = 0;

@@ -79,6 +79,7 @@ TEST_F(TerminalWindow, CalcButtonsConvertBetweenTheFields)
 
 TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
 {
+    engine.StartEngine(); // the line is open
     setAddress("2004");
     click(res::IDC_TERMINAL_SEND); // read with an empty value
     EXPECT_EQ(host.requestTag, 4);

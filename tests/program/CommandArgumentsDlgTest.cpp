@@ -24,6 +24,7 @@ protected:
     {
         line = app->Line(opCode, values);
         host->userMode = mode;
+        host->onLine = true; // OK of a command to send needs the drive
         dialog = std::make_unique<CCommandArgumentsDlg>(line.m_definition, mode, &line, nullptr, host);
         dialog->SetVariables({{"ActualPosition", true}, {"User1", false}, {"LoopCounter", false}});
         dialog->OnInitDialog();

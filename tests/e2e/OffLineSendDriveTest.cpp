@@ -1,0 +1,144 @@
+// A command or a Terminal request the user confirms after the line to the drive was lost or closed:
+// it is held back with the reason shown, and what was typed stays; nothing is queued for a later line.
+#include "DownloadsDriveFixture.h"
+
+#include "app/PropPageCmnd.h"
+#include "app/WorkspaceFrame.h"
+#include "comm/HistoryDlg.h"
+#include "comm/TerminalDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "program/CommandArgumentsDlg.h"
+#include "support/UserInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kMoveAbsolute = 65; // 41h: target position, speed, acceleration
+const QString kNoAnswer = QStringLiteral("The drive does not answer. The connection was closed.");
+
+class OffLineSend : public DownloadsDrive
+{
+protected:
+    QTreeWidgetItem* commandItem(int opCode) const
+    {
+        QTreeWidget* tree = frame->m_pWorkspaceFrame->CommandPage()->Tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                if (tree->topLevelItem(i)->child(j)->data(0, CPropPageCmnd::OpCodeRole).toInt() == opCode)
+                    return tree->topLevelItem(i)->child(j);
+        return nullptr;
+    }
+    // Double-clicks the command in the workspace's Command tree.
+    void doubleClickCommand(int opCode)
+    {
+        frame->m_pWorkspaceFrame->show();
+        QTreeWidgetItem* item = commandItem(opCode);
+        ASSERT_NE(item, nullptr);
+        QTreeWidget* tree = item->treeWidget();
+        auto* tabs = qobject_cast<QTabWidget*>(
+            frame->m_pWorkspaceFrame->CommandPage()->parentWidget()->parentWidget());
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_TRUE(userinput::clickTab(tabs->tabBar(), "Command"));
+        tree->expandItem(item->parent());
+        tree->scrollToItem(item);
+        QApplication::processEvents();
+        userinput::doubleClick(tree->viewport(), tree->visualItemRect(item).center());
+    }
+    // Types each value into its cell as the keyboard does, Tab between them; the last edit stays open.
+    static void typeValues(CCommandArgumentsDlg& dialog, const QStringList& values)
+    {
+        CVSFlexGrid* grid = dialog.Grid();
+        grid->setFocus();
+        for (int i = 0; i < values.size(); ++i) {
+            userinput::keyClicks(grid, values[i].left(1)); // opens the editor with the key
+            QWidget* editor = grid->indexWidget(grid->currentIndex());
+            ASSERT_NE(editor, nullptr) << i;
+            userinput::keyClicks(editor, values[i].mid(1));
+            if (i + 1 < values.size())
+                userinput::keyClick(editor, Qt::Key_Tab);
+        }
+    }
+    int historyRowsWith(const QString& name) const
+    {
+        CVSFlexGrid* history = frame->HistoryDlg().Grid();
+        int rows = 0;
+        for (long row = 1; row < history->GetRows(); ++row)
+            rows += !history->GetRowHidden(row) &&
+                    history->GetCellText(row, CHistoryDlg::COL_COMMAND).startsWith(name);
+        return rows;
+    }
+    bool driveReceivedCommand(const QString& code) const
+    {
+        const QStringList requests = ReceivedRequests(drive->transcript());
+        return std::any_of(requests.begin(), requests.end(), [&code](const QString& request) {
+            return request.startsWith(u'N') && request.mid(5, 2) == code;
+        });
+    }
+};
+
+TEST_F(OffLineSend, AnImmediateCommandConfirmedAfterTheLineWasLostIsHeldBackWithTheValuesTyped)
+{
+    startOnLine();
+    command(res::ID_RUN_IMMEDIATE_MODE);
+    const QStringList typed{"1000", "50", "10"};
+    bool openAfterOk = false;
+    QString okText;
+    QStringList valuesAfterOk;
+    fw::interaction().answerNextModal([&](QDialog& shown) {
+        auto& arguments = dynamic_cast<CCommandArgumentsDlg&>(shown);
+        okText = arguments.OkButton()->text();
+        typeValues(arguments, typed);
+        control("drop 1000");
+        ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+        userinput::mouseClick(arguments.OkButton());
+        QApplication::processEvents();
+        openAfterOk = arguments.isVisible();
+        for (int i = 0; i < typed.size(); ++i)
+            valuesAfterOk << arguments.ArgumentText(i);
+    });
+    doubleClickCommand(kMoveAbsolute);
+
+    EXPECT_EQ(okText, "IMMEDIATE");
+    EXPECT_TRUE(openAfterOk) << "held back";
+    EXPECT_EQ(valuesAfterOk, typed);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{kNoAnswer, "The drive is off-line: the command was not sent."}));
+    EXPECT_EQ(historyRowsWith("MoveAbsolute"), 0) << "nothing passes for sent";
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the next line";
+    EXPECT_FALSE(driveReceivedCommand("41"));
+    EXPECT_TRUE(program()->m_lines.isEmpty()) << "nor is it put into the program";
+}
+
+TEST_F(OffLineSend, ATerminalWriteSentAfterGoingOffLineIsHeldBackAndNeverReachesTheDrive)
+{
+    setIni("Debug", "1"); // Maintenance > Send Command
+    startOnLine();
+    command(res::ID_MAINT_SEND_COMMAND);
+    CTerminalDlg* terminal = frame->m_pTerminalDlg;
+    ASSERT_TRUE(terminal->isVisible());
+    userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_WRITE));
+    userinput::retype(terminal->GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->lineEdit(), "0803");
+    userinput::retype(terminal->GetDlgItemAs<QLineEdit>(res::IDC_TERMINAL_HEX_VALUE), "1234");
+    command(res::ID_COMM_OFFLINE);
+    ASSERT_FALSE(frame->Session().State().m_bOnLine);
+    fw::interaction().reset();
+
+    userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_SEND));
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive is off-line: the request was not sent."});
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_EQ(terminal->HexValue(), "1234") << "the value stays for a Send on-line";
+
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(morePolls());
+    EXPECT_FALSE(ReceivedRequests(drive->transcript()).join(' ').contains("08031234"));
+}
+
+} // namespace
