@@ -22,6 +22,7 @@ protected:
         StartupFixture::SetUp();
         ASSERT_TRUE(start(choose(320)));
         frame = app->GetMainFrame();
+        frame->Session().StateForTests().m_bOnLine = true; // a command outside Program mode is sent
         fw::interaction().reset();
     }
     // The arguments dialog gets these values and OK.
