@@ -156,6 +156,17 @@ bool CCamPositionSettingPage::HoldsSegment(long row) const
     return row >= 1 && row < m_pGrid->GetRows() && !cellEmpty(row, ColCurveShape);
 }
 
+long CCamPositionSettingPage::UnfinishedRow() const
+{
+    for (long row = 1; row < m_pGrid->GetRows(); ++row) {
+        const bool typed =
+            !cellEmpty(row, ColMasterEnd) || !cellEmpty(row, ColSlaveEnd) || !cellEmpty(row, ColMasterStep);
+        if (typed && !HoldsSegment(row))
+            return row;
+    }
+    return 0;
+}
+
 int CCamPositionSettingPage::SegmentIndex(long row) const
 {
     int index = 0;

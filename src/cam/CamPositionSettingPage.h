@@ -51,6 +51,9 @@ public:
     // The index in the profile of the segment the row holds, or of the segment a pending row
     // would become.
     int SegmentIndex(long row) const;
+    // The first row without a segment in which a value was typed (no curve shape chosen yet); 0 when
+    // there is none.
+    long UnfinishedRow() const;
 
     // Buttons.
     void OnCurveShapeButton(long row);

@@ -3,6 +3,7 @@
 #include "cam/CamDoc.h"
 #include "cam/CamGridColumns.h"
 #include "cam/CamHost.h"
+#include "cam/CamPositionSettingPage.h"
 #include "cam/CamTexts.h"
 #include "cam/CamView.h"
 #include "controls/VSFlexGrid.h"
@@ -278,7 +279,7 @@ void CElectronicCamDlg::SetModified()
 
 void CElectronicCamDlg::OnOK()
 {
-    if (!takeOpenEdits())
+    if (!takeOpenEdits() || !leaveUnfinishedSegment())
         return;
     updateCamViews();
     EndDialog(fw::IDOK);
@@ -301,6 +302,26 @@ bool CElectronicCamDlg::takeOpenEdits()
             return false;
     }
     return true;
+}
+
+// A row whose values were typed but that has no curve shape is not part of the profile: Finish asks
+// before it goes with them.
+bool CElectronicCamDlg::leaveUnfinishedSegment()
+{
+    CCamPositionSettingPage& page = m_sheet.GetPositionSettingPage();
+    const long row = page.UnfinishedRow();
+    if (row == 0)
+        return true;
+    const QString question =
+        fw::TranslateText(QStringLiteral("Segment %1 has no curve shape, so it is not part of the profile.\n"
+                                         "Close the editor without it?"))
+            .arg(row);
+    if (fw::MessageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES)
+        return true;
+    m_sheet.SetActivePage(CCamPropertySheet::PositionSettingPage);
+    page.GetGrid()->SetCurrentRow(row);
+    page.GetGrid()->SetCurrentCol(CCamPositionSettingPage::ColCurveShape);
+    return false;
 }
 
 void CElectronicCamDlg::updateCamViews()

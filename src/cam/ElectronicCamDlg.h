@@ -56,7 +56,8 @@ public:
     bool IsDebug() const override { return m_bDebug; }
 
     // Finish and Cancel only close the dialog; the cam list then follows the profile shown last. Finish
-    // takes a value still in a cell's editor first and stays open when the page refuses it.
+    // takes a value still in a cell's editor first and stays open when the page refuses it, or when the
+    // user keeps a segment row that has no curve shape yet.
     void OnOK() override;
     void OnCancel() override;
 
@@ -70,6 +71,7 @@ private:
     void onProfileKeyUp(short* keyCode, short shift);
     void updateCamViews();
     bool takeOpenEdits();
+    bool leaveUnfinishedSegment();
 
     CVSFlexGrid* m_pProfileGrid = nullptr; // owned through the Qt parent
     QLineEdit* m_pNumber = nullptr;        // owned through the Qt parent

@@ -1,5 +1,6 @@
 // Finish in the electronic cam editor while a value is still in a segment cell's editor: a value the
 // page takes is in the saved project; one it refuses keeps the editor open and the project as it was.
+// Values typed into a row that has no curve shape yet are not left behind without asking.
 #include "app/StartupFixture.h"
 
 #include "app/MainFrame.h"
@@ -88,6 +89,58 @@ TEST_F(CamEditorFinish, TakesTheValueInTheOpenEditorOrStaysOpenWhenThePageRefuse
         EXPECT_EQ(fw::interaction().beepCount(), c.held ? 1 : 0);
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
         EXPECT_EQ(GetPrivateProfileString("Profile_1", "Segment1", "", 64, path), c.saved);
+        stop();
+    }
+}
+
+TEST_F(CamEditorFinish, AsksBeforeItLeavesARowWithoutCurveShapeBehind)
+{
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "Yes" : "No");
+        const QString path = openProjectWithProfile();
+        ASSERT_FALSE(path.isEmpty());
+        fw::interaction().reset();
+
+        bool openAfterFinish = false;
+        QStringList asked;
+        long rowAfter = 0;
+        long colAfter = 0;
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            CVSFlexGrid& grid = *editor.GetSheet().GetPositionSettingPage().GetGrid();
+            grid.SetCurrentRow(2); // the row for the next segment
+            grid.SetCurrentCol(CCamPositionSettingPage::ColMasterEnd);
+            grid.setFocus();
+            userinput::keyClicks(&grid, "2");
+            QWidget* cell = grid.indexWidget(grid.currentIndex());
+            ASSERT_NE(cell, nullptr);
+            userinput::keyClicks(cell, "00");
+            userinput::keyClick(cell, Qt::Key_Return);
+            QApplication::processEvents(); // the editor commits after the key
+            ASSERT_EQ(grid.GetCellText(2, CCamPositionSettingPage::ColMasterEnd), "200");
+            fw::interaction().answerNextMessageBox(leave ? fw::IDYES : fw::IDNO);
+            userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDOK));
+            QApplication::processEvents();
+            openAfterFinish = editor.isVisible();
+            asked = fw::interaction().shownTexts();
+            rowAfter = grid.GetCurrentRow();
+            colAfter = grid.GetCurrentCol();
+            if (openAfterFinish)
+                userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
+        });
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
+
+        EXPECT_EQ(asked, QStringList{"Segment 2 has no curve shape, so it is not part of the profile.\n"
+                                     "Close the editor without it?"});
+        EXPECT_EQ(openAfterFinish, !leave);
+        if (!leave) {
+            EXPECT_EQ(rowAfter, 2);
+            EXPECT_EQ(colAfter, CCamPositionSettingPage::ColCurveShape) << "where the shape is chosen";
+        }
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+        EXPECT_EQ(GetPrivateProfileSection("Profile_1", path),
+                  (QStringList{"Download=TRUE", "Segment1=0,100,0,100,20,Straight Line",
+                               "Points1=0,20,40,60,80,100"}));
         stop();
     }
 }
