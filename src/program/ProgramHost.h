@@ -38,7 +38,8 @@ public:
     virtual void SetRequestTag(int tag) = 0;
     // Forgets the text of the last reply.
     virtual void ClearLastReply() = 0;
-    // Queues an "N" request with the command code and the text after it, in the current work mode.
+    // Queues an "N" request with the command code and the text after it, in the current work mode, as
+    // part of the idle polling: whatever request tag is set, its reply is not taken for another's.
     virtual void SendCommandRequest(int code, const QString& tail) = 0;
     // The request whose reply is being handled (the one in flight).
     virtual QString RequestInFlight() const = 0;

@@ -1,5 +1,6 @@
 // A command or a Terminal request the user confirms after the line to the drive was lost or closed:
 // it is held back with the reason shown, and what was typed stays; nothing is queued for a later line.
+// A Terminal read on a line busy with the variables window's watch shows what the drive answered it.
 #include "DownloadsDriveFixture.h"
 
 #include "app/PropPageCmnd.h"
@@ -8,6 +9,7 @@
 #include "comm/TerminalDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "program/CommandArgumentsDlg.h"
+#include "program/VariablesDlg.h"
 #include "support/UserInput.h"
 
 #include <QComboBox>
@@ -139,6 +141,35 @@ TEST_F(OffLineSend, ATerminalWriteSentAfterGoingOffLineIsHeldBackAndNeverReaches
     ASSERT_TRUE(goOnLine());
     ASSERT_TRUE(morePolls());
     EXPECT_FALSE(ReceivedRequests(drive->transcript()).join(' ').contains("08031234"));
+}
+
+// A Terminal read sent while a status poll of a watching variables window is on the line: the watch's
+// request that the poll's reply brings must not pass for the Terminal's, whose value it would replace.
+TEST_F(OffLineSend, ATerminalReadSentDuringAPollOfTheWatchShowsTheRegistersValue)
+{
+    setIni("Debug", "1"); // Maintenance > Send Command
+    startOnLine();
+    control("var User1 -77"); // FFFFFFB3: a value the Terminal field would show wrongly as "FFFF"
+    command(res::ID_VIEW_VARIABLES);
+    CVariablesDlg* variables = frame->m_pVariablesDlg;
+    CVSFlexGrid& list = *variables->ListGrid();
+    list.SetCurrentRow(list.FindRow("User1", 1, CVariablesDlg::ListName));
+    userinput::click(variables->GetDlgItem(res::ID_VARIABLES_ADD_TO_WATCH));
+    command(res::ID_MAINT_SEND_COMMAND);
+    CTerminalDlg* terminal = frame->m_pTerminalDlg;
+    userinput::retype(terminal->GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->lineEdit(), "02C6");
+    userinput::retype(terminal->GetDlgItemAs<QLineEdit>(res::IDC_TERMINAL_HEX_VALUE), "");
+    // The user's click lands while a status poll waits for its reply.
+    const comm::TerminalEngine& engine = frame->Session().Engine();
+    ASSERT_TRUE(
+        waitFor([&engine] { return !engine.LineIdle() && engine.RequestInFlight().startsWith(u"N01"); }));
+    userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_SEND));
+    ASSERT_TRUE(waitFor([terminal] { return terminal->HexValue() == "0001"; }))
+        << terminal->HexValue().toStdString();
+    ASSERT_TRUE(morePolls(2)); // the watch's requests and replies go by
+    EXPECT_EQ(terminal->HexValue(), "0001");
+    EXPECT_EQ(variables->WatchGrid()->GetCellText(CVariablesDlg::kWatchHeaderRows, CVariablesDlg::WatchValue),
+              "-77");
 }
 
 } // namespace
