@@ -211,6 +211,36 @@ protected:
         QApplication::processEvents();
     }
 
+    struct ChartCase
+    {
+        const char* name;
+        std::function<OnScreen(const QString&)> print;
+        const char* word;  // a text of the chart (or its start), printed in the font kept
+        bool paperColours; // the window prints on white
+    };
+    // Each chart is printed as the user prints it; the check looks at the printed page.
+    void printEachChart(const std::function<void(const ChartCase&, const QString& pdf, const OnScreen&,
+                                                 const pdfwords::Page&)>& check)
+    {
+        const ChartCase cases[] = {
+            {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]", false},
+            {"analysis graph", [this](const QString& pdf) { return printAnalysis(pdf); }, "Frequency[Hz]",
+             true},
+            {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }, "Pro", true},
+        };
+        QTemporaryDir folder;
+        for (const ChartCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
+            OnScreen screen;
+            pdfwords::Page page;
+            ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
+            EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+                << fw::interaction().shownTexts().join('|').toStdString();
+            check(c, pdf, screen, page);
+        }
+    }
+
     CMainFrame* frame = nullptr;
     QRectF printable;
     QSize large; // the windows' size for the print (their own when invalid)
@@ -230,27 +260,8 @@ double lightShare(const QImage& page, const QRectF& chartOnPage)
 
 TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<OnScreen(const QString&)> print;
-        const char* word;  // a text of the chart (or its start), printed in the font kept
-        bool paperColours; // the window prints on white
-    };
-    const Case cases[] = {
-        {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]", false},
-        {"analysis graph", [this](const QString& pdf) { return printAnalysis(pdf); }, "Frequency[Hz]", true},
-        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }, "Pro", true},
-    };
-    QTemporaryDir folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
-        OnScreen screen;
-        pdfwords::Page page;
-        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
-        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
-            << fw::interaction().shownTexts().join('|').toStdString();
+    printEachChart([this](const ChartCase& c, const QString& pdf, const OnScreen& screen,
+                          const pdfwords::Page& page) {
         const QRectF onPage = chartOnPage(screen.chart);
         const double scale = onPage.width() / screen.chart.width();
         const QRectF pageRect(QPointF(0, 0), page.size);
@@ -274,7 +285,7 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
             const QRectF onPicture(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint);
             EXPECT_GT(lightShare(picture, onPicture), 0.8) << "the chart prints on paper colours";
         }
-    }
+    });
 }
 
 // Height of the box of a text of the font's family at the legible floor, in points on the page.
@@ -289,27 +300,9 @@ double floorHeight(const QFont& font)
 
 TEST_F(ChartPrint, ChartsOfLargeWindowsPrintTheirTextLegiblyOnThePage)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<OnScreen(const QString&)> print;
-        const char* word; // a text of the chart (or its start), printed in the font kept
-    };
-    const Case cases[] = {
-        {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]"},
-        {"analysis graph", [this](const QString& pdf) { return printAnalysis(pdf); }, "Frequency[Hz]"},
-        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }, "Pro"},
-    };
     large = QSize(3600, 2200);
-    QTemporaryDir folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
-        OnScreen screen;
-        pdfwords::Page page;
-        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
-        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
-            << fw::interaction().shownTexts().join('|').toStdString();
+    printEachChart([this](const ChartCase& c, const QString&, const OnScreen& screen,
+                          const pdfwords::Page& page) {
         const QRectF onPage = chartOnPage(screen.chart);
         const double legible = floorHeight(screen.font);
         // Scaled down with the window, the text would print smaller than that.
@@ -330,7 +323,7 @@ TEST_F(ChartPrint, ChartsOfLargeWindowsPrintTheirTextLegiblyOnThePage)
                     << word.text.toStdString() << " runs into " << other.text.toStdString();
             }
         }
-    }
+    });
 }
 
 // Contrast of a colour against white paper (1 to 21).
