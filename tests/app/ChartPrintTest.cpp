@@ -2,7 +2,7 @@
 // PDF file: the page shows the chart as the window does, scaled to the page, its text as large against the
 // page as it is against the window on screen, and paper colours where the window prints in them; a list's
 // text stands against its rows as it does on screen.
-#include "StartupFixture.h"
+#include "PrintFixture.h"
 
 #include "app/MainFrame.h"
 #include "cam/ElectronicCamDlg.h"
@@ -56,7 +56,7 @@ QFont fontOf(const COleFontWrapper& font)
     return shown;
 }
 
-class ChartPrint : public StartupFixture
+class ChartPrint : public PrintFixture
 {
 protected:
     void SetUp() override
@@ -66,27 +66,6 @@ protected:
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
         fw::interaction().reset();
-    }
-
-    void command(int id)
-    {
-        frame->commandRouter().UpdateAllCommands();
-        QAction* action = frame->commandRouter().action(id);
-        ASSERT_TRUE(action && action->isEnabled()) << id;
-        action->trigger();
-    }
-
-    // The next print dialog is answered with a 1200 dpi PDF file; the printable part of its page is kept.
-    void printNextTo(const QString& pdf)
-    {
-        fw::interaction().answerNextModal([this, pdf](QDialog& shown) {
-            QPrinter* printer = dynamic_cast<QPrintDialog&>(shown).printer();
-            printer->setResolution(1200);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            printable = printer->pageLayout().paintRect(QPageLayout::Point);
-            shown.done(QDialog::Accepted);
-        });
     }
 
     // View > Chart, then Print Chart of the charts window.
@@ -218,9 +197,11 @@ protected:
         const char* word;  // a text of the chart (or its start), printed in the font kept
         bool paperColours; // the window prints on white
     };
-    // Each chart is printed as the user prints it; the check looks at the printed page.
+    // Each chart (or each that prints on paper colours) is printed as the user prints it; the check looks
+    // at the printed page.
     void printEachChart(const std::function<void(const ChartCase&, const QString& pdf, const OnScreen&,
-                                                 const pdfwords::Page&)>& check)
+                                                 const pdfwords::Page&)>& check,
+                        bool paperColoursOnly = false)
     {
         const ChartCase cases[] = {
             {"trace chart", [this](const QString& pdf) { return printTrace(pdf); }, "Time[ms]", false},
@@ -230,6 +211,8 @@ protected:
         };
         QTemporaryDir folder;
         for (const ChartCase& c : cases) {
+            if (paperColoursOnly && !c.paperColours)
+                continue;
             SCOPED_TRACE(c.name);
             const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
             OnScreen screen;
@@ -241,8 +224,6 @@ protected:
         }
     }
 
-    CMainFrame* frame = nullptr;
-    QRectF printable;
     QSize large; // the windows' size for the print (their own when invalid)
 };
 
@@ -353,32 +334,19 @@ int illegiblePixels(const QImage& page, const QRectF& chartOnPage)
 
 TEST_F(ChartPrint, ChartsWithPaperColoursPrintTheirLinesInColoursThatReadOnWhite)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<OnScreen(const QString&)> print;
-    };
-    const Case cases[] = {
-        {"analysis graph",
-         [this](const QString& pdf) { return printAnalysis(pdf); }}, // Lime and Yellow legend
-        {"cam data graph", [this](const QString& pdf) { return printCamGraph(pdf); }}, // a Lime curve
-    };
-    QTemporaryDir folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString pdf = folder.filePath(QString::fromLatin1(c.name) + ".pdf");
-        OnScreen screen;
-        pdfwords::Page page;
-        ASSERT_NO_FATAL_FAILURE(printChart(c.print, pdf, screen, page));
-        QString error;
-        const QImage picture = pdfwords::renderFirstPage(pdf, 150, &error);
-        ASSERT_FALSE(picture.isNull()) << error.toStdString();
-        const QRectF onPage = chartOnPage(screen.chart);
-        const double pixelsPerPoint = picture.width() / page.size.width();
-        EXPECT_EQ(illegiblePixels(picture,
-                                  QRectF(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint)),
-                  0);
-    }
+    // The analysis graph's legend is Lime and Yellow, the cam data graph has a Lime curve.
+    printEachChart(
+        [this](const ChartCase&, const QString& pdf, const OnScreen& screen, const pdfwords::Page& page) {
+            QString error;
+            const QImage picture = pdfwords::renderFirstPage(pdf, 150, &error);
+            ASSERT_FALSE(picture.isNull()) << error.toStdString();
+            const QRectF onPage = chartOnPage(screen.chart);
+            const double pixelsPerPoint = picture.width() / page.size.width();
+            EXPECT_EQ(illegiblePixels(
+                          picture, QRectF(onPage.topLeft() * pixelsPerPoint, onPage.size() * pixelsPerPoint)),
+                      0);
+        },
+        true);
 }
 
 } // namespace

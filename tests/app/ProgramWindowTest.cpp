@@ -16,6 +16,7 @@
 #include "program/ProgramView.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
+#include "support/CommandTreeInput.h"
 #include "support/UserInput.h"
 
 #include <QAbstractButton>
@@ -63,36 +64,8 @@ protected:
             texts << view->GetGrid()->GetCellText(row, CProgramView::ColText);
         return texts;
     }
-    QTreeWidgetItem* commandItem(int opCode) const
-    {
-        QTreeWidget* tree = frame->m_pWorkspaceFrame->CommandPage()->Tree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-                QTreeWidgetItem* item = tree->topLevelItem(i)->child(j);
-                if (item->data(0, CPropPageCmnd::OpCodeRole).toInt() == opCode)
-                    return item;
-            }
-        }
-        return nullptr;
-    }
-
-    // Double-clicks the command in the workspace's Command tree, its group opened first.
-    void doubleClickCommand(int opCode)
-    {
-        frame->m_pWorkspaceFrame->show();
-        QTreeWidgetItem* item = commandItem(opCode);
-        ASSERT_NE(item, nullptr);
-        QTreeWidget* tree = item->treeWidget();
-        auto* tabs = qobject_cast<QTabWidget*>(
-            frame->m_pWorkspaceFrame->CommandPage()->parentWidget()->parentWidget());
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_TRUE(userinput::clickTab(tabs->tabBar(), "Command"));
-        ASSERT_TRUE(tree->isVisible());
-        tree->expandItem(item->parent());
-        tree->scrollToItem(item);
-        QApplication::processEvents();
-        userinput::doubleClick(tree->viewport(), tree->visualItemRect(item).center());
-    }
+    QTreeWidgetItem* commandItem(int opCode) const { return commandtree::item(*frame, opCode); }
+    void doubleClickCommand(int opCode) { commandtree::doubleClick(*frame, opCode); }
 
     CMainFrame* frame = nullptr;
     CProgramDoc* doc = nullptr;

@@ -10,6 +10,7 @@
 #include "controls/VSFlexGrid.h"
 #include "program/CommandArgumentsDlg.h"
 #include "program/VariablesDlg.h"
+#include "support/CommandTreeInput.h"
 #include "support/UserInput.h"
 
 #include <QComboBox>
@@ -27,31 +28,8 @@ const QString kNoAnswer = QStringLiteral("The drive does not answer. The connect
 class OffLineSend : public DownloadsDrive
 {
 protected:
-    QTreeWidgetItem* commandItem(int opCode) const
-    {
-        QTreeWidget* tree = frame->m_pWorkspaceFrame->CommandPage()->Tree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                if (tree->topLevelItem(i)->child(j)->data(0, CPropPageCmnd::OpCodeRole).toInt() == opCode)
-                    return tree->topLevelItem(i)->child(j);
-        return nullptr;
-    }
-    // Double-clicks the command in the workspace's Command tree.
-    void doubleClickCommand(int opCode)
-    {
-        frame->m_pWorkspaceFrame->show();
-        QTreeWidgetItem* item = commandItem(opCode);
-        ASSERT_NE(item, nullptr);
-        QTreeWidget* tree = item->treeWidget();
-        auto* tabs = qobject_cast<QTabWidget*>(
-            frame->m_pWorkspaceFrame->CommandPage()->parentWidget()->parentWidget());
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_TRUE(userinput::clickTab(tabs->tabBar(), "Command"));
-        tree->expandItem(item->parent());
-        tree->scrollToItem(item);
-        QApplication::processEvents();
-        userinput::doubleClick(tree->viewport(), tree->visualItemRect(item).center());
-    }
+    QTreeWidgetItem* commandItem(int opCode) const { return commandtree::item(*frame, opCode); }
+    void doubleClickCommand(int opCode) { commandtree::doubleClick(*frame, opCode); }
     // Types each value into its cell as the keyboard does, Tab between them; the last edit stays open.
     static void typeValues(CCommandArgumentsDlg& dialog, const QStringList& values)
     {

@@ -203,21 +203,6 @@ protected:
 
     static bool german() { return qEnvironmentVariable("QUINTAVER_TEST_LANGUAGE") == u"DEU"; }
 
-    // The text the user reads for an English one of the program: its translation, whose dictionary
-    // entry may mark a key letter the English text given here does not.
-    QString userText(const QString& english) const
-    {
-        if (!german())
-            return english;
-        for (qsizetype key = -1; key < english.size(); ++key) {
-            const QString marked = key < 0 ? english : QString(english).insert(key, u'&');
-            const QString translated = app->TranslateText(marked);
-            if (translated != marked)
-                return plain(translated);
-        }
-        return english;
-    }
-    QString userText(const char* english) const { return userText(QString::fromUtf8(english)); }
     // Whether a text read on the window is the English one given here, in the user's language: any
     // of the dictionary's entries for it (one text can have several, with their key letters apart), or
     // the English text itself (which some entries keep).
@@ -496,7 +481,12 @@ protected:
     {
         if (!frame->m_pWorkspaceFrame->isVisible())
             command(ID_VIEW_WORKSPACE);
-        ASSERT_TRUE(userinput::clickTab(frame->m_pWorkspaceFrame->Sheet()->tabBar(), userText(tab)));
+        QTabBar* tabs = frame->m_pWorkspaceFrame->Sheet()->tabBar();
+        QString shownTab;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (reads(tabs->tabText(i), tab))
+                shownTab = tabs->tabText(i);
+        ASSERT_TRUE(userinput::clickTab(tabs, shownTab)) << tab.toStdString();
     }
     static void doubleClick(QTreeWidget& tree, QTreeWidgetItem& item)
     {
