@@ -81,6 +81,7 @@ CElectronicCamDlg::CElectronicCamDlg(CCamDoc* document, cam::CamHost* host, bool
     connect(m_pPrint, &QPushButton::clicked, this, &CElectronicCamDlg::OnPrint);
     connect(finish, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(m_pProfileGrid, &CVSFlexGrid::BeforeCursorMove, this, &CElectronicCamDlg::onProfileCursorMoving);
     connect(m_pProfileGrid, &CVSFlexGrid::AfterCursorMove, this, &CElectronicCamDlg::onProfileCursorMoved);
     connect(m_pProfileGrid, &CVSFlexGrid::KeyUp, this, &CElectronicCamDlg::onProfileKeyUp);
 }
@@ -156,6 +157,16 @@ int CElectronicCamDlg::numberInRow(long row) const
     return platform::IniFile::leadingInt(m_pProfileGrid->GetCellText(row, ColNumber).trimmed()).value_or(0);
 }
 
+// Another profile is shown only once the one shown now has taken or left what was typed into it.
+void CElectronicCamDlg::onProfileCursorMoving(long oldRow, long /*oldCol*/, long newRow, long /*newCol*/,
+                                              bool* cancel)
+{
+    if (newRow < 1 || newRow == oldRow || !m_pProfile || m_pProfile->number == numberInRow(newRow))
+        return;
+    if (!leaveCurrentProfile())
+        *cancel = true;
+}
+
 void CElectronicCamDlg::onProfileCursorMoved(long oldRow, long /*oldCol*/, long newRow, long /*newCol*/)
 {
     if (newRow < 1 || newRow == oldRow)
@@ -201,6 +212,8 @@ void CElectronicCamDlg::OnAddProfile()
         fw::MessageBox(cam::Translated("Invalid profile number"));
         return;
     }
+    if (!leaveCurrentProfile())
+        return;
     AddProfile(number, 0, std::make_unique<CCamProfile>());
     fillProfileRows();
     SelectProfile(number);
@@ -279,16 +292,28 @@ void CElectronicCamDlg::SetModified()
 
 void CElectronicCamDlg::OnOK()
 {
-    if (!takeOpenEdits() || !leaveUnfinishedSegment())
+    if (!leaveCurrentProfile())
         return;
     updateCamViews();
     EndDialog(fw::IDOK);
 }
 
+// Cancel closes like Finish, but never stays for a value the page refuses: that value is dropped.
 void CElectronicCamDlg::OnCancel()
 {
+    if (!takeOpenEdits())
+        dropOpenEdits();
+    if (!leaveUnfinishedSegment())
+        return;
     updateCamViews();
     EndDialog(fw::IDCANCEL);
+}
+
+// False when the profile shown keeps the user: a value in a cell's editor was refused, or a segment row
+// without curve shape is to be finished.
+bool CElectronicCamDlg::leaveCurrentProfile()
+{
+    return takeOpenEdits() && leaveUnfinishedSegment();
 }
 
 // False when a page's grid refused the value in its open editor: the editor stays open with it.
@@ -304,23 +329,30 @@ bool CElectronicCamDlg::takeOpenEdits()
     return true;
 }
 
-// A row whose values were typed but that has no curve shape is not part of the profile: Finish asks
-// before it goes with them.
+void CElectronicCamDlg::dropOpenEdits()
+{
+    for (CVSFlexGrid* grid : findChildren<CVSFlexGrid*>())
+        grid->CancelEdit();
+}
+
+// A row whose values were typed but that has no curve shape is not part of the profile: leaving the
+// profile asks before it drops them. No shows the row's curve shape cell.
 bool CElectronicCamDlg::leaveUnfinishedSegment()
 {
     CCamPositionSettingPage& page = m_sheet.GetPositionSettingPage();
-    const long row = page.UnfinishedRow();
+    const long row = m_pProfile ? page.UnfinishedRow() : 0;
     if (row == 0)
         return true;
     const QString question =
         fw::TranslateText(QStringLiteral("Segment %1 has no curve shape, so it is not part of the profile.\n"
-                                         "Close the editor without it?"))
+                                         "Discard the values typed into it?"))
             .arg(row);
     if (fw::MessageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES)
         return true;
     m_sheet.SetActivePage(CCamPropertySheet::PositionSettingPage);
     page.GetGrid()->SetCurrentRow(row);
     page.GetGrid()->SetCurrentCol(CCamPositionSettingPage::ColCurveShape);
+    page.GetGrid()->setFocus();
     return false;
 }
 

@@ -55,9 +55,10 @@ public:
     void SetModified() override;
     bool IsDebug() const override { return m_bDebug; }
 
-    // Finish and Cancel only close the dialog; the cam list then follows the profile shown last. Finish
-    // takes a value still in a cell's editor first and stays open when the page refuses it, or when the
-    // user keeps a segment row that has no curve shape yet.
+    // Finish and Cancel only close the dialog; the cam list then follows the profile shown last. Finish,
+    // like showing another profile or adding one, takes a value still in a cell's editor first and stays
+    // when the page refuses it, or when the user keeps a segment row that has no curve shape yet. Cancel
+    // (and closing the window) drops a refused value instead of staying for it.
     void OnOK() override;
     void OnCancel() override;
 
@@ -67,10 +68,13 @@ private:
     long rowOfNumber(int number) const;
     int numberInRow(long row) const;
     void enableEditing(bool enable);
+    void onProfileCursorMoving(long oldRow, long oldCol, long newRow, long newCol, bool* cancel);
     void onProfileCursorMoved(long oldRow, long oldCol, long newRow, long newCol);
     void onProfileKeyUp(short* keyCode, short shift);
     void updateCamViews();
+    bool leaveCurrentProfile();
     bool takeOpenEdits();
+    void dropOpenEdits();
     bool leaveUnfinishedSegment();
 
     CVSFlexGrid* m_pProfileGrid = nullptr; // owned through the Qt parent

@@ -1,6 +1,8 @@
-// Finish in the electronic cam editor while a value is still in a segment cell's editor: a value the
-// page takes is in the saved project; one it refuses keeps the editor open and the project as it was.
-// Values typed into a row that has no curve shape yet are not left behind without asking.
+// Finish, Cancel or the window's close in the electronic cam editor while a value is still in a segment
+// cell's editor: a value the page takes is in the saved project; one it refuses leaves the project as
+// it was, and keeps the editor open on Finish.
+// Values typed into a row that has no curve shape yet are not left behind without asking, whether the
+// user finishes, shows another profile or adds one.
 #include "app/StartupFixture.h"
 
 #include "app/MainFrame.h"
@@ -10,8 +12,11 @@
 #include "fw/CommandRouter.h"
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"
+#include "support/GridInput.h"
 #include "support/UserInput.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -19,7 +24,7 @@ namespace {
 class CamEditorFinish : public StartupFixture
 {
 protected:
-    // A saved project whose profile 1 has one straight segment, opened again from its file.
+    // A saved project whose profiles 1 and 2 have one straight segment each, opened again from its file.
     QString openProjectWithProfile()
     {
         freshFolder();
@@ -32,35 +37,49 @@ protected:
         if (!frame->commandRouter().Execute(res::ID_FILE_NEW) ||
             !frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT))
             return {};
-        WritePrivateProfileString("ECAM", "Profiles", "1,", path);
-        WritePrivateProfileSection(
-            "Profile_1", {"Segment1=0,100,0,100,20,Straight Line", "Points1=0,20,40,60,80,100"}, path);
+        WritePrivateProfileString("ECAM", "Profiles", "1,2,", path);
+        for (const char* section : {"Profile_1", "Profile_2"})
+            WritePrivateProfileSection(
+                section, {"Segment1=0,100,0,100,20,Straight Line", "Points1=0,20,40,60,80,100"}, path);
         chooseFile(path);
         return frame->commandRouter().Execute(res::ID_FILE_OPEN) ? path : QString();
+    }
+
+    // The window manager's close request (the title bar's close button).
+    static void closeWindow(QWidget& window)
+    {
+        QCloseEvent request;
+        userinput::deliver(&window, request);
     }
 
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(CamEditorFinish, TakesTheValueInTheOpenEditorOrStaysOpenWhenThePageRefusesIt)
+TEST_F(CamEditorFinish, TakesTheValueInTheOpenEditorAndOnlyFinishStaysWhenThePageRefusesIt)
 {
+    enum class Close { Finish, Cancel, Window };
     const struct
     {
         const char* typed;
+        Close how;
         bool held;
         const char* saved; // Segment1 of the saved project
     } cases[] = {
-        {"70", false, "0,100,0,70,20,Straight Line"},
-        {"7q", true, "0,100,0,100,20,Straight Line"},
+        {"70", Close::Finish, false, "0,100,0,70,20,Straight Line"},
+        {"7q", Close::Finish, true, "0,100,0,100,20,Straight Line"},
+        {"70", Close::Cancel, false, "0,100,0,70,20,Straight Line"},
+        {"7q", Close::Cancel, false, "0,100,0,100,20,Straight Line"},
+        {"70", Close::Window, false, "0,100,0,70,20,Straight Line"},
+        {"7q", Close::Window, false, "0,100,0,100,20,Straight Line"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << ", closed by " << int(c.how));
         const QString path = openProjectWithProfile();
         ASSERT_FALSE(path.isEmpty());
         fw::interaction().reset();
 
-        bool openAfterFinish = false;
-        QString textAfterFinish;
+        bool openAfterClose = false;
+        QString textAfterClose;
         fw::interaction().answerNextModal([&](QDialog& shown) {
             auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
             CVSFlexGrid& grid = *editor.GetSheet().GetPositionSettingPage().GetGrid();
@@ -73,10 +92,14 @@ TEST_F(CamEditorFinish, TakesTheValueInTheOpenEditorOrStaysOpenWhenThePageRefuse
             ASSERT_NE(cell, nullptr);
             userinput::keyClicks(cell, typed.mid(1));
             auto* finish = editor.GetDlgItemAs<QPushButton>(fw::IDOK);
-            userinput::mouseClick(finish);
+            if (c.how == Close::Window)
+                closeWindow(editor);
+            else
+                userinput::mouseClick(
+                    c.how == Close::Finish ? finish : editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
             QApplication::processEvents();
-            openAfterFinish = editor.isVisible();
-            textAfterFinish = grid.isEditing() ? grid.GetEditText() : QString();
+            openAfterClose = editor.isVisible();
+            textAfterClose = grid.isEditing() ? grid.GetEditText() : QString();
             if (grid.isEditing()) {
                 userinput::keyClick(cell, Qt::Key_Escape);
                 userinput::mouseClick(finish);
@@ -84,60 +107,107 @@ TEST_F(CamEditorFinish, TakesTheValueInTheOpenEditorOrStaysOpenWhenThePageRefuse
         });
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
 
-        EXPECT_EQ(openAfterFinish, c.held);
-        EXPECT_EQ(textAfterFinish, c.held ? QString::fromLatin1(c.typed) : QString());
-        EXPECT_EQ(fw::interaction().beepCount(), c.held ? 1 : 0);
+        EXPECT_EQ(openAfterClose, c.held);
+        EXPECT_EQ(textAfterClose, c.held ? QString::fromLatin1(c.typed) : QString());
+        EXPECT_EQ(fw::interaction().beepCount(), QString::fromLatin1(c.typed).toInt() ? 0 : 1)
+            << "a refused value is checked once";
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
         EXPECT_EQ(GetPrivateProfileString("Profile_1", "Segment1", "", 64, path), c.saved);
         stop();
     }
 }
 
-TEST_F(CamEditorFinish, AsksBeforeItLeavesARowWithoutCurveShapeBehind)
+TEST_F(CamEditorFinish, LeavingTheProfileAsksBeforeItDropsARowWithoutCurveShape)
 {
-    for (const bool leave : {false, true}) {
-        SCOPED_TRACE(leave ? "Yes" : "No");
+    enum class Leave { Finish, Cancel, CloseWindow, OtherProfile, AddProfile };
+    const struct
+    {
+        const char* name;
+        Leave how;
+        bool drop; // the answer Yes
+        bool editorOpen;
+        int profileShown;
+        const char* profilesSaved;
+    } cases[] = {
+        {"Finish, No", Leave::Finish, false, true, 1, "1,2,"},
+        {"Finish, Yes", Leave::Finish, true, false, 1, "1,2,"},
+        {"Cancel, No", Leave::Cancel, false, true, 1, "1,2,"},
+        {"closing the window, Yes", Leave::CloseWindow, true, false, 1, "1,2,"},
+        {"another profile, No", Leave::OtherProfile, false, true, 1, "1,2,"},
+        {"another profile, Yes", Leave::OtherProfile, true, true, 2, "1,2,"},
+        {"Add Profile, No", Leave::AddProfile, false, true, 1, "1,2,"},
+        {"Add Profile, Yes", Leave::AddProfile, true, true, 5, "1,2,5,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = openProjectWithProfile();
         ASSERT_FALSE(path.isEmpty());
         fw::interaction().reset();
 
-        bool openAfterFinish = false;
+        bool editorOpen = false;
         QStringList asked;
+        int profileShown = 0;
+        QString typedAfter;
         long rowAfter = 0;
         long colAfter = 0;
+        bool gridHasFocus = false;
+        QString numberAfter;
         fw::interaction().answerNextModal([&](QDialog& shown) {
             auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
             CVSFlexGrid& grid = *editor.GetSheet().GetPositionSettingPage().GetGrid();
-            grid.SetCurrentRow(2); // the row for the next segment
-            grid.SetCurrentCol(CCamPositionSettingPage::ColMasterEnd);
-            grid.setFocus();
-            userinput::keyClicks(&grid, "2");
-            QWidget* cell = grid.indexWidget(grid.currentIndex());
-            ASSERT_NE(cell, nullptr);
-            userinput::keyClicks(cell, "00");
-            userinput::keyClick(cell, Qt::Key_Return);
-            QApplication::processEvents(); // the editor commits after the key
+            // The row for the next segment gets a Master End, but no curve shape.
+            gridinput::typeIntoCell(grid, 2, CCamPositionSettingPage::ColMasterEnd, "200");
             ASSERT_EQ(grid.GetCellText(2, CCamPositionSettingPage::ColMasterEnd), "200");
-            fw::interaction().answerNextMessageBox(leave ? fw::IDYES : fw::IDNO);
-            userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDOK));
+            fw::interaction().answerNextMessageBox(c.drop ? fw::IDYES : fw::IDNO);
+            auto* number = editor.GetDlgItemAs<QLineEdit>(res::IDC_CAM_PROFILE_NUMBER);
+            switch (c.how) {
+            case Leave::Finish:
+                userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDOK));
+                break;
+            case Leave::Cancel:
+                userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
+                break;
+            case Leave::CloseWindow:
+                closeWindow(editor);
+                break;
+            case Leave::OtherProfile:
+                gridinput::clickCell(*editor.GetProfileGrid(), 2, CElectronicCamDlg::ColNumber);
+                break;
+            case Leave::AddProfile:
+                userinput::mouseClick(number);
+                userinput::keyClicks(number, "5");
+                userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_ADD_PROFILE));
+                break;
+            }
             QApplication::processEvents();
-            openAfterFinish = editor.isVisible();
+            editorOpen = editor.isVisible();
             asked = fw::interaction().shownTexts();
+            profileShown = editor.GetCurrentProfile() ? editor.GetCurrentProfile()->number : 0;
+            typedAfter = grid.GetCellText(2, CCamPositionSettingPage::ColMasterEnd);
             rowAfter = grid.GetCurrentRow();
             colAfter = grid.GetCurrentCol();
-            if (openAfterFinish)
+            gridHasFocus = grid.hasFocus();
+            numberAfter = number->text();
+            if (editorOpen)
                 userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
         });
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
 
         EXPECT_EQ(asked, QStringList{"Segment 2 has no curve shape, so it is not part of the profile.\n"
-                                     "Close the editor without it?"});
-        EXPECT_EQ(openAfterFinish, !leave);
-        if (!leave) {
+                                     "Discard the values typed into it?"});
+        EXPECT_EQ(editorOpen, c.editorOpen);
+        EXPECT_EQ(profileShown, c.profileShown);
+        if (!c.drop) {
+            EXPECT_EQ(typedAfter, "200");
             EXPECT_EQ(rowAfter, 2);
             EXPECT_EQ(colAfter, CCamPositionSettingPage::ColCurveShape) << "where the shape is chosen";
+            EXPECT_TRUE(gridHasFocus);
+        }
+        if (c.how == Leave::AddProfile) {
+            EXPECT_EQ(numberAfter, c.drop ? QString() : QStringLiteral("5"));
         }
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+        EXPECT_EQ(GetPrivateProfileString("ECAM", "Profiles", "", 64, path), c.profilesSaved);
         EXPECT_EQ(GetPrivateProfileSection("Profile_1", path),
                   (QStringList{"Download=TRUE", "Segment1=0,100,0,100,20,Straight Line",
                                "Points1=0,20,40,60,80,100"}));
