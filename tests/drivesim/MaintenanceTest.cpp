@@ -80,6 +80,38 @@ TEST(Alarms, ARefusalForAValueRefusesOnlyTheNextWriteOfThatValue)
     EXPECT_EQ(drive.dumped("lock"), "locked");
 }
 
+TEST(Alarms, ADropFromARequestSilencesTheDriveFromThatRequestOnUntilDropZero)
+{
+    struct Case
+    {
+        const char* fault;
+        std::string answered; // answered before the drive falls silent
+        std::string trigger;  // not answered, not carried out, nor anything after it
+    };
+    const Case cases[] = {
+        {"drop from W 2004 9999", writeRequest(0x2004, 0x9153), writeRequest(0x2004, 0x9999)},
+        {"drop from W 2004", "N1100", "W1020040000"},
+        {"drop from N 60", "N12015E01", "N120160"},
+    };
+    for (const Case& c : cases) {
+        DriveUnderTest drive;
+        EXPECT_EQ(drive.control(c.fault).back(), "OK") << c.fault;
+        EXPECT_NE(drive.ask(c.answered), "<none>") << c.fault;
+        EXPECT_EQ(drive.ask(c.trigger), "<none>") << c.fault;
+        EXPECT_EQ(drive.ask("N1100"), "<none>") << c.fault;
+        drive.control("drop 0");
+        EXPECT_NE(drive.ask("N1100"), "<none>") << c.fault;
+    }
+    DriveUnderTest drive;
+    drive.control("drop from W 2004 9999");
+    expectEcho(drive, 0x2004, 0x9153);
+    EXPECT_EQ(drive.ask(writeRequest(0x2004, 0x9999)), "<none>");
+    drive.control("drop 0");
+    EXPECT_EQ(drive.dumped("lock"), "unlocked") << "the write the drive fell silent at was not carried out";
+    for (const char* bad : {"drop from W", "drop from X 2004", "drop from N 1FF", "drop from W 2004 1 2"})
+        EXPECT_TRUE(drive.control(bad).back().starts_with("ERROR")) << bad;
+}
+
 TEST(Alarms, TracebackClearAndRestartKeepTheAlarmsThatNeedTheirFunction)
 {
     DriveUnderTest drive;

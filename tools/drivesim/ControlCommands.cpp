@@ -32,6 +32,30 @@ const char* transferName(Transfer transfer)
     }
 }
 
+// "drop from W ADDR [VALUE]" or "drop from N CODE".
+std::optional<FaultPlan::SilenceTrigger> silenceTrigger(const std::vector<std::string>& words)
+{
+    FaultPlan::SilenceTrigger trigger;
+    if (words[2] == "N" && words.size() == 4) {
+        const auto code = controlNumberIn(words[3], 16, 0, 0xFF);
+        if (!code)
+            return std::nullopt;
+        trigger.command = true;
+        trigger.code = static_cast<int>(*code);
+        return trigger;
+    }
+    if (words[2] != "W" || words.size() > 5)
+        return std::nullopt;
+    const auto address = controlNumberIn(words[3], 16, 0, 0xFFFF);
+    const auto value = words.size() == 5 ? controlNumberIn(words[4], 16, 0, 0xFFFF) : std::optional<long>(0);
+    if (!address || !value)
+        return std::nullopt;
+    trigger.address = static_cast<uint16_t>(*address);
+    if (words.size() == 5)
+        trigger.value = static_cast<uint16_t>(*value);
+    return trigger;
+}
+
 } // namespace
 
 ControlCommands::ControlCommands(DriveState& state, FaultPlan& faults, DriveServices* services)
@@ -71,10 +95,16 @@ std::vector<std::string> ControlCommands::execute(const std::string& line)
             return controlError("alarm wants a code from 1 to 65535");
         m_state.raiseAlarm(static_cast<uint16_t>(*code));
     } else if (verb == "drop" && args == 1) {
-        const auto n = controlNumberIn(words[1], 10, 0, 1000000);
+        const auto n = controlNumberIn(words[1], 10, 0, FaultPlan::kDropForever);
         if (!n)
             return controlError("drop wants a count");
         m_faults.dropRequests = static_cast<int>(*n);
+        m_faults.dropFrom.reset();
+    } else if (verb == "drop" && args >= 3 && words[1] == "from") {
+        const auto trigger = silenceTrigger(words);
+        if (!trigger)
+            return controlError("drop from W ADDR [VALUE] or drop from N CODE, all hexadecimal");
+        m_faults.dropFrom = *trigger;
     } else if (verb == "delay" && args == 1) {
         const auto ms = controlNumberIn(words[1], 10, 0, 600000);
         if (!ms)

@@ -9,6 +9,15 @@ bool isStatusRequest(const Request& r)
     return r.command == kCommandStatus || (r.command == 0 && (r.mode == 1 || r.mode == 9));
 }
 
+bool triggersSilence(const FaultPlan::SilenceTrigger& trigger, const Request& r)
+{
+    if (trigger.command)
+        return r.kind == Request::Kind::Command && r.command == trigger.code;
+    if (r.kind != Request::Kind::Register || r.address != trigger.address)
+        return false;
+    return !trigger.value || (r.access == '1' && r.data == *trigger.value);
+}
+
 } // namespace
 
 DriveProtocol::DriveProtocol(DriveState& state, FaultPlan& faults, DriveIdentity identity, char node)
@@ -29,6 +38,10 @@ std::optional<std::string> DriveProtocol::respond(const std::string& line)
     m_context.noteRequest();
     if (m_state.silentAt(m_context.nowMs()))
         return std::nullopt; // restarting
+    if (m_faults.dropFrom && triggersSilence(*m_faults.dropFrom, r)) {
+        m_faults.dropFrom.reset();
+        m_faults.dropRequests = FaultPlan::kDropForever;
+    }
     if (m_faults.dropRequests > 0) {
         --m_faults.dropRequests;
         return std::nullopt;

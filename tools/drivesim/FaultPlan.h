@@ -9,8 +9,21 @@ namespace drivesim {
 // Faults that the control channel arms; each one-shot fault is used up by the request or reply it hits.
 struct FaultPlan
 {
-    int dropRequests = 0; // leave the next n requests unanswered
-    int replyDelayMs = 0; // extra time before every reply
+    // The request that makes the drive fall silent: a register request (a write of value only, when set)
+    // or a command.
+    struct SilenceTrigger
+    {
+        bool command = false;
+        int code = 0; // the command code
+        uint16_t address = 0;
+        std::optional<uint16_t> value;
+    };
+
+    static constexpr int kDropForever = 1000000; // the most `drop N` takes
+
+    int dropRequests = 0;                   // leave the next n requests unanswered
+    std::optional<SilenceTrigger> dropFrom; // from the next matching request on, answer nothing
+    int replyDelayMs = 0;                   // extra time before every reply
     bool corruptNextChecksum = false;
     std::optional<int> splitNextAt; // send the next reply in two writes, the first of this many bytes
     int splitPauseMs = 50;
