@@ -70,6 +70,8 @@ void DriveSession::createDriveLink()
     m_pProgramUpload = std::make_unique<comm::ProgramUpload>(m_state, *m_pEngine,
                                                              static_cast<comm::ProgramTransferHost&>(*this));
     connect(m_pProgramUpload.get(), &comm::ProgramUpload::stepped, this, &DriveSession::stepProgress);
+    connect(m_pProgramUpload.get(), &comm::ProgramUpload::ended, this,
+            [this](bool whole) { m_bProjectUploadWhole = whole; });
     m_pCommandSender = std::make_unique<comm::CommandSender>(m_state, *m_pEngine,
                                                              static_cast<comm::CommandSenderHost&>(*this));
     comm::ReplyHandlers& handlers = m_pDispatcher->Handlers();

@@ -173,6 +173,12 @@ public:
     void IdentifyDrive();
 
     // ---- transfers
+    static inline const QString kUploadIncompleteText = QStringLiteral(
+        "The project upload is incomplete: not every parameter and program line was read from the drive.");
+    static inline const QString kUploadClosedText = QStringLiteral("The project read so far was closed.");
+    static inline const QString kLockUnconfirmedText =
+        QStringLiteral("The drive did not confirm that its parameters are locked again: they are taken as "
+                       "unlocked until a parameter download locks them.");
     void DownloadParameters();
     // File > Upload Project after the new project is made.
     void UploadProject();
@@ -279,6 +285,10 @@ private:
     void showOffLineMessage(const QString& reason);
     std::optional<std::vector<comm::CamDownloadProfile>> camDownloadProfiles() const;
     void stopDownloadsOffLine();
+    // A parameter download, or a write of the lock register, may not have reached the drive.
+    bool lockMayBeOutstanding() const;
+    // A project upload that ended before it read everything: its new project is closed.
+    void closeIncompleteUpload();
 
     CMainFrame& m_frame;
     comm::DriveState m_state;
@@ -298,6 +308,8 @@ private:
     std::vector<comm::OwnerRef> m_sequences;   // running sequences
     comm::RequestOwner* m_pTransfer = nullptr; // the transfer that the progress window shows
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
+    bool m_bProjectUploadRunning = false;      // File > Upload Project fills a new project
+    bool m_bProjectUploadWhole = false;        // ... and has read every parameter and program line
     QTimer m_pollTimer;                        // timer 100
     QTimer m_resetReconnectTimer;              // on-line again once the reset drive is back
     int m_nPollingInterval = 1000;

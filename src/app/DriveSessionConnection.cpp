@@ -2,6 +2,7 @@
 // gateway-PLC layer's connect step and the traffic log.
 #include "app/DriveSession.h"
 
+#include "app/KPXApp.h"
 #include "app/MainFrame.h"
 
 #include "comm/DriveFunctions.h"
@@ -120,10 +121,14 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const std::vector<comm::OwnerRef> owners = ownersToEnd();
     const bool transferRunning = !m_pProgressDlg.isNull();
     const bool uploadCut = transferRunning && m_state.m_bUploadProject;
+    const bool lockUnconfirmed = m_state.m_nUnlocked && lockMayBeOutstanding();
     if (cause != comm::OffLineCause::DriveReset)
         endResetWait(); // the user's choice, or another end, replaces the reconnect
     m_pEngine->StopEngine();
-    m_state.m_nUnlocked = 0;
+    // A drive keeps its parameters unlocked when the line is lost; only its restart locks them. Until a
+    // lock is confirmed the program takes them as unlocked, so that the next download locks them.
+    if (cause == comm::OffLineCause::DriveReset)
+        m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
     m_state.m_strDriveModel = QStringLiteral("Not available");
     m_state.m_nWorkMode = 4;
@@ -159,12 +164,16 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const bool failure = cause == comm::OffLineCause::NoAnswer || cause == comm::OffLineCause::DeviceLost ||
                          cause == comm::OffLineCause::LibraryFailure;
     QString shown = failure || anythingEnded ? ended.reason : QString();
-    if (uploadCut) { // the new project holds only what was read: it must not pass for the drive's
-        const QString incomplete = fw::TranslateText(
-            QStringLiteral("The project upload is incomplete: not every parameter and program line was "
-                           "read from the drive."));
-        shown = shown.isEmpty() ? incomplete : shown + QStringLiteral("\n") + incomplete;
+    const auto tell = [&shown](const QString& text) {
+        shown = shown.isEmpty() ? text : shown + QStringLiteral("\n") + text;
+    };
+    if (uploadCut) {
+        tell(fw::TranslateText(kUploadIncompleteText));
+        if (GetKPXApp()->m_nProjectState == 0) // the new project held only what was read
+            tell(fw::TranslateText(kUploadClosedText));
     }
+    if (lockUnconfirmed)
+        tell(fw::TranslateText(kLockUnconfirmedText));
     if (!shown.isEmpty())
         fw::interaction().messageBox(shown, {},
                                      fw::MB_OK | (failure ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));

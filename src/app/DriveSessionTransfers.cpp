@@ -7,6 +7,7 @@
 
 #include "cam/CamDoc.h"
 #include "comm/CamDownload.h"
+#include "comm/DriveFunctions.h"
 #include "comm/DriveIdentification.h"
 #include "comm/ParameterDownload.h"
 #include "comm/ParameterUpload.h"
@@ -14,7 +15,9 @@
 #include "comm/ProgramUpload.h"
 #include "comm/TerminalEngine.h"
 #include "fw/ChildFrame.h"
+#include "fw/Interaction.h"
 #include "fw/Messages.h"
+#include "fw/Translation.h"
 #include "parameters/ParamEditDlg.h"
 #include "parameters/ParametersDoc.h"
 #include "program/ProgramDoc.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -66,6 +70,8 @@ void DriveSession::OnProgressWindowEnded()
 {
     m_pProgressDlg = nullptr;
     m_pTransfer = nullptr;
+    if (std::exchange(m_bProjectUploadRunning, false) && !m_bProjectUploadWhole)
+        closeIncompleteUpload();
     // The drive asked for an upload while the transfer ran: it follows now.
     if (m_bUploadAfterTransfer) {
         m_bUploadAfterTransfer = false;
@@ -231,12 +237,25 @@ void DriveSession::DownloadParameters()
 
 void DriveSession::UploadProject()
 {
+    m_bProjectUploadRunning = true;
+    m_bProjectUploadWhole = false;
     m_state.m_bUploadProject = true;
     m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;
     EnableMainWindow(false);
     openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
     m_pParameterUpload->Start();
+}
+
+void DriveSession::closeIncompleteUpload()
+{
+    // Saved, a project with only part of the drive's values would pass for the drive's whole set.
+    GetKPXApp()->CloseProject();
+    // Going off-line says it with its reason.
+    if (m_state.m_bOnLine)
+        fw::interaction().messageBox(fw::TranslateText(kUploadIncompleteText) + QStringLiteral("\n") +
+                                         fw::TranslateText(kUploadClosedText),
+                                     {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 void DriveSession::OnProjectUploadRequested()
@@ -312,6 +331,21 @@ bool DriveSession::DownloadCam()
 {
     const std::optional<std::vector<comm::CamDownloadProfile>> profiles = camDownloadProfiles();
     return profiles && CamDownload().Start(*profiles);
+}
+
+bool DriveSession::lockMayBeOutstanding() const
+{
+    if (m_pProgressDlg && m_pTransfer == m_pParameterDownload.get())
+        return true;
+    const auto writesLock = [](const QString& request) {
+        return request.startsWith(u'W') && request.mid(2, 1) == u"1" &&
+               request.mid(3, 4) == comm::kLockRegister;
+    };
+    // The request on the line, or the last one given up, and those waiting.
+    const std::deque<TerminalRequest>& queued = m_pEngine->Queue();
+    return writesLock(m_pEngine->RequestInFlight()) ||
+           std::any_of(queued.begin(), queued.end(),
+                       [&](const TerminalRequest& request) { return writesLock(request.text); });
 }
 
 void DriveSession::stopDownloadsOffLine()

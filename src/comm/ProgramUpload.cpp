@@ -56,9 +56,10 @@ void ProgramUpload::queueLineRead()
     m_engine.SendCommandRequest(0, {}, 0, false, {}, OwnerRef(this));
 }
 
-void ProgramUpload::finish(const QString& message)
+void ProgramUpload::finish(bool whole, const QString& message)
 {
     m_bRunning = false;
+    emit ended(whole);
     CHistoryDlg& history = m_host.HistoryDlg();
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
     m_host.EndProgressWindow();
@@ -83,7 +84,7 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
     if (!m_bRunning)
         return;
     if (m_state.m_bAbort) {
-        finish();
+        finish(false);
         return;
     }
     const std::optional<UploadedLine> uploaded =
@@ -93,8 +94,8 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
     const bool otherLine = uploaded && uploaded->lineNumber != 0 && uploaded->lineNumber != m_nLineAsked;
     if (!uploaded || (uploaded->lineNumber == 0 && uploaded->commandCode != 0) || otherLine) {
         if (++m_nRereads > kMaxRereads) {
-            finish(
-                fw::TranslateText(QStringLiteral("The drive's program could not be read. Upload stopped.")));
+            finish(false, fw::TranslateText(
+                              QStringLiteral("The drive's program could not be read. Upload stopped.")));
             return;
         }
         queueLineRead();
@@ -102,7 +103,7 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
     }
     m_nRereads = 0;
     if (uploaded->commandCode == 0) {
-        finish();
+        finish(true);
         return;
     }
     if (m_host.AppendProgramLine(uploaded->line)) {
@@ -113,12 +114,12 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
     ++m_nLinesRead;
     const int next = uploaded->lineNumber + 1;
     if (next > m_state.m_nProgramLineLimit) {
-        finish();
+        finish(true);
         return;
     }
     if (next > kLastAddressableLine) {
-        finish(fw::TranslateText(
-            QStringLiteral("Only the first 255 program lines can be read from the drive.")));
+        finish(true, fw::TranslateText(
+                         QStringLiteral("Only the first 255 program lines can be read from the drive.")));
         return;
     }
     history.m_nEntryIndex = next;

@@ -39,10 +39,12 @@ public:
 
 signals:
     void stepped();
+    // The upload ends; whole: it read the drive's program up to its end or up to what can be read.
+    void ended(bool whole);
 
 private:
     void queueLineRead();
-    void finish(const QString& message = {});
+    void finish(bool whole, const QString& message = {});
 
     DriveState& m_state;
     TerminalEngine& m_engine;

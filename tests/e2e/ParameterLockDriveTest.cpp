@@ -1,9 +1,12 @@
-// The lock write at the end of a parameter download refused by the drive: what the drive, the program
-// and the user end with, and the download after it.
+// The lock write at the end of a parameter download refused by the drive, or lost with the line: what
+// the drive, the program and the user end with, and the download after it.
 #include "ParameterWindowDriveFixture.h"
 
 #include "comm/ParameterDownload.h"
 #include "comm/TransferProgressDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -15,7 +18,7 @@ struct RefusedLock
     bool driveUnlocked; // what the drive is left with
 };
 
-class ParameterLockDrive : public ParameterWindowDrive, public ::testing::WithParamInterface<RefusedLock>
+class LockDrive : public ParameterWindowDrive
 {
 protected:
     QStringList passwordRowsUnconfirmed() const
@@ -26,7 +29,16 @@ protected:
                 keys << table->Key(row);
         return keys;
     }
+    void cancelOnceWritten(qsizetype writesBefore)
+    {
+        ASSERT_TRUE(waitFor([this, writesBefore] { return writes().size() >= writesBefore + 5; }));
+        ASSERT_TRUE(frame->Session().m_pProgressDlg);
+        userinput::click(frame->Session().m_pProgressDlg->GetDlgItem(fw::IDCANCEL));
+    }
 };
+
+class ParameterLockDrive : public LockDrive, public ::testing::WithParamInterface<RefusedLock>
+{};
 
 TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysUnlocked)
 {
@@ -43,11 +55,8 @@ TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysU
     if (c.cancelled)
         control("delay 30");
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
-    if (c.cancelled) {
-        ASSERT_TRUE(waitFor([this] { return writes().size() >= 5; }));
-        ASSERT_TRUE(frame->Session().m_pProgressDlg);
-        userinput::click(frame->Session().m_pProgressDlg->GetDlgItem(fw::IDCANCEL));
-    }
+    if (c.cancelled)
+        cancelOnceWritten(0);
     ASSERT_TRUE(lockWriteAnswered(1));
     control("delay 0");
 
@@ -83,5 +92,80 @@ INSTANTIATE_TEST_SUITE_P(Downloads, ParameterLockDrive,
                          [](const ::testing::TestParamInfo<RefusedLock>& info) {
                              return std::string(info.param.name);
                          });
+
+struct UnansweredLock
+{
+    const char* name;
+    const char* silentFrom; // the drive answers nothing from this request on
+    bool nextCancelled;     // the download after reconnecting is cancelled
+};
+
+class UnansweredLockDrive : public LockDrive, public ::testing::WithParamInterface<UnansweredLock>
+{
+protected:
+    // Maintenance > Password with the access code: the drive unlocks.
+    void unlockWithPassword()
+    {
+        fw::interaction().answerNextModal([](QDialog& dialog) {
+            dialog.activateWindow();
+            userinput::keyClicks(dialog.findChild<QLineEdit*>(), "8062");
+            userinput::mouseClick(dynamic_cast<fw::Dialog&>(dialog).GetDlgItemAs<QPushButton>(fw::IDOK));
+        });
+        command(res::ID_MAINT_PASSWORD);
+        ASSERT_TRUE(
+            waitFor([this] { return programUnlocked() && frame->Session().State().m_nRequestTag == 0; }));
+        ASSERT_TRUE(morePolls());
+        ASSERT_EQ(dumped("lock"), "unlocked");
+    }
+};
+
+TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloadLocksIt)
+{
+    const UnansweredLock& c = GetParam();
+    startOnLine();
+    unlockWithPassword();
+    control(c.silentFrom);
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(
+        waitFor([this] { return !frame->Session().State().m_bOnLine && frame->isEnabled(); }, 30000ms));
+    EXPECT_FALSE(frame->Session().m_pProgressDlg);
+    control("drop 0");
+    EXPECT_EQ(dumped("lock"), "unlocked") << "the lock write did not reach the drive";
+    EXPECT_TRUE(programUnlocked());
+    const QStringList told = fw::interaction().shownTexts();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.front().contains(DriveSession::kLockUnconfirmedText)) << told.front().toStdString();
+
+    // On-line again, the next download writes the rows that need the password and locks the drive, also
+    // when it is cancelled.
+    fw::interaction().reset();
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(lineIdle());
+    const qsizetype before = writes().size();
+    const qsizetype locks = writes().count("20049999");
+    if (c.nextCancelled)
+        control("delay 30");
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    if (c.nextCancelled)
+        cancelOnceWritten(before);
+    ASSERT_TRUE(lockWriteAnswered(locks + 1));
+    control("delay 0");
+    EXPECT_EQ(writes().mid(before).last(), "20049999");
+    if (!c.nextCancelled) {
+        EXPECT_TRUE(passwordRowsUnconfirmed().isEmpty()) << passwordRowsUnconfirmed().join(' ').toStdString();
+    }
+    EXPECT_EQ(dumped("lock"), "locked");
+    EXPECT_FALSE(programUnlocked());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostLine, UnansweredLockDrive,
+    ::testing::Values(UnansweredLock{"AtTheLockWrite", "drop from W 2004 9999", false},
+                      UnansweredLock{"AtTheLockWriteThenCancelled", "drop from W 2004 9999", true},
+                      UnansweredLock{"AtARowThenCancelled", "drop from W 0103", true}),
+    [](const ::testing::TestParamInfo<UnansweredLock>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,6 @@
 // File > Upload Project against the simulated drive: a new project with the drive's parameters and
 // program.
-#include "OnlineDriveFixture.h"
+#include "ParameterWindowDriveFixture.h"
 
 #include "fw/ChildFrame.h"
 #include "parameters/ParametersDoc.h"
@@ -52,26 +52,77 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
-TEST_F(UploadProjectDrive, ALostConnectionMidwaySaysTheUploadIsIncomplete)
+// A project upload cut off before it has read everything: by the line falling silent in the parameters
+// or in the program, or by Cancel.
+struct CutUpload
 {
-    startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n");
-    ASSERT_TRUE(goOnLine());
+    const char* name;
+    const char* armed;  // a drive fault before the upload; empty: none
+    const char* midway; // a drive fault once the upload reads; empty: none
+    bool cancelled;     // the user cancels midway
+};
+
+class CutUploadDrive : public ParameterWindowDrive, public ::testing::WithParamInterface<CutUpload>
+{};
+
+TEST_P(CutUploadDrive, LeavesNoProjectThatCouldBeSavedOverTheGoodOne)
+{
+    const CutUpload& c = GetParam();
+    startOnLine(); // Project.VUZ open
     control("program add 44501");
-    control("delay 150");
-    const int before = int(ReceivedRequests(drive->transcript()).size());
+    command(res::ID_FILE_SAVE_PROJECT);
+    const QString path = folder->filePath("Project.VUZ");
+    const QByteArray good = folder->readFile("Project.VUZ");
+    ASSERT_TRUE(good.contains("[Parameters]"));
+    fw::interaction().reset();
+
+    if (*c.armed)
+        control(c.armed);
+    if (c.cancelled)
+        control("delay 30");
+    const qsizetype before = ReceivedRequests(drive->transcript()).size();
     command(res::ID_FILE_UPLOAD_PROJECT);
     ASSERT_TRUE(waitFor([&] { return ReceivedRequests(drive->transcript()).size() >= before + 5; }));
-    control("drop 1000");
-    // Three time-outs of a transfer request, then the session ends.
+    if (*c.midway)
+        control(c.midway);
+    if (c.cancelled) {
+        ASSERT_TRUE(frame->Session().m_pProgressDlg);
+        userinput::click(frame->Session().m_pProgressDlg->GetDlgItem(fw::IDCANCEL));
+    }
     ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
         << "the progress window closes and the main window is enabled";
-    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    control("delay 0");
+
+    // The project read so far is closed: nothing of it can be saved, and the good file stays.
+    EXPECT_EQ(app->m_nProjectState, 0);
+    EXPECT_EQ(frame->m_pParametersFrame, nullptr);
+    EXPECT_EQ(frame->m_pProgramFrame, nullptr);
+    frame->commandRouter().UpdateAllCommands();
+    for (int save : {res::ID_FILE_SAVE_PROJECT, res::ID_FILE_SAVE_PROJECT_AS})
+        EXPECT_FALSE(frame->commandRouter().action(save)->isEnabled()) << save;
+    EXPECT_EQ(folder->readFile("Project.VUZ"), good);
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-    EXPECT_TRUE(shown.front().contains("The project upload is incomplete")) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(DriveSession::kUploadIncompleteText)) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(DriveSession::kUploadClosedText)) << shown.front().toStdString();
 
-    ASSERT_NE(program(), nullptr);
-    EXPECT_TRUE(program()->m_lines.isEmpty());
+    // Cancelled, the session goes on polling; the project opens again as it was saved.
+    EXPECT_EQ(frame->Session().State().m_bOnLine, c.cancelled);
+    if (c.cancelled) {
+        EXPECT_TRUE(morePolls());
+    }
+    chooseFile(path);
+    frame->commandRouter().UpdateAllCommands();
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
+    EXPECT_EQ(app->m_nProjectState, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Uploads, CutUploadDrive,
+                         ::testing::Values(CutUpload{"SilentInTheParameters", "drop from W 0103", "", false},
+                                           CutUpload{"SilentInTheProgram", "", "drop from N 0", false},
+                                           CutUpload{"Cancelled", "", "", true}),
+                         [](const ::testing::TestParamInfo<CutUpload>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
