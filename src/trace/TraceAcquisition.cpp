@@ -311,6 +311,16 @@ void TraceAcquisition::OnBlockReply()
         m_link.SetRequestTag(kIdleTag); // the upload was cancelled: the reply is dropped
         return;
     }
+    // A refused or damaged block ends the upload at once: nothing more is asked for this recording,
+    // and the block already read is not shown as a whole trace.
+    if (m_link.ReplyRefused()) {
+        endUploadEarly(latin1(kUploadRefusedMessage));
+        return;
+    }
+    if (!BlockReplyWords(reply)) {
+        endUploadEarly(latin1(kDamagedTraceMessage));
+        return;
+    }
     if (m_uploadStep == Channel1Step) {
         m_block1 = reply;
         m_uploadStep = Channel2Step;
@@ -322,6 +332,16 @@ void TraceAcquisition::OnBlockReply()
     emit uploadFinished();
     m_link.SetRequestTag(kIdleTag);
     decodeUpload(reply);
+}
+
+void TraceAcquisition::endUploadEarly(const QString& message)
+{
+    m_uploadStep = 0;
+    m_block1.clear();
+    reportRunning();
+    emit uploadFinished();
+    m_link.SetRequestTag(kIdleTag);
+    emit failed(message);
 }
 
 void TraceAcquisition::decodeUpload(const QString& block2)

@@ -23,6 +23,8 @@ inline constexpr char kTraceNotAvailableMessage[] =
 inline constexpr char kUnitFactorsDamagedMessage[] =
     "The unit factors sent by the drive are damaged.\nThe trace was not started.";
 inline constexpr char kReadBackFailedMessage[] = "The trace settings could not be read back from the drive.";
+inline constexpr char kUploadRefusedMessage[] = "The drive refused the upload of the trace data: the "
+                                                "recording is incomplete.\nThe previous trace is kept.";
 
 // One trace from Start Trace to the decoded samples, driven by the drive's replies: the arming
 // chain (registers 5000 to 5004, the "N" command 93 with its unit factors, the level 5005, the arm
@@ -121,6 +123,8 @@ private:
     bool storeReadBack(const QString& reply);
     void blockRead(const char* address);
     void decodeUpload(const QString& block2);
+    // The upload ends before its second block: the wait window closes and the user is told why.
+    void endUploadEarly(const QString& message);
     void endEarly(const QString& message = {});
     void setRecording(bool recording);
     // Tells the link when the trace starts or stops running.

@@ -787,4 +787,73 @@ TEST_F(TraceDrive, TheUploadWindowClosesWithOneMessageWhenTheDriveFallsSilent)
     expectPollingWithoutTheRecorder();
 }
 
+// The drive refuses a block read of the upload that follows Start Trace: the user is told at once, the
+// drive is asked nothing more for that recording, the upload window closes, the chart keeps the
+// recording it showed (not the part that came) and the polls go on under their own tag.
+struct RefusedBlockCase
+{
+    const char* name;
+    const char* fault;
+    const char* refused; // the block read the drive refuses
+};
+
+class TraceDriveBlockRefused : public TraceDrive, public ::testing::WithParamInterface<RefusedBlockCase>
+{};
+
+TEST_P(TraceDriveBlockRefused, TheUserIsToldAtOnceAndTheChartKeepsItsRecording)
+{
+    const RefusedBlockCase& c = GetParam();
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const std::vector<trace::TraceSample> shown = view->Samples();
+    ASSERT_FALSE(shown.empty());
+    fw::interaction().reset();
+    control(QString::fromLatin1(c.fault));
+    const int before = requestCount();
+    QStringList sentWhenTold;
+    bool uploadWindowOpenWhenTold = true;
+    fw::interaction().setObserver([&](const fw::ShownMessage&) {
+        sentWhenTold = requestsAfter(before);
+        uploadWindowOpenWhenTold = view->UploadDialog() && view->UploadDialog()->isVisible();
+    });
+    fw::interaction().answerNextModal(
+        [this](QDialog& dialog) { waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms); });
+    command(res::ID_TRACE_START);
+    ASSERT_TRUE(waitFor([this] { return !fw::interaction().shownTexts().isEmpty(); }, 20000ms))
+        << requestsAfter(before).join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([this] { return !view->Acquisition().IsRunning() && !view->UploadDialog(); }));
+    fw::interaction().setObserver({});
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(trace::kUploadRefusedMessage)});
+    EXPECT_FALSE(uploadWindowOpenWhenTold);
+    ASSERT_TRUE(sentWhenTold.contains(QString::fromLatin1(c.refused)));
+    EXPECT_EQ(sentWhenTold.last(), QString::fromLatin1(c.refused)) << "told once the drive refused";
+    ASSERT_TRUE(pollsGoBy(requestCount(), 3));
+    for (const QString& request : requestsAfter(before).mid(sentWhenTold.size()))
+        EXPECT_TRUE(request.startsWith(QLatin1String("N01")))
+            << "only the status polls: " << request.toStdString();
+    EXPECT_GT(frame->m_infoMessages.Count(), 0) << "the drive's error is shown";
+    ASSERT_EQ(view->Samples().size(), shown.size());
+    for (size_t i = 0; i < shown.size(); i += 97)
+        EXPECT_EQ(view->Samples()[i].channel1, shown[i].channel1) << i;
+    EXPECT_EQ(view->Chart()->GetChartGroups().GetItem(1).GetData().GetPointCount(1), long(shown.size()));
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_FALSE(startTraceChecked());
+    EXPECT_TRUE(enabled(res::ID_TRACE_START));
+    EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
+    // The chart window is usable: the next recording comes whole.
+    fw::interaction().reset();
+    ASSERT_TRUE(recordTrace());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    EXPECT_EQ(view->SampleCount(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, TraceDriveBlockRefused,
+                         ::testing::Values(RefusedBlockCase{"Channel1", "alarm refuse 3000 6", "W02300003E8"},
+                                           RefusedBlockCase{"Channel2", "alarm refuse 3800 6",
+                                                            "W02380003E8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -33,7 +33,7 @@ public:
         workMode = mode;
     }
     QString TakeReply() override { return std::exchange(reply, QString()); }
-    bool ReplyRefused() const override { return false; } // the tests play refusals by their replies
+    bool ReplyRefused() const override { return refused; }
     void SetRequestTag(int tag) override { requestTag = tag; }
     void SetSequenceRunning(bool running) override { sequenceRunning = running; }
 
@@ -41,6 +41,7 @@ public:
 
     std::vector<Request> requests;
     QString reply;
+    bool refused = false; // the reply is the drive's error
     int requestTag = 0;
     int workMode = 1;
     bool sequenceRunning = false; // the session would end it on going off-line
@@ -293,6 +294,42 @@ TEST_F(TraceAcquisitionTest, PreviousTraceStaysUntilANewOneDecodes)
     EXPECT_EQ(link.requestTag, 0);
     EXPECT_TRUE(link.reply.isEmpty());
     EXPECT_EQ(acquisition.trace().ordered.size(), first.size());
+}
+
+// The first block refused or damaged: the upload ends there, without asking for the second block, and
+// the previous trace stays.
+TEST_F(TraceAcquisitionTest, AFirstBlockRefusedOrDamagedEndsTheUploadAtOnce)
+{
+    const auto [block1, block2] = tracetest::KnownRecording::Blocks(950);
+    const struct
+    {
+        const char* name;
+        QString reply;
+        bool refused;
+        const char* message;
+    } cases[] = {
+        {"refused", QStringLiteral("W023000000000"), true, trace::kUploadRefusedMessage},
+        {"cut short", block1.left(400), false, trace::kDamagedTraceMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordAndReadBack("0032", "0002", "0064");
+        SignalLog log(acquisition);
+        acquisition.StartUpload(100, 100);
+        const size_t sent = link.requests.size();
+        link.reply = c.reply;
+        link.refused = c.refused;
+        acquisition.OnBlockReply();
+        link.refused = false;
+        EXPECT_EQ(link.requests.size(), sent) << "the second block is not asked for";
+        EXPECT_EQ(log.failures, std::vector<QString>{QString::fromLatin1(c.message)});
+        EXPECT_EQ(log.uploadsFinished, 1) << "the wait window closes";
+        EXPECT_EQ(log.tracesDecoded, 0);
+        EXPECT_FALSE(acquisition.IsRunning());
+        EXPECT_FALSE(link.sequenceRunning);
+        EXPECT_EQ(link.requestTag, 0);
+        EXPECT_TRUE(acquisition.trace().ordered.empty()) << "nothing of the recording is shown";
+    }
 }
 
 } // namespace
