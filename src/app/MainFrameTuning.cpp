@@ -1,5 +1,5 @@
 // Tools > Autotuning: the options and run windows and the warning before the axis moves; the tuning
-// sequence ends them when the session goes off-line.
+// sequence ends them when the session goes off-line. A trace being read back is charted first.
 #include "app/DriveSession.h"
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
@@ -7,10 +7,12 @@
 #include "comm/ReplyDispatcher.h"
 #include "comm/TraceReplyHandler.h"
 #include "comm/TuningSequence.h"
+#include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
 #include "parameters/ParameterCatalogue.h"
 #include "parameters/ParametersView.h"
 #include "res/ResourceIds.h"
+#include "trace/ChartsView.h"
 #include "tuning/AutotuningDlg.h"
 #include "tuning/AutotuningRunDlg.h"
 #include "tuning/TuningHost.h"
@@ -107,6 +109,10 @@ comm::TuningSequence& CMainFrame::Tuning()
 
 void CMainFrame::OnAutotuning()
 {
+    // A recording the drive is handing over comes onto the chart first; the options window opens after.
+    auto* charts = qobject_cast<CChartsView*>(m_pChartView.data());
+    if (charts && charts->RunAfterReadBack([this] { commandRouter().PostCommand(res::ID_TOOLS_AUTOTUNING); }))
+        return;
     comm::TuningSequence& tuning = Tuning();
     FrameTuningHost host(*this);
     tuning::CAutotuningDlg options(tuning, drive(), host, this);

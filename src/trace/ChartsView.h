@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // sampling multiple read back after it.
     void ShowTrace(const trace::DecodedTrace& decoded, int triggerAddress, int samplingMultiple);
     int TriggerAddress() const { return m_nTriggerAddress; }
+    // Runs next once the recording the drive hands over has come onto the chart, or its read-back has
+    // ended otherwise (its messages closed): true when it waits for that, false when no read-back runs.
+    // Going off-line drops it.
+    bool RunAfterReadBack(std::function<void()> next);
     // comm::TraceReplyHandler
     void StartTraceOnDrive() override;
     void UpdateSamplingTime(int step) override;
@@ -210,6 +215,8 @@ private:
     void onAcquisitionFailed(const QString& message);
     // The connection has ended: the trace stops, its upload window closes (the session tells why).
     void endTraceOffLine();
+    // The read-back has ended and its windows have closed: what waited for it runs.
+    void readBackEnded();
     void showSamplingTime(int multiple);
     void updateTraceLabel();
     void applyUnitTexts();
@@ -271,6 +278,7 @@ private:
     int m_nOriginIO1 = 0;
     int m_nOriginIO2 = 0;
     QPointer<CTraceUploadDlg> m_pUploadDlg;
+    std::function<void()> m_fnAfterReadBack;
     bool m_bFirstStart = true;
 
     // Set-up texts.

@@ -17,6 +17,7 @@
 #include "trace/UnitFactors.h"
 
 #include <algorithm>
+#include <utility>
 
 using trace::GraphRow;
 using trace::TraceAcquisition;
@@ -142,6 +143,23 @@ void CChartsView::RunUploadDialog()
     if (m_acquisition->IsUploading())
         m_acquisition->CancelUpload(); // closed before the data came: the previous trace stays
     m_pUploadDlg = nullptr;
+    readBackEnded();
+}
+
+bool CChartsView::RunAfterReadBack(std::function<void()> next)
+{
+    if (!m_acquisition->IsReadingBack() && !m_acquisition->IsUploading())
+        return false;
+    m_fnAfterReadBack = std::move(next);
+    return true;
+}
+
+void CChartsView::readBackEnded()
+{
+    if (m_acquisition->IsRunning() || m_pUploadDlg)
+        return;
+    if (std::function<void()> next = std::exchange(m_fnAfterReadBack, nullptr))
+        next();
 }
 
 void CChartsView::RequestTraceData()
@@ -175,6 +193,7 @@ bool CChartsView::WaitsForRecording() const
 
 void CChartsView::endTraceOffLine()
 {
+    m_fnAfterReadBack = nullptr;
     m_acquisition->EndOffLine();
     if (m_pUploadDlg)
         m_pUploadDlg->EndDialog(fw::IDCANCEL);
@@ -184,6 +203,7 @@ void CChartsView::endTraceOffLine()
 void CChartsView::onAcquisitionFailed(const QString& message)
 {
     fw::MessageBox(fw::TranslateText(message), {}, fw::MB_OK | fw::MB_ICONWARNING);
+    readBackEnded();
 }
 
 void CChartsView::showSamplingTime(int multiple)

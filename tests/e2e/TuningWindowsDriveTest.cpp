@@ -227,6 +227,57 @@ TEST_F(TuningDrive, OpeningAutotuningWhileStartTraceArmsEndsTheTrace)
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
+// Tools > Autotuning while the recording of a trace is read back from the drive: the recording is the
+// user's, so it comes onto the chart first (its upload window opens and closes as always), and only then
+// does the options window open, with the drive to itself.
+TEST_F(TuningDrive, OpeningAutotuningWhileATraceIsReadBackChartsItFirst)
+{
+    startOnLine();
+    command(res::ID_VIEW_CHART);
+    auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+    ASSERT_NE(view, nullptr);
+    command(res::ID_TRACE_START);
+    ASSERT_TRUE(waitFor([&] { return view->Acquisition().IsRecording(); }));
+    // Replies slow enough that the read-back is still under way when Tools > Autotuning is chosen.
+    control("delay 200");
+    ASSERT_TRUE(waitFor([&] { return view->Acquisition().IsReadingBack(); }, kTuningTimeout));
+    const qsizetype before = requests().size();
+    QStringList order;
+    bool chartedBeforeOptions = false;
+    bool ratioShown = false;
+    const auto shown = [&](QDialog& dialog) {
+        order << dialog.metaObject()->className();
+        if (!dynamic_cast<CAutotuningDlg*>(&dialog)) {
+            control("delay 0");
+            waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+            return;
+        }
+        chartedBeforeOptions =
+            view->SampleCount() == 1000 && !view->UploadDialog() && !view->Acquisition().IsRunning();
+        ratioShown =
+            waitFor([&] { return static_cast<fw::Dialog&>(dialog).GetDlgItem(fw::IDOK)->isEnabled(); });
+        click(dialog, fw::IDCANCEL);
+    };
+    fw::interaction().answerNextModal(shown);
+    fw::interaction().answerNextModal(shown);
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(
+        waitFor([&] { return order.size() == 2 && fw::interaction().modalRunCount() == 2; }, kTuningTimeout))
+        << order.join(' ').toStdString();
+    EXPECT_EQ(order, QStringList({"CTraceUploadDlg", "tuning::CAutotuningDlg"}));
+    EXPECT_TRUE(chartedBeforeOptions) << "the options window waits for the recording";
+    EXPECT_TRUE(ratioShown);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    const QStringList sent = requests().mid(before);
+    const qsizetype ratioRead = sent.indexOf(readRequest(QStringLiteral("0103")));
+    ASSERT_GE(ratioRead, 0);
+    EXPECT_GT(ratioRead, sent.indexOf("W02380003E8")) << "the drive hands the recording over first";
+    EXPECT_EQ(sent.count("W02380003E8"), 1);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(morePolls());
+}
+
 // The drive refuses the command filter: the options window no longer shows it set, and the tuning can
 // still be started.
 TEST_F(TuningDrive, ACommandFilterTheDriveRefusedIsNotShownSet)
