@@ -271,6 +271,7 @@ private:
     bool connectGateway();
     // No reconnect after a drive reset is pending any more.
     void endResetWait();
+    void reconnect();
     // Hands an outcome to its owner (the session for requests without one): at once, or after the
     // current event (before the line takes the next request).
     void deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate);

@@ -61,6 +61,8 @@ void DriveSession::OnOffLine()
 
 void DriveSession::GoOnLine()
 {
+    if (m_state.m_bOnLine)
+        reconnect();
     endResetWait();
     comm::TerminalEngine& engine = *m_pEngine;
     CCommCtrl& port = engine.CommCtrl();
@@ -88,6 +90,17 @@ void DriveSession::GoOnLine()
     m_pIdentification->QueueStartupRequests();
     m_pollTimer.start(m_nPollingInterval > 0 ? m_nPollingInterval : kDefaultPollMs);
     m_frame.commandRouter().RequestCommandUiRefresh();
+}
+
+// On - Line while on-line: what runs on the old connection ends with it, as on going off-line, instead of
+// waiting for answers that the emptied queue will never bring.
+void DriveSession::reconnect()
+{
+    const bool connecting = m_state.m_bConnecting;
+    GoOffLine(comm::OffLineCause::User);
+    if (connecting && !m_state.m_bConnecting)
+        BeginWaitCursor();
+    m_state.m_bConnecting = connecting;
 }
 
 QString DriveSession::OffLineReason(comm::OffLineCause cause, const QString& detail)

@@ -27,7 +27,7 @@ AbsoluteEncoderSetup::AbsoluteEncoderSetup(DriveState& state, TerminalEngine& en
 void AbsoluteEncoderSetup::Start()
 {
     m_state.m_nRequestTag = kEncoderTag;
-    m_engine.SendDriveRequest(kSettingRegister, {}, DRIVE_READ);
+    m_engine.SendDriveRequest(kSettingRegister, {}, DRIVE_READ, OwnerRef(this, nullptr));
 }
 
 void AbsoluteEncoderSetup::OnReply(const DriveExchange& exchange)
@@ -63,7 +63,7 @@ void AbsoluteEncoderSetup::QueueChain(const QString& setting)
         {kExecuteRegister, kArm},     {kExecuteRegister, kExecute}};
     m_state.m_nRequestTag = kEncoderTag;
     for (const auto& [address, data] : writes)
-        m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
+        m_engine.SendDriveRequest(address, data, DRIVE_WRITE, OwnerRef(this, nullptr));
     // The last two reset the drive: their echo reconnects.
     m_state.m_nRequestTag = kDriveResetTag;
     m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, DRIVE_WRITE);

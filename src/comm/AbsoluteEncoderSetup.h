@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/RequestOwner.h"
 #include "comm/RequestTags.h"
 
 #include <QString>
@@ -13,8 +14,9 @@ class TerminalEngine;
 // The absolute-encoder set-up chain (request tag 15): the read of register 0002 answered, the encoder
 // digit is cleared and the function writes follow; the last two go with the drive-reset tag, so that
 // the echo of the last one resets the drive and reconnects. After each execute the drive gets its time
-// before the next request leaves.
-class AbsoluteEncoderSetup
+// before the next request leaves. The set-up owns its requests, so that a connection that ends
+// meanwhile counts it among what it ended.
+class AbsoluteEncoderSetup : public RequestOwner
 {
 public:
     static constexpr int kEncoderTag = comm::kEncoderTag;
@@ -28,6 +30,8 @@ public:
     void Start();
     // A reply under the encoder tag. A refused step ends the set-up: the rest of the chain is not sent.
     void OnReply(const DriveExchange& exchange);
+    // The replies come through OnReply; the set-up has nothing to end of its own.
+    void OnRequestOutcome(const RequestOutcome&) override {}
 
 private:
     void QueueChain(const QString& setting);

@@ -1,53 +1,114 @@
-// The frame's windows when the connection to the simulated drive ends while they are open: none goes
-// on showing the drive as the connected one.
+// The frame's windows when the connection to the simulated drive ends while they are open: the drive's
+// process ends, the drive falls silent, the user chooses Off - Line, or On - Line again while on-line.
+// None goes on showing the drive as the connected one, none waits for an answer that cannot come, what
+// needs the drive is disabled, polling stops, and on-line again every window works again.
 #include "OnlineDriveFixture.h"
 
+#include "app/ColoredDialogBar.h"
+#include "app/MainFrameStatusPane.h"
 #include "comm/AlarmsDlg.h"
 #include "comm/HistoryDlg.h"
 #include "comm/SystemInfoDlg.h"
 #include "comm/TerminalDlg.h"
+#include "controls/VSFlexGrid.h"
+#include "program/VariablesDlg.h"
+#include "support/GridInput.h"
 #include "support/UserInput.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-struct LostCase
+enum class Way { DriveSilent, PortClosed, OffLineMenu, OnLineAgain };
+
+struct WayCase
 {
     const char* name;
-    const char* fault; // drivesim's control command; empty: the drive's process ends, its port with it
-    const char* message;
+    Way way;
+    const char*
+        message; // how the one message begins; for the user's own choice, only when it ended something
 };
 
-class FrameWindowsOffLine : public OnlineDrive, public ::testing::WithParamInterface<LostCase>
+const WayCase kDriveSilent{"DriveSilent", Way::DriveSilent,
+                           "The drive does not answer. The connection was closed."};
+const WayCase kPortClosed{"PortClosed", Way::PortClosed, "The connection to the drive was lost."};
+const WayCase kOffLineMenu{"OffLineMenu", Way::OffLineMenu, "The connection to the drive was closed."};
+const WayCase kOnLineAgain{"OnLineAgain", Way::OnLineAgain, "The connection to the drive was closed."};
+
+class FrameWindowsOffLine : public OnlineDrive
 {
 protected:
-    void startOnLine()
+    void startOnLine(const WayCase& way)
     {
+        m_way = way;
         setIni("Debug", "1"); // Maintenance > Send Command
-        startWith({"--model", "QA MODEL 7"});
+        startWith(driveArguments());
         ASSERT_TRUE(goOnLine());
         ASSERT_TRUE(waitFor([this] { return ReceivedRequests(drive->transcript()).size() >= 7; }));
         fw::interaction().reset();
     }
+    static QStringList driveArguments() { return {"--model", "QA MODEL 7"}; }
     void loseConnection()
     {
-        if (*GetParam().fault)
-            control(QString::fromLatin1(GetParam().fault));
-        else
+        switch (m_way.way) {
+        case Way::DriveSilent:
+            control("drop 1000");
+            break;
+        case Way::PortClosed:
             drive->process().kill();
+            break;
+        case Way::OffLineMenu:
+            command(res::ID_COMM_OFFLINE);
+            break;
+        case Way::OnLineAgain:
+            command(res::ID_COMM_ONLINE);
+            break;
+        }
     }
-    bool offLine()
+    // Until the connection is closed (or, for On - Line again, until it is open again).
+    bool connectionEnded()
     {
+        if (m_way.way == Way::OnLineAgain)
+            return waitFor([this] { return frame->Session().State().m_bOnLine; });
         return waitFor([this] { return !frame->Session().State().m_bOnLine; });
     }
+    // The drive answers again: the same drive, or a new one on a new line after the old one's end.
+    bool backOnLine()
+    {
+        switch (m_way.way) {
+        case Way::DriveSilent:
+            control("drop 0");
+            control("delay 0");
+            break;
+        case Way::PortClosed:
+            drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"} + driveArguments());
+            drive->closePort();
+            mapCom1To(drive->linkPath());
+            break;
+        case Way::OffLineMenu:
+            control("delay 0");
+            break;
+        case Way::OnLineAgain:
+            control("delay 0");
+            return true;
+        }
+        return goOnLine();
+    }
+    bool userEndedIt() const { return m_way.way == Way::OffLineMenu || m_way.way == Way::OnLineAgain; }
+
+    WayCase m_way{};
 };
 
-TEST_P(FrameWindowsOffLine, SystemInformationShowsNoDriveOnceTheConnectionIsLost)
+class SystemInformationOffLine : public FrameWindowsOffLine, public ::testing::WithParamInterface<WayCase>
+{};
+
+// The window is modal: only the drive can end the connection while it is open.
+TEST_P(SystemInformationOffLine, ShowsNoDriveOnceTheConnectionIsLost)
 {
-    startOnLine();
+    startOnLine(GetParam());
     QString before;
     QString after;
     bool lost = false;
@@ -57,7 +118,7 @@ TEST_P(FrameWindowsOffLine, SystemInformationShowsNoDriveOnceTheConnectionIsLost
         waitFor([&] { return shown() != "Drive :  "; });
         before = shown();
         loseConnection();
-        lost = offLine();
+        lost = connectionEnded();
         after = shown();
         EXPECT_TRUE(information.isVisible()) << "the window stays for the user to close";
         userinput::click(information.GetDlgItem(fw::IDOK));
@@ -74,50 +135,225 @@ TEST_P(FrameWindowsOffLine, SystemInformationShowsNoDriveOnceTheConnectionIsLost
     EXPECT_FALSE(frame->commandRouter().action(res::ID_HELP_SYSTEM_INFO)->isEnabled()) << "off-line";
 }
 
-// History, the Terminal and the alarms open: the alarms window ends, History stays, and the Terminal
-// stays open with Send disabled until the drive is on-line again.
-TEST_P(FrameWindowsOffLine, TheToolWindowsLeftOpenOfferNothingThatNeedsTheDrive)
+INSTANTIATE_TEST_SUITE_P(Ways, SystemInformationOffLine, ::testing::Values(kDriveSilent, kPortClosed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the user has open when the connection ends.
+enum class Open {
+    Terminal,       // with Send enabled
+    History,        //
+    VariablesWatch, // one variable watched, its value polled
+    Alarms,         // read and idle
+    AlarmsClearing, // Clear sent, the drive not yet done
+    AlarmBanner,    // the status word shows an alarm
+    EncoderSetup,   // in its wait after an execute
+};
+
+struct WindowCase
 {
-    startOnLine();
-    command(res::ID_VIEW_HISTORY);
-    command(res::ID_MAINT_SEND_COMMAND);
-    command(res::ID_MAINT_ALARMS);
-    CHistoryDlg& history = frame->HistoryDlg();
-    CTerminalDlg& terminal = frame->TerminalWindow();
-    const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
-    ASSERT_TRUE(history.isVisible() && terminal.isVisible() && alarms && alarms->isVisible());
-    QWidget* send = terminal.GetDlgItem(res::IDC_TERMINAL_SEND);
-    ASSERT_TRUE(waitFor([&] { return send->isEnabled(); }));
+    const char* name;
+    Open open;
+    bool endsSomething; // the connection's end ends a window or a running sequence
+};
 
-    loseConnection();
-    ASSERT_TRUE(offLine());
-    QApplication::processEvents(); // the windows follow the flags
-    EXPECT_TRUE(waitFor([&] { return alarms.isNull(); })) << "the alarms window ends";
-    EXPECT_TRUE(history.isVisible());
-    EXPECT_TRUE(terminal.isVisible());
-    EXPECT_FALSE(send->isEnabled()) << "nothing to send to";
-    const int before = int(ReceivedRequests(drive->transcript()).size());
-    userinput::click(send);
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0) << "no request waits for an answer";
-    EXPECT_EQ(frame->Session().Engine().Queue().size(), 0u);
+class OpenWindowOffLine : public FrameWindowsOffLine,
+                          public ::testing::WithParamInterface<std::tuple<WindowCase, WayCase>>
+{
+protected:
+    const WindowCase& window() const { return std::get<0>(GetParam()); }
 
-    if (*GetParam().fault) { // the drive answers again
-        control("drop 0");
-        ASSERT_TRUE(goOnLine());
-        ASSERT_TRUE(waitFor([&] { return send->isEnabled(); }));
-        ASSERT_TRUE(lineIdle());
-        userinput::click(send);
-        EXPECT_TRUE(waitFor([&] {
-            return ReceivedRequests(drive->transcript()).mid(before).contains(readRequest(u"0802"_s));
-        })) << ReceivedRequests(drive->transcript()).mid(before).join(u' ').toStdString();
+    void openWindow()
+    {
+        switch (window().open) {
+        case Open::Terminal:
+            command(res::ID_MAINT_SEND_COMMAND);
+            ASSERT_TRUE(frame->TerminalWindow().isVisible());
+            ASSERT_TRUE(waitFor([this] { return terminalSend()->isEnabled(); }));
+            break;
+        case Open::History:
+            command(res::ID_VIEW_HISTORY);
+            ASSERT_TRUE(frame->HistoryDlg().isVisible());
+            break;
+        case Open::VariablesWatch:
+            control("var User1 5");
+            command(res::ID_VIEW_VARIABLES);
+            watchUser1();
+            ASSERT_TRUE(waitFor([this] { return watchedValue() == "5"; })) << watchedValue().toStdString();
+            break;
+        case Open::Alarms:
+        case Open::AlarmsClearing:
+            openAlarms();
+            if (window().open == Open::AlarmsClearing) {
+                control("delay 400"); // the drive takes its time over the clearing
+                userinput::click(alarmsButton(res::IDC_ALARMS_CLEAR));
+                ASSERT_FALSE(alarmsButton(res::IDC_ALARMS_CLEAR)->isEnabled()) << "the clearing runs";
+            }
+            break;
+        case Open::AlarmBanner:
+            control("alarm 231");
+            ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }));
+            break;
+        case Open::EncoderSetup:
+            fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+            fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+            command(res::ID_MAINT_ABSOLUTE_ENCODER);
+            ASSERT_TRUE(waitFor([this] { return frame->Session().Engine().IsHolding(); }));
+            break;
+        }
     }
+
+    void expectOffLine()
+    {
+        QApplication::processEvents(); // the windows follow the flags
+        const auto& state = frame->Session().State();
+        EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
+        EXPECT_EQ(state.m_nRequestTag, 0) << "no request waits for an answer";
+        EXPECT_TRUE(frame->Session().Engine().Queue().empty());
+        EXPECT_FALSE(frame->Session().Engine().IsHolding());
+        EXPECT_FALSE(state.m_bResetInProgress) << "no reconnect comes after the user's choice";
+        EXPECT_TRUE(frame->isEnabled());
+        switch (window().open) {
+        case Open::Terminal: {
+            EXPECT_TRUE(frame->TerminalWindow().isVisible());
+            EXPECT_FALSE(terminalSend()->isEnabled()) << "nothing to send to";
+            userinput::click(terminalSend());
+            EXPECT_EQ(state.m_nRequestTag, 0);
+            EXPECT_TRUE(frame->Session().Engine().Queue().empty());
+            break;
+        }
+        case Open::History:
+            EXPECT_TRUE(frame->HistoryDlg().isVisible());
+            break;
+        case Open::VariablesWatch:
+            EXPECT_TRUE(variables().isVisible());
+            EXPECT_TRUE(waitFor([this] { return !variables().SetVariableButton()->isEnabled(); }))
+                << "nothing to write to";
+            break;
+        case Open::Alarms:
+        case Open::AlarmsClearing:
+            EXPECT_TRUE(frame->m_pAlarmsDlg.isNull() && (m_alarms.isNull() || !m_alarms->isVisible()))
+                << "the alarms window ends";
+            break;
+        case Open::AlarmBanner:
+            EXPECT_FALSE(frame->m_wndAlarmBar->isVisible());
+            for (int id : {res::ID_INDICATOR_SERVO, res::ID_INDICATOR_RUN, res::ID_INDICATOR_RESET})
+                EXPECT_EQ(frame->pane(id)->text(), QString()) << id;
+            EXPECT_EQ(frame->pane(res::ID_INDICATOR_ONLINE)->text(), "Off-line");
+            break;
+        case Open::EncoderSetup:
+            break;
+        }
+    }
+
+    void expectWorksAgain()
+    {
+        const qsizetype before = ReceivedRequests(drive->transcript()).size();
+        EXPECT_TRUE(morePolls(2)) << "polling goes on";
+        switch (window().open) {
+        case Open::Terminal:
+            ASSERT_TRUE(waitFor([this] { return terminalSend()->isEnabled(); }));
+            ASSERT_TRUE(lineIdle());
+            userinput::click(terminalSend());
+            EXPECT_TRUE(waitFor([&] {
+                return ReceivedRequests(drive->transcript()).mid(before).contains(readRequest(u"0802"_s));
+            })) << ReceivedRequests(drive->transcript()).mid(before).join(u' ').toStdString();
+            break;
+        case Open::History:
+            EXPECT_TRUE(frame->HistoryDlg().isVisible());
+            break;
+        case Open::VariablesWatch:
+            control("var User1 9");
+            EXPECT_TRUE(waitFor([this] { return watchedValue() == "9"; })) << watchedValue().toStdString();
+            EXPECT_TRUE(waitFor([this] { return variables().SetVariableButton()->isEnabled(); }));
+            break;
+        case Open::Alarms:
+        case Open::AlarmsClearing:
+            control("alarm 231");
+            control("alarm clear"); // 231 in the traceback
+            openAlarms();
+            userinput::click(alarmsButton(res::IDC_ALARMS_CLEAR));
+            EXPECT_TRUE(waitFor([this] { return drive->dumped("8500") == "0000"; })) << "the clearing works";
+            EXPECT_TRUE(waitFor([this] { return alarmsButton(res::IDC_ALARMS_CLEAR)->isEnabled(); }));
+            break;
+        case Open::AlarmBanner:
+            control("alarm 231");
+            EXPECT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }));
+            EXPECT_FALSE(frame->pane(res::ID_INDICATOR_SERVO)->text().isEmpty());
+            break;
+        case Open::EncoderSetup:
+            break;
+        }
+    }
+
+    QWidget* terminalSend() { return frame->TerminalWindow().GetDlgItem(res::IDC_TERMINAL_SEND); }
+    CVariablesDlg& variables() { return *frame->m_pVariablesDlg; }
+    void watchUser1()
+    {
+        CVSFlexGrid& list = *variables().ListGrid();
+        gridinput::clickCell(list, list.FindRow("User1", 1, CVariablesDlg::ListName),
+                             CVariablesDlg::ListName);
+        userinput::click(variables().AddToWatchButton());
+    }
+    QString watchedValue()
+    {
+        CVSFlexGrid& watch = *variables().WatchGrid();
+        return watch.GetRows() > CVariablesDlg::kWatchHeaderRows
+                   ? watch.GetCellText(CVariablesDlg::kWatchHeaderRows, CVariablesDlg::WatchValue)
+                   : QString();
+    }
+    void openAlarms()
+    {
+        command(res::ID_MAINT_ALARMS);
+        m_alarms = frame->m_pAlarmsDlg.data();
+        ASSERT_FALSE(m_alarms.isNull());
+        ASSERT_TRUE(waitFor([this] { return alarmsButton(res::IDC_ALARMS_CLEAR)->isEnabled(); }));
+    }
+    QWidget* alarmsButton(int id) { return m_alarms->GetDlgItem(id); }
+
+    QPointer<CAlarmsDlg> m_alarms;
+};
+
+TEST_P(OpenWindowOffLine, EndsWhatNeedsTheDriveAndWorksAgainOnLine)
+{
+    const WayCase& way = std::get<1>(GetParam());
+    startOnLine(way);
+    openWindow();
+    if (HasFatalFailure())
+        return;
+    const qsizetype shownBefore = fw::interaction().shownTexts().size();
+    loseConnection();
+    ASSERT_TRUE(connectionEnded());
+    if (way.way != Way::OnLineAgain)
+        expectOffLine();
+    const QStringList shown = fw::interaction().shownTexts().mid(shownBefore);
+    if (!userEndedIt() || window().endsSomething) {
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.front().startsWith(QLatin1String(way.message))) << shown.front().toStdString();
+    } else {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    }
+
+    ASSERT_TRUE(backOnLine());
+    expectWorksAgain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FrameWindowsOffLine,
-                         ::testing::Values(LostCase{"DriveSilent", "drop 1000",
-                                                    "The drive does not answer. The connection was closed."},
-                                           LostCase{"PortClosed", "",
-                                                    "The connection to the drive was lost."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const WindowCase kWindows[] = {
+    {"Terminal", Open::Terminal, false},
+    {"History", Open::History, false},
+    {"VariablesWatch", Open::VariablesWatch, false},
+    {"Alarms", Open::Alarms, true},
+    {"AlarmsClearing", Open::AlarmsClearing, true},
+    {"AlarmBanner", Open::AlarmBanner, false},
+    {"EncoderSetup", Open::EncoderSetup, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpenWindowOffLine,
+                         ::testing::Combine(::testing::ValuesIn(kWindows),
+                                            ::testing::Values(kDriveSilent, kPortClosed, kOffLineMenu,
+                                                              kOnLineAgain)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace
