@@ -66,8 +66,8 @@ void AbsoluteEncoderSetup::QueueChain(const QString& setting)
         m_engine.SendDriveRequest(address, data, DRIVE_WRITE, OwnerRef(this, nullptr));
     // The last two reset the drive: their echo reconnects.
     m_state.m_nRequestTag = kDriveResetTag;
-    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, DRIVE_WRITE);
-    m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE);
+    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, DRIVE_WRITE, OwnerRef(this, nullptr));
+    m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE, OwnerRef(this, nullptr));
     m_state.m_nRequestTag = 0;
 }
 

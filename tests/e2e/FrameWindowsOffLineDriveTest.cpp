@@ -6,6 +6,7 @@
 
 #include "app/ColoredDialogBar.h"
 #include "app/MainFrameStatusPane.h"
+#include "comm/AbsoluteEncoderSetup.h"
 #include "comm/AlarmsDlg.h"
 #include "comm/HistoryDlg.h"
 #include "comm/SystemInfoDlg.h"
@@ -146,7 +147,9 @@ enum class Open {
     Alarms,         // read and idle
     AlarmsClearing, // Clear sent, the drive not yet done
     AlarmBanner,    // the status word shows an alarm
-    EncoderSetup,   // in its wait after an execute
+    EncoderSetup,   // in its wait after the first execute
+    EncoderReset,   // in its wait after the second execute, the drive's reset still to come
+    RunCommands,    // Sequential mode chosen
 };
 
 struct WindowCase
@@ -194,12 +197,45 @@ protected:
             ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }));
             break;
         case Open::EncoderSetup:
-            fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
-            fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
-            command(res::ID_MAINT_ABSOLUTE_ENCODER);
-            ASSERT_TRUE(waitFor([this] { return frame->Session().Engine().IsHolding(); }));
+        case Open::EncoderReset:
+            startEncoderSetup();
+            break;
+        case Open::RunCommands:
+            command(res::ID_RUN_SEQUENTIAL_MODE);
+            ASSERT_TRUE(runCommandsEnabled());
             break;
         }
+    }
+    // Until the set-up waits after its first execute (or its second, the drive's reset still queued).
+    void startEncoderSetup()
+    {
+        int holds = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::holdChanged, frame,
+                             [&holds](bool holding) { holds += holding; });
+        fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+        fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+        command(res::ID_MAINT_ABSOLUTE_ENCODER);
+        const int wanted = window().open == Open::EncoderSetup ? 1 : 2;
+        const bool waiting =
+            waitFor([&] { return holds == wanted && frame->Session().Engine().IsHolding(); },
+                    kGiveUpDeadline + std::chrono::milliseconds(comm::AbsoluteEncoderSetup::kExecuteWaitMs));
+        QObject::disconnect(counting);
+        ASSERT_TRUE(waiting) << holds;
+    }
+    // The Run menu's drive commands, as the frame's update pass leaves them.
+    bool runCommandsEnabled(bool enabled = true)
+    {
+        frame->commandRouter().UpdateAllCommands();
+        using namespace res;
+        for (int id : {ID_RUN_PROGRAM, ID_RUN_STOP_PROGRAM, ID_RUN_SERVO_ON, ID_RUN_IMMEDIATE_MODE,
+                       ID_RUN_SEQUENTIAL_MODE, ID_RUN_JOG, ID_RUN_STOP, ID_RUN_HOME}) {
+            if (frame->commandRouter().action(id)->isEnabled() != enabled) {
+                ADD_FAILURE() << id << (enabled ? " disabled" : " enabled");
+                return false;
+            }
+        }
+        return true;
     }
 
     void expectOffLine()
@@ -241,6 +277,12 @@ protected:
             EXPECT_EQ(frame->pane(res::ID_INDICATOR_ONLINE)->text(), "Off-line");
             break;
         case Open::EncoderSetup:
+        case Open::EncoderReset:
+            break;
+        case Open::RunCommands:
+            EXPECT_TRUE(runCommandsEnabled(false));
+            EXPECT_EQ(state.m_nWorkMode, 4);
+            EXPECT_EQ(state.m_nUserMode, 3) << "the user's choice stays";
             break;
         }
     }
@@ -281,6 +323,14 @@ protected:
             EXPECT_FALSE(frame->pane(res::ID_INDICATOR_SERVO)->text().isEmpty());
             break;
         case Open::EncoderSetup:
+        case Open::EncoderReset:
+            break;
+        case Open::RunCommands:
+            ASSERT_TRUE(runCommandsEnabled());
+            EXPECT_TRUE(frame->commandRouter().action(res::ID_RUN_SEQUENTIAL_MODE)->isChecked());
+            command(res::ID_RUN_SERVO_ON);
+            EXPECT_TRUE(waitFor([this] { return (drive->dumped("status").toUInt(nullptr, 16) & 4) != 0; }))
+                << "Servo On reaches the drive";
             break;
         }
     }
@@ -345,6 +395,8 @@ const WindowCase kWindows[] = {
     {"AlarmsClearing", Open::AlarmsClearing, true},
     {"AlarmBanner", Open::AlarmBanner, false},
     {"EncoderSetup", Open::EncoderSetup, true},
+    {"EncoderReset", Open::EncoderReset, true},
+    {"RunCommands", Open::RunCommands, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, OpenWindowOffLine,
