@@ -103,41 +103,86 @@ protected:
     WayCase m_way{};
 };
 
-class SystemInformationOffLine : public FrameWindowsOffLine, public ::testing::WithParamInterface<WayCase>
-{};
+// The modal windows: only the drive can end the connection while one is open.
+enum class Modal { SystemInformation, Password };
 
-// The window is modal: only the drive can end the connection while it is open.
-TEST_P(SystemInformationOffLine, ShowsNoDriveOnceTheConnectionIsLost)
+struct ModalCase
 {
-    startOnLine(GetParam());
+    const char* name;
+    Modal modal;
+    int command;
+};
+
+class ModalWindowOffLine : public FrameWindowsOffLine,
+                           public ::testing::WithParamInterface<std::tuple<ModalCase, WayCase>>
+{
+protected:
+    const ModalCase& modal() const { return std::get<0>(GetParam()); }
+
+    // What the window shows of the drive.
+    QString driveShown(fw::Dialog& dialog) const
+    {
+        return modal().modal == Modal::SystemInformation ? dialog.GetDlgItemText(res::IDC_SYSINFO_DRIVE)
+                                                         : QString();
+    }
+    void waitForTheDrive(fw::Dialog& dialog)
+    {
+        if (modal().modal == Modal::SystemInformation)
+            waitFor([&] { return driveShown(dialog) != "Drive :  "; });
+    }
+    // The user ends the window with OK: the access code first in the password window.
+    void finish(fw::Dialog& dialog)
+    {
+        if (modal().modal == Modal::Password)
+            userinput::retype(dialog.GetDlgItem(res::IDC_PASSWORD_ENTRY), "8062");
+        userinput::click(dialog.GetDlgItem(fw::IDOK));
+    }
+};
+
+TEST_P(ModalWindowOffLine, StaysForTheUserAndOffersNothingOfTheDrive)
+{
+    startOnLine(std::get<1>(GetParam()));
     QString before;
     QString after;
     bool lost = false;
-    fw::interaction().answerNextModal([&](QDialog& dialog) {
-        auto& information = dynamic_cast<CSystemInfoDlg&>(dialog);
-        const auto shown = [&] { return information.GetDlgItemText(res::IDC_SYSINFO_DRIVE); };
-        waitFor([&] { return shown() != "Drive :  "; });
-        before = shown();
+    bool ended = false;
+    fw::interaction().answerNextModal([&](QDialog& window) {
+        auto& dialog = dynamic_cast<fw::Dialog&>(window);
+        waitForTheDrive(dialog);
+        before = driveShown(dialog);
         loseConnection();
         lost = connectionEnded();
-        after = shown();
-        EXPECT_TRUE(information.isVisible()) << "the window stays for the user to close";
-        userinput::click(information.GetDlgItem(fw::IDOK));
+        after = driveShown(dialog);
+        EXPECT_TRUE(dialog.isVisible()) << "the window stays for the user to close";
+        finish(dialog);
+        ended = !dialog.isVisible();
     });
-    command(res::ID_HELP_SYSTEM_INFO);
+    command(modal().command);
     ASSERT_TRUE(lost);
-    EXPECT_EQ(before, "QA MODEL 7");
-    EXPECT_EQ(after, "Not available");
+    EXPECT_TRUE(ended);
+    if (modal().modal == Modal::SystemInformation) {
+        EXPECT_EQ(before, "QA MODEL 7");
+        EXPECT_EQ(after, "Not available");
+    }
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
-    EXPECT_TRUE(shown.front().startsWith(QLatin1String(GetParam().message))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().startsWith(QLatin1String(m_way.message))) << shown.front().toStdString();
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the closed line";
+    EXPECT_EQ(frame->Session().State().m_nUnlocked, 0);
 
     frame->commandRouter().UpdateAllCommands();
-    EXPECT_FALSE(frame->commandRouter().action(res::ID_HELP_SYSTEM_INFO)->isEnabled()) << "off-line";
+    EXPECT_FALSE(frame->commandRouter().action(modal().command)->isEnabled()) << "off-line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SystemInformationOffLine, ::testing::Values(kDriveSilent, kPortClosed),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ModalWindowOffLine,
+    ::testing::Combine(::testing::Values(ModalCase{"SystemInformation", Modal::SystemInformation,
+                                                   res::ID_HELP_SYSTEM_INFO},
+                                         ModalCase{"Password", Modal::Password, res::ID_MAINT_PASSWORD}),
+                       ::testing::Values(kDriveSilent, kPortClosed)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 // What the user has open when the connection ends.
 enum class Open {
