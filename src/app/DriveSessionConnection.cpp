@@ -202,6 +202,18 @@ void DriveSession::EndConnecting()
 
 void DriveSession::OnTimer()
 {
+    // The handlers of a reply just taken may queue a sequence's next step: the tick comes after them, so
+    // that no poll gets into the middle of the sequence.
+    if (m_pEngine->DispatchPending()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pollTimer.isActive())
+                    OnTimer();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // A project upload goes on with the program once its parameters are read.
     if (m_state.m_nRequestTag == comm::kParameterTransferTag && m_state.m_bUploadProject &&
         m_pParameterUpload->ParametersUploaded()) {

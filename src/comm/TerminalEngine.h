@@ -111,6 +111,8 @@ public:
     static QString TimeStamp();
 
     bool LineIdle() const { return m_bLineIdle; }
+    // A reply was dispatched and what its handlers posted has not yet run (they may queue a next step).
+    bool DispatchPending() const { return m_bDispatchPending; }
     int Retries() const { return m_nRetries; }
     int Ticks() const { return m_nTicks; }
     // The request in flight (or the last one sent): its line and its tag.

@@ -14,11 +14,14 @@
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +78,32 @@ protected:
             if (received[i].request == request)
                 return i;
         return -1;
+    }
+    // As a loaded machine may have it: from the moment the program has sent the write until the drive's
+    // echo has come and the program's poll tick is due, nothing of the program's event loop runs, so that
+    // it takes the echo and the tick in one turn. False when the write or its echo did not come.
+    bool busyFromWriteUntilEchoAndPollTick(const QString& write)
+    {
+        const comm::TerminalEngine& engine = frame->Session().Engine();
+        if (!waitFor([&] { return !engine.LineIdle() && engine.RequestInFlight().startsWith(write); }))
+            return false;
+        const QTimer& poll = frame->Session().PollTimer();
+        QElapsedTimer busy;
+        busy.start();
+        while (!(echoSent(write) && poll.remainingTime() == 0)) {
+            if (busy.elapsed() > kGiveUpDeadline.count())
+                return false;
+            QThread::yieldCurrentThread();
+        }
+        return true;
+    }
+    bool echoSent(const QString& write) const
+    {
+        const QStringList transcript = drive->transcript();
+        return std::any_of(transcript.begin(), transcript.end(), [&](const QString& line) {
+            const QStringList parts = line.split(u' ');
+            return parts.size() >= 3 && parts[1] == u"TX" && parts[2].startsWith(write);
+        });
     }
     // An "N" request of the request-outstanding mode as the drive receives it.
     static QString outstandingRequest(int command)
@@ -136,6 +165,9 @@ TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecon
     userinput::click(reset);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << "nothing is said before the drive took the reset";
+    // A poll tick that comes with an echo does not get in before the next step.
+    ASSERT_TRUE(busyFromWriteUntilEchoAndPollTick("W0120001014"));
+    ASSERT_TRUE(busyFromWriteUntilEchoAndPollTick("W0120010001"));
     ASSERT_TRUE(waitFor([] { return !fw::interaction().shownTexts().isEmpty(); }));
     EXPECT_EQ(
         fw::interaction().shownTexts(),
