@@ -47,6 +47,17 @@ protected:
         return {QStringLiteral("--registers"), path};
     }
 
+    // Until the drive's transcript holds the note this many times.
+    bool noted(const char* note, qsizetype times)
+    {
+        return waitFor([&] { return drive->transcript().filter(QLatin1String(note)).size() == times; });
+    }
+    // Complete once this many lines (replies) ending in CR have come.
+    static std::function<bool(const QByteArray&)> lines(qsizetype count)
+    {
+        return [count](const QByteArray& data) { return data.endsWith('\r') && data.count('\r') == count; };
+    }
+
     QTemporaryDir seedDir;
     std::unique_ptr<DriveProcess> drive;
 };
@@ -101,8 +112,9 @@ TEST_F(DriveProcessTest, DroppedRequestsGetNoReplyUntilTheCountIsUsedUp)
     EXPECT_EQ(drive->control(QStringLiteral("drop 2")), QStringList{QStringLiteral("OK")});
     for (int i = 0; i < 2; ++i) {
         drive->write("N1100EF\r");
-        EXPECT_TRUE(drive->readReply(300ms).isEmpty());
+        ASSERT_TRUE(noted("-- no reply", i + 1));
     }
+    // A reply to a dropped request would come before this one.
     EXPECT_EQ(drive->exchange("N1100EF"), QByteArray("N1000000002EE\r"));
     EXPECT_EQ(drive->transcript().filter(QStringLiteral("-- no reply")).size(), 2);
 }
@@ -112,16 +124,16 @@ TEST_F(DriveProcessTest, SplitRepliesComeInTwoReadsAndJoinedRepliesInOne)
     start();
     drive->control(QStringLiteral("split 5 150"));
     drive->write("N1100EF\r");
-    const QList<QByteArray> split = drive->readChunks(500ms);
+    const QList<QByteArray> split = drive->readChunks(lines(1));
     ASSERT_EQ(split.size(), 2);
     EXPECT_EQ(split[0], QByteArray("N1000"));
     EXPECT_EQ(split[1], QByteArray("000002EE\r"));
 
     drive->control(QStringLiteral("join"));
     drive->write("W1002C6000028\r");
-    EXPECT_TRUE(drive->readReply(300ms).isEmpty()); // held back
+    ASSERT_TRUE(noted("reply held to go out with the next one", 1));
     drive->write("N1100EF\r");
-    const QList<QByteArray> joined = drive->readChunks(300ms);
+    const QList<QByteArray> joined = drive->readChunks(lines(2));
     ASSERT_EQ(joined.size(), 1);
     EXPECT_EQ(joined[0], QByteArray("W1002C6000127\rN1000000002EE\r"));
 }
@@ -258,6 +270,19 @@ TEST_F(DriveProcessTest, WireTimeAndDelayHoldTheReply)
     EXPECT_TRUE(number);
 }
 
+TEST_F(DriveProcessTest, TheDumpCountsTheRepliesStillOnTheirWay)
+{
+    start();
+    EXPECT_EQ(drive->exchange("N1100EF"), QByteArray("N1000000002EE\r"));
+    EXPECT_EQ(drive->dumped(QStringLiteral("line.queued")), "0");
+    // The rest of a split reply waits out its pause (the drive takes its control commands between
+    // requests, so the dump comes after the request was answered).
+    ASSERT_EQ(drive->control(QStringLiteral("split 5 60000")).last(), QStringLiteral("OK"));
+    drive->write("N1100EF\r");
+    ASSERT_TRUE(waitFor([this] { return drive->transcript().filter(QStringLiteral(" RX ")).size() == 2; }));
+    EXPECT_EQ(drive->dumped(QStringLiteral("line.queued")), "1");
+}
+
 TEST_F(DriveProcessTest, QuitEndsTheDriveAndRemovesItsLink)
 {
     start();
@@ -322,7 +347,7 @@ TEST_F(DriveProcessTest, ADriveResetLeavesTheLineSilentForTheRestartTime)
     EXPECT_EQ(drive->exchange(withChecksum("W1120010001")), withChecksum("W1120010001") + '\r');
     ASSERT_TRUE(restarting("1")); // once no request has come for a while
     drive->write(withChecksum("N1100") + '\r');
-    EXPECT_TRUE(drive->readReply(300ms).isEmpty());
+    ASSERT_TRUE(noted("-- no reply", 1));
     ASSERT_TRUE(restarting("0"));
     EXPECT_EQ(drive->exchange(withChecksum("N1100")), withChecksum("N1000000002") + '\r');
     EXPECT_EQ(drive->dumped(QStringLiteral("drive.restarts")), QStringLiteral("1"));

@@ -409,6 +409,23 @@ private:
         return waitFor([&fired] { return fired; }, 1000ms);
     }
 
+    // Until the replies the drive still had on their way (late ones, the answers to re-sends) have been
+    // taken by the program: the drive has none left to send, and a poll sent after them was answered
+    // (the drive answers in order, and the program sends the next poll only after that answer), or the
+    // program went off-line meanwhile.
+    bool lateRepliesTaken()
+    {
+        if (!waitFor([this] { return drive->dumped(QStringLiteral("line.queued")) == u"0"; }))
+            return false;
+        const qsizetype after = ReceivedRequests(drive->transcript()).size();
+        return waitFor([&] {
+            const QStringList since = ReceivedRequests(drive->transcript()).mid(after);
+            return !frame->Session().Engine().IsTicking() ||
+                   std::count_if(since.begin(), since.end(),
+                                 [](const QString& request) { return request.startsWith(u"N01"); }) >= 2;
+        });
+    }
+
     // Sets up the open project for the transfer; the number of requests it will send.
     int prepare(Kind kind, parameters::ParameterTable& rows, const DriveDump& held)
     {
@@ -522,8 +539,6 @@ private:
             ++m_counts.mainWindowDisabled;
             m_counts.problems << name + QStringLiteral(": the main window is disabled");
         }
-        if (frame->Session().Engine().IsTicking())
-            waitQuietly(50ms); // a late reply still on its way
         if (!timerAnswers()) {
             ++m_counts.unresponsive;
             m_counts.problems << name + QStringLiteral(": a timer did not fire");
@@ -538,6 +553,8 @@ private:
             drive->control(QStringLiteral("delay 0"));
             drive->control(QStringLiteral("drop 0"));
             drive->control(QStringLiteral("slow 0 0 0"));
+            if (frame->Session().Engine().IsTicking() && !lateRepliesTaken())
+                m_counts.problems << name + QStringLiteral(": the drive's late replies did not come through");
         }
         const bool reported = failureShown(kind);
         ++(reported ? m_counts.reportedFailures : m_counts.complete);

@@ -23,7 +23,7 @@ DriveSimulator::DriveSimulator(std::unique_ptr<PtyLink> link, DriveState& state,
 {
     m_clock.start();
     m_protocol.services().add(std::make_unique<CompowayFaultService>(m_compowayFaults));
-    m_protocol.services().add(std::make_unique<LineTimingService>(m_lateness));
+    m_protocol.services().add(std::make_unique<LineTimingService>(m_line));
     connect(&m_pumpTimer, &NanosecondTimer::timeout, this, &DriveSimulator::pump);
     connect(m_link.get(), &PtyLink::received, this, &DriveSimulator::onReceived);
     connect(&m_tickTimer, &QTimer::timeout, this, &DriveSimulator::tick);
@@ -144,6 +144,7 @@ void DriveSimulator::queueReply(const QByteArray& reply, qint64 dueNs, const QBy
         }
     }
     m_output.push_back(std::move(out));
+    m_line.queued = qint64(m_output.size());
     pump();
 }
 
@@ -176,10 +177,11 @@ void DriveSimulator::pump()
             break;
         m_lineFreeNs = head.startNs + head.bytes.size() * characterNs;
         if (characterNs > 0) {
-            ++m_lateness.replies;
-            m_lateness.lateNs += qMax<qint64>(0, now - m_lineFreeNs);
+            ++m_line.replies;
+            m_line.lateNs += qMax<qint64>(0, now - m_lineFreeNs);
         }
         m_output.pop_front();
+        m_line.queued = qint64(m_output.size());
     }
     if (m_output.empty())
         return;

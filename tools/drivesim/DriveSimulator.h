@@ -74,7 +74,7 @@ private:
     std::deque<Outgoing> m_output;
     std::optional<QByteArray> m_heldReply; // the first of two replies to be joined
     qint64 m_lineFreeNs = 0;               // when the line has sent its last queued byte
-    LineLateness m_lateness;
+    LineCounts m_line;
     QElapsedTimer m_clock;
     NanosecondTimer m_pumpTimer;
     QTimer m_tickTimer;
