@@ -42,7 +42,13 @@ TEST_F(CompowayProcess, AnswersAFrameOnTheLineAndLogsItReadably)
                                      "00000001"
                                      "0304"
                                      "0002"));
-    const QByteArray response = drive->readChunks(300ms).join();
+    // A frame ends with ETX and its block check.
+    const QByteArray response = drive
+                                    ->readChunks([](const QByteArray& data) {
+                                        const qsizetype etx = data.indexOf('\x03');
+                                        return etx >= 0 && data.size() > etx + 1;
+                                    })
+                                    .join();
     EXPECT_EQ(response, FramedRequest("03", "").left(3) +
                             "00"
                             "00"

@@ -107,9 +107,16 @@ void DriveProcess::write(const QByteArray& bytes)
 
 QByteArray DriveProcess::readReply(std::chrono::milliseconds timeout)
 {
+    return readChunks([](const QByteArray& data) { return data.endsWith('\r'); }, timeout).join();
+}
+
+QList<QByteArray> DriveProcess::readChunks(const std::function<bool(const QByteArray&)>& complete,
+                                           std::chrono::milliseconds timeout)
+{
+    QList<QByteArray> chunks;
     QByteArray data;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!data.endsWith('\r')) {
+    while (!complete(data)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left <= 0ms || !waitReadable(m_port, left))
@@ -118,20 +125,8 @@ QByteArray DriveProcess::readReply(std::chrono::milliseconds timeout)
         const ssize_t n = ::read(m_port, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        data.append(buffer, n);
-    }
-    return data;
-}
-
-QList<QByteArray> DriveProcess::readChunks(std::chrono::milliseconds quiet)
-{
-    QList<QByteArray> chunks;
-    while (waitReadable(m_port, quiet)) {
-        char buffer[8192];
-        const ssize_t n = ::read(m_port, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
         chunks.append(QByteArray(buffer, n));
+        data.append(buffer, n);
     }
     return chunks;
 }

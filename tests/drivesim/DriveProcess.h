@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 
 // drivesim started on a pseudo-terminal in a temporary folder, with its link, transcript and control
 // socket there, and the test's end of the serial line opened with plain POSIX calls.
@@ -30,8 +31,9 @@ public:
     void write(const QByteArray& bytes);
     // Everything that arrives until the data ends in CR or the time is up.
     QByteArray readReply(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
-    // The reads as they come, until nothing arrives for the quiet time.
-    QList<QByteArray> readChunks(std::chrono::milliseconds quiet);
+    // The reads as they come, until the data read is complete or the time is up.
+    QList<QByteArray> readChunks(const std::function<bool(const QByteArray&)>& complete,
+                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
     QByteArray exchange(const QByteArray& request); // request without CR, reply with it
 
     // The answer lines of a control command, its closing "OK" or "ERROR ..." included.

@@ -25,13 +25,22 @@ GwlResult LinkFixture::connectEntry(const char* name, const std::string& config,
 std::vector<Completion> LinkFixture::complete(std::uint16_t connection, const CommandToSend& toSend,
                                               GwlResult sendResult)
 {
-    CompletionLog log;
+    CompletionLog& log = m_completed.emplace_back();
     EXPECT_EQ(resultText(sendCommand(m_session.get(), connection, toSend, &log)), resultText(sendResult));
     EXPECT_TRUE(log.completions.empty()) << "the completion comes later, from the event loop";
     // Every attempt may run out its time before the completion comes (the entries here retry once).
     const int attempts = toSend.retries == GWL_RETRIES_OF_ENTRY ? 2 : toSend.retries + 1;
     const std::chrono::milliseconds deadline(5000 + attempts * toSend.timeoutMs);
     EXPECT_TRUE(waitFor([&] { return !log.completions.empty(); }, deadline));
-    waitQuietly(std::chrono::milliseconds(100));
+    EXPECT_TRUE(postedEventsHandled()); // what was posted with it
     return log.completions;
+}
+
+void LinkFixture::TearDown()
+{
+    // After the end nothing can complete any more.
+    m_session.end();
+    for (std::size_t command = 0; command < m_completed.size(); ++command)
+        EXPECT_EQ(m_completed[command].completions.size(), 1u)
+            << "command " << command << " of the test ends in exactly one completion";
 }
