@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tuning {
 
 namespace {
@@ -24,6 +26,18 @@ using namespace res;
 constexpr long kStatusColor = 0x00FF00;
 constexpr int kStatusPoints = 10;
 const QString kGifType = QStringLiteral("GIF");
+
+// Every status the window shows (in English).
+const char* const kStatusTexts[] = {
+    "Autotuning already in progress",
+    "Communication error",
+    "PARAMETERS_STORE_ERROR",
+    "Autotuning process has been stopped",
+    "Autotuning process ended successfully. Click OK to save values",
+    "Autotuning process ended. Click OK to download parameters",
+    "Autotuning in progress",
+    "Vibrations detected. autotuning stopped. Click Continue to start again.",
+};
 
 } // namespace
 
@@ -120,10 +134,25 @@ bool CAutotuningRunDlg::OnInitDialog()
     fitGrid();
     startAnimation();
     StatusLabel()->SetTextColor(kStatusColor).SetFontSize(kStatusPoints);
+    reserveStatusLines();
     setStatus(QStringLiteral("Autotuning already in progress"));
     m_timer.start();
     fw::TranslateWindow(this);
     return true;
+}
+
+// The status line keeps the height of its tallest status at the narrowest the window lays it out (the
+// grid's width, above it): a status of more lines neither runs into the grid nor moves the buttons.
+void CAutotuningRunDlg::reserveStatusLines()
+{
+    CTextLabel& status = *StatusLabel();
+    const int width = Grid()->minimumWidth();
+    int tallest = 0;
+    for (const char* text : kStatusTexts) {
+        status.SetText(fw::TranslateText(QString::fromLatin1(text)));
+        tallest = std::max(tallest, status.heightForWidth(width));
+    }
+    status.setMinimumHeight(tallest);
 }
 
 void CAutotuningRunDlg::startAnimation()

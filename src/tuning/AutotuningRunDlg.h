@@ -102,6 +102,7 @@ private:
     void fillNames();
     void showDescription(int row);
     void setStatus(const QString& text);
+    void reserveStatusLines();
     void enable(int id, bool on);
     void startAnimation();
     void stopAnimation();
