@@ -93,6 +93,7 @@ bool CMechMeasureDlg::OnInitDialog()
     m_pGrid->SetEditMode(0);
     m_pGrid->SetSelectionBackColor(kWindowColor); // no cell stands out but the red ones
     m_pGrid->setFixedSize(kGridWidthPixels, m_pGrid->logicalDpiY() * kGridHeightTwips / 1440 + 4);
+    fitColumn(); // from the start: no scroll bar under the column before the rows come
     m_pExecutionBox->setTitle(QString());
     m_pPhaseBox->setTitle(QString());
     fw::TranslateWindow(this);
@@ -131,7 +132,13 @@ void CMechMeasureDlg::SetRowCount(int rows)
     for (int row = 0; row < shown; ++row)
         m_pGrid->SetRowHeight(row, kGridHeightTwips / shown);
     m_pGrid->AutoFitColumns(0, 0);
-    m_pGrid->SetColWidth(0, (kGridWidthPixels - 4) * 1440 / std::max(1, m_pGrid->logicalDpiX()));
+    fitColumn();
+}
+
+// The one column as wide as the grid inside its frame.
+void CMechMeasureDlg::fitColumn()
+{
+    m_pGrid->setColumnWidth(0, m_pGrid->width() - 2 * m_pGrid->frameWidth());
 }
 
 void CMechMeasureDlg::MarkLastRows(int rows)

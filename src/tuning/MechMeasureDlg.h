@@ -55,6 +55,7 @@ protected:
 
 private:
     void buildControls();
+    void fitColumn();
 
     CVSFlexGrid* m_pGrid = nullptr;
     QGroupBox* m_pExecutionBox = nullptr;
