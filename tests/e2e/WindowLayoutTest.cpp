@@ -1,10 +1,12 @@
 // Every window and dialog that a menu, a tool bar or a tree item opens, opened through it as a user does,
 // at the size it opens with on a 1366 x 768 screen: every control inside its window, every text whole, no
-// control over another, the window on the screen. The tests run where the screen has that size: their
-// ctest entries Screen1366.* (the usual fonts) and DejaVu1366.* (only the DejaVu fonts) set it. The
+// control over another, no columns behind a scroll bar that the window has room for, the window on the
+// screen. The tests run where the screen has that size: their ctest entries Screen1366.* (the usual fonts)
+// and DejaVu1366.* (only the DejaVu fonts) set it; DejaVu1024.* walk them on a 1024 x 768 screen. The
 // entries German1024.* walk the same windows in German on a 1024 x 768 screen with only the DejaVu fonts
 // (QUINTAVER_TEST_LANGUAGE=DEU): the items and buttons are then found by their German texts, and no
-// window may show an English text that the dictionary has in German.
+// window may show an English text that the dictionary has in German. The windows that show the drive's
+// data are also walked on-line, filled with the widest texts that the catalogue and the drive give.
 #include "DownloadsDriveFixture.h"
 
 #include "app/PropPageCmnd.h"
@@ -12,20 +14,25 @@
 #include "app/WorkspaceFrame.h"
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
+#include "comm/AlarmsDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/MiniFrame.h"
 #include "fw/PropertySheet.h"
 #include "parameters/ParametersView.h"
 #include "platform/PrivateProfile.h"
+#include "program/VariablesDlg.h"
 #include "support/LayoutFaults.h"
 #include "support/MouseInput.h"
 #include "support/ShownTexts.h"
 #include "support/UserInput.h"
+#include "tuning/AutotuningRunDlg.h"
 
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -39,12 +46,30 @@ namespace {
 using namespace res;
 
 // What must be there before the command: the program alone, a project, the drive on-line with a project,
-// the CompoWay/F library with the drive reached directly or through a gateway PLC.
-enum class Setting { OffLine, Project, OnLine, LibraryDirect, LibraryRemote };
+// the drive on-line with its windows filled with the widest texts (after the on-line ones were walked
+// through with the same data), then with the widest alarm current, the CompoWay/F library with the drive
+// reached directly or through a gateway PLC.
+enum class Setting { OffLine, Project, OnLine, OnLineFilled, OnLineWithAlarm, LibraryDirect, LibraryRemote };
 
 // Where the user finds the command: the menu bar, the chart window's tool bar, a workspace tree, a row
 // of the parameters window (a right click).
 enum class Route { Menu, ChartToolBar, ProjectTree, CommandTree, ParameterRow };
+
+// What the user does in a window after the first look, looking again after each step.
+enum class Fill {
+    None,
+    WidestWatch, // the four variables of the widest names watched at their widest value, in each base
+    FineTuning,  // fine tuning chosen, its parameters chosen automatically
+    Tuning,      // the drive reports vibrations during the auto-tuning, then the user continues to its end
+    Measured,    // the axis measured (Start), the result shown
+};
+
+// Windows that poll the drive in their own mode or take the line from the program: no status polls to
+// wait for while they are open.
+bool ownsTheLine(Fill fill)
+{
+    return fill == Fill::Tuning || fill == Fill::Measured;
+}
 
 // A window the command opens, in the order they come. A modal one is looked at while it runs. Then the
 // user clicks its button `next` to go on (a wizard: on every page; a sheet of tabs: every tab is looked
@@ -55,6 +80,7 @@ struct Shown
     bool modal;
     const char* next = nullptr;
     bool endsItself = false;
+    Fill fill = Fill::None;
 };
 
 struct WindowCase
@@ -128,6 +154,19 @@ const WindowCase kCases[] = {
     {Route::ProjectTree, "Project Information", 0, {{"CProjectInfoDlg", true}}, Setting::Project},
     {Route::CommandTree, "every command allowed", 0, {{"CCommandArgumentsDlg", true}}, Setting::Project},
     {Route::ParameterRow, "right click on the first parameter", 0, {{"CParamEditDlg", false}}, Setting::OnLine},
+    {Route::Menu, "File/Download Parameters", ID_FILE_DOWNLOAD_PARAMETERS,
+     {{"CTransferProgressDlg", false, nullptr, true}}, Setting::OnLineFilled}, // the drive at the widest values
+    {Route::Menu, "View/Parameters", ID_VIEW_PARAMETERS, {{"CParametersFrame", false}}, Setting::OnLineFilled},
+    {Route::Menu, "View/Variables", ID_VIEW_VARIABLES, {{"CVariablesDlg", false, nullptr, false, Fill::WidestWatch}},
+     Setting::OnLineFilled},
+    {Route::Menu, "View/History", ID_VIEW_HISTORY, {{"CHistoryDlg", false}}, Setting::OnLineFilled},
+    {Route::Menu, "Tools/Autotuning", ID_TOOLS_AUTOTUNING,
+     {{"tuning::CAutotuningDlg", true, "Start", false, Fill::FineTuning}, {"tuning::CAutotuningRunDlg", true, "OK", false, Fill::Tuning}},
+     Setting::OnLineFilled, fw::IDYES}, // the motor moves
+    {Route::Menu, "Tools/Mechanical Analysis", ID_TOOLS_MECHANICAL_ANALYSIS,
+     {{"tuning::CMechWarningDlg", true, "OK"}, {"tuning::CMechanicalAnalysisDlg", true, nullptr, false, Fill::Measured}},
+     Setting::OnLineFilled},
+    {Route::Menu, "Maintenance/Alarms", ID_MAINT_ALARMS, {{"CAlarmsDlg", false}}, Setting::OnLineWithAlarm},
 };
 // clang-format on
 
@@ -194,7 +233,7 @@ protected:
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen->size() != QSize(1366, 768) && screen->size() != QSize(1024, 768))
             GTEST_SKIP() << "needs a 1366 x 768 or 1024 x 768 screen (ctest runs it as Screen1366.*, "
-                            "DejaVu1366.* and German1024.*)";
+                            "DejaVu1366.*, DejaVu1024.* and German1024.*)";
         available = screen->availableGeometry();
         setIni("Debug", "1"); // Send Command
         if (german())
@@ -234,9 +273,9 @@ protected:
         startOffLine();
     }
     // The drive on-line with a new project of a program line and a cam profile of one segment.
-    void startOnLineWithAProject()
+    void startOnLineWithAProject(const QStringList& driveArguments = {})
     {
-        startOnLine();
+        startOnLine(driveArguments);
         program()->m_lines << lineOf(69, {"On"});
         auto segment = std::make_unique<CCamSegment>();
         segment->masterEnd = 100;
@@ -329,7 +368,8 @@ protected:
         if (shown.endsItself) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         } else {
-            waitForTheDrive(path);
+            if (!ownsTheLine(shown.fill))
+                waitForTheDrive(path);
             lastPlaces = {QRect(-1, -1, -1, -1)};
             EXPECT_TRUE(waitFor([&] { return settled(window); }))
                 << path << ": " << shown.window << " keeps moving";
@@ -394,8 +434,14 @@ protected:
             everyWizardPage(path, *sheet, shown);
         else if (sheet)
             everyTab(path, *sheet, shown);
+        else if (shown.fill == Fill::Tuning)
+            tuneThroughVibrations(path, static_cast<tuning::CAutotuningRunDlg&>(dialog), shown);
+        else if (shown.fill == Fill::Measured)
+            measureTheAxis(path, dialog, shown);
         else
             look(path, shown);
+        if (shown.fill == Fill::FineTuning)
+            chooseFineTuning(path, static_cast<fw::Dialog&>(dialog), shown);
         if (shown.endsItself)
             EXPECT_TRUE(waitFor([&] { return !dialog.isVisible(); }, 20000ms)) << shown.window << " stays";
         else if (shown.next && !(sheet && sheet->IsWizardMode())) {
@@ -408,6 +454,8 @@ protected:
     {
         look(path, shown);
         QWidget* window = shownWindow(shown.window);
+        if (window && shown.fill == Fill::WidestWatch)
+            watchTheWidestVariables(path, *qobject_cast<CVariablesDlg*>(window), shown);
         if (shown.endsItself)
             EXPECT_TRUE(waitFor([&] { return !shownWindow(shown.window); }, 30000ms))
                 << shown.window << " stays";
@@ -560,6 +608,163 @@ protected:
                 open(c);
     }
 
+    // ---- the widest texts the catalogue and the drive give
+
+    // The texts of the table's entries that take the most room in the font, widest first.
+    static QStringList widestFirst(QStringList texts, const QFont& font)
+    {
+        const QFontMetrics metrics(font);
+        std::stable_sort(texts.begin(), texts.end(), [&metrics](const QString& a, const QString& b) {
+            return metrics.horizontalAdvance(a) > metrics.horizontalAdvance(b);
+        });
+        return texts;
+    }
+
+    // Every parameter of the project at whichever of its limits is written wider: the download takes
+    // them to the drive, the upload brings them back into the project the windows show.
+    void widestParameterValues()
+    {
+        auto* view = frame->m_pParametersFrame->findChild<CParametersView*>();
+        ASSERT_NE(view, nullptr);
+        CVSFlexGrid& grid = *view->GetGrid();
+        const int value = view->FindColumn(QStringLiteral("Value"));
+        const int min = view->FindColumn(QStringLiteral("Min"));
+        const int max = view->FindColumn(QStringLiteral("Max"));
+        for (long row = grid.GetHeaderRowCount(); row < grid.GetRows(); ++row) {
+            const QStringList limits = {grid.GetCellText(row, min), grid.GetCellText(row, max)};
+            if (!limits.first().isEmpty())
+                grid.SetCellText(row, value, widestFirst(limits, grid.font()).first());
+        }
+    }
+
+    // The codes of the alarm table whose texts are the widest, widest first ("Normal" left out).
+    std::vector<int> widestAlarms() const
+    {
+        QStringList texts;
+        for (const comm::ErrorTableEntry& entry : app->m_alarmTable) {
+            if (entry.code == -1)
+                break;
+            if (entry.code != 0)
+                texts << entry.text;
+        }
+        std::vector<int> codes;
+        for (const QString& text : widestFirst(texts, QApplication::font()))
+            for (const comm::ErrorTableEntry& entry : app->m_alarmTable)
+                if (entry.code > 0 && entry.text == text)
+                    codes.push_back(entry.code);
+        return codes;
+    }
+    // The traceback holds the widest alarm texts; no alarm is current (the drive refuses jog and tuning).
+    void fillTheAlarmTraceback()
+    {
+        const std::vector<int> codes = widestAlarms();
+        ASSERT_GE(codes.size(), size_t(CAlarmsDlg::kTracebackRows));
+        for (int entry = CAlarmsDlg::kTracebackRows - 1; entry >= 0; --entry)
+            control(QStringLiteral("alarm %1").arg(codes[size_t(entry)]));
+        control("alarm clear");
+    }
+
+    // The status bar with every flag of the status word that a pane shows.
+    void lookAtTheStatusBar(const std::string& path)
+    {
+        waitForTheDrive(path);
+        QStatusBar& bar = *frame->statusBar();
+        EXPECT_EQ(layoutfaults::Find(bar, available), QStringList()) << path;
+        if (!qEnvironmentVariableIsEmpty("SHOTS"))
+            bar.grab().save(qEnvironmentVariable("SHOTS") + "/status-bar.png");
+        if (german()) {
+            EXPECT_EQ(shown::stillEnglish(bar, app->m_translator), QStringList()) << path;
+        }
+    }
+
+    // A radio button clicked where it takes the click (its circle and text).
+    static void clickRadio(QWidget* radio)
+    {
+        ASSERT_NE(radio, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = static_cast<QAbstractButton*>(radio)->text();
+        mouseinput::click(
+            radio, radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center());
+    }
+    void chooseFineTuning(const std::string& path, fw::Dialog& options, const Shown& shown)
+    {
+        clickRadio(options.GetDlgItem(res::IDC_TUNING_FINE));
+        clickRadio(options.GetDlgItem(res::IDC_TUNING_AUTO_SELECT));
+        look(path + " [fine]", shown);
+    }
+
+    // The run window while the drive reports vibrations (held at a row of the tuning until then), and
+    // once Continue has tuned every row.
+    void tuneThroughVibrations(const std::string& path, tuning::CAutotuningRunDlg& run, const Shown& shown)
+    {
+        EXPECT_TRUE(waitFor([this] { return drive->control("tuning vibration").endsWith("OK"); }, 20000ms))
+            << path << ": the drive does not tune";
+        control("tuning hold off");
+        QWidget& resume = *run.GetDlgItem(res::IDC_TUNING_CONTINUE);
+        EXPECT_TRUE(waitFor([&resume] { return resume.isEnabled(); }, 20000ms)) << path << ": no Continue";
+        look(path + " [vibrations]", shown);
+        click(&resume);
+        EXPECT_TRUE(waitFor([&run] { return run.GetDlgItem(fw::IDOK)->isEnabled(); }, 20000ms))
+            << path << ": not tuned; " << run.StatusLabel()->text().toStdString();
+        look(path + " [tuned]", shown);
+    }
+
+    // The analysis window before and after a measurement, and its progress window while it measures.
+    void measureTheAxis(const std::string& path, QDialog& analysis, const Shown& shown)
+    {
+        look(path, shown);
+        bool measured = false;
+        fw::interaction().answerNextMessageBox(fw::IDOK); // the motor moves
+        fw::interaction().answerNextModal([&](QDialog& progress) {
+            look(path + " [measuring]", {"tuning::CMechMeasureDlg", true, nullptr, true});
+            measured = waitFor([&progress] { return !progress.isVisible(); }, 60000ms);
+        });
+        QAbstractButton* start = button(analysis, "Start");
+        ASSERT_NE(start, nullptr) << path;
+        click(start);
+        EXPECT_TRUE(measured) << path << ": no measurement";
+        look(path + " [measured]", shown);
+        fw::interaction().answerNextMessageBox(fw::IDNO); // the graph is not saved
+    }
+
+    // Four variables of the widest names watched (a double click on each in the list), at the value of
+    // the widest text in decimal, hexadecimal and binary; the window looked at in each base.
+    void watchTheWidestVariables(const std::string& path, CVariablesDlg& dialog, const Shown& shown)
+    {
+        CVSFlexGrid& list = *dialog.ListGrid();
+        if (!list.isVisible())
+            click(button(dialog, "Variable list"));
+        QStringList names;
+        for (long row = 1; row < list.GetRows(); ++row)
+            if (!list.GetCellText(row, CVariablesDlg::ListIndex).isEmpty())
+                names << list.GetCellText(row, CVariablesDlg::ListName);
+        names = widestFirst(names, list.font()).mid(0, CVariablesDlg::kMaxWatched);
+        for (const QString& name : names) {
+            control("var " + name + " -2147483648");
+            const QModelIndex cell = list.model()->index(int(list.FindRow(name, 1, CVariablesDlg::ListName)),
+                                                         CVariablesDlg::ListName);
+            list.scrollTo(cell);
+            mouseinput::doubleClick(list.viewport(), list.visualRect(cell).center());
+        }
+        CVSFlexGrid& watch = *dialog.WatchGrid();
+        const auto watched = [&watch] {
+            QStringList values;
+            for (long row = CVariablesDlg::kWatchHeaderRows; row < watch.GetRows(); ++row)
+                values << watch.GetCellText(row, CVariablesDlg::WatchDecValue);
+            return values;
+        };
+        const QStringList widest(int(names.size()), QStringLiteral("-2147483648"));
+        EXPECT_TRUE(waitFor([&] { return watched() == widest; }, 20000ms))
+            << path << ": the watch shows " << watched().join(u' ').toStdString();
+        for (const char* base : {"Dec", "Hex", "Bin"}) {
+            QAbstractButton* radio = button(dialog, base);
+            ASSERT_NE(radio, nullptr) << base;
+            click(radio);
+            look(path + " [" + base + "]", shown);
+        }
+    }
+
     QRect available;
     int requestsBefore = 0;
     QList<QRect> lastPlaces;
@@ -626,6 +831,33 @@ TEST_F(WindowLayout, WindowsOnLine)
 {
     startOnLineWithAProject();
     openEvery(Setting::OnLine);
+}
+
+// The windows that show the drive's data, filled with the widest texts the catalogue and the drive give:
+// the parameters at their widest limits (downloaded and uploaded again on the walk), the widest alarm
+// texts in the traceback and then as the current alarm, the longest model text, the watch full at the
+// widest values, the status bar with every flag the panes show.
+TEST_F(WindowLayout, WindowsOnLineFilledWithTheWidestTexts)
+{
+    startOnLineWithAProject({"--model", "TVD-A7K5F-HV TORVANITE ETHERCAT"});
+    // The History shows the program's lines as the download sends them.
+    program()->m_lines << lineOf(67,
+                                 {"-2147483648", "16842751", "16842751", "16842751", "63999", "Incremental"});
+    widestParameterValues();
+    fillTheAlarmTraceback();
+    openEvery(Setting::OnLine);
+    // The reset to the defaults on the walk took the values back.
+    widestParameterValues();
+    control("tuning times 200 150 1500");
+    control("tuning hold 3");
+    openEvery(Setting::OnLineFilled);
+
+    control(QStringLiteral("alarm %1").arg(widestAlarms().front()));
+    control("status needreset on");
+    control("status running on");
+    lookAtTheStatusBar("Status bar [alarm, running, reset needed]");
+    control("status running off");
+    openEvery(Setting::OnLineWithAlarm);
 }
 
 TEST_F(WindowLayout, WindowsOfTheLibraryReachingTheDriveDirectly)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -208,6 +209,38 @@ inline int cellNeeds(const QAbstractItemView& view, const QModelIndex& index)
     return needed;
 }
 
+// A view that breaks a cell's text into lines at its spaces.
+inline bool wrapsWords(const QAbstractItemView& view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(&view))
+        return table->wordWrap();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view))
+        return tree->wordWrap();
+    return false;
+}
+
+// A text broken into lines at its spaces within the cell's width, each word whole and the lines
+// within the cell's height.
+inline ::testing::AssertionResult wrappedTextFits(const QAbstractItemView& view, const QModelIndex& index,
+                                                  const QRect& cell)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view.font());
+    const int margins = cellNeeds(view, index) - (text.isEmpty() ? 0 : textfits::widestLine(metrics, text));
+    int widestWord = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
+    if (auto result = textfits::fits(text, widestWord + margins, cell.width()); !result)
+        return result;
+    const int lines =
+        metrics.boundingRect(QRect(0, 0, cell.width() - margins, 1 << 20), Qt::TextWordWrap, text).height();
+    if (lines <= cell.height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << '"' << text.toStdString() << "\" needs " << lines << " px in height, has " << cell.height();
+}
+
 // A column the user can widen by its header (a visible header with an interactive section).
 inline bool userWidens(const QAbstractItemView& view, int column)
 {
@@ -241,7 +274,9 @@ inline void cellsShowWhole(const QAbstractItemView& view, QStringList& faults)
                     faults << "cell \"" + text + "\" is cut by the edge of " + nameOf(view);
                 else if (userWidens(view, column))
                     continue;
-                else if (const auto result = textfits::fits(text, cellNeeds(view, index), cell.width());
+                else if (const auto result = wrapsWords(view)
+                                                 ? wrappedTextFits(view, index, cell)
+                                                 : textfits::fits(text, cellNeeds(view, index), cell.width());
                          !result)
                     faults << "cell " + QString::fromStdString(result.message());
             }
@@ -293,12 +328,48 @@ inline void fitsScreen(const QWidget& window, const QRect& screen, QStringList& 
         faults << "the window " + describe(framed) + " does not fit the screen " + describe(screen);
 }
 
+// The room the window could still take on the screen (beside its frame), or in the area it lies in.
+inline int roomToWiden(const QWidget& window, const QRect& screen)
+{
+    if (window.isWindow())
+        return window.isMaximized() ? 0 : screen.width() - window.frameGeometry().width();
+    const QWidget* placed = window.parentWidget() && qobject_cast<QMdiSubWindow*>(window.parentWidget())
+                                ? window.parentWidget()
+                                : &window;
+    const QWidget* area = placed->parentWidget();
+    return area ? area->width() - placed->width() : 0;
+}
+
+// Columns that hide behind a view's scroll bar although the window could widen enough to show them all.
+inline void columnsBehindScrollBar(const QWidget& window, const QRect& screen, QStringList& faults)
+{
+    const int room = roomToWiden(window, screen);
+    for (const QWidget* control : shownControls(window)) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(control);
+        if (!view || !view->horizontalScrollBar()->isVisible())
+            continue;
+        const QHeaderView* header = nullptr;
+        if (const auto* table = qobject_cast<const QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (const auto* tree = qobject_cast<const QTreeView*>(view))
+            header = tree->header();
+        if (!header)
+            continue;
+        // Shown whole, the bar would go and give its height back; the width the columns lack is what counts.
+        const int hidden = header->length() - view->viewport()->width();
+        if (hidden > 0 && hidden <= room)
+            faults << "the columns of " + nameOf(*view) + " hide " + QString::number(hidden) +
+                          " px behind its scroll bar; the window has room for them";
+    }
+}
+
 // Every fault of the window as it is shown now.
 inline QStringList Find(const QWidget& window, const QRect& screen)
 {
     QStringList faults;
     fitsScreen(window, screen, faults);
     overlapping(window, faults);
+    columnsBehindScrollBar(window, screen, faults);
     for (const QWidget* control : shownControls(window)) {
         outsideParent(*control, faults);
         overlapping(*control, faults);
