@@ -99,6 +99,14 @@ void resolveAxis(ChartAxisNode& axis)
         axis.precision.value = decimalsFor(axis.labelSpacing.value);
 }
 
+// The height of a text's lines as they are drawn (a font's line spacing can exceed its height).
+int drawnHeight(const QFontMetrics& metrics, const QString& text, int width)
+{
+    constexpr int kUnbounded = 1 << 20;
+    return metrics.boundingRect(QRect(0, 0, width, kUnbounded), Qt::AlignHCenter | Qt::AlignTop, text)
+        .height();
+}
+
 int textLines(const QString& text)
 {
     return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
@@ -109,9 +117,9 @@ void resolveGeometry(ChartModel& model)
     const QFontMetrics axisFont(model.axis(Kind::Y).font.toFont());
     const QFontMetrics headerFont(model.header.font.toFont());
     const QFontMetrics footerFont(model.footer.font.toFont());
-    const int headerHeight = textLines(model.header.text.text) == 0
+    const int headerHeight = model.header.text.text.isEmpty()
                                  ? 0
-                                 : textLines(model.header.text.text) * headerFont.height() + 4;
+                                 : drawnHeight(headerFont, model.header.text.text, model.size.width()) + 4;
 
     std::array<ChartLong, 4>& location = model.area.location;
     if (!location[0].isSet)
