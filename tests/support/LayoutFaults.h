@@ -3,6 +3,7 @@
 // What a user would see wrong in a window as it is laid out: a control outside its parent, a text
 // cut or elided (labels, buttons, choices, tabs, headers, cells), two controls on top of each other,
 // a window larger than the screen. Measured with each control's own font.
+#include "controls/Chart2D.h"
 #include "support/TextFits.h"
 
 #include <QAbstractItemView>
@@ -328,6 +329,27 @@ inline void fitsScreen(const QWidget& window, const QRect& screen, QStringList& 
         faults << "the window " + describe(framed) + " does not fit the screen " + describe(screen);
 }
 
+// A chart's header drawn above the chart's area (where its legend and plot lie), in the header's font.
+inline void chartHeaderClearsArea(const CChart2D& chart, QStringList& faults)
+{
+    const CChartTitle header = chart.GetTitle1();
+    const QString text = header.GetText().GetText();
+    if (text.isEmpty())
+        return;
+    QFont font(header.GetFont().GetName());
+    font.setPointSizeF(header.GetFont().GetSize());
+    font.setBold(header.GetFont().GetBold());
+    constexpr int kTop = 2; // where the header's first line starts
+    const int bottom =
+        kTop + QFontMetrics(font)
+                   .boundingRect(QRect(0, 0, chart.width(), 1 << 20), Qt::AlignHCenter | Qt::AlignTop, text)
+                   .height();
+    const long areaTop = chart.GetChartArea().GetLocation().GetTop().GetValue();
+    if (bottom > areaTop)
+        faults << nameOf(chart) + ": the header \"" + text + "\" reaches " + QString::number(bottom) +
+                      " px, into the chart's area from " + QString::number(areaTop);
+}
+
 // The room the window could still take on the screen (beside its frame), or in the area it lies in.
 inline int roomToWiden(const QWidget& window, const QRect& screen)
 {
@@ -374,6 +396,8 @@ inline QStringList Find(const QWidget& window, const QRect& screen)
         outsideParent(*control, faults);
         overlapping(*control, faults);
         textsShowWhole(*control, faults);
+        if (const auto* chart = qobject_cast<const CChart2D*>(control))
+            chartHeaderClearsArea(*chart, faults);
     }
     return faults;
 }
