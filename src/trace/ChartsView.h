@@ -227,6 +227,7 @@ private:
     void addMeasureLineForOutput();
     void removeMeasureLineForOutput();
     void applyPrintStyles(bool printing);
+    int widthForAxisTitles() const;
 
     trace::TraceHost* m_pHost = nullptr;
     std::unique_ptr<trace::TraceDriveLink> m_link;

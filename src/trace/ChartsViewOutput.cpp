@@ -11,10 +11,13 @@
 #include "trace/TraceEntryCheck.h"
 #include "trace/TraceFileDialog.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 using trace::GraphRow;
 
@@ -71,6 +74,21 @@ QString rowWithInvalidScale(const CVSFlexGrid& grid, const trace::ChartFileConte
             return key;
     }
     return {};
+}
+
+QFont axisFont(const CChartAxis& axis)
+{
+    const COleFontWrapper wrapper = axis.GetFont();
+    QFont font(wrapper.GetName());
+    font.setPointSizeF(wrapper.GetSize() > 0.0 ? wrapper.GetSize() : 8.0);
+    font.setBold(wrapper.GetBold());
+    return font;
+}
+
+int axisTitleWidth(const CChartAxis& axis)
+{
+    const QString title = axis.GetTitle().GetText();
+    return title.isEmpty() ? 0 : QFontMetrics(axisFont(axis)).horizontalAdvance(title);
 }
 
 } // namespace
@@ -306,12 +324,30 @@ void CChartsView::OnPrintChart()
     applyPrintStyles(false);
 }
 
+// The chart's width at which the titles of both value axes stand apart above its plot.
+int CChartsView::widthForAxisTitles() const
+{
+    const int titles = axisTitleWidth(m_axisY) + axisTitleWidth(m_axisY2);
+    if (titles == 0)
+        return 0;
+    const int spacing = QFontMetrics(axisFont(m_axisY)).height();
+    return m_pChart->width() - PlotRect().width() + titles + spacing;
+}
+
 bool CChartsView::PrintTo(QPrinter& printer)
 {
     QPainter painter(&printer);
     if (!painter.isActive())
         return false;
+    // Where the two value axes' titles would run into each other, the chart prints wider than the
+    // window shows it.
+    const QSize shown = m_pChart->size();
+    const int width = std::max(shown.width(), widthForAxisTitles());
+    if (width > shown.width())
+        m_pChart->resize(width, shown.height());
     OnDraw(painter, QRect(0, 0, printer.width(), printer.height()));
+    if (width > shown.width())
+        m_pChart->resize(shown);
     return true;
 }
 
