@@ -4,6 +4,8 @@
 // text stands against its rows as it does on screen.
 #include "PrintFixture.h"
 
+#include "LegibleWords.h"
+
 #include "app/MainFrame.h"
 #include "cam/ElectronicCamDlg.h"
 #include "comm/CommandDefinition.h"
@@ -269,41 +271,18 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
     });
 }
 
-// Height of the box of a text of the font's family at the legible floor, in points on the page.
-double floorHeight(const QFont& font)
-{
-    QFont smallest(font);
-    smallest.setPointSizeF(ChartPrintLayout::kMinTextPoints);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return QFontMetricsF(smallest).height() * 72.0 / dpi;
-}
-
 TEST_F(ChartPrint, ChartsOfLargeWindowsPrintTheirTextLegiblyOnThePage)
 {
     large = QSize(3600, 2200);
     printEachChart([this](const ChartCase& c, const QString&, const OnScreen& screen,
                           const pdfwords::Page& page) {
         const QRectF onPage = chartOnPage(screen.chart);
-        const double legible = floorHeight(screen.font);
+        const double legible = legiblewords::floorHeight(screen.font);
         // Scaled down with the window, the text would print smaller than that.
         ASSERT_LT(QFontMetricsF(screen.font).height() * onPage.width() / screen.chart.width(), 0.8 * legible);
 
         ASSERT_FALSE(page.find(QString::fromLatin1(c.word)).empty()) << c.word << " is not on the page";
-        for (size_t i = 0; i < page.words.size(); ++i) {
-            const pdfwords::Word& word = page.words[i];
-            EXPECT_GT(word.box.height(), 0.9 * legible) << word.text.toStdString() << " is too small";
-            EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(word.box))
-                << word.text.toStdString() << " leaves the printable part of the page";
-            for (size_t j = i + 1; j < page.words.size(); ++j) {
-                // Boxes reach from the font's ascent to its descent: only a deeper overlap meets ink.
-                const pdfwords::Word& other = page.words[j];
-                const QRectF both = word.box.intersected(other.box);
-                EXPECT_FALSE(both.width() > 0.5 &&
-                             both.height() > 0.5 * std::min(word.box.height(), other.box.height()))
-                    << word.text.toStdString() << " runs into " << other.text.toStdString();
-            }
-        }
+        legiblewords::expectLegibleAndApart(page, legible, printable);
     });
 }
 

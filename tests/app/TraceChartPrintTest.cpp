@@ -4,8 +4,9 @@
 
 #include "PrintFixture.h"
 
+#include "LegibleWords.h"
+
 #include "controls/Chart2D.h"
-#include "controls/ChartPrintLayout.h"
 #include "controls/VSFlexGrid.h"
 #include "support/GridInput.h"
 #include "trace/ChartsView.h"
@@ -14,9 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -81,16 +79,6 @@ protected:
     }
 };
 
-// Height of the box of a text of the font at the legible floor, in points on the page.
-double floorHeight(const QFont& font)
-{
-    QFont smallest(font);
-    smallest.setPointSizeF(ChartPrintLayout::kMinTextPoints);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return QFontMetricsF(smallest).height() * 72.0 / dpi;
-}
-
 TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
 {
     const LanguageCase& c = GetParam();
@@ -132,31 +120,19 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
         view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont();
     QFont font(axisFont.GetName());
     font.setPointSizeF(axisFont.GetSize());
-    const double legible = floorHeight(font);
-    for (size_t i = 0; i < page.words.size(); ++i) {
-        const pdfwords::Word& word = page.words[i];
-        EXPECT_GT(word.box.height(), 0.9 * legible) << word.text.toStdString() << " is too small";
-        EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(word.box))
-            << word.text.toStdString() << " leaves the printable part of the page";
-        for (size_t j = i + 1; j < page.words.size(); ++j) {
-            const pdfwords::Word& other = page.words[j];
-            const QRectF both = word.box.intersected(other.box);
-            EXPECT_FALSE(both.width() > 0.5 &&
-                         both.height() > 0.5 * std::min(word.box.height(), other.box.height()))
-                << word.text.toStdString() << " runs into " << other.text.toStdString();
-        }
-    }
+    legiblewords::expectLegibleAndApart(page, legiblewords::floorHeight(font), printable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TraceChartPrint,
-                         ::testing::Values(LanguageCase{"ENG",
-                                                        {"Smoothed", "Target", "Speed[Enc/ms]"},
-                                                        {"Acceleration[Enc/(10ms)^2]"},
-                                                        {"Time[ms]", "I/O1", "I/O2"}},
-                                           LanguageCase{"DEU",
-                                                        {"Geglättete", "Solldrehzahl[Enc/ms]"},
-                                                        {"Beschleunigung[Enc/(10ms)^2]"},
-                                                        {"Zeit[ms]", "I/O1", "I/O2"}}),
-                         [](const auto& info) { return std::string(info.param.language); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TraceChartPrint,
+    ::testing::Values(LanguageCase{"ENG",
+                                   {"Smoothed", "Target", "Speed[Enc/ms]"},
+                                   {"Acceleration[Enc/(10ms)^2]"},
+                                   {"Time[ms]", "I/O1", "I/O2", "Graph", "Sampling", "Time[ms]=0.250"}},
+                      LanguageCase{"DEU",
+                                   {"Geglättete", "Solldrehzahl[Enc/ms]"},
+                                   {"Beschleunigung[Enc/(10ms)^2]"},
+                                   {"Zeit[ms]", "I/O1", "I/O2", "Graph", "Sampling", "Time[ms]=0.250"}}),
+    [](const auto& info) { return std::string(info.param.language); });
 
 } // namespace
