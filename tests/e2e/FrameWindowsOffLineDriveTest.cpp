@@ -246,6 +246,8 @@ protected:
             startEncoderSetup();
             break;
         case Open::RunCommands:
+            // Servo On waits for a status word that says the drive is ready.
+            ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
             command(res::ID_RUN_SEQUENTIAL_MODE);
             ASSERT_TRUE(runCommandsEnabled());
             break;
