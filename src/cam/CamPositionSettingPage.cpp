@@ -141,7 +141,7 @@ bool CCamPositionSettingPage::OnSetActive()
 bool CCamPositionSettingPage::OnKillActive()
 {
     m_pGrid->SetCurrentRow(m_pGrid->GetCurrentRow());
-    return true;
+    return !m_pGrid->isEditing();
 }
 
 // ---- the table and the profile

@@ -34,7 +34,7 @@ public:
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
-    // Commits the cell being edited.
+    // Commits the cell being edited; false, keeping the page, when the value is refused.
     bool OnKillActive() override;
 
     CVSFlexGrid* GetGrid() const { return m_pGrid; }

@@ -235,6 +235,7 @@ void CElectronicCamDlg::OnDeleteProfile()
     if (fw::MessageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
         return;
     if (profile == m_pProfile) {
+        dropOpenEdits(); // the rows go with the profile
         m_pProfile = nullptr;
         m_sheet.SetProfile(nullptr);
     }

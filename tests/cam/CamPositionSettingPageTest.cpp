@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
@@ -153,8 +154,9 @@ TEST_F(CamPositionSettingPageTest, EditsAreCheckedBeforeTheyAreTaken)
     EXPECT_EQ(segments(), (QStringList{"0..10/0..100", "10..11/100..30000"}));
 }
 
-// Print with a refused value in the open editor: the check once, no printer asked for, the text kept.
-TEST_F(CamPositionSettingPageTest, ARefusedValueInTheOpenEditorHoldsPrintBack)
+// Print or another page with a refused value in the open editor: the check once, no printer asked
+// for, the page kept, the text kept.
+TEST_F(CamPositionSettingPageTest, ARefusedValueInTheOpenEditorHoldsPrintAndTheOtherPagesBack)
 {
     const struct
     {
@@ -166,36 +168,42 @@ TEST_F(CamPositionSettingPageTest, ARefusedValueInTheOpenEditorHoldsPrintBack)
         {MEnd, "2000", // 400 points at step 5
          "The setting combination of segment 'Master End' and 'Master Step' requires more than 256 points"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        dialog.reset();
-        document = std::make_unique<CCamDoc>();
-        openOn(straightSegments(1));
-        sheet().SetActivePage(CCamPropertySheet::PositionSettingPage);
-        dialog->activateWindow();
-        ASSERT_TRUE(waitFor([this] { return dialog->isActiveWindow(); }));
-        CVSFlexGrid& grid = segmentGrid();
-        grid.SetCurrentRow(1);
-        grid.SetCurrentCol(c.col);
-        grid.setFocus();
-        const QStringList before = segments();
-        fw::interaction().reset();
+    for (const bool print : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << (print ? ", Print" : ", Data List"));
+            dialog.reset();
+            document = std::make_unique<CCamDoc>();
+            openOn(straightSegments(1));
+            sheet().SetActivePage(CCamPropertySheet::PositionSettingPage);
+            dialog->activateWindow();
+            ASSERT_TRUE(waitFor([this] { return dialog->isActiveWindow(); }));
+            CVSFlexGrid& grid = segmentGrid();
+            grid.SetCurrentRow(1);
+            grid.SetCurrentCol(c.col);
+            grid.setFocus();
+            const QStringList before = segments();
+            fw::interaction().reset();
 
-        const QString typed = QString::fromLatin1(c.typed);
-        userinput::keyClicks(&grid, typed.left(1)); // opens the editor with the key
-        QWidget* editor = grid.indexWidget(grid.currentIndex());
-        ASSERT_NE(editor, nullptr);
-        userinput::keyClicks(editor, typed.mid(1));
-        userinput::mouseClick(dialog->GetDlgItemAs<QPushButton>(res::IDC_CAM_PRINT));
-        QApplication::processEvents();
+            const QString typed = QString::fromLatin1(c.typed);
+            userinput::keyClicks(&grid, typed.left(1)); // opens the editor with the key
+            QWidget* editor = grid.indexWidget(grid.currentIndex());
+            ASSERT_NE(editor, nullptr);
+            userinput::keyClicks(editor, typed.mid(1));
+            if (print)
+                userinput::mouseClick(dialog->GetDlgItemAs<QPushButton>(res::IDC_CAM_PRINT));
+            else
+                ASSERT_TRUE(userinput::clickTab(sheet().findChild<QTabBar*>(), "Data List"));
+            QApplication::processEvents();
 
-        EXPECT_EQ(fw::interaction().beepCount(), 1);
-        EXPECT_EQ(fw::interaction().shownTexts(), *c.message ? QStringList{c.message} : QStringList{});
-        EXPECT_EQ(fw::interaction().modalRunCount(), 0); // no print dialog
-        ASSERT_TRUE(grid.isEditing());
-        EXPECT_EQ(grid.GetEditText(), typed);
-        EXPECT_EQ(segments(), before);
-        userinput::keyClick(editor, Qt::Key_Escape);
+            EXPECT_EQ(fw::interaction().beepCount(), 1);
+            EXPECT_EQ(fw::interaction().shownTexts(), *c.message ? QStringList{c.message} : QStringList{});
+            EXPECT_EQ(fw::interaction().modalRunCount(), 0); // no print dialog
+            EXPECT_EQ(sheet().GetActiveIndex(), CCamPropertySheet::PositionSettingPage);
+            ASSERT_TRUE(grid.isEditing());
+            EXPECT_EQ(grid.GetEditText(), typed);
+            EXPECT_EQ(segments(), before);
+            userinput::keyClick(editor, Qt::Key_Escape);
+        }
     }
 }
 

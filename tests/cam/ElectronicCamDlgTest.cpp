@@ -1,5 +1,8 @@
 #include "CamEditorFixture.h"
 
+#include "support/EventLoopWait.h"
+#include "support/UserInput.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -138,6 +141,35 @@ TEST_F(ElectronicCamDlgTest, DeletingAsksAndTheLastOneDisablesTheSheet)
     EXPECT_EQ(sheet().GetActiveIndex(), CCamPropertySheet::FlowChartPage);
     EXPECT_FALSE(sheet().isEnabled());
     EXPECT_FALSE(enabled(res::IDC_CAM_DELETE_PROFILE));
+}
+
+// A value the page refuses is still in the segment editor when the user deletes the last profile:
+// the editor goes with the profile, and Finish closes.
+TEST_F(ElectronicCamDlgTest, DeletingTheLastProfileTakesARefusedValueInTheEditorWithIt)
+{
+    addProfile(camtest::chainedProfile(1));
+    openDialog();
+    sheet().SetActivePage(CCamPropertySheet::PositionSettingPage);
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return dialog->isActiveWindow(); }));
+    CVSFlexGrid& grid = segmentGrid();
+    grid.SetCurrentRow(1);
+    grid.SetCurrentCol(Step);
+    grid.setFocus();
+    userinput::keyClicks(&grid, "0"); // a Master Step of 0 is refused
+    ASSERT_TRUE(grid.isEditing());
+
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    userinput::mouseClick(dialog->GetDlgItemAs<QPushButton>(res::IDC_CAM_DELETE_PROFILE));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(document->Profiles().empty());
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(sheet().GetActiveIndex(), CCamPropertySheet::FlowChartPage);
+    EXPECT_FALSE(sheet().isEnabled());
+    userinput::mouseClick(dialog->GetDlgItemAs<QPushButton>(fw::IDOK));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), fw::IDOK);
 }
 
 TEST_F(ElectronicCamDlgTest, EscapeInsideAPageClosesTheDialog)
