@@ -561,7 +561,8 @@ void CCamPositionSettingPage::OnOpen()
     const QString path = cam::ChooseFileToOpen(this, kProfileFileOpen);
     if (path.isEmpty() || IsFileInUse(path, true))
         return;
-    if (!profile->segments.empty() &&
+    // Values typed into a row without curve shape are part of the setting the file replaces.
+    if ((!profile->segments.empty() || UnfinishedRow() != 0) &&
         fw::MessageBox(cam::Translated("The current profile setting is going to be deleted.\nContinue ? "),
                        {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
         return;

@@ -3,6 +3,7 @@
 #include "cam/CamProfileFile.h"
 #include "res/ResourceIds.h"
 #include "support/EventLoopWait.h"
+#include "support/GridInput.h"
 #include "support/UserInput.h"
 
 #include <QFile>
@@ -427,6 +428,35 @@ TEST_F(CamPositionSettingPageTest, OpeningAsksFirstAndABadFileChangesNothing)
     EXPECT_TRUE(profile().HasSameContents(*before));
     EXPECT_EQ(tableRows(), 4);
     EXPECT_FALSE(host->modified);
+}
+
+// A profile without segments whose first row has values typed in is not replaced by a file unasked.
+TEST_F(CamPositionSettingPageTest, OpeningOnValuesTypedIntoARowWithoutShapeAsksFirst)
+{
+    openOnEmptyProfile();
+    sheet().SetActivePage(CCamPropertySheet::PositionSettingPage);
+    const QString good = folder.filePath("Good.QCP");
+    QString error;
+    ASSERT_TRUE(cam::WriteProfileFile(good, *camtest::chainedProfile(), error));
+    gridinput::typeIntoCell(segmentGrid(), 1, MEnd, "50");
+    ASSERT_EQ(cell(1, MEnd), "50");
+    auto* open = positionPage().GetDlgItemAs<QPushButton>(res::IDC_CAM_OPEN_PROFILE);
+
+    for (const int answer : {fw::IDNO, fw::IDYES}) {
+        SCOPED_TRACE(answer == fw::IDYES ? "Yes" : "No");
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(answer);
+        chooseFile(good);
+        userinput::mouseClick(open);
+        QApplication::processEvents();
+        EXPECT_EQ(fw::interaction().shownTexts(),
+                  QStringList{"The current profile setting is going to be deleted.\nContinue ? "});
+        if (answer == fw::IDNO) {
+            EXPECT_TRUE(profile().segments.empty());
+            EXPECT_EQ(cell(1, MEnd), "50");
+        }
+    }
+    EXPECT_TRUE(profile().HasSameContents(*camtest::chainedProfile()));
 }
 
 TEST_F(CamPositionSettingPageTest, OfAFileWithMoreThanSixteenSegmentsTheFirstSixteenAreReadAndTheUserTold)
