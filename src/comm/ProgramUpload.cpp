@@ -39,6 +39,12 @@ void ProgramUpload::OnRequestOutcome(const RequestOutcome& outcome)
         return;
     case RequestOutcome::DataError:
     case RequestOutcome::Dropped:
+        // The session goes on: the upload ends here, with its window.
+        if (m_bRunning) {
+            m_host.ShadeProgramGrid(false);
+            finish(false);
+        }
+        return;
     case RequestOutcome::TimedOut:
     case RequestOutcome::OffLine:
         // The session ends the progress window.

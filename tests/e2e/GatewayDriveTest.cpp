@@ -7,6 +7,7 @@
 #include "app/MainFrameStatusPane.h"
 #include "comm/GatewayServer.h"
 #include "comm/NetworkSelectionDlg.h"
+#include "comm/ProgramUpload.h"
 #include "comm/RemoteConnectionSheet.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DocTemplate.h"
@@ -209,6 +210,26 @@ TEST_P(GatewayPath, ADataErrorAnsweringACommandEndsItAndPollingShowsTheNextAlarm
     EXPECT_FALSE(frame->Session().State().m_bServoOn) << "the drive did not carry the command out";
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST_P(GatewayPath, ADataErrorAnsweringAProgramReadEndsTheUploadAndItsWindow)
+{
+    startOnLibrary(GetParam());
+    for (const char* line : {"program add 44501", "program add 482", "program add 44500"})
+        control(line);
+    ASSERT_TRUE(onLine());
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    // Until the program part begins; the answer to its first read may be on its way.
+    ASSERT_TRUE(waitFor([this] { return frame->Session().ProgramUpload().IsRunning(); }, 60000ms));
+    control("cwf endcode 0F 0401");
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }))
+        << "the upload ends with its window";
+    EXPECT_TRUE(shown("(0F"));
+    EXPECT_EQ(app->m_nProjectState, 0) << "the project read in part is closed";
+    const int before = answered(GetParam());
+    ASSERT_TRUE(waitFor([&] { return answered(GetParam()) > before + 2; })) << "the polling goes on";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
 
 TEST_P(GatewayPath, ARefusedWriteIsReportedAndMarksItsRowOnly)
