@@ -171,7 +171,9 @@ void DriveSession::RequestEnded(const TerminalRequest& request, comm::RequestOut
     if (kind == comm::RequestOutcome::TimedOut) {
         // The owner hears it first; then the session ends, and every running sequence with it.
         deliver(request.owner, outcome, true);
+        m_strGivenUp = request.text;
         GoOffLine(comm::OffLineCause::NoAnswer);
+        m_strGivenUp.clear();
         return;
     }
     deliver(request.owner, outcome, false);

@@ -288,6 +288,8 @@ private:
     void stopDownloadsOffLine();
     // A parameter download, or a write of the lock register, may not have reached the drive.
     bool lockMayBeOutstanding() const;
+    // A write of the lock register (of that value, when not empty) is on the line or was just given up.
+    bool lockWriteSent(const QString& value) const;
     // A project upload that ended before it read everything: its new project is closed.
     void closeIncompleteUpload();
 
@@ -311,6 +313,7 @@ private:
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
     bool m_bProjectUploadRunning = false;      // File > Upload Project fills a new project
     bool m_bProjectUploadWhole = false;        // ... and has read every parameter and program line
+    QString m_strGivenUp;                      // the request whose time-out ends the session
     QTimer m_pollTimer;                        // timer 100
     QTimer m_resetReconnectTimer;              // on-line again once the reset drive is back
     int m_nPollingInterval = 1000;

@@ -134,6 +134,9 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const std::vector<comm::OwnerRef> owners = ownersToEnd();
     const bool transferRunning = !m_pProgressDlg.isNull();
     const bool uploadCut = transferRunning && m_state.m_bUploadProject;
+    // An unlock write the drive may have carried out without its echo coming back unlocks too.
+    if (lockWriteSent(comm::kUnlockValue))
+        m_state.m_nUnlocked = 1;
     const bool lockUnconfirmed = m_state.m_nUnlocked && lockMayBeOutstanding();
     if (cause != comm::OffLineCause::DriveReset)
         endResetWait(); // the user's choice, or another end, replaces the reconnect

@@ -49,6 +49,13 @@ comm::CamDownloadSegment DownloadSegment(const CCamSegment& segment)
     return made;
 }
 
+// A write of the lock register (of the value, when one is given).
+bool IsLockRegisterWrite(const QString& request, const QString& value)
+{
+    return request.startsWith(u'W') && request.mid(2, 1) == u"1" &&
+           request.mid(3, 4) == comm::kLockRegister && (value.isEmpty() || request.mid(7, 4) == value);
+}
+
 int ClampToInt(qsizetype count)
 {
     return int(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
@@ -337,15 +344,17 @@ bool DriveSession::lockMayBeOutstanding() const
 {
     if (m_pProgressDlg && m_pTransfer == m_pParameterDownload.get())
         return true;
-    const auto writesLock = [](const QString& request) {
-        return request.startsWith(u'W') && request.mid(2, 1) == u"1" &&
-               request.mid(3, 4) == comm::kLockRegister;
-    };
-    // The request on the line, or the last one given up, and those waiting.
     const std::deque<TerminalRequest>& queued = m_pEngine->Queue();
-    return writesLock(m_pEngine->RequestInFlight()) ||
-           std::any_of(queued.begin(), queued.end(),
-                       [&](const TerminalRequest& request) { return writesLock(request.text); });
+    return lockWriteSent({}) || std::any_of(queued.begin(), queued.end(), [](const TerminalRequest& request) {
+               return IsLockRegisterWrite(request.text, {});
+           });
+}
+
+bool DriveSession::lockWriteSent(const QString& value) const
+{
+    // The request on the line, or the one just given up.
+    const QString sent = m_pEngine->LineIdle() ? m_strGivenUp : m_pEngine->RequestInFlight();
+    return IsLockRegisterWrite(sent, value);
 }
 
 void DriveSession::stopDownloadsOffLine()

@@ -97,14 +97,15 @@ struct UnansweredLock
 {
     const char* name;
     const char* silentFrom; // the drive answers nothing from this request on
+    bool atPassword;        // the silence meets Maintenance > Password's unlock write, not a download
     bool nextCancelled;     // the download after reconnecting is cancelled
 };
 
 class UnansweredLockDrive : public LockDrive, public ::testing::WithParamInterface<UnansweredLock>
 {
 protected:
-    // Maintenance > Password with the access code: the drive unlocks.
-    void unlockWithPassword()
+    // Maintenance > Password with the access code.
+    void enterPassword()
     {
         fw::interaction().answerNextModal([](QDialog& dialog) {
             dialog.activateWindow();
@@ -112,10 +113,6 @@ protected:
             userinput::mouseClick(dynamic_cast<fw::Dialog&>(dialog).GetDlgItemAs<QPushButton>(fw::IDOK));
         });
         command(res::ID_MAINT_PASSWORD);
-        ASSERT_TRUE(
-            waitFor([this] { return programUnlocked() && frame->Session().State().m_nRequestTag == 0; }));
-        ASSERT_TRUE(morePolls());
-        ASSERT_EQ(dumped("lock"), "unlocked");
     }
 };
 
@@ -123,14 +120,24 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
 {
     const UnansweredLock& c = GetParam();
     startOnLine();
-    unlockWithPassword();
-    control(c.silentFrom);
-    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    if (c.atPassword) {
+        control(c.silentFrom);
+        enterPassword();
+    } else {
+        enterPassword();
+        ASSERT_TRUE(
+            waitFor([this] { return programUnlocked() && frame->Session().State().m_nRequestTag == 0; }));
+        ASSERT_TRUE(morePolls());
+        control(c.silentFrom);
+        command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    }
     ASSERT_TRUE(
         waitFor([this] { return !frame->Session().State().m_bOnLine && frame->isEnabled(); }, 30000ms));
     EXPECT_FALSE(frame->Session().m_pProgressDlg);
     control("drop 0");
-    EXPECT_EQ(dumped("lock"), "unlocked") << "the lock write did not reach the drive";
+    // The write the drive fell silent at was not carried out.
+    const bool driveUnlocked = !c.atPassword;
+    EXPECT_EQ(dumped("lock"), driveUnlocked ? "unlocked" : "locked");
     EXPECT_TRUE(programUnlocked());
     const QStringList told = fw::interaction().shownTexts();
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
@@ -152,7 +159,9 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
     control("delay 0");
     EXPECT_EQ(writes().mid(before).last(), "20049999");
     if (!c.nextCancelled) {
-        EXPECT_TRUE(passwordRowsUnconfirmed().isEmpty()) << passwordRowsUnconfirmed().join(' ').toStdString();
+        // A drive that was locked refused them: they stay marked.
+        EXPECT_EQ(passwordRowsUnconfirmed().isEmpty(), driveUnlocked)
+            << passwordRowsUnconfirmed().join(' ').toStdString();
     }
     EXPECT_EQ(dumped("lock"), "locked");
     EXPECT_FALSE(programUnlocked());
@@ -163,9 +172,10 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
 
 INSTANTIATE_TEST_SUITE_P(
     LostLine, UnansweredLockDrive,
-    ::testing::Values(UnansweredLock{"AtTheLockWrite", "drop from W 2004 9999", false},
-                      UnansweredLock{"AtTheLockWriteThenCancelled", "drop from W 2004 9999", true},
-                      UnansweredLock{"AtARowThenCancelled", "drop from W 0103", true}),
+    ::testing::Values(UnansweredLock{"AtTheLockWrite", "drop from W 2004 9999", false, false},
+                      UnansweredLock{"AtTheLockWriteThenCancelled", "drop from W 2004 9999", false, true},
+                      UnansweredLock{"AtARowThenCancelled", "drop from W 0103", false, true},
+                      UnansweredLock{"AtThePasswordsUnlock", "drop from W 2004 9153", true, false}),
     [](const ::testing::TestParamInfo<UnansweredLock>& info) { return std::string(info.param.name); });
 
 } // namespace
