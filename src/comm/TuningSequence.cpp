@@ -448,6 +448,8 @@ void TuningSequence::onFailure(const RequestOutcome& outcome)
         return;
     }
     // A command while the drive tunes: its error is shown, the run window stays for STOP and Cancel.
+    if (command == ChecksumText(kTuningCommand) && m_run)
+        m_run->ShowCommandRefused(tail);
     restorePollPermit();
 }
 

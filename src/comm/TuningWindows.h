@@ -47,6 +47,8 @@ public:
     // The tuning state of a status word ("00", "01", "10" or "11"); wasActive: the drive was tuning
     // before this status.
     virtual void ShowTuningState(const QString& state, bool wasActive) = 0;
+    // The drive refused a tuning command (its tail): the command has no effect, the window stays.
+    virtual void ShowCommandRefused(const QString& /*tail*/) {}
 };
 
 // The auto-tuning options window as the sequences see it.

@@ -37,6 +37,7 @@ const char* const kStatusTexts[] = {
     "Autotuning process ended. Click OK to download parameters",
     "Autotuning in progress",
     "Vibrations detected. autotuning stopped. Click Continue to start again.",
+    "The drive refused the command.",
 };
 
 } // namespace
@@ -105,7 +106,20 @@ void CAutotuningRunDlg::enable(int id, bool on)
 
 void CAutotuningRunDlg::setStatus(const QString& text)
 {
+    m_bRefusalShown = false;
     StatusLabel()->SetText(fw::TranslateText(text));
+}
+
+void CAutotuningRunDlg::repeatStatus(const QString& text)
+{
+    if (!m_bRefusalShown)
+        setStatus(text);
+}
+
+void CAutotuningRunDlg::sendCommand(const QString& tail)
+{
+    m_bRefusalShown = false;
+    m_tuning.SendTuningCommand(tail);
 }
 
 bool CAutotuningRunDlg::OnInitDialog()
@@ -197,7 +211,7 @@ void CAutotuningRunDlg::OnCancel()
     if (!IsFastTuning() && m_drive.m_bOnLine) {
         // The drive's answer to the pending question ends the window (see OnTimer).
         if (!m_bCancelPending)
-            m_tuning.SendTuningCommand(comm::TuningSequence::kCancelTail);
+            sendCommand(comm::TuningSequence::kCancelTail);
         m_bCancelPending = true;
         m_nCancelTicks = 0;
         return;
@@ -207,7 +221,7 @@ void CAutotuningRunDlg::OnCancel()
 
 void CAutotuningRunDlg::OnPause()
 {
-    m_tuning.SendTuningCommand(comm::TuningSequence::kPauseTail);
+    sendCommand(comm::TuningSequence::kPauseTail);
     m_bStopped = true;
     m_bPaused = true;
 }
@@ -216,17 +230,17 @@ void CAutotuningRunDlg::OnContinue()
 {
     enable(IDC_TUNING_CONTINUE, false);
     enable(IDC_TUNING_ONE_MOVEMENT, false);
-    m_tuning.SendTuningCommand(comm::TuningSequence::kContinueTail);
+    sendCommand(comm::TuningSequence::kContinueTail);
 }
 
 void CAutotuningRunDlg::OnOneMovement()
 {
-    m_tuning.SendTuningCommand(comm::TuningSequence::kMovementTail);
+    sendCommand(comm::TuningSequence::kMovementTail);
 }
 
 void CAutotuningRunDlg::OnStop()
 {
-    m_tuning.SendTuningCommand(comm::TuningSequence::kStopTail);
+    sendCommand(comm::TuningSequence::kStopTail);
     m_bStopped = true;
 }
 
@@ -258,6 +272,20 @@ void CAutotuningRunDlg::OnTimer(int timerId)
     }
     if (m_drive.m_bOnLine)
         m_tuning.RequestPendingState();
+}
+
+void CAutotuningRunDlg::ShowCommandRefused(const QString& tail)
+{
+    using comm::TuningSequence;
+    if (tail == TuningSequence::kCancelTail) {
+        m_bCancelPending = false;
+        m_nCancelTicks = 0;
+    } else if (tail == TuningSequence::kStopTail || tail == TuningSequence::kPauseTail) {
+        m_bStopped = false;
+        m_bPaused = false;
+    }
+    setStatus(QStringLiteral("The drive refused the command."));
+    m_bRefusalShown = true;
 }
 
 void CAutotuningRunDlg::EndRunWindow()
@@ -311,10 +339,11 @@ void CAutotuningRunDlg::ShowTuningState(const QString& state, bool wasActive)
         enable(IDC_TUNING_CONTINUE, true);
         enable(IDC_TUNING_ONE_MOVEMENT, true);
         enable(IDC_TUNING_PAUSE, false);
-        setStatus(QStringLiteral("Vibrations detected. autotuning stopped. Click Continue to start again."));
+        repeatStatus(
+            QStringLiteral("Vibrations detected. autotuning stopped. Click Continue to start again."));
         stopAnimation();
     } else if (state == u"11") {
-        setStatus(QStringLiteral("Autotuning in progress"));
+        repeatStatus(QStringLiteral("Autotuning in progress"));
         enable(IDC_TUNING_PAUSE, true);
         enable(IDC_TUNING_STOP, true);
         if (!playing)

@@ -71,6 +71,8 @@ public:
     std::vector<comm::TunedRegister> TunedValues() const override { return m_tunedValues; }
     void EndTuningRun(int result) override;
     void ShowTuningState(const QString& state, bool wasActive) override;
+    // A refused Cancel, STOP or PAUSE is no longer waited for; the status says the drive refused.
+    void ShowCommandRefused(const QString& tail) override;
 
     // comm::TuningReplyHandler
     bool ShowInertiaRatio(const QString&) override { return false; }
@@ -88,6 +90,7 @@ public:
     bool m_bPaused = false;        // PAUSE was sent
     bool m_bCancelPending = false; // Cancel waits for the drive
     int m_nCancelTicks = 0;
+    bool m_bRefusalShown = false; // the status says the drive refused, until the next command or end
     // The tuning inputs as read: 0190h and 8516h as four digits, 0F07h, 0F0Ch and 0F15h in decimal.
     QString m_strServoSelection;
     QString m_strServoKind;
@@ -102,6 +105,9 @@ private:
     void fillNames();
     void showDescription(int row);
     void setStatus(const QString& text);
+    // The status a state repeats with every poll; a refusal shown stays.
+    void repeatStatus(const QString& text);
+    void sendCommand(const QString& tail);
     void reserveStatusLines();
     void enable(int id, bool on);
     void startAnimation();

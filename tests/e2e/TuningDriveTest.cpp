@@ -358,6 +358,74 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
+// The drive refuses a command of the run window while it tunes: the window says so, waits for nothing
+// more, stays with its buttons, and the tuning ends as the drive has it; a Cancel it then accepts ends it.
+struct RefusedCommandCase
+{
+    const char* name;
+    int button;
+    const char* refused; // the request the drive refused
+};
+
+class TuningDriveCommandRefused : public TuningDrive, public ::testing::WithParamInterface<RefusedCommandCase>
+{};
+
+TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
+{
+    const RefusedCommandCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    QMap<QString, QString> beforeTheTuning;
+    bool closedByTheDrive = false;
+    control("tuning hold 0");
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        const auto phase = [&] { return registers().value("tuning.phase"); };
+        ASSERT_TRUE(waitFor([&] { return phase() == "tuning"; }, kTuningTimeout));
+        beforeTheTuning = registers();
+        control("error for 5B 04");
+        const qsizetype beforeClick = requests().size();
+        click(dialog, c.button);
+        ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
+                            kTuningTimeout))
+            << requests().mid(beforeClick).join(' ').toStdString();
+        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+        ASSERT_TRUE(morePolls());
+        EXPECT_TRUE(dialog.isVisible());
+        for (const int id : {res::IDC_TUNING_PAUSE, res::IDC_TUNING_STOP, int(fw::IDCANCEL)})
+            EXPECT_TRUE(run.GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_EQ(run.StatusLabel()->text(), "The drive refused the command.") << "the polls keep it";
+        EXPECT_EQ(phase(), "tuning");
+        EXPECT_EQ(requests().mid(beforeClick).count(QString::fromLatin1(c.refused)), 1);
+
+        control("tuning hold off");
+        ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
+        EXPECT_EQ(run.StatusLabel()->text(),
+                  "Autotuning process ended successfully. Click OK to save values");
+        click(dialog, fw::IDCANCEL);
+        closedByTheDrive = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closedByTheDrive);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
+    const QMap<QString, QString> after = registers();
+    EXPECT_EQ(after.value("tuning.phase"), "idle");
+    for (const QString& key : kRunRows) {
+        const QString address = "0" + key.right(3);
+        EXPECT_EQ(after.value(address), beforeTheTuning.value(address)) << "cancelled: " << key.toStdString();
+    }
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TuningDriveCommandRefused,
+                         ::testing::Values(RefusedCommandCase{"Cancel", fw::IDCANCEL, "N06005B08"},
+                                           RefusedCommandCase{"Stop", res::IDC_TUNING_STOP, "N06005B05"},
+                                           RefusedCommandCase{"Pause", res::IDC_TUNING_PAUSE, "N06005B03"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
 {
     startOnLine();
