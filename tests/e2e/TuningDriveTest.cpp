@@ -18,6 +18,15 @@ using tuning::CAutotuningRunDlg;
 const QStringList kTuningReads = {"W0001900000", "W0085160000", "W000F070000", "W000F0C0000", "W000F150000"};
 const QStringList kRunRows = {"Pn1A4", "Pn1A5", "Pn1A9", "Pn1AA", "Pn1AB", "Pn1AC", "Pn1BB", "Pn1BD"};
 
+// A cancelled tuning leaves the tuned rows on the drive as they were before it.
+void expectRunRowsAsBefore(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    for (const QString& key : kRunRows) {
+        const QString address = "0" + key.right(3);
+        EXPECT_EQ(after.value(address), before.value(address)) << "cancelled: " << key.toStdString();
+    }
+}
+
 TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunesAndStores)
 {
     // A poll is due whenever the line is free, as on a busy machine: none goes between the run's requests.
@@ -350,10 +359,7 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
     const QStringList sent = requests().mid(before);
     EXPECT_LT(sent.indexOf("N06005B08"), sent.indexOf("N06004817"));
     const QMap<QString, QString> after = registers();
-    for (const QString& key : kRunRows) {
-        const QString address = "0" + key.right(3);
-        EXPECT_EQ(after.value(address), beforeTheTuning.value(address)) << "cancelled: " << key.toStdString();
-    }
+    expectRunRowsAsBefore(beforeTheTuning, after);
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
@@ -412,10 +418,7 @@ TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
               QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
     const QMap<QString, QString> after = registers();
     EXPECT_EQ(after.value("tuning.phase"), "idle");
-    for (const QString& key : kRunRows) {
-        const QString address = "0" + key.right(3);
-        EXPECT_EQ(after.value(address), beforeTheTuning.value(address)) << "cancelled: " << key.toStdString();
-    }
+    expectRunRowsAsBefore(beforeTheTuning, after);
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
