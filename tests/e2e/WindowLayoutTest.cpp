@@ -342,12 +342,17 @@ protected:
     void waitForTheDrive(const std::string& path)
     {
         requestsBefore = drive ? int(ReceivedRequests(drive->transcript()).size()) : 0;
-        EXPECT_TRUE(waitFor([this] { return driveIdle(); }, 30000ms)) << path << ": the drive stays busy";
+        EXPECT_TRUE(waitFor([this] { return driveIdle(); }, 30000ms))
+            << path << ": the drive stays busy; storing " << frame->Session().State().m_bStoring
+            << ", the last requests and replies: "
+            << (drive ? drive->transcript().mid(drive->transcript().size() - 6).join(u" | ").toStdString() : "");
     }
 
-    // The window's controls are where they were at the last look (the layout has settled).
+    // The window's controls are where they were at the last look (the layout has settled). A text set
+    // since the last look has its layout run first: its new size shows only then.
     bool settled(const QWidget* window)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QList<QRect> places;
         if (window)
             for (const QWidget* control : window->findChildren<QWidget*>())
