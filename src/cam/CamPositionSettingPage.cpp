@@ -6,6 +6,7 @@
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
 #include "cam/CamProfileFile.h"
+#include "cam/CamPropertySheet.h"
 #include "cam/CamSegmentKeys.h"
 #include "cam/CamTexts.h"
 #include "cam/CurveShapeDlg.h"
@@ -33,6 +34,12 @@ const char* const kStepOutOfRange =
 const char* const kNextStepOutOfRange = "The change is forbidden because it requires a change in two slave "
                                         "positions in the next segment, and the "
                                         "difference is out of range (-32,768 to 32,767)";
+
+const char* const kDiscardUnfinishedRow = "Segment %1 has no curve shape, so it is not part of the profile.\n"
+                                          "Discard the values typed into it?";
+const char* const kSaveWithoutUnfinishedRow =
+    "Segment %1 has no curve shape, so it is not part of the profile.\n"
+    "Save the profile without it?";
 
 const cam::FileChoice kProfileFileSave{QStringLiteral("Save Cam Profile ..."),
                                        QStringLiteral("Cam Profile File Type (*.QCP)"),
@@ -140,6 +147,11 @@ bool CCamPositionSettingPage::OnSetActive()
 
 bool CCamPositionSettingPage::OnKillActive()
 {
+    return takeOpenEdit();
+}
+
+bool CCamPositionSettingPage::takeOpenEdit()
+{
     m_pGrid->SetCurrentRow(m_pGrid->GetCurrentRow());
     return !m_pGrid->isEditing();
 }
@@ -165,6 +177,28 @@ long CCamPositionSettingPage::UnfinishedRow() const
             return row;
     }
     return 0;
+}
+
+bool CCamPositionSettingPage::LeaveUnfinishedRow()
+{
+    return askAboutUnfinishedRow(kDiscardUnfinishedRow);
+}
+
+bool CCamPositionSettingPage::askAboutUnfinishedRow(const char* question)
+{
+    const long row = UnfinishedRow();
+    if (row == 0)
+        return true;
+    if (fw::MessageBox(cam::Translated(question).arg(row), {}, fw::MB_YESNO | fw::MB_ICONQUESTION) ==
+        fw::IDYES)
+        return true;
+    if (CCamPropertySheet* sheet = GetCamSheet())
+        sheet->SetActivePage(CCamPropertySheet::PositionSettingPage);
+    m_pGrid->SetCurrentRow(row);
+    m_pGrid->SetCurrentCol(ColCurveShape);
+    m_pGrid->activateWindow(); // the window the question was over, which the box may not give back
+    m_pGrid->setFocus();
+    return false;
 }
 
 int CCamPositionSettingPage::SegmentIndex(long row) const
@@ -543,7 +577,8 @@ void CCamPositionSettingPage::OnDeleteSegment()
 void CCamPositionSettingPage::OnSave()
 {
     const CCamProfile* profile = GetProfile();
-    if (!profile)
+    // A row without curve shape is no segment, so the file would go without it.
+    if (!profile || !takeOpenEdit() || !askAboutUnfinishedRow(kSaveWithoutUnfinishedRow))
         return;
     const QString path = cam::ChooseFileToSave(this, kProfileFileSave);
     if (path.isEmpty())
@@ -556,7 +591,7 @@ void CCamPositionSettingPage::OnSave()
 void CCamPositionSettingPage::OnOpen()
 {
     CCamProfile* profile = GetProfile();
-    if (!profile)
+    if (!profile || !takeOpenEdit())
         return;
     const QString path = cam::ChooseFileToOpen(this, kProfileFileOpen);
     if (path.isEmpty() || IsFileInUse(path, true))

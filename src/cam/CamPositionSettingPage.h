@@ -54,6 +54,10 @@ public:
     // The first row without a segment in which a value was typed (no curve shape chosen yet); 0 when
     // there is none.
     long UnfinishedRow() const;
+    // Asks before the values typed into a row without curve shape are left behind (Yes discards them);
+    // false when the user keeps them: the sheet then shows this page with the focus on the row's curve
+    // shape. True when there is no such row.
+    bool LeaveUnfinishedRow();
 
     // Buttons.
     void OnCurveShapeButton(long row);
@@ -78,6 +82,10 @@ private:
     };
 
     void initGrid();
+    // Takes the value in the open cell editor; false, keeping the editor, when the page refuses it.
+    bool takeOpenEdit();
+    // Asks the question (%1 the row) about the unfinished row; on No shows the row's curve shape.
+    bool askAboutUnfinishedRow(const char* question);
     // The row's numbers and curve shape as the segment they describe (empty cells give 0).
     CCamSegment rowValues(long row) const;
     bool cellEmpty(long row, long col) const;

@@ -337,24 +337,10 @@ void CElectronicCamDlg::dropOpenEdits()
 }
 
 // A row whose values were typed but that has no curve shape is not part of the profile: leaving the
-// profile asks before it drops them. No shows the row's curve shape cell.
+// profile asks before it drops them.
 bool CElectronicCamDlg::leaveUnfinishedSegment()
 {
-    CCamPositionSettingPage& page = m_sheet.GetPositionSettingPage();
-    const long row = m_pProfile ? page.UnfinishedRow() : 0;
-    if (row == 0)
-        return true;
-    const QString question =
-        fw::TranslateText(QStringLiteral("Segment %1 has no curve shape, so it is not part of the profile.\n"
-                                         "Discard the values typed into it?"))
-            .arg(row);
-    if (fw::MessageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES)
-        return true;
-    m_sheet.SetActivePage(CCamPropertySheet::PositionSettingPage);
-    page.GetGrid()->SetCurrentRow(row);
-    page.GetGrid()->SetCurrentCol(CCamPositionSettingPage::ColCurveShape);
-    page.GetGrid()->setFocus();
-    return false;
+    return !m_pProfile || m_sheet.GetPositionSettingPage().LeaveUnfinishedRow();
 }
 
 void CElectronicCamDlg::updateCamViews()

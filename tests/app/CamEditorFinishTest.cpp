@@ -2,7 +2,7 @@
 // cell's editor: a value the page takes is in the saved project; one it refuses leaves the project as
 // it was, and keeps the editor open on Finish.
 // Values typed into a row that has no curve shape yet are not left behind without asking, whether the
-// user finishes, shows another profile or adds one.
+// user finishes, shows another profile, adds one or saves the profile to a file.
 #include "app/StartupFixture.h"
 
 #include "app/MainFrame.h"
@@ -16,6 +16,7 @@
 #include "support/UserInput.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -211,6 +212,80 @@ TEST_F(CamEditorFinish, LeavingTheProfileAsksBeforeItDropsARowWithoutCurveShape)
         EXPECT_EQ(GetPrivateProfileSection("Profile_1", path),
                   (QStringList{"Download=TRUE", "Segment1=0,100,0,100,20,Straight Line",
                                "Points1=0,20,40,60,80,100"}));
+        stop();
+    }
+}
+
+TEST_F(CamEditorFinish, SavingAProfileFileAsksBeforeItLeavesOutARowWithoutCurveShape)
+{
+    const struct
+    {
+        const char* name;
+        bool returnPressed; // else the value is still in the cell's editor when Save is clicked
+        bool saveWithout;   // the answer Yes
+    } cases[] = {
+        {"typed, No", true, false},
+        {"typed, Yes", true, true},
+        {"in the editor, No", false, false},
+        {"in the editor, Yes", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(openProjectWithProfile().isEmpty());
+        fw::interaction().reset();
+        const QString file = folder->filePath("Profile.QCP");
+
+        QStringList asked;
+        int fileDialogs = 0;
+        QString typedAfter;
+        long rowAfter = 0;
+        long colAfter = 0;
+        bool gridHasFocus = false;
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            CCamPositionSettingPage& page = editor.GetSheet().GetPositionSettingPage();
+            CVSFlexGrid& grid = *page.GetGrid();
+            // The row for the next segment gets a Master End, but no curve shape.
+            if (c.returnPressed) {
+                gridinput::typeIntoCell(grid, 2, CCamPositionSettingPage::ColMasterEnd, "200");
+            } else {
+                gridinput::clickCell(grid, 2, CCamPositionSettingPage::ColMasterEnd);
+                userinput::keyClicks(&grid, "2"); // opens the editor with the key
+                userinput::keyClicks(gridinput::keyTarget(grid), "00");
+                ASSERT_TRUE(grid.isEditing());
+            }
+            fw::interaction().answerNextMessageBox(c.saveWithout ? fw::IDYES : fw::IDNO);
+            if (c.saveWithout)
+                chooseFile(file);
+            const int modalsBefore = fw::interaction().modalRunCount();
+            userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_CAM_SAVE_PROFILE));
+            QApplication::processEvents();
+            fileDialogs = fw::interaction().modalRunCount() - modalsBefore;
+            asked = fw::interaction().shownTexts();
+            typedAfter = grid.GetCellText(2, CCamPositionSettingPage::ColMasterEnd);
+            rowAfter = grid.GetCurrentRow();
+            colAfter = grid.GetCurrentCol();
+            gridHasFocus = grid.hasFocus();
+            fw::interaction().answerNextMessageBox(fw::IDYES); // Cancel drops the row
+            userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
+        });
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
+
+        const QString question =
+            QStringLiteral("Segment 2 has no curve shape, so it is not part of the profile.\n");
+        EXPECT_EQ(asked, QStringList{question + "Save the profile without it?"});
+        EXPECT_EQ(typedAfter, "200") << "the row is kept in the table either way";
+        if (c.saveWithout) {
+            EXPECT_EQ(fileDialogs, 1);
+            EXPECT_EQ(GetPrivateProfileSection("Profile", file),
+                      (QStringList{"Segment1=0,100,0,100,20,Straight Line", "Points1=0,20,40,60,80,100"}));
+        } else {
+            EXPECT_EQ(fileDialogs, 0);
+            EXPECT_FALSE(QFile::exists(file)) << "nothing is written";
+            EXPECT_EQ(rowAfter, 2);
+            EXPECT_EQ(colAfter, CCamPositionSettingPage::ColCurveShape) << "where the shape is chosen";
+            EXPECT_TRUE(gridHasFocus);
+        }
         stop();
     }
 }
