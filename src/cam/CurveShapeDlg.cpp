@@ -100,10 +100,10 @@ bool CCurveShapeDlg::OnInitDialog()
         m_pShapes->setCurrentIndex(shape ? int(*shape) : -1);
     }
     FillValueGrid();
+    fw::TranslateWindow(this); // the looks are measured with the texts they show
 
     measureLooks();
     showLook();
-    fw::TranslateWindow(this);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "app/MainFrame.h"
 #include "app/WorkspaceFrame.h"
+#include "cam/CamPositionSettingPage.h"
 #include "cam/CamView.h"
+#include "cam/CurveShapeDlg.h"
 #include "cam/ElectronicCamDlg.h"
 #include "comm/HistoryDlg.h"
 #include "controls/VSFlexGrid.h"
@@ -170,7 +172,8 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
 }
 
 // The windows a German user opens from the menus show no English text the dictionary has in German:
-// each page of the set-up wizard, the electronic cam editor with a profile and the line settings.
+// each page of the set-up wizard, the electronic cam editor with a profile and its curve shape dialog,
+// and the line settings.
 // Their German texts show whole.
 TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
 {
@@ -220,6 +223,27 @@ TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
             userinput::mouseClick(pages, pages->tabRect(i).center());
             check(editor, "cam page " + pages->tabText(i));
         }
+        // The curve shape dialog of a row with its values, in its Array look.
+        ASSERT_NE(pages, nullptr);
+        userinput::mouseClick(pages, pages->tabRect(CCamPropertySheet::PositionSettingPage).center());
+        CVSFlexGrid& grid = *editor.GetSheet().GetPositionSettingPage().GetGrid();
+        using Page = CCamPositionSettingPage;
+        gridinput::typeIntoCell(grid, 1, Page::ColMasterEnd, "100");
+        gridinput::typeIntoCell(grid, 1, Page::ColSlaveEnd, "1000");
+        gridinput::typeIntoCell(grid, 1, Page::ColMasterStep, "10");
+        bool shapesShown = false;
+        fw::interaction().answerNextModal([&check, &shapesShown](QDialog& shown) {
+            auto& shapes = dynamic_cast<CCurveShapeDlg&>(shown);
+            shapesShown = true;
+            userinput::key(shapes.GetShapeList(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); // Array
+            ASSERT_EQ(shapes.GetShapeList()->currentIndex(), 1);
+            check(shapes, "curve shape dialog");
+            shapes.reject();
+        });
+        const QRect shapeCell = grid.visualRect(grid.model()->index(1, Page::ColCurveShape));
+        userinput::click(grid.viewport(), {shapeCell.right() - 3, shapeCell.center().y()}); // "..."
+        EXPECT_TRUE(shapesShown);
+        fw::interaction().answerNextMessageBox(fw::IDYES); // the row without curve shape goes
         editor.reject();
     };
     const auto lookAt = [&check](QDialog& dialog) {
@@ -230,17 +254,18 @@ TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
     {
         int command;
         std::function<void(QDialog&)> script;
+        int modals; // the window and those it opens
     } windows[] = {
-        {res::ID_FILE_EDIT_WIZARD, walkWizard},
-        {res::ID_TOOLS_ELECTRONIC_CAM, editCam},
-        {res::ID_COMM_SETTING, lookAt},
+        {res::ID_FILE_EDIT_WIZARD, walkWizard, 1},
+        {res::ID_TOOLS_ELECTRONIC_CAM, editCam, 2},
+        {res::ID_COMM_SETTING, lookAt, 1},
     };
     for (const auto& window : windows) {
         SCOPED_TRACE(window.command);
         const int before = fw::interaction().modalRunCount();
         fw::interaction().answerNextModal(window.script);
         frame().commandRouter().Execute(window.command);
-        EXPECT_EQ(fw::interaction().modalRunCount(), before + 1);
+        EXPECT_EQ(fw::interaction().modalRunCount(), before + window.modals);
     }
 }
 
