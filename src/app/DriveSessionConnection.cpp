@@ -14,6 +14,7 @@
 #include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
 #include "comm/TerminalEngine.h"
+#include "comm/TuningSequence.h"
 #include "controls/CommCtrl.h"
 #include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
@@ -138,6 +139,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     if (lockWriteSent(comm::kUnlockValue))
         m_state.m_nUnlocked = 1;
     const bool lockUnconfirmed = m_state.m_nUnlocked && lockMayBeOutstanding();
+    // The fine tuning's values asked to be stored, without the drive's store state.
+    const bool tunedStoreUnconfirmed = m_pTuning && m_pTuning->StorePending();
     if (cause != comm::OffLineCause::DriveReset)
         endResetWait(); // the user's choice, or another end, replaces the reconnect
     m_pEngine->StopEngine();
@@ -190,6 +193,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     }
     if (lockUnconfirmed)
         tell(fw::TranslateText(kLockUnconfirmedText));
+    if (tunedStoreUnconfirmed)
+        tell(fw::TranslateText(comm::TuningSequence::kStoreUnconfirmedText));
     if (!shown.isEmpty())
         fw::interaction().messageBox(shown, {},
                                      fw::MB_OK | (failure ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));

@@ -49,6 +49,8 @@ public:
     static inline const QString kCancelTail = QStringLiteral("08");
     static inline const QString kInertiaRatioRegister = QStringLiteral("0103");
     static inline const QString kCommandFilterRegister = QStringLiteral("0216");
+    static inline const QString kStoreUnconfirmedText =
+        QStringLiteral("The drive did not confirm that the tuned values were stored.");
 
     // parameters: the open parameters document's rows, where the written values are shown.
     TuningSequence(DriveState& state, TerminalEngine& engine, ParameterTransferHost& parameters,
@@ -65,6 +67,8 @@ public:
     void OptionsWindowClosed();
     void SetRunWindow(TuningRunWindow* window, QObject* lifetime);
     bool RunWindowOpen() const { return bool(m_run); }
+    // The run window waits for the drive to report the store of the tuned values.
+    bool StorePending() const { return m_run && m_run->StorePending(); }
     // The run window opens: request tag 8 and the first read of the run.
     void StartRun();
     // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on.

@@ -49,6 +49,8 @@ public:
     virtual void ShowTuningState(const QString& state, bool wasActive) = 0;
     // The drive refused a tuning command (its tail): the command has no effect, the window stays.
     virtual void ShowCommandRefused(const QString& /*tail*/) {}
+    // OK has asked the drive to store the tuned values and its store state has not come yet.
+    virtual bool StorePending() const { return false; }
 };
 
 // The auto-tuning options window as the sequences see it.

@@ -201,9 +201,11 @@ void CAutotuningRunDlg::OnOK()
         m_tuning.WriteTunedParametersStep(0);
         return;
     }
-    m_tuning.SendTuningCommand(comm::TuningSequence::kStoreTail);
+    // The drive's store state ends the window (B4) or says the values were not stored (B3).
     enable(fw::IDOK, false);
-    endWindow(fw::IDOK);
+    m_bStorePending = true;
+    m_nStoreTicks = 0;
+    sendCommand(comm::TuningSequence::kStoreTail);
 }
 
 void CAutotuningRunDlg::OnCancel()
@@ -260,6 +262,8 @@ void CAutotuningRunDlg::OnTimer(int timerId)
         stopAnimation();
         setStatus(QStringLiteral("Communication error"));
     }
+    if (m_bStorePending && ++m_nStoreTicks > kStoreConfirmTicks)
+        storeUnconfirmed();
     if (!m_bCancelPending)
         return;
     if (++m_nCancelTicks > kCancelConfirmTicks) {
@@ -274,6 +278,14 @@ void CAutotuningRunDlg::OnTimer(int timerId)
         m_tuning.RequestPendingState();
 }
 
+void CAutotuningRunDlg::storeUnconfirmed()
+{
+    m_bStorePending = false;
+    enable(fw::IDOK, true);
+    fw::interaction().messageBox(fw::TranslateText(comm::TuningSequence::kStoreUnconfirmedText), {},
+                                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
+}
+
 void CAutotuningRunDlg::ShowCommandRefused(const QString& tail)
 {
     using comm::TuningSequence;
@@ -283,6 +295,12 @@ void CAutotuningRunDlg::ShowCommandRefused(const QString& tail)
     } else if (tail == TuningSequence::kStopTail || tail == TuningSequence::kPauseTail) {
         m_bStopped = false;
         m_bPaused = false;
+    } else if (tail == TuningSequence::kContinueTail) {
+        enable(IDC_TUNING_CONTINUE, true);
+        enable(IDC_TUNING_ONE_MOVEMENT, true);
+    } else if (tail == TuningSequence::kStoreTail) {
+        m_bStorePending = false;
+        enable(fw::IDOK, true);
     }
     setStatus(QStringLiteral("The drive refused the command."));
     m_bRefusalShown = true;
@@ -301,6 +319,7 @@ void CAutotuningRunDlg::EndTuningRun(int result)
 
 void CAutotuningRunDlg::ShowParametersStoreError()
 {
+    m_bStorePending = false;
     StatusLabel()->SetText(QStringLiteral("PARAMETERS_STORE_ERROR"));
     enable(fw::IDOK, true);
 }

@@ -40,6 +40,9 @@ public:
     enum Column { ColParameter = 0, ColName = 1, ColValue = 2, ColStatus = 3, ColDescription = 4 };
     // A cancel that the drive still reports pending after this many timer ticks ends the window.
     static constexpr int kCancelConfirmTicks = 15;
+    // A store of the fine tuning's values that the drive has not reported after this many timer ticks
+    // is taken as not done: the user is told and OK can store again.
+    static constexpr int kStoreConfirmTicks = 15;
 
     CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive, TuningHost& host,
                       QWidget* parent = nullptr);
@@ -71,8 +74,10 @@ public:
     std::vector<comm::TunedRegister> TunedValues() const override { return m_tunedValues; }
     void EndTuningRun(int result) override;
     void ShowTuningState(const QString& state, bool wasActive) override;
-    // A refused Cancel, STOP or PAUSE is no longer waited for; the status says the drive refused.
+    // A refused command has no effect: a Cancel, STOP, PAUSE or store is no longer waited for, the
+    // buttons a CONTINUE or OK disabled come back; the status says the drive refused.
     void ShowCommandRefused(const QString& tail) override;
+    bool StorePending() const override { return m_bStorePending; }
 
     // comm::TuningReplyHandler
     bool ShowInertiaRatio(const QString&) override { return false; }
@@ -91,6 +96,8 @@ public:
     bool m_bCancelPending = false; // Cancel waits for the drive
     int m_nCancelTicks = 0;
     bool m_bRefusalShown = false; // the status says the drive refused, until the next command or end
+    bool m_bStorePending = false; // OK of the fine tuning waits for the drive's store state
+    int m_nStoreTicks = 0;
     // The tuning inputs as read: 0190h and 8516h as four digits, 0F07h, 0F0Ch and 0F15h in decimal.
     QString m_strServoSelection;
     QString m_strServoKind;
@@ -113,6 +120,7 @@ private:
     void startAnimation();
     void stopAnimation();
     void endWindow(int result);
+    void storeUnconfirmed();
 
     comm::TuningSequence& m_tuning;
     const comm::DriveState& m_drive;

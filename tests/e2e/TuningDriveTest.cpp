@@ -85,9 +85,10 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     EXPECT_EQ(onDrive.value("0103"), "00C8") << "the drive found the load's inertia ratio (200 %)";
     EXPECT_TRUE(waitFor([this] { return requests().contains("N06005B06"); })) << "OK stores";
     EXPECT_TRUE(requests().contains("N06005C")) << "the progress was asked for";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(waitFor([this] { return drive->transcript().join(' ').contains("N0100B4"); }))
-        << "the store is reported on the next status request";
+        << "the store, reported on the next status request, ended the window";
+    EXPECT_TRUE(morePolls());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
 TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
@@ -199,9 +200,10 @@ TEST_P(TuningDriveUserParameters, TheRatioIsWrittenTheRowsReadAndTheDriveTunes)
             EXPECT_EQ(after.value(address), beforeTheTuning.value(address));
         }
     }
+    // A store's B4 reads the parameters back first; then the polling goes on.
+    EXPECT_TRUE(morePolls());
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_TRUE(morePolls());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TuningDriveUserParameters,
@@ -428,6 +430,191 @@ INSTANTIATE_TEST_SUITE_P(Commands, TuningDriveCommandRefused,
                                            RefusedCommandCase{"Stop", res::IDC_TUNING_STOP, "N06005B05"},
                                            RefusedCommandCase{"Pause", res::IDC_TUNING_PAUSE, "N06005B03"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a PAUSE the drive refuses CONTINUE or One Movement: the window says so and keeps both buttons, so
+// that a CONTINUE the drive then accepts resumes the tuning to its end.
+class TuningDrivePausedCommandRefused : public TuningDrive,
+                                        public ::testing::WithParamInterface<RefusedCommandCase>
+{};
+
+TEST_P(TuningDrivePausedCommandRefused, ContinueAndOneMovementStayAtHand)
+{
+    const RefusedCommandCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    bool tunedToTheEnd = false;
+    control("tuning hold 0");
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        const auto phase = [&] { return registers().value("tuning.phase"); };
+        const auto resumable = [&] {
+            return run.GetDlgItem(res::IDC_TUNING_CONTINUE)->isEnabled() &&
+                   run.GetDlgItem(res::IDC_TUNING_ONE_MOVEMENT)->isEnabled();
+        };
+        ASSERT_TRUE(waitFor([&] { return phase() == "tuning"; }, kTuningTimeout));
+        click(dialog, res::IDC_TUNING_PAUSE);
+        ASSERT_TRUE(waitFor([&] { return resumable(); }, kTuningTimeout));
+        EXPECT_EQ(run.StatusLabel()->text(), "Autotuning process has been stopped");
+        EXPECT_EQ(phase(), "halted");
+
+        control("error for 5B 04");
+        const qsizetype beforeClick = requests().size();
+        click(dialog, c.button);
+        ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
+                            kTuningTimeout))
+            << requests().mid(beforeClick).join(' ').toStdString();
+        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+        ASSERT_TRUE(morePolls());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(resumable()) << "the polls of the halted drive would never enable them again";
+        EXPECT_EQ(phase(), "halted");
+        EXPECT_EQ(requests().mid(beforeClick).count(QString::fromLatin1(c.refused)), 1);
+
+        control("tuning hold off");
+        click(dialog, res::IDC_TUNING_CONTINUE);
+        tunedToTheEnd = waitFor([&] { return tuned(run); }, kTuningTimeout);
+        click(dialog, fw::IDCANCEL);
+        waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    EXPECT_TRUE(tunedToTheEnd);
+    EXPECT_EQ(registers().value("tuning.rows"), "8");
+    EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(morePolls());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TuningDrivePausedCommandRefused,
+    ::testing::Values(RefusedCommandCase{"Continue", res::IDC_TUNING_CONTINUE, "N06005B04"},
+                      RefusedCommandCase{"OneMovement", res::IDC_TUNING_ONE_MOVEMENT, "N06005B07"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// OK of the fine tuning asks the drive to store the tuned values; the window waits for the drive's store
+// state. When the drive refuses, reports a failed store or never reports one, the user is told that the
+// values were not stored and OK is there again; a lost line says it in the session's message.
+enum class StoreFault { Refused, StoreFailed, Unconfirmed, DriveSilent, DeviceGone };
+
+struct StoreFaultCase
+{
+    const char* name;
+    StoreFault fault;
+    const char* status; // the run window's status afterwards; empty: the window has closed
+    QStringList shown;  // the messages after the warning
+};
+
+class TuningDriveStoreFault : public TuningDrive, public ::testing::WithParamInterface<StoreFaultCase>
+{
+protected:
+    void armFault(StoreFault fault)
+    {
+        switch (fault) {
+        case StoreFault::Refused:
+            control("error for 5B 04");
+            break;
+        case StoreFault::StoreFailed:
+            control("tuning storefail");
+            break;
+        case StoreFault::Unconfirmed:
+            control("error for 5B B7"); // a store state that says nothing
+            break;
+        case StoreFault::DriveSilent:
+        case StoreFault::DeviceGone:
+            control("drop from N 5B");
+            break;
+        }
+    }
+};
+
+const QString kStoreUnconfirmed =
+    QStringLiteral("The drive did not confirm that the tuned values were stored.");
+
+TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
+{
+    const StoreFaultCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    for (qsizetype i = 0; i < c.shown.size(); ++i)
+        fw::interaction().answerNextMessageBox(fw::IDOK);
+    bool openAfterOk = false;
+    bool okAgain = false;
+    QString status;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
+        armFault(c.fault);
+        click(dialog, fw::IDOK);
+        openAfterOk = dialog.isVisible();
+        EXPECT_FALSE(run.GetDlgItem(fw::IDOK)->isEnabled()) << "one store at a time";
+        if (c.fault == StoreFault::DeviceGone) {
+            ASSERT_TRUE(waitFor([&] { return requests().contains("N06005B06"); }, kTuningTimeout));
+            drive->process().kill();
+            drive->process().waitForFinished(5000);
+        }
+        // The drive's store state comes with a status poll, or not at all: the window waits for it
+        // as long as it waits for a confirmation, and the program for a silent drive.
+        const std::chrono::milliseconds deadline = std::max<std::chrono::milliseconds>(
+            kGiveUpDeadline, 3 * (CAutotuningRunDlg::kStoreConfirmTicks + 1) *
+                                 std::chrono::milliseconds(CAutotuningRunDlg::kTimerMs));
+        okAgain = waitFor(
+            [&] {
+                return !dialog.isVisible() || (run.GetDlgItem(fw::IDOK)->isEnabled() && !run.StorePending());
+            },
+            deadline);
+        if (!dialog.isVisible())
+            return;
+        status = run.StatusLabel()->text();
+        click(dialog, fw::IDCANCEL);
+        waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    EXPECT_TRUE(openAfterOk) << "OK waits for the drive";
+    ASSERT_TRUE(okAgain);
+    EXPECT_EQ(status, QString::fromLatin1(c.status));
+    // The session's message says why the line was lost, with the port's detail, and what that left.
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1 + c.shown.size()) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.first(), "WARNING: The motor is about to move.\n Do you want to continue ?");
+    for (qsizetype i = 0; i < c.shown.size(); ++i) {
+        const QStringList lines = c.shown.at(i).split('\n');
+        EXPECT_TRUE(shown.at(i + 1).startsWith(lines.first()) && shown.at(i + 1).endsWith(lines.last()))
+            << shown.at(i + 1).toStdString();
+    }
+    if (c.fault == StoreFault::Refused) {
+        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+    }
+    EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    if (*c.status) {
+        EXPECT_TRUE(morePolls()) << "polling goes on";
+    } else {
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
+        EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TuningDriveStoreFault,
+    ::testing::Values(StoreFaultCase{"Refused", StoreFault::Refused, "The drive refused the command.", {}},
+                      StoreFaultCase{"StoreFailed", StoreFault::StoreFailed, "PARAMETERS_STORE_ERROR", {}},
+                      StoreFaultCase{"Unconfirmed",
+                                     StoreFault::Unconfirmed,
+                                     "Autotuning process ended successfully. Click OK to save values",
+                                     {kStoreUnconfirmed}},
+                      StoreFaultCase{
+                          "DriveSilent",
+                          StoreFault::DriveSilent,
+                          "",
+                          {"The drive does not answer. The connection was closed.\n" + kStoreUnconfirmed}},
+                      StoreFaultCase{"DeviceGone",
+                                     StoreFault::DeviceGone,
+                                     "",
+                                     {"The connection to the drive was lost.\n" + kStoreUnconfirmed}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)
 {

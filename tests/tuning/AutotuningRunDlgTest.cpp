@@ -178,12 +178,36 @@ TEST_F(AutotuningRunDlgTest, TheButtonsSendTheTuningCommands)
               (QStringList{"N16005B05/8", "N16005B03/8", "N16005B07/8", "N16005B04/8", "N16005B05/8"}));
     EXPECT_EQ(state().m_nWorkMode, 6);
 
+    // OK stores; the drive's store state B4 (the dispatcher's call) ends the window.
     item(fw::IDOK)->setEnabled(true);
     click(item(fw::IDOK));
     EXPECT_EQ(queued().last(), "N16005B06/8");
-    EXPECT_EQ(dialog->result(), fw::IDOK);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(enabled(fw::IDOK));
+    EXPECT_TRUE(sequence->StorePending());
+    dialog->EndRunWindow();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 1);
     EXPECT_FALSE(sequence->RunWindowOpen());
     EXPECT_EQ(state().m_nRequestTag, 0);
+}
+
+TEST_F(AutotuningRunDlgTest, AStoreTheDriveDoesNotReportIsNotTakenAsDone)
+{
+    open(false);
+    item(fw::IDOK)->setEnabled(true);
+    click(item(fw::IDOK));
+    for (int tick = 0; tick < CAutotuningRunDlg::kStoreConfirmTicks; ++tick)
+        dialog->OnTimer(CAutotuningRunDlg::kTimerId);
+    EXPECT_TRUE(fw::interaction().shownMessages().empty());
+    EXPECT_FALSE(enabled(fw::IDOK));
+    dialog->OnTimer(CAutotuningRunDlg::kTimerId);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive did not confirm that the tuned values were stored."});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(enabled(fw::IDOK)) << "OK stores again";
+    EXPECT_FALSE(sequence->StorePending());
+    EXPECT_TRUE(sequence->RunWindowOpen());
 }
 
 TEST_F(AutotuningRunDlgTest, FastTuningHasNothingToStop)
@@ -300,9 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AutotuningRunDlgTest, StoreErrorShowsInTheLabelAndEnablesOk)
 {
     open(false);
+    item(fw::IDOK)->setEnabled(true);
+    click(item(fw::IDOK));
     dialog->ShowParametersStoreError();
     EXPECT_EQ(status(), "PARAMETERS_STORE_ERROR");
     EXPECT_TRUE(enabled(fw::IDOK));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(sequence->StorePending());
 }
 
 } // namespace
