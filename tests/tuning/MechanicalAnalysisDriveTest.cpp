@@ -28,7 +28,17 @@ using namespace std::chrono_literals;
 
 constexpr quint16 kPort = 7;
 constexpr quint16 kAxis = 1;
-constexpr auto kMeasurementTimeout = 60000ms;
+
+// How long a measurement may take before the library has given it up: each of its exchanges with the
+// drive (the reference's 1024 writes; per direction the record's 1024 x 4 words in blocks of 128, the
+// servo, the start and the state reads while the axis plays 1280 samples) may use its whole reply time,
+// 300 ms and twice the wire time of a block at 115200 baud, three times over. A loaded machine stretches
+// every exchange; the measurement ends, with its result or the library's error, before this.
+constexpr int kMeasurementExchanges = 1024 + 20 + 2 * (1024 * 4 / 128 + 10);
+constexpr auto kExchangeGiveUp = 3 * (300ms + 2 * 50ms);
+constexpr auto kExcitation = 2 * 1280 * 500us;
+constexpr auto kMeasurementTimeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+    kMeasurementExchanges * kExchangeGiveUp + kExcitation);
 
 // The drive's default axis: motor 1e-4, load 2e-4 kg m^2, shaft 200 N m/rad.
 const double kResonanceHz = std::sqrt(200.0 * 3e-4 / 2e-8) / (2 * std::numbers::pi);
