@@ -29,6 +29,7 @@
 class CCommCtrl;
 class CGatewayServer;
 class CMainFrame;
+class CParametersDoc;
 class CProgramLine;
 namespace comm {
 class AbsoluteEncoderSetup;
@@ -176,6 +177,8 @@ public:
     static inline const QString kUploadIncompleteText = QStringLiteral(
         "The project upload is incomplete: not every parameter and program line was read from the drive.");
     static inline const QString kUploadClosedText = QStringLiteral("The project read so far was closed.");
+    static inline const QString kParametersIncompleteText = QStringLiteral(
+        "The parameter upload is incomplete: the parameters marked * were not read from the drive.");
     static inline const QString kLockUnconfirmedText =
         QStringLiteral("The drive did not confirm that its parameters are locked again: they are taken as "
                        "unlocked until a parameter download locks them.");
@@ -292,6 +295,10 @@ private:
     bool lockWriteSent(const QString& value) const;
     // A project upload that ended before it read everything: its new project is closed.
     void closeIncompleteUpload();
+    // The parameters read back after a store that ended early: the rows not read are marked.
+    void markIncompleteUpload();
+    // The parameters frame's active document; nullptr when none is open.
+    CParametersDoc* parametersDocument() const;
 
     CMainFrame& m_frame;
     comm::DriveState m_state;
@@ -313,6 +320,8 @@ private:
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
     bool m_bProjectUploadRunning = false;      // File > Upload Project fills a new project
     bool m_bProjectUploadWhole = false;        // ... and has read every parameter and program line
+    bool m_bStoreUploadRunning = false;        // the parameters read back after the drive's store
+    QPointer<QObject> m_pStoreUploadDocument;  // ... into this parameters document
     QString m_strGivenUp;                      // the request whose time-out ends the session
     QTimer m_pollTimer;                        // timer 100
     QTimer m_resetReconnectTimer;              // on-line again once the reset drive is back

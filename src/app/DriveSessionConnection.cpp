@@ -135,6 +135,7 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const std::vector<comm::OwnerRef> owners = ownersToEnd();
     const bool transferRunning = !m_pProgressDlg.isNull();
     const bool uploadCut = transferRunning && m_state.m_bUploadProject;
+    const bool storeUploadCut = transferRunning && m_bStoreUploadRunning;
     // An unlock write the drive may have carried out without its echo coming back unlocks too.
     if (lockWriteSent(comm::kUnlockValue))
         m_state.m_nUnlocked = 1;
@@ -191,6 +192,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
         if (GetKPXApp()->m_nProjectState == 0) // the new project held only what was read
             tell(fw::TranslateText(kUploadClosedText));
     }
+    if (storeUploadCut)
+        tell(fw::TranslateText(kParametersIncompleteText));
     if (lockUnconfirmed)
         tell(fw::TranslateText(kLockUnconfirmedText));
     if (tunedStoreUnconfirmed)

@@ -79,6 +79,8 @@ void DriveSession::OnProgressWindowEnded()
     m_pTransfer = nullptr;
     if (std::exchange(m_bProjectUploadRunning, false) && !m_bProjectUploadWhole)
         closeIncompleteUpload();
+    if (std::exchange(m_bStoreUploadRunning, false) && !m_pParameterUpload->Complete())
+        markIncompleteUpload();
     // The drive asked for an upload while the transfer ran: it follows now.
     if (m_bUploadAfterTransfer) {
         m_bUploadAfterTransfer = false;
@@ -124,7 +126,9 @@ void DriveSession::OnTransferCancelled()
         m_pEngine->DropRequests(m_pTransfer);
     if (m_state.m_bUploadProject)
         m_pEngine->DropRequests(m_pProgramUpload.get());
-    m_pParameterDownload->OnTransferCancelled();
+    // Only a cancelled download locks the drive: an upload leaves the user's unlock as it was.
+    if (m_pTransfer == m_pParameterDownload.get())
+        m_pParameterDownload->OnTransferCancelled();
 }
 
 void DriveSession::StopProgramTransfer()
@@ -169,10 +173,18 @@ std::optional<int> DriveSession::CamDownloadRequests() const
 
 // ---- the documents
 
-comm::ParameterRows* DriveSession::TransferRows()
+CParametersDoc* DriveSession::parametersDocument() const
 {
     fw::ChildFrame* frame = m_frame.m_pParametersFrame;
-    auto* document = frame ? qobject_cast<CParametersDoc*>(frame->GetActiveDocument()) : nullptr;
+    return frame ? qobject_cast<CParametersDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+comm::ParameterRows* DriveSession::TransferRows()
+{
+    CParametersDoc* document = parametersDocument();
+    // The parameters read back after a store go into the project they were read for, only.
+    if (m_bStoreUploadRunning && document != m_pStoreUploadDocument)
+        return nullptr;
     return document ? &document->Table() : nullptr;
 }
 
@@ -265,6 +277,18 @@ void DriveSession::closeIncompleteUpload()
                                      {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
+void DriveSession::markIncompleteUpload()
+{
+    if (!parametersDocument() || parametersDocument() != m_pStoreUploadDocument)
+        return; // the parameters were closed meanwhile
+    // The project keeps its values for the rows not read: they must not pass for the drive's.
+    m_pParameterUpload->MarkRowsNotRead();
+    // Going off-line says it with its reason.
+    if (m_state.m_bOnLine)
+        fw::interaction().messageBox(fw::TranslateText(kParametersIncompleteText), {},
+                                     fw::MB_OK | fw::MB_ICONEXCLAMATION);
+}
+
 void DriveSession::OnProjectUploadRequested()
 {
     // A running transfer keeps its window and its tag; the upload follows it.
@@ -280,6 +304,8 @@ void DriveSession::StartUploadProject()
 {
     if (!m_frame.m_pParametersFrame || !m_state.m_bOnLine)
         return;
+    m_bStoreUploadRunning = true;
+    m_pStoreUploadDocument = parametersDocument();
     m_state.m_bUploadProject = true;
     m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;

@@ -397,6 +397,8 @@ private:
     void OnUpdateLockKeys();
     void OnUpdateViewVariables(fw::CmdUI& ui);
     bool projectOpen() const;
+    // On-line, with no store and no transfer running: a transfer may start.
+    bool canTransfer() const;
     bool onLineUnlocked() const { return drive().m_bOnLine && !drive().m_bModeLocked; }
     // The drive state as the session keeps it.
     const comm::DriveState& drive() const { return m_pSession->State(); }

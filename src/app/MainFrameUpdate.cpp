@@ -24,6 +24,11 @@ bool CMainFrame::projectOpen() const
     return application && application->m_nProjectState != 0;
 }
 
+bool CMainFrame::canTransfer() const
+{
+    return drive().m_bOnLine && !drive().m_bStoring && !m_pSession->m_pProgressDlg;
+}
+
 void CMainFrame::registerUpdateHandlers()
 {
     using namespace res;
@@ -45,21 +50,17 @@ void CMainFrame::registerUpdateHandlers()
         {ID_FILE_SAVE_PROJECT_AS, project, {}},
         {ID_FILE_CLOSE_PROJECT, project, {}},
         {ID_FILE_EDIT_WIZARD, project, {}},
-        // Transfers.
-        {ID_FILE_DOWNLOAD_PARAMETERS,
-         [this] { return !drive().m_bStoring && m_pParametersFrame && drive().m_bOnLine; },
-         {}},
-        {ID_FILE_UPLOAD_PROJECT, [this] { return !drive().m_bStoring && drive().m_bOnLine; }, {}},
+        // Transfers (one at a time: the parameters read back after a store leave the main window enabled).
+        {ID_FILE_DOWNLOAD_PARAMETERS, [this] { return canTransfer() && m_pParametersFrame; }, {}},
+        {ID_FILE_UPLOAD_PROJECT, [this] { return canTransfer(); }, {}},
         {ID_FILE_DOWNLOAD_PROGRAM,
          [this] {
-             return !drive().m_bNotProgramming && !drive().m_bStoring && m_pProgramFrame &&
-                    drive().m_bOnLine && !drive().m_bRunning;
+             return canTransfer() && !drive().m_bNotProgramming && m_pProgramFrame && !drive().m_bRunning;
          },
          {}},
         {ID_FILE_DOWNLOAD_CAM,
          [this] {
-             return drive().m_nCamPointLimit != 0 && !drive().m_bStoring && m_pCamFrame &&
-                    drive().m_bOnLine && !drive().m_bRunning;
+             return canTransfer() && drive().m_nCamPointLimit != 0 && m_pCamFrame && !drive().m_bRunning;
          },
          {}},
         // View.

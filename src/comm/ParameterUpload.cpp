@@ -35,6 +35,7 @@ ParameterUpload::ParameterUpload(DriveState& state, TerminalEngine& engine, Para
 void ParameterUpload::Start()
 {
     m_bParametersUploaded = false;
+    m_bComplete = false;
     m_nUploadRequests = 0;
     UploadProjectStep(false);
 }
@@ -75,6 +76,7 @@ void ParameterUpload::queueUploadRead(const QString& address)
 
 void ParameterUpload::endUploadStep()
 {
+    m_bComplete = true;
     if (m_state.m_bUploadProject || !m_host.EndProgressWindow())
         m_bParametersUploaded = true;
 }
@@ -89,8 +91,12 @@ void ParameterUpload::UploadProjectStep(bool afterReply, const QString& reply, b
         return; // the upload was cancelled or stopped
     }
     ParameterRows* rows = m_host.TransferRows();
-    if (!rows)
+    if (!rows) {
+        // The parameters were closed while they were read: nothing is left to fill.
+        if (afterReply)
+            endEarly();
         return;
+    }
     if (m_nUploadRow > rows->RowCount() || rows->Key(int(m_nUploadRow)).isEmpty()) {
         endUploadStep();
         return;
@@ -100,6 +106,15 @@ void ParameterUpload::UploadProjectStep(bool afterReply, const QString& reply, b
         return;
     }
     takeReply(reply, failed);
+}
+
+void ParameterUpload::MarkRowsNotRead()
+{
+    ParameterRows* rows = m_host.TransferRows();
+    if (!rows || m_bComplete)
+        return;
+    for (int row = int(m_nUploadRow); row <= rows->RowCount(); ++row)
+        rows->SetConfirmed(row, false);
 }
 
 void ParameterUpload::TakeEditReply(const QString& reply)
@@ -162,16 +177,21 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
     queueUploadRead(address);
 }
 
-void ParameterUpload::stopForForeignReplies()
+void ParameterUpload::endEarly()
 {
     // The upload ends here, without the program part.
-    m_host.TransferRows()->SetConfirmed(int(m_nUploadRow), false);
     m_bParametersUploaded = false;
     if (!m_host.EndProgressWindow())
         m_host.EnableMainWindow(true);
     m_state.m_bUploadProject = false;
     m_state.m_bAbort = true;
     m_state.m_nRequestTag = 0;
+}
+
+void ParameterUpload::stopForForeignReplies()
+{
+    m_host.TransferRows()->SetConfirmed(int(m_nUploadRow), false);
+    endEarly();
     fw::interaction().messageBox(
         fw::TranslateText(QStringLiteral("The drive answered for another parameter. Upload stopped.")), {},
         fw::MB_OK | fw::MB_ICONSTOP);

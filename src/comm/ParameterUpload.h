@@ -38,6 +38,11 @@ public:
     // How a read of the upload ended.
     void OnRequestOutcome(const RequestOutcome& outcome) override;
 
+    // The rows from the one in flight on were not read: they are marked "*" (after an upload cut short).
+    void MarkRowsNotRead();
+    // Every row was read (since the last Start).
+    bool Complete() const { return m_bComplete; }
+
     bool ParametersUploaded() const { return m_bParametersUploaded; }
     void SetParametersUploaded(bool uploaded) { m_bParametersUploaded = uploaded; }
     long CurrentRow() const { return m_nUploadRow; }
@@ -51,6 +56,7 @@ private:
     // A row takes the value of four data digits the drive gave.
     void takeValue(int row, const QString& data);
     void endUploadStep();
+    void endEarly();
     void stopForForeignReplies();
     void queueUploadRead(const QString& address);
 
@@ -58,6 +64,7 @@ private:
     TerminalEngine& m_engine;
     ParameterTransferHost& m_host;
     bool m_bParametersUploaded = false;
+    bool m_bComplete = false;
     int m_nUploadRequests = 0;
     long m_nUploadRow = 1;
     bool m_bUploadLastRowQueued = false;

@@ -48,6 +48,9 @@ TEST_F(ParameterUploadTest, ReadsEveryRowInTurnAndEndsWithTheProgressWindow)
     EXPECT_EQ(row(4).value, QStringLiteral("65531")) << "decimal rows show the register unsigned";
     EXPECT_FALSE(transferHost.progressOpen);
     EXPECT_EQ(upload().RequestCount(), 4);
+    EXPECT_TRUE(upload().Complete());
+    upload().MarkRowsNotRead();
+    EXPECT_TRUE(row(4).confirmed) << "a whole read leaves the marks as the replies set them";
 }
 
 TEST_F(ParameterUploadTest, AnErrorReplyMarksTheRowKeepsItsValueAndGoesOn)
@@ -82,6 +85,15 @@ TEST_F(ParameterUploadTest, RepliesForAnotherRegisterAreRetriedThenEndTheUpload)
     // A retry's answer that still arrives changes nothing.
     reply("0103", "0005");
     EXPECT_EQ(row(2).value, "100");
+
+    // The rows from the one answered for another on were not read.
+    for (int r = 1; r <= 4; ++r)
+        transferHost.rows.SetConfirmed(r, true);
+    EXPECT_FALSE(upload().Complete());
+    upload().MarkRowsNotRead();
+    EXPECT_TRUE(row(1).confirmed);
+    for (int r = 2; r <= 4; ++r)
+        EXPECT_FALSE(row(r).confirmed) << r;
 }
 
 TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOpen)

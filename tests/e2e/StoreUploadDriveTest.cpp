@@ -1,0 +1,234 @@
+// The parameters read back by themselves when the drive reports the end of a parameter store, against
+// the simulated drive: the rows of the open project and its file on disk, the whole read and one cut
+// short.
+#include "ParameterWindowDriveFixture.h"
+
+#include "app/DriveSession.h"
+#include "comm/PasswordDlg.h"
+#include "fw/ChildFrame.h"
+
+namespace {
+
+using View = CParametersView;
+
+class StoreUploadDrive : public ParameterWindowDrive
+{
+protected:
+    static constexpr auto kUploadTimeout = 30000ms;
+
+    // The register reads the drive received after its first `after` requests.
+    qsizetype readsSince(qsizetype after) const
+    {
+        const QStringList since = ReceivedRequests(drive->transcript()).mid(after);
+        return std::count_if(since.begin(), since.end(),
+                             [](const QString& request) { return request.startsWith(u"W00"); });
+    }
+    // The drive reports a parameter store; the upload it starts has read `reads` registers.
+    void reportStore(qsizetype reads = 1)
+    {
+        const qsizetype before = ReceivedRequests(drive->transcript()).size();
+        control("store B4");
+        ASSERT_TRUE(waitFor([&] { return readsSince(before) >= reads; }, kUploadTimeout));
+    }
+    bool uploadEnded()
+    {
+        return waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); },
+                       kUploadTimeout);
+    }
+    QString mark(int row) const { return grid->GetCellText(row, View::ColMark); }
+    // The rows from the first one without the drive's confirmation on: the first row not read.
+    int firstUnconfirmedRow() const
+    {
+        for (int row = 1; row <= table->RowCount(); ++row)
+            if (!table->Row(row).confirmed)
+                return row;
+        return table->RowCount() + 1;
+    }
+    // Every row up to `end` shows the drive's value, confirmed.
+    void expectDriveValuesBefore(int end)
+    {
+        const QMap<QString, quint16> onDrive = registers();
+        for (int row = 1; row < end; ++row) {
+            SCOPED_TRACE(table->Key(row).toStdString());
+            EXPECT_EQ(mark(row), "");
+            EXPECT_EQ(RegisterValue(table->Value(row), table->IsHex(row)),
+                      onDrive.value(RegisterOfKey(table->Key(row))));
+        }
+    }
+};
+
+TEST_F(StoreUploadDrive, AWholeReadGivesEveryRowTheDrivesValueAndLeavesTheFile)
+{
+    startOnLine("0103=0042\n0201=1234\n");
+    const QByteArray saved = folder->readFile("Project.VUZ");
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    expectDriveValuesBefore(table->RowCount() + 1);
+    EXPECT_EQ(table->Value(table->FindRow("Pn103")), "66");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(folder->readFile("Project.VUZ"), saved);
+}
+
+// A read cut short after a whole one: by the line falling silent, or by Cancel.
+struct CutStoreUpload
+{
+    const char* name;
+    const char* armed; // a drive fault before the read; empty: none
+    bool cancelled;    // the user cancels midway
+};
+
+class CutStoreUploadDrive : public StoreUploadDrive, public ::testing::WithParamInterface<CutStoreUpload>
+{};
+
+TEST_P(CutStoreUploadDrive, MarksTheRowsNotReadAndSaysSo)
+{
+    const CutStoreUpload& c = GetParam();
+    startOnLine("0103=0042\n0201=1234\n");
+    const QByteArray saved = folder->readFile("Project.VUZ");
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_EQ(firstUnconfirmedRow(), table->RowCount() + 1) << "the first read confirms every row";
+    ASSERT_TRUE(lineIdle());
+
+    QStringList before;
+    for (int row = 1; row <= table->RowCount(); ++row)
+        before << table->Value(row);
+    if (*c.armed)
+        control(c.armed);
+    if (c.cancelled)
+        control("delay 30");
+    reportStore(c.cancelled ? 5 : 1);
+    if (c.cancelled) {
+        ASSERT_TRUE(frame->Session().m_pProgressDlg);
+        userinput::click(frame->Session().m_pProgressDlg->GetDlgItem(fw::IDCANCEL));
+    }
+    ASSERT_TRUE(uploadEnded());
+    control("delay 0");
+
+    // The rows not read are marked; those read have the drive's values; no value was lost.
+    const int cut = c.cancelled ? firstUnconfirmedRow() : table->FindRow("Pn201");
+    ASSERT_GT(cut, 1);
+    ASSERT_LE(cut, table->RowCount());
+    if (c.cancelled)
+        expectDriveValuesBefore(cut);
+    for (int row = 1; row <= table->RowCount(); ++row) {
+        SCOPED_TRACE(table->Key(row).toStdString());
+        if (row >= cut || !c.cancelled) {
+            EXPECT_EQ(mark(row), "*");
+        }
+        if (row >= cut) {
+            EXPECT_EQ(table->Value(row), before[row - 1]);
+        }
+    }
+    EXPECT_EQ(table->Value(table->FindRow("Pn103")), "66");
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().contains(DriveSession::kParametersIncompleteText))
+        << shown.front().toStdString();
+    EXPECT_EQ(folder->readFile("Project.VUZ"), saved);
+    EXPECT_NE(frame->m_pParametersFrame, nullptr) << "the project stays open";
+    EXPECT_EQ(frame->Session().State().m_bOnLine, c.cancelled);
+    if (c.cancelled) {
+        EXPECT_TRUE(morePolls());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, CutStoreUploadDrive,
+                         ::testing::Values(CutStoreUpload{"Silent", "drop from W 0201", false},
+                                           CutStoreUpload{"Cancelled", "", true}),
+                         [](const ::testing::TestParamInfo<CutStoreUpload>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A read the drive refuses marks its row; the rows after it are read.
+TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)
+{
+    startOnLine("0103=0042\n0201=1234\n");
+    control("alarm refuse 0103 7");
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    const int refused = table->FindRow("Pn103");
+    EXPECT_EQ(mark(refused), "*");
+    EXPECT_NE(table->Value(refused), "66");
+    for (int row = 1; row <= table->RowCount(); ++row)
+        if (row != refused) {
+            EXPECT_EQ(mark(row), "") << table->Key(row).toStdString();
+        }
+    EXPECT_EQ(table->Value(table->FindRow("Pn201")), "4660");
+}
+
+// While the parameters are read back, the main window stays enabled; no other transfer starts then.
+TEST_F(StoreUploadDrive, OtherTransfersWaitUntilTheReadHasEnded)
+{
+    startOnLine("0103=0042\n");
+    control("delay 30");
+    reportStore(3);
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
+    EXPECT_TRUE(frame->isEnabled());
+    frame->commandRouter().UpdateAllCommands();
+    for (int transfer : {res::ID_FILE_DOWNLOAD_PARAMETERS, res::ID_FILE_UPLOAD_PROJECT})
+        EXPECT_FALSE(frame->commandRouter().action(transfer)->isEnabled()) << transfer;
+    control("delay 0");
+    ASSERT_TRUE(uploadEnded());
+    expectDriveValuesBefore(table->RowCount() + 1);
+    frame->commandRouter().UpdateAllCommands();
+    for (int transfer : {res::ID_FILE_DOWNLOAD_PARAMETERS, res::ID_FILE_UPLOAD_PROJECT})
+        EXPECT_TRUE(frame->commandRouter().action(transfer)->isEnabled()) << transfer;
+}
+
+// The project closed while its parameters are read back: the read ends with its window and the polling
+// goes on; the project opened next keeps the values of its file.
+TEST_F(StoreUploadDrive, AProjectClosedMeanwhileEndsTheRead)
+{
+    startOnLine("0103=0042\n");
+    const QString path = folder->filePath("Project.VUZ");
+    control("delay 30");
+    reportStore(3);
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
+    command(res::ID_FILE_CLOSE_PROJECT);
+    ASSERT_EQ(frame->m_pParametersFrame, nullptr);
+    chooseFile(path);
+    command(res::ID_FILE_OPEN);
+    ASSERT_NE(frame->m_pParametersFrame, nullptr);
+    takeDocument(*qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument()));
+    const QString kept = table->Value(table->FindRow("Pn103"));
+    ASSERT_NE(kept, "66");
+    control("delay 0");
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_EQ(table->Value(table->FindRow("Pn103")), kept);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+// The user unlocked the drive with the password; a read cancelled then writes no lock.
+TEST_F(StoreUploadDrive, CancelledAfterThePasswordLeavesTheDriveUnlocked)
+{
+    startOnLine();
+    fw::interaction().answerNextModal([](QDialog& dialog) {
+        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "8062");
+        password.OnOK();
+    });
+    command(res::ID_MAINT_PASSWORD);
+    ASSERT_TRUE(waitFor([this] { return programUnlocked() && frame->Session().State().m_nRequestTag == 0; }));
+    ASSERT_EQ(dumped("lock"), "unlocked");
+    fw::interaction().reset();
+
+    control("delay 30");
+    reportStore(5);
+    ASSERT_TRUE(frame->Session().m_pProgressDlg);
+    userinput::click(frame->Session().m_pProgressDlg->GetDlgItem(fw::IDCANCEL));
+    ASSERT_TRUE(uploadEnded());
+    control("delay 0");
+    ASSERT_TRUE(morePolls());
+    EXPECT_FALSE(writes().contains("20049999")) << writes().join(' ').toStdString();
+    EXPECT_EQ(dumped("lock"), "unlocked");
+    EXPECT_TRUE(programUnlocked()) << "rows that need the password stay open to the edit window";
+}
+
+} // namespace
