@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QToolTip>
 
 CChart2D::CChart2D(QWidget* parent)
     : QWidget(parent)
@@ -184,6 +185,26 @@ bool CChart2D::Method20(const QString& fileName, long)
 void CChart2D::chartModelChanged()
 {
     update();
+}
+
+bool CChart2D::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && showTitleToolTip(static_cast<const QHelpEvent&>(*event)))
+        return true;
+    return QWidget::event(event);
+}
+
+// A value axis's title shortened on the chart shows whole in a tool tip over it.
+bool CChart2D::showTitleToolTip(const QHelpEvent& event)
+{
+    ChartLayout::resolve(*m_model);
+    for (const ChartLayout::AxisTitle& title : ChartLayout(*m_model).valueAxisTitles(*m_model)) {
+        if (title.elided() && title.rect.contains(event.pos())) {
+            QToolTip::showText(event.globalPos(), title.text, this, title.rect);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CChart2D::paintEvent(QPaintEvent*)

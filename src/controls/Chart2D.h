@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QHelpEvent;
 class QPainter;
 class QPrinter;
 
@@ -66,6 +67,7 @@ signals:
     void Repainted(QPainter* painter, long left, long top, long right, long bottom);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -73,6 +75,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    bool showTitleToolTip(const QHelpEvent& event);
     void chartModelChanged() override;
     QSize chartModelSize() const override { return size(); }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -276,6 +278,68 @@ double ChartLayout::toDataY(double py, int group) const
 {
     const Scale& s = yScale(group);
     return s.min + (m_bottom - py) / double(m_bottom - m_top) * s.span();
+}
+
+bool ChartLayout::axisShown(const ChartModel& model, const ChartAxisNode& axis)
+{
+    if (axis.kind != Kind::Y2)
+        return true;
+    return model.groups[1].data.seriesCount() > 0 || axis.min.isSet || axis.max.isSet;
+}
+
+namespace {
+
+// The room each of two titles gets when both whole do not fit: a title shorter than half keeps its
+// width, the other takes the rest.
+std::pair<int, int> shareRoom(int first, int second, int room)
+{
+    if (first + second <= room)
+        return {first, second};
+    const int half = room / 2;
+    if (first <= half)
+        return {first, room - first};
+    if (second <= half)
+        return {room - second, second};
+    return {half, room - half};
+}
+
+} // namespace
+
+std::vector<ChartLayout::AxisTitle> ChartLayout::valueAxisTitles(const ChartModel& model) const
+{
+    const ChartAxisNode& first = model.axis(Kind::Y);
+    const ChartAxisNode& second = model.axis(Kind::Y2);
+    const QFontMetrics firstFont(first.font.toFont());
+    const QFontMetrics secondFont(second.font.toFont());
+    const bool hasFirst = !first.title.text.isEmpty();
+    const bool hasSecond = !second.title.text.isEmpty() && axisShown(model, second);
+    const int start = m_left - kTick; // where the first title starts
+    const int end = m_right + kTick;  // where the second ends
+    const int firstWidth = hasFirst ? firstFont.horizontalAdvance(first.title.text) : 0;
+    const int secondWidth = hasSecond ? secondFont.horizontalAdvance(second.title.text) : 0;
+
+    int firstRoom = std::max(0, model.size.width() - start);
+    int secondRoom = std::max(0, end);
+    if (hasFirst && hasSecond) {
+        const int gap = std::max(firstFont.height(), secondFont.height()) / 2;
+        std::tie(firstRoom, secondRoom) =
+            shareRoom(firstWidth, secondWidth, std::max(0, std::min(end, model.size.width()) - start - gap));
+    }
+    std::vector<AxisTitle> titles;
+    const auto place = [&](const ChartAxisNode& axis, const QFontMetrics& metrics, int width, int room) {
+        const QString shown =
+            width <= room ? axis.title.text : metrics.elidedText(axis.title.text, Qt::ElideRight, room);
+        const int shownWidth = metrics.horizontalAdvance(shown);
+        const int baseline = m_top - metrics.descent() - 4;
+        const int left = axis.kind == Kind::Y ? start : end - shownWidth;
+        titles.push_back({axis.kind, axis.title.text, shown,
+                          QRect(left, baseline - metrics.ascent(), shownWidth, metrics.height())});
+    };
+    if (hasFirst)
+        place(first, firstFont, firstWidth, firstRoom);
+    if (hasSecond)
+        place(second, secondFont, secondWidth, secondRoom);
+    return titles;
 }
 
 QRectF ChartLayout::labelRect(const ChartLabelNode& label) const

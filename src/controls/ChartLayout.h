@@ -67,6 +67,22 @@ public:
 
     // Where a label is drawn, in chart pixels: empty for a label tied to a point without a value.
     QRectF labelRect(const ChartLabelNode& label) const;
+
+    // The title of a value axis above the plot: its text, what of it is drawn and where (chart pixels).
+    struct AxisTitle
+    {
+        ChartAxisNode::Kind kind;
+        QString text;
+        QString shown; // the text, or its start with an ellipsis where the whole would not stand apart
+        QRect rect;
+        bool elided() const { return shown != text; }
+    };
+    // The first value axis's title starts at the plot's left, the second's ends at its right; where
+    // both whole would run into each other (or one off the chart) they share the room, shortened.
+    std::vector<AxisTitle> valueAxisTitles(const ChartModel& model) const;
+    // The second value axis shows only with series or a scale of its own.
+    static bool axisShown(const ChartModel& model, const ChartAxisNode& axis);
+    static constexpr int kTick = 4;          // pixels of an axis tick outside the plot
     static constexpr int kLegendSample = 20; // pixels of line before each text
     static constexpr double kFarPixel = 1e6; // keeps huge data values inside what the painter handles
 

@@ -137,13 +137,6 @@ double chartFontDpi()
     return screen ? std::round(screen->logicalDotsPerInchY()) : 96.0;
 }
 
-bool axisVisible(const ChartModel& model, const ChartAxisNode& axis)
-{
-    if (axis.kind != Kind::Y2)
-        return true;
-    return model.groups[1].data.seriesCount() > 0 || axis.min.isSet || axis.max.isSet;
-}
-
 } // namespace
 
 ChartRenderer::ChartRenderer(const ChartModel& model, QPainter& painter)
@@ -195,6 +188,7 @@ void ChartRenderer::paint()
     paintGrids();
     paintSeries();
     paintAxes();
+    paintValueAxisTitles();
     paintMarkers();
     paintTitles();
     paintLegend();
@@ -233,7 +227,7 @@ void ChartRenderer::paintGrids()
     m_painter.save();
     m_painter.setClipRect(m_layout.plotRect());
     for (const ChartAxisNode& axis : m_model.area.axes) {
-        if (axis.gridLine.pattern == 0 || !axisVisible(m_model, axis))
+        if (axis.gridLine.pattern == 0 || !ChartLayout::axisShown(m_model, axis))
             continue;
         m_painter.setPen(penOf(axis.gridLine));
         const int group = axis.kind == Kind::Y2 ? 1 : 0;
@@ -307,7 +301,7 @@ void ChartRenderer::paintGroup(int group)
 void ChartRenderer::paintAxes()
 {
     for (const ChartAxisNode& axis : m_model.area.axes)
-        if (axisVisible(m_model, axis))
+        if (ChartLayout::axisShown(m_model, axis))
             paintAxis(axis);
 }
 
@@ -319,7 +313,7 @@ void ChartRenderer::paintAxis(const ChartAxisNode& axis)
     const int group = axis.kind == Kind::Y2 ? 1 : 0;
     const ChartLayout::Scale& scale = axis.kind == Kind::X ? m_layout.xScale() : m_layout.yScale(group);
     const int l = m_layout.left(), t = m_layout.top(), r = m_layout.right(), b = m_layout.bottom();
-    constexpr int tick = 4;
+    constexpr int tick = ChartLayout::kTick;
 
     m_painter.setFont(font);
     QPen linePen = penOf(axis.axisLine);
@@ -365,16 +359,22 @@ void ChartRenderer::paintAxis(const ChartAxisNode& axis)
         }
     }
 
-    if (axis.title.text.isEmpty())
-        return;
-    const int w = metrics.horizontalAdvance(axis.title.text);
-    if (axis.kind == Kind::X)
+    if (axis.kind == Kind::X && !axis.title.text.isEmpty()) {
+        const int w = metrics.horizontalAdvance(axis.title.text);
         m_painter.drawText(QPointF(r - w, b + tick + metrics.height() + metrics.ascent() + 2),
                            axis.title.text);
-    else if (axis.kind == Kind::Y)
-        m_painter.drawText(QPointF(l - tick, t - metrics.descent() - 4), axis.title.text);
-    else
-        m_painter.drawText(QPointF(r + tick - w, t - metrics.descent() - 4), axis.title.text);
+    }
+}
+
+void ChartRenderer::paintValueAxisTitles()
+{
+    m_painter.setPen(foregroundOf(m_model.area.colors));
+    for (const ChartLayout::AxisTitle& title : m_layout.valueAxisTitles(m_model)) {
+        const ChartFontNode& font = m_model.axis(title.kind).font;
+        m_painter.setFont(fontOf(font));
+        m_painter.drawText(
+            QPointF(title.rect.left(), title.rect.top() + QFontMetrics(font.toFont()).ascent()), title.shown);
+    }
 }
 
 void ChartRenderer::paintMarkers()

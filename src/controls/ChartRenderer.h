@@ -23,6 +23,7 @@ private:
     void paintGroup(int group);
     void paintAxes();
     void paintAxis(const ChartAxisNode& axis);
+    void paintValueAxisTitles();
     void paintMarkers();
     void paintTitles();
     void paintLegend();

@@ -228,6 +228,7 @@ private:
     void removeMeasureLineForOutput();
     void applyPrintStyles(bool printing);
     int widthForAxisTitles() const;
+    void withAxisTitlesApart(const std::function<void()>& output);
 
     trace::TraceHost* m_pHost = nullptr;
     std::unique_ptr<trace::TraceDriveLink> m_link;

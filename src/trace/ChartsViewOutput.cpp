@@ -249,7 +249,10 @@ void CChartsView::OnSaveGraphAsPicture()
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Save Graph as Picture"),
                                  QStringLiteral("Windows Bitmap (*.bmp)"), QStringLiteral("bmp"));
-    if (!path.isEmpty() && !m_pChart->Method20(path, 1))
+    bool written = true;
+    if (!path.isEmpty())
+        withAxisTitlesApart([&] { written = m_pChart->Method20(path, 1); });
+    if (!written)
         reportUnwritable(path);
     removeMeasureLineForOutput();
 }
@@ -339,16 +342,21 @@ bool CChartsView::PrintTo(QPrinter& printer)
     QPainter painter(&printer);
     if (!painter.isActive())
         return false;
-    // Where the two value axes' titles would run into each other, the chart prints wider than the
-    // window shows it.
+    withAxisTitlesApart([&] { OnDraw(painter, QRect(0, 0, printer.width(), printer.height())); });
+    return true;
+}
+
+// Where the two value axes' titles would run into each other (the window shortens them), the chart is
+// output wider than the window shows it, so both stand whole.
+void CChartsView::withAxisTitlesApart(const std::function<void()>& output)
+{
     const QSize shown = m_pChart->size();
     const int width = std::max(shown.width(), widthForAxisTitles());
     if (width > shown.width())
         m_pChart->resize(width, shown.height());
-    OnDraw(painter, QRect(0, 0, printer.width(), printer.height()));
+    output();
     if (width > shown.width())
         m_pChart->resize(shown);
-    return true;
 }
 
 void CChartsView::OnDraw(QPainter& painter, const QRect& page)

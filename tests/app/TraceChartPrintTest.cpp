@@ -1,5 +1,6 @@
-// Print Chart of a loaded trace whose channels carry the longest variable names and units there are,
-// in English and German: every text of the chart prints whole, legibly and apart from the others.
+// A loaded trace whose channels carry the longest variable names and units there are, in English and
+// German: Print Chart prints every text of the chart whole, legibly and apart from the others; the chart
+// window at its narrowest shows the value axes' titles apart.
 #include "fw/PropertySheet.h" // the wizard's Finish, which the print fixture answers with
 
 #include "PrintFixture.h"
@@ -8,6 +9,8 @@
 
 #include "controls/Chart2D.h"
 #include "controls/VSFlexGrid.h"
+#include "fw/MiniFrame.h"
+#include "support/DrawnTexts.h"
 #include "support/GridInput.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceEntryCheck.h"
@@ -15,7 +18,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -77,7 +83,67 @@ protected:
         file.close();
         WritePrivateProfileString("TRIGER", "SamplingCycle", "2", path); // 0.25 ms, as recorded
     }
+    // The chart window made as narrow as it goes.
+    void narrowest()
+    {
+        frame->m_pChartFrame->showNormal();
+        QWidget* window = fw::PlacedWidget(frame->m_pChartFrame);
+        window->resize(window->minimumSizeHint().width(), window->height());
+        QApplication::processEvents();
+    }
+    static QStringList valueAxisTitles(const CChart2D& chart)
+    {
+        const CChartAxes axes = chart.GetChartArea().GetAxes();
+        return {axes.GetItem(QStringLiteral("y")).GetTitle().GetText(),
+                axes.GetItem(QStringLiteral("y2")).GetTitle().GetText()};
+    }
+    // Both channels on the variables of the longest name and unit, in drive units, recorded.
+    void openTheLongestNames(CChartsView& view, const QTemporaryDir& folder)
+    {
+        gridinput::chooseInCell(*view.GraphGrid(), trace::Channel1Row, 2, kSmoothedTargetSpeed);
+        gridinput::chooseInCell(*view.GraphGrid(), trace::Channel2Row, 2, kAcceleration);
+        command(res::ID_CHART_DRIVE_UNIT);
+        const QString chart = folder.filePath("longest.dat");
+        ASSERT_NO_FATAL_FAILURE(saveChartWithRecording(chart));
+        fw::interaction().reset();
+        answerFileDialog(chart);
+        command(res::ID_CHART_OPEN);
+        ASSERT_EQ(view.SampleCount(), 1000) << fw::interaction().shownTexts().join('|').toStdString();
+        ASSERT_TRUE(view.IsDriveUnitMode());
+    }
 };
+
+QFont fontOf(const COleFontWrapper& font)
+{
+    QFont shown(font.GetName());
+    shown.setPointSizeF(font.GetSize());
+    shown.setBold(font.GetBold());
+    return shown;
+}
+
+// The text painted for a title: the title whole, or its start with an ellipsis.
+const drawntexts::Text* paintedTitle(const std::vector<drawntexts::Text>& painted, const QString& title)
+{
+    for (const drawntexts::Text& text : painted) {
+        const bool whole = text.text == title;
+        const bool shortened = text.text.size() > 1 && text.text.endsWith(QChar(0x2026)) &&
+                               title.startsWith(text.text.chopped(1));
+        if (whole || shortened)
+            return &text;
+    }
+    return nullptr;
+}
+
+void expectInsideAndApart(const CChart2D& chart, const std::vector<drawntexts::Text>& painted);
+
+QString toolTipAt(QWidget& widget, const QPoint& at)
+{
+    QHelpEvent event(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &event);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
+}
 
 TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
 {
@@ -87,17 +153,8 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
     ASSERT_NE(view, nullptr);
     frame->m_pChartFrame->showMaximized();
     QApplication::processEvents();
-    gridinput::chooseInCell(*view->GraphGrid(), trace::Channel1Row, 2, kSmoothedTargetSpeed);
-    gridinput::chooseInCell(*view->GraphGrid(), trace::Channel2Row, 2, kAcceleration);
-    command(res::ID_CHART_DRIVE_UNIT);
     QTemporaryDir folder;
-    const QString chart = folder.filePath("longest.dat");
-    ASSERT_NO_FATAL_FAILURE(saveChartWithRecording(chart));
-    fw::interaction().reset();
-    answerFileDialog(chart);
-    command(res::ID_CHART_OPEN);
-    ASSERT_EQ(view->SampleCount(), 1000) << fw::interaction().shownTexts().join('|').toStdString();
-    ASSERT_TRUE(view->IsDriveUnitMode());
+    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
 
     const QString pdf = folder.filePath("chart.pdf");
     printNextTo(pdf);
@@ -121,6 +178,81 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
     QFont font(axisFont.GetName());
     font.setPointSizeF(axisFont.GetSize());
     legiblewords::expectLegibleAndApart(page, legiblewords::floorHeight(font), printable);
+}
+
+// The chart window made as narrow as it goes: the two value axes' titles, too long to stand whole side by
+// side, are painted apart from each other and from every other text, inside the chart; a title shortened
+// with an ellipsis shows whole in the tool tip over it.
+TEST_P(TraceChartPrint, OnTheNarrowestWindowTheValueAxisTitlesStandApart)
+{
+    startWithProject(QString::fromLatin1(GetParam().language));
+    CChartsView* view = openChart();
+    ASSERT_NE(view, nullptr);
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
+    narrowest();
+
+    CChart2D& chart = *view->Chart();
+    const QStringList titles = valueAxisTitles(chart);
+    const QFontMetrics metrics(fontOf(chart.GetChartArea().GetAxes().GetItem(QStringLiteral("y")).GetFont()));
+    ASSERT_GT(metrics.horizontalAdvance(titles[0]) + metrics.horizontalAdvance(titles[1]),
+              chart.GetChartArea().PlotPixelRect().width())
+        << "the titles fit whole side by side on a chart " << chart.width() << " px wide";
+
+    const std::vector<drawntexts::Text> painted = drawntexts::paintedBy(chart);
+    for (const QString& title : titles) {
+        const drawntexts::Text* shown = paintedTitle(painted, title);
+        ASSERT_NE(shown, nullptr) << title.toStdString() << " is not painted";
+        if (shown->text != title)
+            EXPECT_EQ(toolTipAt(chart, shown->box.center().toPoint()), title);
+    }
+    expectInsideAndApart(chart, painted);
+}
+
+// Save graph as picture from the narrowest window: the picture is the chart as a window of its width
+// shows it, one wide enough for both value axes' titles whole and apart.
+TEST_P(TraceChartPrint, TheNarrowestWindowSavesAPictureWithTheTitlesWhole)
+{
+    startWithProject(QString::fromLatin1(GetParam().language));
+    CChartsView* view = openChart();
+    ASSERT_NE(view, nullptr);
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
+    narrowest();
+    const QString bmp = folder.filePath("chart.bmp");
+    answerFileDialog(bmp);
+    command(res::ID_CHART_SAVE_PICTURE);
+    const QImage picture(bmp);
+    ASSERT_FALSE(picture.isNull()) << fw::interaction().shownTexts().join('|').toStdString();
+
+    CChart2D& chart = *view->Chart();
+    ASSERT_EQ(picture.height(), chart.height());
+    chart.resize(picture.size());
+    EXPECT_EQ(chart.grab().toImage().convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    const std::vector<drawntexts::Text> painted = drawntexts::paintedBy(chart);
+    for (const QString& title : valueAxisTitles(chart)) {
+        const drawntexts::Text* shown = paintedTitle(painted, title);
+        ASSERT_NE(shown, nullptr) << title.toStdString() << " is not painted";
+        EXPECT_EQ(shown->text, title);
+    }
+    expectInsideAndApart(chart, painted);
+}
+
+// Every text painted inside the chart, none running into another.
+void expectInsideAndApart(const CChart2D& chart, const std::vector<drawntexts::Text>& painted)
+{
+    for (size_t i = 0; i < painted.size(); ++i) {
+        const drawntexts::Text& text = painted[i];
+        EXPECT_TRUE(QRectF(chart.rect()).contains(text.box))
+            << text.text.toStdString() << " leaves the chart " << chart.width() << " px wide";
+        for (size_t j = i + 1; j < painted.size(); ++j) {
+            const QRectF both = text.box.intersected(painted[j].box);
+            EXPECT_FALSE(both.width() > 0.5 &&
+                         both.height() > 0.5 * std::min(text.box.height(), painted[j].box.height()))
+                << text.text.toStdString() << " runs into " << painted[j].text.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
