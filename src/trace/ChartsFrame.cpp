@@ -1,5 +1,6 @@
 #include "trace/ChartsFrame.h"
 
+#include "controls/ToolBarTextFit.h"
 #include "fw/CmdUI.h"
 #include "fw/CommandRouter.h"
 #include "fw/DocTemplate.h"
@@ -99,6 +100,7 @@ void CChartsFrame::buildToolBar()
                              item.id == res::ID_CHART_MARKERS || item.id == res::ID_CHART_DRIVE_UNIT);
         m_pToolBar->addAction(action);
     }
+    ToolBarTextFit::Attach(*m_pToolBar);
 }
 
 CChartsView* CChartsFrame::ChartsView() const

@@ -5,6 +5,7 @@
 #include "controls/Chart2D.h"
 #include "controls/ColorCombo.h"
 #include "controls/GridContentsSize.h"
+#include "controls/ToolBarTextFit.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DataExchange.h"
 #include "fw/Interaction.h"
@@ -229,6 +230,7 @@ void CMechanicalAnalysisDlg::buildToolBar()
         connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
         m_actions[item.id] = action;
     }
+    ToolBarTextFit::Attach(*m_pToolBar);
 }
 
 QAction* CMechanicalAnalysisDlg::ToolBarAction(int id) const

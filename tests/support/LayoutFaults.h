@@ -350,6 +350,21 @@ inline void chartHeaderClearsArea(const CChart2D& chart, QStringList& faults)
                       " px, into the chart's area from " + QString::number(areaTop);
 }
 
+// A tool bar with every button in sight: none behind the overflow button Qt adds where they do not fit.
+inline void toolBarShowsEveryButton(const QToolBar& bar, QStringList& faults)
+{
+    const auto* overflow = bar.findChild<const QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (!overflow || !overflow->isVisible())
+        return;
+    QStringList hidden;
+    for (QAction* action : bar.actions()) {
+        const QWidget* button = bar.widgetForAction(action);
+        if (!action->isSeparator() && action->isVisible() && (!button || !button->isVisible()))
+            hidden << QString(action->text()).remove(u'&');
+    }
+    faults << nameOf(bar) + " hides behind its overflow button: " + hidden.join(u", ");
+}
+
 // The room the window could still take on the screen (beside its frame), or in the area it lies in.
 inline int roomToWiden(const QWidget& window, const QRect& screen)
 {
@@ -398,6 +413,8 @@ inline QStringList Find(const QWidget& window, const QRect& screen)
         textsShowWhole(*control, faults);
         if (const auto* chart = qobject_cast<const CChart2D*>(control))
             chartHeaderClearsArea(*chart, faults);
+        if (const auto* bar = qobject_cast<const QToolBar*>(control))
+            toolBarShowsEveryButton(*bar, faults);
     }
     return faults;
 }
