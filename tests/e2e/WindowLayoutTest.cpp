@@ -18,6 +18,8 @@
 #include "controls/VSFlexGrid.h"
 #include "fw/MiniFrame.h"
 #include "fw/PropertySheet.h"
+#include "parameters/ParamEditDlg.h"
+#include "parameters/ParameterTable.h"
 #include "parameters/ParametersView.h"
 #include "platform/PrivateProfile.h"
 #include "program/VariablesDlg.h"
@@ -153,7 +155,8 @@ const WindowCase kCases[] = {
     {Route::ProjectTree, "Cam", 0, {{"CCamFrame", false}}, Setting::Project},
     {Route::ProjectTree, "Project Information", 0, {{"CProjectInfoDlg", true}}, Setting::Project},
     {Route::CommandTree, "every command allowed", 0, {{"CCommandArgumentsDlg", true}}, Setting::Project},
-    {Route::ParameterRow, "right click on the first parameter", 0, {{"CParamEditDlg", false}}, Setting::OnLine},
+    {Route::ParameterRow, "right click on a parameter of each kind of edit", 0, {{"CParamEditDlg", false}},
+     Setting::OnLine},
     {Route::Menu, "File/Download Parameters", ID_FILE_DOWNLOAD_PARAMETERS,
      {{"CTransferProgressDlg", false, nullptr, true}}, Setting::OnLineFilled}, // the drive at the widest values
     {Route::Menu, "View/Parameters", ID_VIEW_PARAMETERS, {{"CParametersFrame", false}}, Setting::OnLineFilled},
@@ -574,17 +577,66 @@ protected:
         }
     }
 
-    void chooseParameterRow()
+    // The grid's pane, whichever pane of the parameters window is active.
+    CParametersView* parametersView()
     {
         if (!frame->m_pParametersFrame->isVisible())
             command(ID_VIEW_PARAMETERS);
-        // The grid's pane, whichever pane of the frame is active.
-        auto* view = frame->m_pParametersFrame->findChild<CParametersView*>();
+        return frame->m_pParametersFrame->findChild<CParametersView*>();
+    }
+
+    // A row of each kind of edit the edit window has: hexadecimal digits, decimal digits of a value with
+    // a unit, decimal digits with a sign (a value that can go below zero).
+    struct EditKind
+    {
+        const char* name;
+        int row = 0;
+        bool hex = false;
+    };
+    std::vector<EditKind> editKinds()
+    {
+        std::vector<EditKind> kinds = {
+            {"hexadecimal", 0, true}, {"decimal with a unit"}, {"decimal with a sign"}};
+        const parameters::ParameterTable& table = parametersView()->table();
+        for (int row = 1; row <= table.RowCount(); ++row) {
+            const parameters::ParameterRow& parameter = table.Row(row);
+            const bool fits[] = {parameter.hex, !parameter.hex && !parameter.units.trimmed().isEmpty(),
+                                 !parameter.hex && parameter.minimum.trimmed().startsWith(u'-')};
+            for (size_t kind = 0; kind < kinds.size(); ++kind)
+                if (fits[kind] && kinds[kind].row == 0)
+                    kinds[kind].row = row;
+        }
+        return kinds;
+    }
+
+    void chooseParameterRow(CParametersView& view, int row)
+    {
+        CVSFlexGrid& grid = *view.GetGrid();
+        const QModelIndex cell = grid.model()->index(row, 0);
+        grid.scrollTo(cell);
+        const QPoint at = grid.visualRect(cell).center();
+        mouseinput::press(grid.viewport(), at, Qt::RightButton);
+        mouseinput::release(grid.viewport(), at, Qt::RightButton);
+    }
+
+    // The edit window opened on a row of each kind, each looked at in the kind of digits it edits.
+    void everyKindOfEdit(const WindowCase& c)
+    {
+        CParametersView* view = parametersView();
         ASSERT_NE(view, nullptr);
-        CVSFlexGrid& grid = *view->GetGrid();
-        const QPoint row = grid.visualRect(grid.model()->index(int(grid.GetHeaderRowCount()), 0)).center();
-        mouseinput::press(grid.viewport(), row, Qt::RightButton);
-        mouseinput::release(grid.viewport(), row, Qt::RightButton);
+        for (const EditKind& kind : editKinds()) {
+            ASSERT_NE(kind.row, 0) << "the catalogue has no parameter of " << kind.name << " digits";
+            const std::string path = std::string("Parameters/") + c.path + " [" + kind.name + "]";
+            expectWindows(path, c.windows, [&] {
+                chooseParameterRow(*view, kind.row);
+                CParamEditDlg* edit = nullptr;
+                EXPECT_TRUE(waitFor(
+                    [&] { return (edit = view->GetEditDialog()) && edit->EditedRow() == kind.row; }, 20000ms))
+                    << path << ": the edit window does not edit row " << kind.row;
+                if (edit)
+                    EXPECT_EQ(edit->IsHexMode(), kind.hex) << path;
+            });
+        }
     }
 
     void open(const WindowCase& c)
@@ -601,8 +653,7 @@ protected:
         case Route::CommandTree:
             return everyCommand(c);
         case Route::ParameterRow:
-            return expectWindows(std::string("Parameters/") + c.path, c.windows,
-                                 [&] { chooseParameterRow(); });
+            return everyKindOfEdit(c);
         }
     }
 
