@@ -117,6 +117,9 @@ void CMainFrame::OnAbsoluteEncoderSetting()
     if (fw::interaction().messageBox(caution, QStringLiteral("CAUTION"),
                                      fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
         return;
+    // The connection may have ended while a question was open: its message said so.
+    if (!drive().m_bOnLine)
+        return;
     m_pSession->EncoderSetup().Start();
 }
 

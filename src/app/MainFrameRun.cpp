@@ -53,6 +53,9 @@ void CMainFrame::OnResetDrive()
                        "sufficient.\nDo you want to continue? "));
     if (fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION, this) != fw::IDYES)
         return;
+    // The connection may have ended while the question was open: its message said so.
+    if (!drive().m_bOnLine)
+        return;
     m_pSession->ResetDrive();
 }
 

@@ -523,6 +523,63 @@ TEST_F(SessionDrive, AConnectionLostWhileTheAlarmResetAsksEndsTheAlarmsWindowCle
     expectIdleSession();
 }
 
+// The connection is lost while a maintenance command asks before it resets the drive, and the user then
+// answers Yes: nothing is queued for the closed line and nothing is left waiting, so the new connection
+// neither resets the drive nor sets its encoder up, and says nothing more than that the line was lost.
+struct QuestionCase
+{
+    const char* name;
+    int command;
+    int questions;  // the questions the command asks, each answered Yes
+    int lostAtShow; // the message box (counted from 0) during which the drive goes
+};
+
+class SessionDriveQuestion : public SessionDrive, public ::testing::WithParamInterface<QuestionCase>
+{};
+
+TEST_P(SessionDriveQuestion, AYesAfterTheLineWasLostSendsNothingNowOrOnTheNextConnection)
+{
+    startOnLine();
+    int shows = 0;
+    bool lost = false;
+    fw::interaction().setObserver([&](const fw::ShownMessage&) {
+        if (shows++ != GetParam().lostAtShow)
+            return;
+        drive->process().kill();
+        lost = waitFor([this] { return !frame->Session().State().m_bOnLine; }, kDriveTimeout);
+    });
+    command(GetParam().command); // every question answered Yes
+    fw::interaction().setObserver({});
+    ASSERT_TRUE(lost);
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), GetParam().questions + 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.at(GetParam().lostAtShow + 1).startsWith("The connection to the drive was lost."))
+        << shown.join('|').toStdString();
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the closed line";
+    expectIdleSession();
+
+    drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"});
+    drive->closePort();
+    mapCom1To(drive->linkPath());
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(pollsResume(0));
+    const QStringList requests = requestsFrom(0);
+    // Neither the set-up's read of its setting nor a write of a drive function.
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const QString& r) {
+        return r.startsWith("W000002") || r.startsWith("W012000");
+    })) << requests.join(' ').toStdString();
+    EXPECT_EQ(dumped("drive.restarts"), "0");
+    EXPECT_EQ(dumped("encoder.setups"), "0");
+    expectIdleSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, SessionDriveQuestion,
+    ::testing::Values(QuestionCase{"ResetDrive", res::ID_MAINT_RESET_DRIVE, 1, 0},
+                      QuestionCase{"EncoderWarning", res::ID_MAINT_ABSOLUTE_ENCODER, 2, 0},
+                      QuestionCase{"EncoderCaution", res::ID_MAINT_ABSOLUTE_ENCODER, 2, 1}),
+    [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SessionDrive, OnLineWithAWrongAxisAddressSaysThatTheDriveDoesNotAnswer)
 {
     setIni("AxisAddress", "3");
