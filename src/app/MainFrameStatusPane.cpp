@@ -5,25 +5,52 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 constexpr int kIconSize = 16;
 }
 
+// The pane's icon, drawn from the icon itself: a picture is read when the pane is first painted.
+class StatusPaneIcon : public QWidget
+{
+public:
+    explicit StatusPaneIcon(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("icon"));
+        setFixedSize(kIconSize, kIconSize);
+    }
+    void setIcon(const QIcon& icon)
+    {
+        m_icon = icon;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_icon.paint(&painter, rect());
+    }
+
+private:
+    QIcon m_icon;
+};
+
 MainFrameStatusPane::MainFrameStatusPane(int id, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_nID(id)
-    , m_pIconLabel(new QLabel(this))
+    , m_pIconView(new StatusPaneIcon(this))
     , m_pTextLabel(new QLabel(this))
     , m_strText(text)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(3);
-    layout->addWidget(m_pIconLabel);
+    layout->addWidget(m_pIconView);
     layout->addWidget(m_pTextLabel, 1);
-    m_pIconLabel->setFixedSize(kIconSize, kIconSize);
-    m_pIconLabel->hide();
+    m_pIconView->hide();
     refresh();
 }
 
@@ -80,8 +107,8 @@ void MainFrameStatusPane::setIcon(int iconId)
 {
     m_nIconId = iconId;
     m_icon = iconId ? res::LoadIcon(iconId) : QIcon();
-    m_pIconLabel->setPixmap(m_icon.isNull() ? QPixmap() : m_icon.pixmap(kIconSize, kIconSize));
-    m_pIconLabel->setVisible(!m_icon.isNull());
+    m_pIconView->setIcon(m_icon);
+    m_pIconView->setVisible(!m_icon.isNull());
     fitWidth();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class StatusPaneIcon;
 
 // One indicator pane of the main frame's status bar: an optional icon and a text. The pane is as wide
 // as its widest text (the shown one and those reserved for it) and its icon need, and no wider, so that
@@ -43,7 +44,7 @@ private:
     void measureReservedTexts();
 
     const int m_nID;
-    QLabel* m_pIconLabel = nullptr;
+    StatusPaneIcon* m_pIconView = nullptr;
     QLabel* m_pTextLabel = nullptr;
     QString m_strText;
     QStringList m_reservedTexts;

@@ -2,7 +2,6 @@
 
 #include "platform/DaoException.h"
 #include "platform/Database.h"
-#include "res/ShellResources.h"
 
 #include <QFontDatabase>
 
@@ -22,7 +21,6 @@ void StartupWarmUp::OpenDatabase(const QString& databasePath, const QString& con
 {
     join(m_databaseWorker);
     m_databaseWorker = std::thread([this, databasePath, connect] {
-        res::ReadImageReaderIndex();
         OpenedDatabase opened{std::make_unique<platform::Database>(), {}};
         try {
             opened.database->Open(databasePath, false, true, connect);

@@ -14,9 +14,8 @@ class Database;
 
 // Start-up work that the frame does not need at once, done on worker threads while the frame is being
 // built: the font database (the first text needs it; the library guards it with its own lock, so the
-// frame waits for what is not done yet), the image plug-ins' index (read with the first picture), and
-// the parameter database that the drive-version dialog is expected to choose, with the tables read
-// from it (needed after the dialog).
+// frame waits for what is not done yet) and the parameter database that the drive-version dialog is
+// expected to choose, with the tables read from it (needed after the dialog).
 class StartupWarmUp
 {
 public:
@@ -32,8 +31,7 @@ public:
         StartupTables tables;
     };
 
-    // Starts reading the image plug-ins' index, then opening the database with the connect string of
-    // the program and loading its tables.
+    // Starts opening the database with the connect string of the program and loading its tables.
     void OpenDatabase(const QString& databasePath, const QString& connect);
     // The database opened by the worker, with its tables, when it is the file that path opens; nothing
     // otherwise (the caller then opens it itself and reports what fails).

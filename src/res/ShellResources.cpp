@@ -65,21 +65,24 @@ QIcon iconAt(const QString& path)
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
+// Read when it is first drawn: the frame is laid out without its pictures.
+QIcon lazyIconAt(const QString& path)
+{
+    if (!QFile::exists(path))
+        return {};
+    return QIcon(new LazyIconEngine([path] { return iconAt(path); }));
+}
+
 } // namespace
 
 QIcon LoadIcon(int id)
 {
-    return iconAt(resourcePath("ICON", id));
+    return lazyIconAt(resourcePath("ICON", id));
 }
 
 QPixmap LoadBitmap(int id)
 {
     return pixmapAt(resourcePath("BMP", id));
-}
-
-void ReadImageReaderIndex()
-{
-    (void)imageAt(resourcePath("ICON", IDI_OFFLINE));
 }
 
 bool HasToolBarImage(int commandId)
@@ -89,11 +92,7 @@ bool HasToolBarImage(int commandId)
 
 QIcon LoadToolBarImage(int commandId)
 {
-    // Read when the button is first drawn: the frame is laid out without its pictures.
-    const QString path = resourcePath("TOOLBAR", commandId);
-    if (!QFile::exists(path))
-        return {};
-    return QIcon(new LazyIconEngine([path] { return iconAt(path); }));
+    return lazyIconAt(resourcePath("TOOLBAR", commandId));
 }
 
 } // namespace res

@@ -193,12 +193,12 @@ TEST_F(OnlineDrive, TheStatusPanesShowTheDrivesStateWithIconsAndWholeTexts)
             EXPECT_EQ(pane->iconId(), shown.icon) << shown.pane;
             EXPECT_TRUE(pane->hasIcon()) << shown.pane << ": the icon is among the resources";
             EXPECT_EQ(pane->text(), shown.text);
-            for (const QLabel* part : pane->findChildren<QLabel*>()) {
+            for (const QLabel* part : pane->findChildren<QLabel*>())
                 EXPECT_TRUE(textfits::ShowsWhole(*part));
-                if (!part->pixmap().isNull()) {
-                    EXPECT_TRUE(part->isVisible()) << shown.pane << ": the icon is shown";
-                }
-            }
+            const QWidget* icon = pane->findChild<QWidget*>(QStringLiteral("icon"));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(icon->isVisible()) << shown.pane << ": the icon is shown";
+            EXPECT_FALSE(pane->icon().pixmap(icon->size()).isNull()) << shown.pane << ": the icon reads";
         }
     }
 }
