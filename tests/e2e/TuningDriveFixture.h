@@ -19,7 +19,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-inline constexpr auto kTuningTimeout = 20000ms;
+// A bound for waits on the tuning drive: each wait ends as soon as the drive gets there. A sanitizer build
+// sharing two loaded cores with other suites took more than 20 s from Start to a tuning drive.
+inline constexpr auto kTuningTimeout = 60000ms;
 
 class TuningDrive : public OnlineDrive
 {
