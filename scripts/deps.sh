@@ -3,7 +3,7 @@
 QUINTAVER_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache git
     qt6-base-dev qt6-serialport-dev libgl-dev qt6-image-formats-plugins
-    libsqlcipher-dev libfftw3-dev libxcb1-dev
+    libsqlcipher-dev libfftw3-dev libfontconfig-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xdg-utils poppler-utils
 )

@@ -23,6 +23,7 @@
 #include "platform/Database.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/FileHelpers.h"
+#include "platform/FontFamilyMatch.h"
 #include "platform/PrivateProfile.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramFrame.h"
@@ -70,6 +71,19 @@ void layOutLatinTextUnshaped()
 {
     QFont font = QApplication::font();
     font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
+}
+
+// The application's font names the installed family. The name a desktop without a theme gives it
+// ("Sans Serif") is only an alias: for it the font library sorts every installed font on the way to
+// the first text. The installed family is the one the alias gives, so the text looks the same.
+void nameInstalledFontFamily(const QString& installed)
+{
+    QFont font = QApplication::font();
+    if (installed.isEmpty() || font.families() == QStringList{installed})
+        return;
+    // The family alone: families named after it would have their fallbacks sorted at once.
+    font.setFamily(installed);
     QApplication::setFont(font);
 }
 
@@ -124,6 +138,9 @@ bool CKPXApp::InitInstance()
     m_pProgramClipboard = std::make_unique<QList<CProgramLine>>();
 
     addDocTemplates();
+    // Asked here while the worker reads the font database.
+    warmUp.WaitForFontConfiguration();
+    nameInstalledFontFamily(platform::MatchFontFamily(QApplication::font().family()));
     if (!createMainFrame())
         return false;
     // The command line is not acted on: a file named there is not opened.

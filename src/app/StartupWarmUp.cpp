@@ -2,13 +2,18 @@
 
 #include "platform/DaoException.h"
 #include "platform/Database.h"
+#include "platform/FontFamilyMatch.h"
 
 #include <QFontDatabase>
 
 #include <utility>
 
 StartupWarmUp::StartupWarmUp()
-    : m_displayWorker([] { (void)QFontDatabase::families(); })
+    : m_displayWorker([this] {
+        platform::LoadFontConfiguration();
+        m_fontConfigurationLoaded.set_value();
+        (void)QFontDatabase::families();
+    })
 {}
 
 StartupWarmUp::~StartupWarmUp()
@@ -45,4 +50,10 @@ std::optional<StartupWarmUp::OpenedDatabase> StartupWarmUp::TakeDatabase(const Q
     if (!m_opened || m_opened->database->GetName() != platform::Database::FileName(path))
         return std::nullopt;
     return std::exchange(m_opened, std::nullopt);
+}
+
+void StartupWarmUp::WaitForFontConfiguration()
+{
+    if (m_fontConfiguration.valid())
+        m_fontConfiguration.get();
 }

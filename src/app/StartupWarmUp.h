@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -13,9 +14,9 @@ class Database;
 }
 
 // Start-up work that the frame does not need at once, done on worker threads while the frame is being
-// built: the font database (the first text needs it; the library guards it with its own lock, so the
-// frame waits for what is not done yet) and the parameter database that the drive-version dialog is
-// expected to choose, with the tables read from it (needed after the dialog).
+// built: the font configuration, then the font database (the first text needs it; the library guards
+// it with its own lock, so the frame waits for what is not done yet), and the parameter database that the
+// drive-version dialog is expected to choose, with the tables read from it (needed after the dialog).
 class StartupWarmUp
 {
 public:
@@ -36,10 +37,15 @@ public:
     // The database opened by the worker, with its tables, when it is the file that path opens; nothing
     // otherwise (the caller then opens it itself and reports what fails).
     std::optional<OpenedDatabase> TakeDatabase(const QString& path);
+    // Waits until the font configuration is loaded (the font database is read after it): the
+    // configuration can then be asked on this thread while the font database is read.
+    void WaitForFontConfiguration();
 
 private:
     static void join(std::thread& worker);
 
+    std::promise<void> m_fontConfigurationLoaded;
+    std::future<void> m_fontConfiguration = m_fontConfigurationLoaded.get_future();
     std::thread m_displayWorker;
     std::optional<OpenedDatabase> m_opened; // set by its worker
     std::thread m_databaseWorker;
