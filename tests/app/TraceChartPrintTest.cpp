@@ -111,6 +111,19 @@ protected:
         ASSERT_EQ(view.SampleCount(), 1000) << fw::interaction().shownTexts().join('|').toStdString();
         ASSERT_TRUE(view.IsDriveUnitMode());
     }
+    // The chart window of the test's language with the longest names recorded, made as narrow as it goes.
+    CChartsView* narrowestWithTheLongestNames(const QTemporaryDir& folder)
+    {
+        startWithProject(QString::fromLatin1(GetParam().language));
+        CChartsView* view = openChart();
+        if (!view)
+            return nullptr;
+        openTheLongestNames(*view, folder);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        narrowest();
+        return view;
+    }
 };
 
 QFont fontOf(const COleFontWrapper& font)
@@ -185,12 +198,9 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
 // with an ellipsis shows whole in the tool tip over it.
 TEST_P(TraceChartPrint, OnTheNarrowestWindowTheValueAxisTitlesStandApart)
 {
-    startWithProject(QString::fromLatin1(GetParam().language));
-    CChartsView* view = openChart();
-    ASSERT_NE(view, nullptr);
     QTemporaryDir folder;
-    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
-    narrowest();
+    CChartsView* view = narrowestWithTheLongestNames(folder);
+    ASSERT_NE(view, nullptr);
 
     CChart2D& chart = *view->Chart();
     const QStringList titles = valueAxisTitles(chart);
@@ -203,8 +213,9 @@ TEST_P(TraceChartPrint, OnTheNarrowestWindowTheValueAxisTitlesStandApart)
     for (const QString& title : titles) {
         const drawntexts::Text* shown = paintedTitle(painted, title);
         ASSERT_NE(shown, nullptr) << title.toStdString() << " is not painted";
-        if (shown->text != title)
+        if (shown->text != title) {
             EXPECT_EQ(toolTipAt(chart, shown->box.center().toPoint()), title);
+        }
     }
     expectInsideAndApart(chart, painted);
 }
@@ -213,12 +224,9 @@ TEST_P(TraceChartPrint, OnTheNarrowestWindowTheValueAxisTitlesStandApart)
 // shows it, one wide enough for both value axes' titles whole and apart.
 TEST_P(TraceChartPrint, TheNarrowestWindowSavesAPictureWithTheTitlesWhole)
 {
-    startWithProject(QString::fromLatin1(GetParam().language));
-    CChartsView* view = openChart();
-    ASSERT_NE(view, nullptr);
     QTemporaryDir folder;
-    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
-    narrowest();
+    CChartsView* view = narrowestWithTheLongestNames(folder);
+    ASSERT_NE(view, nullptr);
     const QString bmp = folder.filePath("chart.bmp");
     answerFileDialog(bmp);
     command(res::ID_CHART_SAVE_PICTURE);

@@ -375,7 +375,27 @@ struct RefusedCommandCase
     const char* refused; // the request the drive refused
 };
 
-class TuningDriveCommandRefused : public TuningDrive, public ::testing::WithParamInterface<RefusedCommandCase>
+class TuningDriveRefusing : public TuningDrive, public ::testing::WithParamInterface<RefusedCommandCase>
+{
+protected:
+    // The drive refuses the case's command, clicked on the run window: the window says so and stays,
+    // the drive's error is shown, polling goes on, and the command went once.
+    void clickRefused(QDialog& dialog, CAutotuningRunDlg& run, const RefusedCommandCase& c)
+    {
+        control("error for 5B 04");
+        const qsizetype beforeClick = requests().size();
+        click(dialog, c.button);
+        ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
+                            kTuningTimeout))
+            << requests().mid(beforeClick).join(' ').toStdString();
+        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+        ASSERT_TRUE(morePolls());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(requests().mid(beforeClick).count(QString::fromLatin1(c.refused)), 1);
+    }
+};
+
+class TuningDriveCommandRefused : public TuningDriveRefusing
 {};
 
 TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
@@ -392,20 +412,13 @@ TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
         const auto phase = [&] { return registers().value("tuning.phase"); };
         ASSERT_TRUE(waitFor([&] { return phase() == "tuning"; }, kTuningTimeout));
         beforeTheTuning = registers();
-        control("error for 5B 04");
-        const qsizetype beforeClick = requests().size();
-        click(dialog, c.button);
-        ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
-                            kTuningTimeout))
-            << requests().mid(beforeClick).join(' ').toStdString();
-        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
-        ASSERT_TRUE(morePolls());
-        EXPECT_TRUE(dialog.isVisible());
+        clickRefused(dialog, run, c);
+        if (HasFatalFailure())
+            return;
         for (const int id : {res::IDC_TUNING_PAUSE, res::IDC_TUNING_STOP, int(fw::IDCANCEL)})
             EXPECT_TRUE(run.GetDlgItem(id)->isEnabled()) << id;
         EXPECT_EQ(run.StatusLabel()->text(), "The drive refused the command.") << "the polls keep it";
         EXPECT_EQ(phase(), "tuning");
-        EXPECT_EQ(requests().mid(beforeClick).count(QString::fromLatin1(c.refused)), 1);
 
         control("tuning hold off");
         ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
@@ -433,8 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, TuningDriveCommandRefused,
 
 // After a PAUSE the drive refuses CONTINUE or One Movement: the window says so and keeps both buttons, so
 // that a CONTINUE the drive then accepts resumes the tuning to its end.
-class TuningDrivePausedCommandRefused : public TuningDrive,
-                                        public ::testing::WithParamInterface<RefusedCommandCase>
+class TuningDrivePausedCommandRefused : public TuningDriveRefusing
 {};
 
 TEST_P(TuningDrivePausedCommandRefused, ContinueAndOneMovementStayAtHand)
@@ -458,18 +470,11 @@ TEST_P(TuningDrivePausedCommandRefused, ContinueAndOneMovementStayAtHand)
         EXPECT_EQ(run.StatusLabel()->text(), "Autotuning process has been stopped");
         EXPECT_EQ(phase(), "halted");
 
-        control("error for 5B 04");
-        const qsizetype beforeClick = requests().size();
-        click(dialog, c.button);
-        ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
-                            kTuningTimeout))
-            << requests().mid(beforeClick).join(' ').toStdString();
-        EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
-        ASSERT_TRUE(morePolls());
-        EXPECT_TRUE(dialog.isVisible());
+        clickRefused(dialog, run, c);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(resumable()) << "the polls of the halted drive would never enable them again";
         EXPECT_EQ(phase(), "halted");
-        EXPECT_EQ(requests().mid(beforeClick).count(QString::fromLatin1(c.refused)), 1);
 
         control("tuning hold off");
         click(dialog, res::IDC_TUNING_CONTINUE);

@@ -633,8 +633,9 @@ protected:
                 EXPECT_TRUE(waitFor(
                     [&] { return (edit = view->GetEditDialog()) && edit->EditedRow() == kind.row; }, 20000ms))
                     << path << ": the edit window does not edit row " << kind.row;
-                if (edit)
+                if (edit) {
                     EXPECT_EQ(edit->IsHexMode(), kind.hex) << path;
+                }
             });
         }
     }
