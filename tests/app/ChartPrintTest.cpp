@@ -50,14 +50,6 @@ struct OnScreen
     QFont font;
 };
 
-QFont fontOf(const COleFontWrapper& font)
-{
-    QFont shown(font.GetName());
-    shown.setPointSizeF(font.GetSize());
-    shown.setBold(font.GetBold());
-    return shown;
-}
-
 class ChartPrint : public PrintFixture
 {
 protected:
@@ -87,7 +79,7 @@ protected:
         command(res::ID_CHART_PRINT);
         CChart2D* chart = view->Chart();
         return {chart->size(),
-                fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
+                legiblewords::fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
     }
 
     // Tools > Mechanical Analysis (off-line: no measurement), Print on its tool bar.
@@ -103,8 +95,9 @@ protected:
             enlarge(analysis);
             auto* chart = analysis.GetDlgItemAs<CChart2D>(res::IDC_MECH_CHART);
             ASSERT_NE(chart, nullptr);
-            seen = {chart->size(),
-                    fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
+            seen = {
+                chart->size(),
+                legiblewords::fontOf(chart->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont())};
             printNextTo(pdf);
             analysis.ToolBarAction(res::ID_MECH_PRINT)->trigger();
             analysis.close();
@@ -135,7 +128,7 @@ protected:
             QApplication::processEvents();
             auto* chart = editor.findChild<CChart2D*>();
             ASSERT_TRUE(chart && chart->isVisible());
-            seen = {chart->size(), fontOf(chart->GetTitle1().GetFont())};
+            seen = {chart->size(), legiblewords::fontOf(chart->GetTitle1().GetFont())};
             printNextTo(pdf);
             editor.GetDlgItemAs<QPushButton>(res::IDC_CAM_PRINT)->click();
             editor.GetDlgItemAs<QPushButton>(fw::IDOK)->click();

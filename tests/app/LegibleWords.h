@@ -2,6 +2,7 @@
 
 // What makes the words of a printed chart readable: none below the legible floor, each on the
 // printable part of the page, none over another.
+#include "controls/ChartObjects.h"
 #include "controls/ChartPrintLayout.h"
 #include "support/PdfWords.h"
 
@@ -16,6 +17,15 @@
 #include <algorithm>
 
 namespace legiblewords {
+
+// The font a chart's font object draws with.
+inline QFont fontOf(const COleFontWrapper& font)
+{
+    QFont shown(font.GetName());
+    shown.setPointSizeF(font.GetSize());
+    shown.setBold(font.GetBold());
+    return shown;
+}
 
 // Height of the box of a text of the font's family at the legible floor, in points on the page.
 inline double floorHeight(const QFont& font)

@@ -126,14 +126,6 @@ protected:
     }
 };
 
-QFont fontOf(const COleFontWrapper& font)
-{
-    QFont shown(font.GetName());
-    shown.setPointSizeF(font.GetSize());
-    shown.setBold(font.GetBold());
-    return shown;
-}
-
 // The text painted for a title: the title whole, or its start with an ellipsis.
 const drawntexts::Text* paintedTitle(const std::vector<drawntexts::Text>& painted, const QString& title)
 {
@@ -186,10 +178,8 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
             EXPECT_TRUE(printed.contains(word))
                 << word.toStdString() << " is not printed whole: " << printed.join(' ').toStdString();
 
-    const COleFontWrapper axisFont =
-        view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont();
-    QFont font(axisFont.GetName());
-    font.setPointSizeF(axisFont.GetSize());
+    const QFont font =
+        legiblewords::fontOf(view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont());
     legiblewords::expectLegibleAndApart(page, legiblewords::floorHeight(font), printable);
 }
 
@@ -204,7 +194,8 @@ TEST_P(TraceChartPrint, OnTheNarrowestWindowTheValueAxisTitlesStandApart)
 
     CChart2D& chart = *view->Chart();
     const QStringList titles = valueAxisTitles(chart);
-    const QFontMetrics metrics(fontOf(chart.GetChartArea().GetAxes().GetItem(QStringLiteral("y")).GetFont()));
+    const QFontMetrics metrics(
+        legiblewords::fontOf(chart.GetChartArea().GetAxes().GetItem(QStringLiteral("y")).GetFont()));
     ASSERT_GT(metrics.horizontalAdvance(titles[0]) + metrics.horizontalAdvance(titles[1]),
               chart.GetChartArea().PlotPixelRect().width())
         << "the titles fit whole side by side on a chart " << chart.width() << " px wide";

@@ -378,6 +378,14 @@ struct RefusedCommandCase
 class TuningDriveRefusing : public TuningDrive, public ::testing::WithParamInterface<RefusedCommandCase>
 {
 protected:
+    // Fine tuning started, the motor's warning answered, and the drive held at its first row.
+    void startHeldTuning()
+    {
+        startOnLine();
+        chooseOptions(true);
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+        control("tuning hold 0");
+    }
     // The drive refuses the case's command, clicked on the run window: the window says so and stays,
     // the drive's error is shown, polling goes on, and the command went once.
     void clickRefused(QDialog& dialog, CAutotuningRunDlg& run, const RefusedCommandCase& c)
@@ -401,12 +409,9 @@ class TuningDriveCommandRefused : public TuningDriveRefusing
 TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
 {
     const RefusedCommandCase& c = GetParam();
-    startOnLine();
-    chooseOptions(true);
-    fw::interaction().answerNextMessageBox(fw::IDYES);
+    startHeldTuning();
     QMap<QString, QString> beforeTheTuning;
     bool closedByTheDrive = false;
-    control("tuning hold 0");
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& run = static_cast<CAutotuningRunDlg&>(dialog);
         const auto phase = [&] { return registers().value("tuning.phase"); };
@@ -452,11 +457,8 @@ class TuningDrivePausedCommandRefused : public TuningDriveRefusing
 TEST_P(TuningDrivePausedCommandRefused, ContinueAndOneMovementStayAtHand)
 {
     const RefusedCommandCase& c = GetParam();
-    startOnLine();
-    chooseOptions(true);
-    fw::interaction().answerNextMessageBox(fw::IDYES);
+    startHeldTuning();
     bool tunedToTheEnd = false;
-    control("tuning hold 0");
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& run = static_cast<CAutotuningRunDlg&>(dialog);
         const auto phase = [&] { return registers().value("tuning.phase"); };
