@@ -5,6 +5,7 @@
 // times and from the medians of alternating runs (which a shared machine's load disturbs less).
 
 #include "app/KPXApp.h"
+#include "app/StartupWarmUp.h"
 #include "fw/Interaction.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ const char* const kReady = "ready";
 
 int runChild(const std::string& kind, int argc, char** argv)
 {
+    // As the program's main does.
+    auto warmUp = kind == "bare" ? nullptr : CKPXApp::BeginStartupWarmUp();
     QApplication application(argc, argv);
     if (kind == "bare") {
         QMainWindow window;
@@ -43,6 +47,7 @@ int runChild(const std::string& kind, int argc, char** argv)
     fw::interaction().setScripted(true);
     fw::interaction().answerNextModal([](QDialog& dialog) { dialog.accept(); });
     CKPXApp program;
+    program.SetStartupWarmUp(std::move(warmUp));
     const bool started = program.InitInstance();
     std::puts(started ? kReady : "failed");
     std::fflush(stdout);

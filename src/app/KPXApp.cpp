@@ -111,28 +111,41 @@ CKPXApp::~CKPXApp()
     DestroyMainWnd();
 }
 
+std::unique_ptr<StartupWarmUp> CKPXApp::BeginStartupWarmUp()
+{
+    auto warmUp = std::make_unique<StartupWarmUp>();
+    // The database the drive-version dialog is expected to choose.
+    const QString folder = platform::AppFolder();
+    warmUp->OpenDatabase(folder + CDriveVersionDlg::DatabaseName(CDriveVersionDlg::PreselectedBuild(),
+                                                                 kDefaultDatabase, LanguageSetting(), folder),
+                         QString::fromLatin1(res::kDatabaseConnect));
+    return warmUp;
+}
+
+void CKPXApp::SetStartupWarmUp(std::unique_ptr<StartupWarmUp> warmUp)
+{
+    m_pStartupWarmUp = std::move(warmUp);
+}
+
 bool CKPXApp::InitInstance()
 {
-    // Fonts are made ready beside the building of the frame.
-    StartupWarmUp warmUp;
-    layOutLatinTextUnshaped();
-    LazyIconStyle::Install();
-    {
-        QSettings profile(kProfileKey, kProductName);
-        m_recentFiles.ReadList(profile);
-    }
-
+    // Fonts and the database are made ready beside the building of the frame.
+    const std::unique_ptr<StartupWarmUp> startupWarmUp =
+        m_pStartupWarmUp ? std::move(m_pStartupWarmUp) : BeginStartupWarmUp();
+    StartupWarmUp& warmUp = *startupWarmUp;
+    warmUp.ReadFontDatabase();
     const QString folder = platform::AppFolder();
     if (!QFileInfo(folder).isDir()) {
         qCritical().noquote() << "The application folder" << folder << "does not exist.";
         return false;
     }
     m_szAppFolder = folder;
-    // The database the drive-version dialog is expected to choose is made ready beside the building of
-    // the frame.
-    warmUp.OpenDatabase(folder + CDriveVersionDlg::DatabaseName(CDriveVersionDlg::PreselectedBuild(),
-                                                                kDefaultDatabase, LanguageSetting(), folder),
-                        QString::fromLatin1(res::kDatabaseConnect));
+    layOutLatinTextUnshaped();
+    LazyIconStyle::Install();
+    {
+        QSettings profile(kProfileKey, kProductName);
+        m_recentFiles.ReadList(profile);
+    }
 
     m_pCommandList = std::make_unique<QList<comm::CommandDefinition>>();
     m_pProgramClipboard = std::make_unique<QList<CProgramLine>>();

@@ -35,6 +35,11 @@ public:
     CKPXApp();
     ~CKPXApp() override;
 
+    // Begins the start-up work that needs no application object: the font configuration and the
+    // database the drive-version dialog is expected to choose. main begins it before the GUI
+    // application object and hands it over; InitInstance takes it, or begins its own.
+    static std::unique_ptr<StartupWarmUp> BeginStartupWarmUp();
+    void SetStartupWarmUp(std::unique_ptr<StartupWarmUp> warmUp);
     bool InitInstance() override;
     // Releases what start-up made; the exit code is 1 when start-up did not complete.
     int ExitInstance() override;
@@ -154,6 +159,7 @@ private:
     QString m_strProjectPath;
     bool m_bStarted = false;
     RecentFileList m_recentFiles;
+    std::unique_ptr<StartupWarmUp> m_pStartupWarmUp;
 };
 
 // The live application object, or nullptr.

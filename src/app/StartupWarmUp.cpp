@@ -9,17 +9,28 @@
 #include <utility>
 
 StartupWarmUp::StartupWarmUp()
-    : m_displayWorker([this] {
+    : m_displayWorker([this, applicationMade = m_applicationMade.get_future()]() mutable {
         platform::LoadFontConfiguration();
         m_fontConfigurationLoaded.set_value();
-        (void)QFontDatabase::families();
+        if (applicationMade.get())
+            (void)QFontDatabase::families();
     })
 {}
 
 StartupWarmUp::~StartupWarmUp()
 {
+    if (!m_applicationMadeSet)
+        m_applicationMade.set_value(false);
     join(m_databaseWorker);
     join(m_displayWorker);
+}
+
+void StartupWarmUp::ReadFontDatabase()
+{
+    if (m_applicationMadeSet)
+        return;
+    m_applicationMadeSet = true;
+    m_applicationMade.set_value(true);
 }
 
 void StartupWarmUp::OpenDatabase(const QString& databasePath, const QString& connect)

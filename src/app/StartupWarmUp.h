@@ -13,14 +13,15 @@ namespace platform {
 class Database;
 }
 
-// Start-up work that the frame does not need at once, done on worker threads while the frame is being
-// built: the font configuration, then the font database (the first text needs it; the library guards
-// it with its own lock, so the frame waits for what is not done yet), and the parameter database that the
+// Start-up work that the frame does not need at once, done on worker threads while the application and
+// the frame are being made: the font configuration (it needs no application object, so it can be read
+// while that is made), then the font database (the first text needs it; the library guards it with its
+// own lock, so the frame waits for what is not done yet), and the parameter database that the
 // drive-version dialog is expected to choose, with the tables read from it (needed after the dialog).
 class StartupWarmUp
 {
 public:
-    // Starts on the fonts.
+    // Starts reading the font configuration.
     StartupWarmUp();
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp&) = delete;
@@ -32,6 +33,8 @@ public:
         StartupTables tables;
     };
 
+    // Reads the font database once the configuration is read; the GUI application object must exist.
+    void ReadFontDatabase();
     // Starts opening the database with the connect string of the program and loading its tables.
     void OpenDatabase(const QString& databasePath, const QString& connect);
     // The database opened by the worker, with its tables, when it is the file that path opens; nothing
@@ -46,6 +49,9 @@ private:
 
     std::promise<void> m_fontConfigurationLoaded;
     std::future<void> m_fontConfiguration = m_fontConfigurationLoaded.get_future();
+    // Set true when the font database is to be read, false when the warm-up ends before.
+    std::promise<bool> m_applicationMade;
+    bool m_applicationMadeSet = false;
     std::thread m_displayWorker;
     std::optional<OpenedDatabase> m_opened; // set by its worker
     std::thread m_databaseWorker;

@@ -312,6 +312,10 @@ DbValue Recordset::GetFieldValue(const QString& name) const
         for (int index = 0; index < count; ++index)
             m_fieldNames.append(GetFieldName(index));
     }
+    // Callers mostly name the column as the query does: that is found without folding case.
+    const qsizetype exact = m_fieldNames.indexOf(name);
+    if (exact >= 0)
+        return GetFieldValue(int(exact));
     for (int index = 0; index < count; ++index) {
         if (m_fieldNames.at(index).compare(name, Qt::CaseInsensitive) == 0)
             return GetFieldValue(index);
