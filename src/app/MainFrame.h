@@ -415,6 +415,8 @@ private:
     bool RunPasswordDialog(QWidget* parent) override;
     CZBTranslator* GetTranslator() override;
     bool SaveLayout(const QString& path);
+    // "The project could not be saved:" with the path, and the reason on a line of its own when there is one.
+    void tellProjectNotSaved(const QString& path, const QString& reason);
     // Communication > Setting ...: the serial ports of the machine; the status bar after a change.
     QStringList SerialPortNames() const;
     void RefreshStatusBar();

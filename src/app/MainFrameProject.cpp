@@ -30,6 +30,15 @@ Document* DocumentOf(fw::ChildFrame* frame)
     return frame ? qobject_cast<Document*>(frame->GetActiveDocument()) : nullptr;
 }
 
+// A file that exists and that nobody may write, as the read-only attribute marks it; the user's
+// protection holds against the rename as it does against writing the file in place.
+bool IsReadOnlyFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.exists() && (!file.isWritable() || !(file.permissions() & writable));
+}
+
 } // namespace
 
 bool CMainFrame::WriteVersions(const QString& path)
@@ -49,6 +58,10 @@ bool CMainFrame::WriteVersions(const QString& path)
 bool CMainFrame::SaveProject(const QString& path)
 {
     const QString target = platform::FileToReplace(path);
+    if (IsReadOnlyFile(target)) {
+        tellProjectNotSaved(path, TranslateText(QStringLiteral("The file is read-only.")));
+        return false;
+    }
     const QString temporary = platform::NewFileBeside(target);
     bool saved = !temporary.isEmpty();
     fw::Document* documents[] = {DocumentOf<fw::Document>(m_pProgramFrame),
@@ -75,9 +88,7 @@ bool CMainFrame::SaveProject(const QString& path)
     if (!saved) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);
-        fw::interaction().messageBox(TranslateText(QStringLiteral("The project could not be saved:")) +
-                                         QLatin1Char(' ') + QDir::toNativeSeparators(path),
-                                     {}, fw::MB_OK | fw::MB_ICONSTOP, this);
+        tellProjectNotSaved(path, {});
         return false;
     }
     for (fw::Document* document : documents) {
@@ -90,6 +101,15 @@ bool CMainFrame::SaveProject(const QString& path)
     // The documents took the file's name as their title: the project tree gives them theirs back.
     UpdateProjectTree(path);
     return true;
+}
+
+void CMainFrame::tellProjectNotSaved(const QString& path, const QString& reason)
+{
+    QString text = TranslateText(QStringLiteral("The project could not be saved:")) + QLatin1Char(' ') +
+                   QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    fw::interaction().messageBox(text, {}, fw::MB_OK | fw::MB_ICONSTOP, this);
 }
 
 bool CMainFrame::SaveLayout(const QString& path)

@@ -238,6 +238,81 @@ TEST_F(ProjectFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWhole)
     EXPECT_EQ(GetPrivateProfileSection("Program", path).size(), 2);
 }
 
+// Save Project, and Exit answered Yes, when the project's file was made read-only, deleted, or its folder
+// replaced by a file since it was last saved: a file that cannot be replaced stays as it was, the project
+// stays modified and open, and the user is told why.
+TEST_F(ProjectFile, ASaveWhereTheFileCannotBeReplacedKeepsTheOldFileAndTheChanges)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& folderPath)> spoil;
+        bool saved;
+        QString reason; // the message's line after the path
+    } cases[] = {
+        {"the file is read-only",
+         [](const QString& dir) {
+             ASSERT_TRUE(QFile::setPermissions(dir + "/Kept.VUZ", QFile::ReadOwner | QFile::ReadGroup));
+         },
+         false, "\nThe file is read-only."},
+        {"the file was deleted", [](const QString& dir) { ASSERT_TRUE(QFile::remove(dir + "/Kept.VUZ")); },
+         true, ""},
+        {"the folder is a file now",
+         [](const QString& dir) {
+             ASSERT_TRUE(QDir(dir).removeRecursively());
+             QFile file(dir);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         false, ""},
+    };
+    for (const bool exit : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (exit ? ", Exit" : ", Save Project"));
+            freshFolder();
+            startWith(320);
+            newProject();
+            frame->show();
+            program()->m_lines = {lineOf(kServoCommand, {"On"})};
+            ASSERT_TRUE(QDir(folder->path()).mkdir("axis"));
+            const QString dir = folder->filePath("axis");
+            const QString path = dir + "/Kept.VUZ";
+            chooseFile(path);
+            ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+            const QByteArray before = folder->readFile("axis/Kept.VUZ");
+            ASSERT_FALSE(before.isEmpty());
+
+            c.spoil(dir);
+            program()->m_lines.append(lineOf(kServoCommand, {"Off"}));
+            frame->SetModified(true);
+            fw::interaction().reset();
+            if (exit) {
+                fw::interaction().answerNextMessageBox(fw::IDYES);
+                ASSERT_TRUE(frame->commandRouter().Execute(res::ID_APP_EXIT));
+            } else {
+                ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_SAVE_PROJECT));
+            }
+            QStringList told = exit ? QStringList{"Save changes in Kept ?"} : QStringList{};
+            if (!c.saved)
+                told << "The project could not be saved: " + path + c.reason;
+            EXPECT_EQ(fw::interaction().shownTexts(), told);
+            EXPECT_EQ(frame->IsModified(), !c.saved);
+            EXPECT_EQ(frame->isVisible(), !(exit && c.saved))
+                << "the program goes on while the changes are unsaved";
+            if (c.saved) {
+                EXPECT_EQ(GetPrivateProfileSection("Program", path).size(), 2);
+            } else if (QFileInfo(dir).isDir()) {
+                EXPECT_EQ(folder->readFile("axis/Kept.VUZ"), before);
+            }
+            if (QFileInfo(dir).isDir()) {
+                EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Kept.VUZ"})
+                    << "no temporary file is left";
+            }
+            frame->SetModified(false);
+            stop();
+        }
+    }
+}
+
 // A project opened through a symbolic link is saved into the file the link leads to; the link stays.
 TEST_F(ProjectFile, SavingThroughALinkWritesTheFileItLeadsTo)
 {
