@@ -6,6 +6,8 @@
 #include "platform/PrivateProfile.h"
 #include "program/ProgramHost.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("Program");
@@ -84,7 +86,8 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
     const platform::IniFile file(path);
     // A line is large (it holds its catalogue entry): one allocation for all of them.
     m_lines.reserve(file.keys(kSection).size());
-    for (int key = 1;; ++key) {
+    int key = 1;
+    for (;; ++key) {
         const QString value = file.profileString(kSection, QString::number(key), {}, kValueBuffer);
         if (value.isEmpty())
             break;
@@ -105,13 +108,37 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
                 QLatin1Char(' ') + namedLines(cutLines),
             {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
     if (!unknownLines.isEmpty())
-        fw::interaction().messageBox(
-            fw::TranslateText(
-                QStringLiteral("These program lines name no known command and were not loaded:")) +
-                QLatin1Char(' ') + namedLines(unknownLines) + QLatin1Char('\n') +
-                fw::TranslateText(QStringLiteral("Saving the project leaves them out.")),
-            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        tellLeftOut("These program lines name no known command and were not loaded:", unknownLines);
+    const QStringList unreadLines = linesAfter(file, key);
+    if (!unreadLines.isEmpty())
+        tellLeftOut("These program lines come after a missing or empty line and were not loaded:",
+                    unreadLines);
     return true;
+}
+
+// The numbered lines of the section beyond the one where reading stopped that hold a value, in order.
+QStringList CProgramDoc::linesAfter(const platform::IniFile& file, int stop)
+{
+    QList<int> numbers;
+    for (const QString& name : file.keys(kSection)) {
+        bool numeric = false;
+        const int number = name.toInt(&numeric);
+        if (numeric && number > stop && !file.profileString(kSection, name, {}, kValueBuffer).isEmpty())
+            numbers << number;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList lines;
+    for (int number : numbers)
+        lines << QString::number(number);
+    return lines;
+}
+
+void CProgramDoc::tellLeftOut(const char* what, const QStringList& lines)
+{
+    fw::interaction().messageBox(fw::TranslateText(QString::fromLatin1(what)) + QLatin1Char(' ') +
+                                     namedLines(lines) + QLatin1Char('\n') +
+                                     fw::TranslateText(QStringLiteral("Saving the project leaves them out.")),
+                                 {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 QStringList CProgramDoc::ProgramSectionLines() const
