@@ -130,6 +130,9 @@ void CKPXApp::OnFileNewProject()
         frame->Session().SetWizardParametersPending(1);
         // The set-up exists nowhere but in the windows until it is saved.
         frame->SetModified(true);
+    } else {
+        // The open project stays, as it was.
+        m_nProjectState = previousState;
     }
 }
 

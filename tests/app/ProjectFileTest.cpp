@@ -456,6 +456,21 @@ TEST_F(ProjectFile, ClosingEndsTheProjectAndACancelledWizardKeepsIt)
     app->m_fnRunWizard = [] { return int(fw::IDCANCEL); };
     app->OnFileNewProject();
     EXPECT_EQ(app->m_nProjectState, 2) << "a cancelled wizard changes nothing";
+
+    // A finished wizard, then Cancel at the open project's save prompt: the open project stays as it was.
+    program()->m_lines.append(lineOf(kServoCommand, {"Off"}));
+    frame->SetModified(true);
+    app->m_fnRunWizard = [] { return int(fw::ID_WIZFINISH); };
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDCANCEL);
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_NEW));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Save changes in P ?"});
+    EXPECT_EQ(app->m_nProjectState, 2);
+    EXPECT_TRUE(app->GetProjectPath().endsWith("P.VUZ"));
+    EXPECT_EQ(program()->m_lines.size(), 2);
+    EXPECT_TRUE(frame->IsModified());
+    frame->SetModified(false);
+
     app->OnFileCloseProject();
     EXPECT_EQ(app->m_nProjectState, 0);
     EXPECT_EQ(frame->ProjectInfo(), nullptr);
