@@ -16,6 +16,7 @@
 #include "platform/FileHelpers.h"
 #include "res/ResourceIds.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -583,6 +584,14 @@ void CCamPositionSettingPage::OnSave()
     const QString path = cam::ChooseFileToSave(this, kProfileFileSave);
     if (path.isEmpty())
         return;
+    // The project's file holds every profile and the rest of the project: one profile must not replace it.
+    const cam::CamSheetOwner* owner = GetOwner();
+    if (owner && cam::IsSameFile(path, owner->DocumentFile())) {
+        fw::MessageBox(cam::Translated("%1 is the project's file; the cam profile was not saved.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return;
+    }
     QString error;
     if (!cam::WriteProfileFile(path, *profile, error))
         fw::MessageBox(error, {}, fw::MB_OK | fw::MB_ICONSTOP);

@@ -21,6 +21,8 @@ public:
     virtual void SetModified() = 0;
     // The main frame's Debug setting.
     virtual bool IsDebug() const = 0;
+    // The file the cam document is kept in (the project's); empty when it has none yet.
+    virtual QString DocumentFile() const = 0;
 };
 
 // A page of the cam property sheet: it shows the sheet's current profile.

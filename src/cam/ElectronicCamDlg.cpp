@@ -283,6 +283,11 @@ void CElectronicCamDlg::ShowProfileSize(int size)
         m_pProfileGrid->SetCellText(row, ColSize, QString::number(size));
 }
 
+QString CElectronicCamDlg::DocumentFile() const
+{
+    return m_pDocument ? m_pDocument->GetPathName() : QString();
+}
+
 void CElectronicCamDlg::SetModified()
 {
     if (m_pHost)

@@ -54,6 +54,7 @@ public:
     void ShowProfileSize(int size) override;
     void SetModified() override;
     bool IsDebug() const override { return m_bDebug; }
+    QString DocumentFile() const override;
 
     // Finish and Cancel only close the dialog; the cam list then follows the profile shown last. Finish,
     // like showing another profile or adding one, takes a value still in a cell's editor first and stays

@@ -17,6 +17,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -285,6 +287,58 @@ TEST_F(CamEditorFinish, SavingAProfileFileAsksBeforeItLeavesOutARowWithoutCurveS
             EXPECT_EQ(rowAfter, 2);
             EXPECT_EQ(colAfter, CCamPositionSettingPage::ColCurveShape) << "where the shape is chosen";
             EXPECT_TRUE(gridHasFocus);
+        }
+        stop();
+    }
+}
+
+// Save Cam Profile answered with the open project's file (by its name or through a link): the profile
+// file would replace the whole project, so it is refused and the project file stays as it was.
+TEST_F(CamEditorFinish, AProfileFileIsNotSavedOverTheProjectsFile)
+{
+    const struct
+    {
+        const char* name;
+        const char* chosen; // in the project's folder
+        bool saved;
+    } cases[] = {
+        {"the project's file", "Cam.VUZ", false},
+        {"a link to it", "Link.QCP", false},
+        {"another file", "Profile.QCP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = openProjectWithProfile();
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(QFile::link(project, folder->filePath("Link.QCP")));
+        const QByteArray before = folder->readFile("Cam.VUZ");
+        const QString chosen = folder->filePath(c.chosen);
+        fw::interaction().reset();
+        QStringList told;
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            CCamPositionSettingPage& page = editor.GetSheet().GetPositionSettingPage();
+            fw::interaction().answerNextModal([chosen](QDialog& dialog) {
+                auto& files = dynamic_cast<QFileDialog&>(dialog);
+                files.setOption(QFileDialog::DontConfirmOverwrite); // the user agreed to replace it
+                files.selectFile(chosen);
+                static_cast<QDialog&>(files).accept();
+            });
+            userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_CAM_SAVE_PROFILE));
+            QApplication::processEvents();
+            told = fw::interaction().shownTexts();
+            userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
+        });
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
+
+        EXPECT_EQ(folder->readFile("Cam.VUZ"), before);
+        EXPECT_TRUE(QFileInfo(folder->filePath("Link.QCP")).isSymLink());
+        if (c.saved) {
+            EXPECT_EQ(told, QStringList{});
+            EXPECT_EQ(GetPrivateProfileSection("Profile", chosen),
+                      (QStringList{"Segment1=0,100,0,100,20,Straight Line", "Points1=0,20,40,60,80,100"}));
+        } else {
+            EXPECT_EQ(told, QStringList{chosen + " is the project's file; the cam profile was not saved."});
         }
         stop();
     }
