@@ -14,6 +14,7 @@
 #include "parameters/ParametersView.h"
 #include "platform/AppFolder.h"
 #include "platform/PortTable.h"
+#include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
 
 void CMainFrame::createDriveSession()
@@ -73,6 +74,8 @@ void CMainFrame::ShowOffLine()
     }
     if (m_pParamEditDlg)
         m_pParamEditDlg->hide();
+    if (m_pVariablesDlg)
+        m_pVariablesDlg->ForgetWatchValues();
     ShowDriveModel();
 }
 

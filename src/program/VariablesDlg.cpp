@@ -358,6 +358,15 @@ void CVariablesDlg::OnVariableValue(const QString& text)
     redisplay();
 }
 
+void CVariablesDlg::ForgetWatchValues()
+{
+    for (long row = kWatchHeaderRows; row < m_wndWatch->GetRows(); ++row) {
+        m_wndWatch->SetCellText(row, WatchDecValue, QString());
+        m_wndWatch->SetCellText(row, WatchValue, QString());
+    }
+    fitWatchColumns();
+}
+
 void CVariablesDlg::readDisplayBase()
 {
     m_nBase = m_radBin->isChecked()   ? program::DisplayBase::Bin

@@ -84,6 +84,9 @@ public:
     void OnVariableValue(const QString& text) override;
     bool HasWatchedVariables() const override;
     void RequestWatchValues() override;
+    // The connection ended: the values shown are no longer the drive's, so they are blanked until the
+    // drive reports them again.
+    void ForgetWatchValues();
 
     // The command editing takes the pending write: the variable's name and, from the watch, its
     // decimal value (empty from the list). Clears the flag; nothing when no write is pending.

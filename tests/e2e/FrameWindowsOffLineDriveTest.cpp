@@ -311,6 +311,11 @@ protected:
             EXPECT_TRUE(variables().isVisible());
             EXPECT_TRUE(waitFor([this] { return !variables().SetVariableButton()->isEnabled(); }))
                 << "nothing to write to";
+            EXPECT_EQ(watchedValue(), QString()) << "the last value is not the drive's any more";
+            // Nor in another base.
+            userinput::click(variables().GetDlgItem(res::IDC_VARIABLES_HEX));
+            EXPECT_EQ(watchedValue(), QString());
+            userinput::click(variables().GetDlgItem(res::IDC_VARIABLES_DEC));
             break;
         case Open::Alarms:
         case Open::AlarmsClearing:
