@@ -33,6 +33,12 @@ void JogControl::Leave()
     Write(kFunctionRegister, kNoFunction);
 }
 
+void JogControl::Abandon()
+{
+    m_motion = Motion::Stop;
+    m_bJogMode = false;
+}
+
 bool JogControl::WriteSpeed(int speed)
 {
     if (speed < 0 || speed > kMaxSpeed)

@@ -35,6 +35,9 @@ public:
     // Jog mode off; a move still running is stopped first. Once only: later calls do nothing.
     void Leave();
     bool InJogMode() const { return m_bJogMode; }
+    // The connection ended: nothing moves or stays in jog mode as far as the program goes, and nothing
+    // is sent for it (a stop queued for the closed line would wait there for nothing).
+    void Abandon();
 
     // Writes the jog speed; false (nothing written) outside 0 .. kMaxSpeed.
     bool WriteSpeed(int speed);

@@ -172,6 +172,7 @@ void CJogDlg::EndByAlarm()
 void CJogDlg::EndOffLine()
 {
     m_repeat.stop();
+    m_control.Abandon(); // the window's hiding sends no stop
     EndDialog(0);
 }
 

@@ -9,6 +9,8 @@
 #include "comm/AbsoluteEncoderSetup.h"
 #include "comm/AlarmsDlg.h"
 #include "comm/HistoryDlg.h"
+#include "comm/JogDlg.h"
+#include "comm/ResetToDefaultDlg.h"
 #include "comm/SystemInfoDlg.h"
 #include "comm/TerminalDlg.h"
 #include "controls/VSFlexGrid.h"
@@ -16,8 +18,11 @@
 #include "support/GridInput.h"
 #include "support/UserInput.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -104,13 +109,19 @@ protected:
 };
 
 // The modal windows: only the drive can end the connection while one is open.
-enum class Modal { SystemInformation, Password };
+enum class Modal {
+    SystemInformation, // the drive's model shown
+    Password,          // the access code still to type
+    Jog,               // the motor moving forward while the button is held
+    ResetToDefaults,   // the drive resetting, the window waiting for it
+};
 
 struct ModalCase
 {
     const char* name;
     Modal modal;
     int command;
+    bool endsWithTheConnection; // the window ends itself; otherwise it stays for the user to close
 };
 
 class ModalWindowOffLine : public FrameWindowsOffLine,
@@ -125,10 +136,37 @@ protected:
         return modal().modal == Modal::SystemInformation ? dialog.GetDlgItemText(res::IDC_SYSINFO_DRIVE)
                                                          : QString();
     }
+    // Until the window does with the drive what the case has it do when the connection ends.
     void waitForTheDrive(fw::Dialog& dialog)
     {
-        if (modal().modal == Modal::SystemInformation)
+        switch (modal().modal) {
+        case Modal::SystemInformation:
             waitFor([&] { return driveShown(dialog) != "Drive :  "; });
+            break;
+        case Modal::Password:
+            break;
+        case Modal::Jog:
+            pressForward(dynamic_cast<CJogDlg&>(dialog));
+            break;
+        case Modal::ResetToDefaults:
+            waitFor([this] { return ReceivedRequests(drive->transcript()).contains(u"W0120010001"_s); });
+            break;
+        }
+    }
+    // The jog window's servo on, then Forward held until the drive moves.
+    bool pressForward(CJogDlg& jog)
+    {
+        waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([this] { return (drive->dumped("status").toUInt(nullptr, 16) & kServoOnBit) != 0; });
+        mouse(jog.ForwardButton(), QEvent::MouseButtonPress);
+        return waitFor([this] { return drive->dumped("jog.motion") == "forward"; });
+    }
+    static void mouse(QWidget* button, QEvent::Type type)
+    {
+        QMouseEvent event(type, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
     }
     // The user ends the window with OK: the access code first in the password window.
     void finish(fw::Dialog& dialog)
@@ -137,27 +175,76 @@ protected:
             userinput::retype(dialog.GetDlgItem(res::IDC_PASSWORD_ENTRY), "8062");
         userinput::click(dialog.GetDlgItem(fw::IDOK));
     }
+    // On-line again the window does its work with the drive.
+    void expectWorksAgain()
+    {
+        bool worked = false;
+        bool done = false;
+        fw::interaction().answerNextModal([&](QDialog& window) {
+            const auto finished = qScopeGuard([&done] { done = true; });
+            auto& dialog = dynamic_cast<fw::Dialog&>(window);
+            switch (modal().modal) {
+            case Modal::SystemInformation:
+                worked = waitFor([&] { return driveShown(dialog) == "QA MODEL 7"; });
+                finish(dialog);
+                break;
+            case Modal::Password:
+                finish(dialog);
+                worked = waitFor([this] { return drive->dumped("lock") == "unlocked"; });
+                break;
+            case Modal::Jog:
+                worked = pressForward(dynamic_cast<CJogDlg&>(dialog));
+                mouse(dynamic_cast<CJogDlg&>(dialog).ForwardButton(), QEvent::MouseButtonRelease);
+                dialog.reject();
+                break;
+            case Modal::ResetToDefaults:
+                worked =
+                    waitFor([&] { return !dialog.isVisible(); },
+                            kGiveUpDeadline + std::chrono::milliseconds(CResetToDefaultDlg::kResetTimeMs));
+                break;
+            }
+        });
+        const int resets = drive->dumped("defaults.resets").toInt();
+        command(modal().command);
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_TRUE(worked);
+        if (modal().modal == Modal::ResetToDefaults) {
+            EXPECT_EQ(drive->dumped("defaults.resets").toInt(), resets + 1);
+        }
+        EXPECT_TRUE(morePolls(2)) << "polling goes on";
+        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    }
+
+    static constexpr unsigned kServoOnBit = 1U << 2; // of the drive's status word
 };
 
-TEST_P(ModalWindowOffLine, StaysForTheUserAndOffersNothingOfTheDrive)
+TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLine)
 {
     startOnLine(std::get<1>(GetParam()));
     QString before;
     QString after;
     bool lost = false;
     bool ended = false;
+    bool done = false;
     fw::interaction().answerNextModal([&](QDialog& window) {
+        const auto finished = qScopeGuard([&done] { done = true; });
         auto& dialog = dynamic_cast<fw::Dialog&>(window);
         waitForTheDrive(dialog);
         before = driveShown(dialog);
         loseConnection();
         lost = connectionEnded();
         after = driveShown(dialog);
+        if (modal().endsWithTheConnection) {
+            ended = waitFor([&] { return !dialog.isVisible(); });
+            return;
+        }
         EXPECT_TRUE(dialog.isVisible()) << "the window stays for the user to close";
         finish(dialog);
         ended = !dialog.isVisible();
     });
     command(modal().command);
+    // The reset's window opens once the drive has taken the function.
+    ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_TRUE(lost);
     EXPECT_TRUE(ended);
     if (modal().modal == Modal::SystemInformation) {
@@ -168,17 +255,33 @@ TEST_P(ModalWindowOffLine, StaysForTheUserAndOffersNothingOfTheDrive)
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.front().startsWith(QLatin1String(m_way.message))) << shown.front().toStdString();
     EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the closed line";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
     EXPECT_EQ(frame->Session().State().m_nUnlocked, 0);
+    EXPECT_EQ(frame->m_pJogDlg, nullptr);
+    EXPECT_EQ(frame->m_pResetToDefaultDlg, nullptr);
+    EXPECT_FALSE(QApplication::overrideCursor()) << "no wait cursor";
+    EXPECT_TRUE(frame->isEnabled());
 
     frame->commandRouter().UpdateAllCommands();
     EXPECT_FALSE(frame->commandRouter().action(modal().command)->isEnabled()) << "off-line";
+
+    fw::interaction().reset();
+    ASSERT_TRUE(backOnLine());
+    expectWorksAgain();
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalWindowOffLine,
     ::testing::Combine(::testing::Values(ModalCase{"SystemInformation", Modal::SystemInformation,
-                                                   res::ID_HELP_SYSTEM_INFO},
-                                         ModalCase{"Password", Modal::Password, res::ID_MAINT_PASSWORD}),
+                                                   res::ID_HELP_SYSTEM_INFO, false},
+                                         ModalCase{"Password", Modal::Password, res::ID_MAINT_PASSWORD,
+                                                   false},
+                                         ModalCase{"Jog", Modal::Jog, res::ID_RUN_JOG, true},
+                                         ModalCase{"ResetToDefaults", Modal::ResetToDefaults,
+                                                   res::ID_MAINT_RESET_DEFAULTS, true}),
                        ::testing::Values(kDriveSilent, kPortClosed)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
