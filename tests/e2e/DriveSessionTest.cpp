@@ -211,31 +211,112 @@ TEST_F(SessionDrive, ADriveSlowerThanTheTimeOutStoresTheProgramOnlyAfterEveryLin
 
 // ---- going off-line ends the running transfer
 
-struct SilentTransfer
+struct LostTransfer
 {
     const char* name;
     int command;
-    const char* firstRequest; // a pattern of the whole of what the drive receives first of the transfer
+    const char* firstRequest; // a pattern of the whole of the request after which the connection ends
+    const char* hold;         // the drive's fault that holds the answer to that request back
 };
 
-class SessionSilence : public SessionDrive, public ::testing::WithParamInterface<SilentTransfer>
-{};
-
-TEST_P(SessionSilence, ADriveThatFallsSilentEndsTheTransferAndItsWindowWithOneMessage)
+// How the connection ends: the drive falls silent, or its process (and so its end of the line) ends.
+struct TransferLoss
 {
-    const SilentTransfer& c = GetParam();
+    const char* name;
+    bool driveEnds;
+    const char* message;
+};
+
+class SessionTransferLost : public SessionDrive,
+                            public ::testing::WithParamInterface<std::tuple<LostTransfer, TransferLoss>>
+{
+protected:
+    const LostTransfer& transfer() const { return std::get<0>(GetParam()); }
+    const TransferLoss& loss() const { return std::get<1>(GetParam()); }
+
+    // What the transfers carry: the project's program and cam profile, the drive's program line.
+    void fillTransfers()
+    {
+        if (program())
+            fillProgram(3);
+        if (cams() && cams()->Profiles().empty())
+            addProfile(1, {{100, 10, 100}});
+        if (storedLines() == 0)
+            control("program add 44501");
+    }
+    static QStringList driveArguments(const QString& database) { return {"--database", database}; }
+    void loseConnection()
+    {
+        if (loss().driveEnds)
+            drive->process().kill();
+        else
+            control("drop 1000"); // from the transfer's next request on
+    }
+    // The same drive answering again, or a new one on a new line.
+    bool backOnLine()
+    {
+        if (loss().driveEnds) {
+            drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"} +
+                                                   driveArguments(folder->filePath("Quintaver_300.mdb")));
+            drive->closePort();
+            mapCom1To(drive->linkPath());
+        } else {
+            control("drop 0");
+            control("delay 0");
+        }
+        if (!goOnLine())
+            return false;
+        fillTransfers();
+        return lineIdle();
+    }
+    // What the drive holds once the transfer that began after its first `from` requests ran to its end.
+    void expectTransferred(qsizetype from)
+    {
+        switch (transfer().command) {
+        case res::ID_FILE_DOWNLOAD_PROGRAM:
+            ASSERT_TRUE(waitForStored());
+            EXPECT_EQ(storedLines(), 3);
+            break;
+        case res::ID_FILE_DOWNLOAD_CAM:
+            ASSERT_TRUE(waitForStored());
+            EXPECT_EQ(dumped("cam.profiles"), "1");
+            break;
+        case res::ID_FILE_DOWNLOAD_PARAMETERS: {
+            // The wizard's values were not all written: the download unlocks for them again.
+            const QStringList sent = requestsFrom(from);
+            const auto write = [](const QString& request) { return request.startsWith(u"W01"); };
+            const auto firstWrite = std::find_if(sent.begin(), sent.end(), write);
+            ASSERT_NE(firstWrite, sent.end());
+            EXPECT_EQ(*firstWrite, "W0120049153");
+            EXPECT_TRUE(waitFor([&] { return requestsFrom(from).contains("W0120049999"); }))
+                << "the download ends with the lock";
+            EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nWizardParametersPending == 0; }))
+                << "the lock's echo ends the wizard's claim";
+            break;
+        }
+        case res::ID_FILE_UPLOAD_PROJECT:
+            ASSERT_NE(program(), nullptr);
+            ASSERT_EQ(program()->m_lines.size(), 1);
+            EXPECT_EQ(program()->m_lines[0].m_strName, "Servo");
+            break;
+        }
+    }
+};
+
+// The transfer's requests go unanswered, or the line goes: the transfer and its window end with the
+// session, with one message that says why; the next connection runs the same transfer to its end.
+TEST_P(SessionTransferLost, EndsWithItsWindowAndOneMessageAndRunsAgainOnTheNextConnection)
+{
     startOnLine();
-    fillProgram(3);
-    addProfile(1, {{100, 10, 100}});
-    control("program add 44501");
+    fillTransfers();
     const qsizetype before = requestCount();
-    control("delay 300"); // the transfer's first answer is on its way when the drive falls silent
-    if (c.command == res::ID_FILE_UPLOAD_PROJECT)
+    control(QLatin1String(transfer().hold)); // the answer is on its way when the connection ends
+    if (transfer().command == res::ID_FILE_UPLOAD_PROJECT)
         fw::interaction().answerNextMessageBox(fw::IDNO); // the new project is not saved first
-    command(c.command);
-    const QRegularExpression first(QLatin1String(c.firstRequest));
+    command(transfer().command);
+    const QRegularExpression first(QLatin1String(transfer().firstRequest));
     ASSERT_TRUE(waitFor([&] { return requestsFrom(before).indexOf(first) >= 0; }));
-    control("drop 1000"); // from the transfer's next request on
+    loseConnection();
     EXPECT_FALSE(frame->isEnabled());
     fw::interaction().reset(); // what the command asked before it began
     // Four sendings of a transfer's request, four seconds apart, before the session gives up.
@@ -244,18 +325,48 @@ TEST_P(SessionSilence, ADriveThatFallsSilentEndsTheTransferAndItsWindowWithOneMe
         << "the progress window ends with the session";
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-    EXPECT_TRUE(shown.front().startsWith("The drive does not answer. The connection was closed."));
+    EXPECT_TRUE(shown.front().startsWith(QLatin1String(loss().message))) << shown.front().toStdString();
     expectIdleSession();
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty());
+    EXPECT_FALSE(frame->Session().State().m_bStoring) << "no store report is awaited";
+    if (programView()) {
+        EXPECT_FALSE(programView()->IsShaded());
+    }
+    EXPECT_EQ(frame->HistoryDlg().m_nEntryIndex, frame->Session().State().m_nProgramLineLimit)
+        << "the next commands take the rows above the program's";
+
+    fw::interaction().reset();
+    ASSERT_TRUE(backOnLine());
+    const qsizetype again = requestCount();
+    if (transfer().command == res::ID_FILE_UPLOAD_PROJECT && app->m_nProjectState != 0)
+        fw::interaction().answerNextMessageBox(fw::IDNO);
+    command(transfer().command);
+    ASSERT_TRUE(waitForTransferEnd());
+    expectTransferred(again);
+    EXPECT_TRUE(pollsResume(again));
+    expectIdleSession();
+    EXPECT_EQ(frame->m_infoMessages.Count(), 0);
+    const QStringList shownAgain = fw::interaction().shownTexts();
+    EXPECT_TRUE(shownAgain.isEmpty()) << shownAgain.join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Transfers, SessionSilence,
-    ::testing::Values(SilentTransfer{"UploadProject", res::ID_FILE_UPLOAD_PROJECT, "W00.*"},
-                      SilentTransfer{"DownloadParameters", res::ID_FILE_DOWNLOAD_PARAMETERS, "W01.*"},
-                      SilentTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*"},
-                      SilentTransfer{"DownloadCam", res::ID_FILE_DOWNLOAD_CAM, "N02..7B.*"}),
-    [](const ::testing::TestParamInfo<SilentTransfer>& info) { return std::string(info.param.name); });
+    Transfers, SessionTransferLost,
+    ::testing::Combine(
+        ::testing::Values(
+            LostTransfer{"UploadProject", res::ID_FILE_UPLOAD_PROJECT, "W00.*", "delay 300"},
+            // The parameters read, the program's first line read.
+            LostTransfer{"UploadProjectProgram", res::ID_FILE_UPLOAD_PROJECT, "N05.*", "drop from N 0"},
+            LostTransfer{"DownloadParameters", res::ID_FILE_DOWNLOAD_PARAMETERS, "W01.*", "delay 300"},
+            LostTransfer{"DownloadProgram", res::ID_FILE_DOWNLOAD_PROGRAM, "N02..5E.*", "delay 300"},
+            LostTransfer{"DownloadCam", res::ID_FILE_DOWNLOAD_CAM, "N02..7B.*", "delay 300"}),
+        ::testing::Values(TransferLoss{"DriveSilent", false,
+                                       "The drive does not answer. The connection was closed."},
+                          TransferLoss{"DriveEnded", true, "The connection to the drive was lost."})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 struct MaintenanceWindow
 {

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,8 @@ protected:
     // poll reads its state.
     void startWaitingForTrigger()
     {
+        m_triggerBefore = {view->TriggerGrid()->GetCellText(trace::TriggerSlopeRow, 2),
+                           view->TriggerGrid()->GetCellText(trace::TriggerLevelRow, 2)};
         setTrigger(QStringLiteral("01"), QStringLiteral("2000"));
         command(res::ID_TRACE_START);
         ASSERT_TRUE(waitFor([this] {
@@ -119,10 +123,27 @@ protected:
         EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
         EXPECT_TRUE(frame->isEnabled());
     }
-    // On-line again: the status polls go on without reading the recorder, and a trace can be started.
-    void expectPollingWithoutTheRecorder()
+    // The one message that says why the connection ended (what the line reported may follow).
+    static void expectOneMessage(const char* message)
     {
-        control(QStringLiteral("drop 0"));
+        const QStringList shown = fw::interaction().shownTexts();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.front().startsWith(QLatin1String(message))) << shown.front().toStdString();
+    }
+    // The drive's process ended: a new one on a new line, as the user would start it.
+    void restartDrive()
+    {
+        drive = std::make_unique<DriveProcess>(QStringList{"--node", "0"});
+        drive->closePort();
+        mapCom1To(drive->linkPath());
+    }
+    // On-line again: the status polls go on without reading the recorder, and a trace is recorded.
+    void expectPollingWithoutTheRecorder(bool driveEnded = false)
+    {
+        if (driveEnded)
+            restartDrive();
+        else
+            control(QStringLiteral("drop 0"));
         fw::interaction().reset();
         ASSERT_TRUE(goOnLine());
         const int settled = requestCount();
@@ -132,6 +153,10 @@ protected:
         EXPECT_TRUE(enabled(res::ID_TRACE_START));
         EXPECT_FALSE(startTraceChecked());
         EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
+        if (m_triggerBefore)
+            setTrigger(m_triggerBefore->first, m_triggerBefore->second);
+        EXPECT_TRUE(recordTrace()) << "the next trace is recorded and uploaded";
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
     }
 
     QStringList requestsAfter(int n) const { return ReceivedRequests(drive->transcript()).mid(n); }
@@ -174,6 +199,8 @@ protected:
 
     CChartsView* view = nullptr;
     QTemporaryDir files;
+    // The trigger's slope and level before a trace was set to wait for it.
+    std::optional<std::pair<QString, QString>> m_triggerBefore;
 };
 
 TEST_F(TraceDrive, StartTraceArmsTheRecorderInOrderAndTheUploadFollowsTheEndOfTheRecording)
@@ -663,7 +690,8 @@ TEST_F(TraceDrive, StartTraceArmsOneChainAtATime)
 struct LostWhileWaitingCase
 {
     const char* name;
-    const char* fault; // empty: the menu's Off-Line
+    const char* fault; // empty: the menu's Off-Line, or the drive's end
+    bool driveEnds;    // the drive's process ends
     const char* message;
 };
 
@@ -677,21 +705,25 @@ TEST_P(TraceDriveLostWhileWaiting, TheTraceEndsWithTheConnection)
     startOnLine();
     startWaitingForTrigger();
     fw::interaction().reset();
-    if (*c.fault)
+    if (c.driveEnds)
+        drive->process().kill();
+    else if (*c.fault)
         control(QString::fromLatin1(c.fault));
     else
         command(res::ID_COMM_OFFLINE);
     ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kGiveUpDeadline));
-    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromLatin1(c.message)});
+    expectOneMessage(c.message);
     expectTraceEnded();
-    expectPollingWithoutTheRecorder();
+    expectPollingWithoutTheRecorder(c.driveEnds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, TraceDriveLostWhileWaiting,
-    ::testing::Values(LostWhileWaitingCase{"MenuOffLine", "", "The connection to the drive was closed."},
-                      LostWhileWaitingCase{"DriveSilent", "drop 1000",
-                                           "The drive does not answer. The connection was closed."}),
+    ::testing::Values(LostWhileWaitingCase{"MenuOffLine", "", false,
+                                           "The connection to the drive was closed."},
+                      LostWhileWaitingCase{"DriveSilent", "drop 1000", false,
+                                           "The drive does not answer. The connection was closed."},
+                      LostWhileWaitingCase{"DriveEnded", "", true, "The connection to the drive was lost."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drive refuses a write of Start Trace: nothing more of the trace is sent, the trace ends (Start
@@ -755,10 +787,22 @@ INSTANTIATE_TEST_SUITE_P(Writes, TraceDriveRefused,
                                            RefusedTraceWriteCase{"StartWrite", "W0120002000", "W0120010001"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The drive falls silent while the last recording is uploaded: the upload window closes, the user is
-// told once why, and the chart keeps the recording it showed.
-TEST_F(TraceDrive, TheUploadWindowClosesWithOneMessageWhenTheDriveFallsSilent)
+// The drive falls silent, or its process ends, while the last recording is uploaded: the upload window
+// closes, the user is told once why, and the chart keeps the recording it showed; the next connection
+// records again.
+struct LostUploadCase
 {
+    const char* name;
+    bool driveEnds;
+    const char* message;
+};
+
+class TraceDriveUploadLost : public TraceDrive, public ::testing::WithParamInterface<LostUploadCase>
+{};
+
+TEST_P(TraceDriveUploadLost, TheUploadWindowClosesWithOneMessage)
+{
+    const LostUploadCase& c = GetParam();
     startOnLine();
     ASSERT_TRUE(recordTrace());
     const auto channel1 = [this] {
@@ -770,22 +814,33 @@ TEST_F(TraceDrive, TheUploadWindowClosesWithOneMessageWhenTheDriveFallsSilent)
     const std::vector<double> shown = channel1();
     ASSERT_FALSE(shown.empty());
     fw::interaction().reset();
-    control(QStringLiteral("drop 1000"));
+    // The first block's answer is still on its way when the drive's process ends.
+    control(QString::fromLatin1(c.driveEnds ? "delay 300" : "drop 1000"));
     const int before = requestCount();
     bool closed = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         EXPECT_TRUE(waitFor([&] { return requestsAfter(before).contains(QStringLiteral("W02300003E8")); }));
+        if (c.driveEnds)
+            drive->process().kill();
         closed = waitFor([&] { return !dialog.isVisible(); }, kGiveUpDeadline);
     });
     command(res::ID_TRACE_UPLOAD);
     ASSERT_TRUE(closed) << "Uploading data .. stays";
-    EXPECT_EQ(fw::interaction().shownTexts(),
-              QStringList{QStringLiteral("The drive does not answer. The connection was closed.")});
+    expectOneMessage(c.message);
     expectTraceEnded();
     EXPECT_EQ(channel1(), shown) << "the chart keeps its recording";
-    EXPECT_TRUE(requestsAfter(before).filter(QStringLiteral("W02380003E8")).isEmpty());
-    expectPollingWithoutTheRecorder();
+    if (!c.driveEnds) {
+        EXPECT_TRUE(requestsAfter(before).filter(QStringLiteral("W02380003E8")).isEmpty());
+    }
+    expectPollingWithoutTheRecorder(c.driveEnds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, TraceDriveUploadLost,
+    ::testing::Values(LostUploadCase{"DriveSilent", false,
+                                     "The drive does not answer. The connection was closed."},
+                      LostUploadCase{"DriveEnded", true, "The connection to the drive was lost."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The drive refuses a block read of the upload that follows Start Trace: the user is told at once, the
 // drive is asked nothing more for that recording, the upload window closes, the chart keeps the
