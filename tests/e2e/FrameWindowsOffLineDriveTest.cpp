@@ -290,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the user has open when the connection ends.
 enum class Open {
     Terminal,       // with Send enabled
+    TerminalRead,   // a read sent from it, its answer still to come
     History,        //
     VariablesWatch, // one variable watched, its value polled
     Alarms,         // read and idle
@@ -317,9 +318,18 @@ protected:
     {
         switch (window().open) {
         case Open::Terminal:
+        case Open::TerminalRead:
             command(res::ID_MAINT_SEND_COMMAND);
             ASSERT_TRUE(frame->TerminalWindow().isVisible());
             ASSERT_TRUE(waitFor([this] { return terminalSend()->isEnabled(); }));
+            if (window().open == Open::TerminalRead) {
+                control("delay 2000"); // the answer comes after the connection's end
+                ASSERT_TRUE(lineIdle());
+                userinput::click(terminalSend());
+                ASSERT_TRUE(waitFor([this] {
+                    return frame->Session().Engine().RequestInFlight().startsWith(readRequest(u"0802"_s));
+                }));
+            }
             break;
         case Open::History:
             command(res::ID_VIEW_HISTORY);
@@ -399,7 +409,8 @@ protected:
         EXPECT_FALSE(state.m_bResetInProgress) << "no reconnect comes after the user's choice";
         EXPECT_TRUE(frame->isEnabled());
         switch (window().open) {
-        case Open::Terminal: {
+        case Open::Terminal:
+        case Open::TerminalRead: {
             EXPECT_TRUE(frame->TerminalWindow().isVisible());
             EXPECT_FALSE(terminalSend()->isEnabled()) << "nothing to send to";
             userinput::click(terminalSend());
@@ -448,6 +459,7 @@ protected:
         EXPECT_TRUE(morePolls(2)) << "polling goes on";
         switch (window().open) {
         case Open::Terminal:
+        case Open::TerminalRead:
             ASSERT_TRUE(waitFor([this] { return terminalSend()->isEnabled(); }));
             ASSERT_TRUE(lineIdle());
             userinput::click(terminalSend());
@@ -544,6 +556,7 @@ TEST_P(OpenWindowOffLine, EndsWhatNeedsTheDriveAndWorksAgainOnLine)
 
 const WindowCase kWindows[] = {
     {"Terminal", Open::Terminal, false},
+    {"TerminalRead", Open::TerminalRead, false},
     {"History", Open::History, false},
     {"VariablesWatch", Open::VariablesWatch, false},
     {"Alarms", Open::Alarms, true},
