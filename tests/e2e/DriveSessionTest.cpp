@@ -554,6 +554,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "The connection to the drive was lost."}),
     [](const ::testing::TestParamInfo<OffLineCase>& info) { return std::string(info.param.name); });
 
+// The drive's process ends while Reset Drive waits for the drive to restart: the reconnect finds no line,
+// the session stays off-line without a wait cursor or a queued request, and On - Line works with the
+// next drive.
+TEST_F(SessionDrive, TheDriveEndingWhileResetDriveWaitsLeavesTheSessionOffLineAndTheNextDriveWorks)
+{
+    startOnLine();
+    ASSERT_TRUE(lineIdle());
+    fw::interaction().answerNextMessageBox(fw::IDYES); // Reset Drive's question
+    command(res::ID_MAINT_RESET_DRIVE);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bResetInProgress; }, kDriveTimeout));
+    const qsizetype shownBefore = fw::interaction().shownTexts().size();
+    drive->process().kill();
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bResetInProgress; }, kDriveTimeout));
+    // The reconnect gives up: the line cannot be opened, or (its end still there) nothing answers.
+    EXPECT_TRUE(waitFor([this] { return !frame->Session().PollTimer().isActive(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting);
+    EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty());
+    EXPECT_FALSE(QApplication::overrideCursor()) << "no wait cursor";
+    expectIdleSession();
+    const QStringList shown = fw::interaction().shownTexts().mid(shownBefore);
+    EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+
+    drive = std::make_unique<DriveProcess>(
+        QStringList{"--node", "0", "--database", folder->filePath("Quintaver_300.mdb")});
+    drive->closePort();
+    mapCom1To(drive->linkPath());
+    fw::interaction().reset();
+    ASSERT_TRUE(goOnLine());
+    EXPECT_TRUE(pollsResume(0));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
 // The connection is lost while Upload Project asks whether to save the open project: no upload begins
 // against the closed connection, so no progress window waits for replies that cannot come, the main
 // window stays usable and the open project stays open.
