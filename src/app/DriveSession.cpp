@@ -307,6 +307,7 @@ void DriveSession::ShowStoreState(int code)
     const std::optional<comm::StoreBarState> state = comm::StoreStateBar(code);
     if (state && state->clearStoringFlag)
         m_state.m_bStoring = false;
+    ProgramDownload().OnStoreState(code);
     m_frame.ShowStoreState(code);
 }
 

@@ -12,6 +12,7 @@
 #include "fw/Translation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace comm {
 
@@ -79,6 +80,7 @@ bool ProgramDownload::Start()
         endRefused();
         return false;
     }
+    m_bStorePending = false;
     m_state.m_nRequestTag = 0;
     m_state.m_nWorkMode = kImmediateMode;
     m_host.HistoryDlg().ClearRows();
@@ -109,14 +111,18 @@ void ProgramDownload::OnRequestOutcome(const RequestOutcome& outcome)
             OnDownloadProgramDone(outcome.Failed());
         else if (outcome.Failed() && isStartRequest(outcome.request))
             endRefusedStart();
+        else if (outcome.Failed() && IsStoreRequest(outcome.request))
+            storeNotDone();
         return;
     case RequestOutcome::DataError:
         // The drive refused a line on the library path: as a refused line, the rest is not sent. A
         // refused store command stores nothing.
         if (outcome.tag == kProgramTag)
             OnDownloadProgramDone(true);
-        else if (IsStoreRequest(outcome.request))
+        else if (IsStoreRequest(outcome.request)) {
             m_state.m_bStoring = false;
+            storeNotDone();
+        }
         return;
     case RequestOutcome::Dropped:
     case RequestOutcome::TimedOut:
@@ -181,7 +187,23 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
     m_state.m_nWorkMode = kImmediateMode;
     m_state.m_nRequestTag = 0;
     m_engine.SendCommandRequest(kStoreCommand, {}, 0, false, {}, OwnerRef(this));
+    m_bStorePending = true;
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
+}
+
+void ProgramDownload::OnStoreState(int code)
+{
+    if (code == STORE_ENDED)
+        m_bStorePending = false;
+    else if (code == STORE_FAILED)
+        storeNotDone();
+}
+
+void ProgramDownload::storeNotDone()
+{
+    // The drive keeps the program it had: the grid no longer passes for the drive's program.
+    if (std::exchange(m_bStorePending, false))
+        m_host.ShadeProgramGrid(false);
 }
 
 void ProgramDownload::StopProgramTransfer()

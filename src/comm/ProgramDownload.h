@@ -48,6 +48,9 @@ public:
     // Cancel of a program transfer: the History rows go, the line counter returns to the line capacity and
     // the program grid is white again.
     void StopProgramTransfer();
+    // A store state the drive reported (B0h to BFh): a failed store of the downloaded program leaves the
+    // grid white, as a refused download does.
+    void OnStoreState(int code);
 
     // The most lines the drive takes: its line capacity, and no line beyond a one-byte line number.
     int LineLimit() const;
@@ -62,12 +65,14 @@ private:
     void endRefused();
     static bool isStartRequest(const QString& request);
     void endRefusedStart();
+    void storeNotDone();
 
     DriveState& m_state;
     TerminalEngine& m_engine;
     CommandSender& m_sender;
     ProgramDownloadHost& m_host;
     qsizetype m_nNextLine = 0;
+    bool m_bStorePending = false; // the store command went; the drive has not reported its end
 };
 
 } // namespace comm

@@ -2,7 +2,9 @@
 // Upload Project, the store states, the refusals and Cancel.
 #include "DownloadsDriveFixture.h"
 
+#include "app/ColoredDialogBar.h"
 #include "comm/HistoryDlg.h"
+#include "comm/InfoDlg.h"
 #include "comm/ProgramDownload.h"
 #include "controls/VSFlexGrid.h"
 
@@ -137,26 +139,76 @@ TEST_F(DownloadProgramDrive, ALineTheDriveRefusesVoidsTheDownload)
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
 }
 
-TEST_F(DownloadProgramDrive, ARefusedStoreCommandEndsTheStoring)
+// The drive does not store the program: it refuses the store command itself (sent after the last line's
+// reply), stores nothing and reports no store state; or it fails the store (B2, then B1) and keeps the
+// program it had. The storing ends, the grid no longer passes for the drive's program, and the download
+// run again stores it.
+struct StoreNotDoneCase
 {
+    const char* name;
+    bool refused; // the store command refused; otherwise the store failed
+};
+
+class DownloadProgramStoreNotDone : public DownloadProgramDrive,
+                                    public ::testing::WithParamInterface<StoreNotDoneCase>
+{
+protected:
+    QString storeBarText() const { return frame->m_wndStoreStateBar->GetDlgItemText(res::IDC_BAR_TEXT); }
+};
+
+TEST_P(DownloadProgramStoreNotDone, EndsTheStoringLeavesTheGridWhiteAndTheNextDownloadStores)
+{
+    const StoreNotDoneCase& c = GetParam();
     startOnLine();
+    control("program add 44501");
     fillProgram(3);
-    // The drive refuses the store command itself (sent after the last line's reply): it stores nothing
-    // and reports no store state.
     int replies = 0;
-    QObject::connect(&frame->Session().ProgramDownload(), &comm::ProgramDownload::stepped, frame,
-                     [this, &replies] {
-                         if (++replies == 3)
-                             drive->control(QStringLiteral("error n 02"));
-                     });
+    const auto armed = QObject::connect(&frame->Session().ProgramDownload(), &comm::ProgramDownload::stepped,
+                                        frame, [this, &replies] {
+                                            if (++replies == 3)
+                                                drive->control(QStringLiteral("error n 02"));
+                                        });
+    if (!c.refused) {
+        QObject::disconnect(armed);
+        control("store fail");
+    }
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
     ASSERT_TRUE(waitForTransferEnd());
-    EXPECT_TRUE(waitForStored()) << "no store state comes for a refused store";
+    EXPECT_TRUE(waitForStored()) << "the storing ends";
+    ASSERT_TRUE(morePolls());
+    QObject::disconnect(armed);
     EXPECT_EQ(receivedCommands("60").size(), 1);
-    EXPECT_EQ(storeStatesSent(), QStringList{});
+    EXPECT_EQ(storeStatesSent(), c.refused ? QStringList{} : (QStringList{"B2", "B1"}));
+    if (c.refused) {
+        ASSERT_EQ(frame->m_infoMessages.Count(), 1);
+        const QString told = frame->m_infoMessages.Windows().front()->Text();
+        EXPECT_TRUE(told.endsWith("Error 2 - Bad argument in the command")) << told.toStdString();
+    } else {
+        EXPECT_EQ(frame->m_infoMessages.Count(), 0);
+        EXPECT_TRUE(frame->m_wndStoreStateBar->isVisible());
+        EXPECT_EQ(storeBarText(), "Error in Program or ECam store ");
+    }
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_EQ(storedProgram(), QStringList{"44501"}) << "the drive keeps its program";
+    EXPECT_FALSE(programView()->IsShaded()) << "the grid is not the drive's program";
+    EXPECT_EQ(program()->m_lines.size(), 3) << "the document keeps its lines";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
+
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storedProgram(), (QStringList{"C450001", "C450000", "C450001"}));
+    EXPECT_TRUE(programView()->IsShaded());
+    EXPECT_FALSE(frame->m_wndStoreStateBar->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, DownloadProgramStoreNotDone,
+                         ::testing::Values(StoreNotDoneCase{"Refused", true},
+                                           StoreNotDoneCase{"Failed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The drive refuses the start command (a program runs): it opens no download, so nothing more of the
 // download is sent and no store state will come.
