@@ -49,6 +49,7 @@ void ParameterDownload::Start()
     m_state.m_bAbort = false;
     m_state.m_bUploadProject = false;
     m_bUnlockRefused = false;
+    m_bPasswordRowRefused = false;
     if (m_state.m_nWizardParametersPending) {
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
@@ -108,8 +109,11 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
         return;
     const long count = rows->RowCount();
     if (afterReply) {
-        if (m_nDownloadRow > 0 && m_nDownloadRow <= count)
+        if (m_nDownloadRow > 0 && m_nDownloadRow <= count) {
             rows->SetConfirmed(int(m_nDownloadRow), !failed);
+            if (failed && rows->NeedsPassword(int(m_nDownloadRow)))
+                m_bPasswordRowRefused = true;
+        }
     }
     // A cancelled download queues nothing more; the cancel wrote the lock value.
     if (m_state.m_bAbort)
@@ -150,10 +154,12 @@ bool ParameterDownload::OnUnlocked()
 
 void ParameterDownload::ClearParameterDownloadPending()
 {
-    // The lock write's echo ends the wizard's claim, unless the download never unlocked: its rows that
-    // need the password are not on the drive yet.
+    // The lock write's echo ends the wizard's claim, unless the download never unlocked or the drive
+    // refused a row that needs the password: such rows are not on the drive yet.
     if (!m_bDownloadPending) {
-        if (!std::exchange(m_bUnlockRefused, false))
+        const bool unlockRefused = std::exchange(m_bUnlockRefused, false);
+        const bool passwordRowRefused = std::exchange(m_bPasswordRowRefused, false);
+        if (!unlockRefused && !passwordRowRefused)
             m_state.m_nWizardParametersPending = 0;
         return;
     }

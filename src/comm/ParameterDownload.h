@@ -76,8 +76,9 @@ private:
     DriveState& m_state;
     TerminalEngine& m_engine;
     ParameterTransferHost& m_host;
-    bool m_bDownloadPending = false; // waits for the unlock echo
-    bool m_bUnlockRefused = false;   // the lock write after a refused unlock keeps the wizard's claim
+    bool m_bDownloadPending = false;    // waits for the unlock echo
+    bool m_bUnlockRefused = false;      // the lock write after a refused unlock keeps the wizard's claim
+    bool m_bPasswordRowRefused = false; // so does a refused write of a row that needs the password
     long m_nDownloadRow = 0;
 };
 

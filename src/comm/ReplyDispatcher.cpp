@@ -268,6 +268,10 @@ void ReplyDispatcher::ParseUnlock(DriveExchange& exchange)
         // The drive did not lock: writing stays as the drive has it.
         if (download)
             download->OnLockRefused();
+    } else if (!echoed && written == kLockRegister + kUnlockValue && !(download && download->IsPending())) {
+        // The password's unlock refused: writing stays locked, and the wizard's rows still wait for the
+        // download that unlocks.
+        m_state.m_nUnlocked = 0;
     } else {
         m_state.m_nUnlocked = 0;
         if (download)

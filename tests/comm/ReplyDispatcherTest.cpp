@@ -145,6 +145,8 @@ TEST_F(ReplyDispatcherTest, TheUnlockEchoStartsAWaitingDownloadAndAnyOtherReplyL
     EXPECT_FALSE(download.IsPending());
     EXPECT_EQ(state().m_nRequestTag, 1) << "the download goes on";
 
+    // The lock write in flight, nothing queued before it.
+    engine->DiscardQueued([](const TerminalRequest&) { return true; });
     dispatch(QStringLiteral("W1120049999"), QStringLiteral("W1120049999xx"), 9);
     EXPECT_EQ(state().m_nUnlocked, 0);
     EXPECT_EQ(state().m_nRequestTag, 0);

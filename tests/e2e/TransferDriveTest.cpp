@@ -2,6 +2,7 @@
 // registers compared with the parameters grid, and the order of the writes on the line.
 #include "ParameterTransferFixture.h"
 
+#include "comm/InfoDlg.h"
 #include "comm/ParameterDownload.h"
 #include "comm/PasswordDlg.h"
 #include "controls/VSFlexGrid.h"
@@ -179,7 +180,8 @@ TEST_F(TransferDrive, AnErrorReplyLeavesTheMarkOnThatRowOnly)
 
 // The download after the wizard with a write the drive refuses: the unlock or a row in the middle (the
 // refused lock write: ParameterLockDriveTest).
-constexpr int kUnlock = -1; // refused before any row
+constexpr int kUnlock = -1;           // refused before any row
+constexpr int kFirstPasswordRow = -2; // the first row that needs the password refused
 
 struct RefusedWizardWrite
 {
@@ -197,7 +199,15 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
     startOnLine();
     changeGridValues();
     const int rows = table->RowCount();
-    const int rowsBefore = c.rowsBefore;
+    int rowsBefore = c.rowsBefore;
+    if (c.rowsBefore == kFirstPasswordRow) {
+        rowsBefore = 0;
+        while (rowsBefore < rows && !table->Row(rowsBefore + 1).needPassword)
+            ++rowsBefore;
+        ASSERT_LT(rowsBefore, rows);
+    } else if (c.rowsBefore > 0) {
+        ASSERT_FALSE(table->Row(c.rowsBefore + 1).needPassword);
+    }
     // Armed as the answer before it is taken: the refused write is the next register request.
     comm::ParameterDownload& download = frame->Session().ParameterDownload();
     const auto armed = QObject::connect(&download, &comm::ParameterDownload::stepped, frame,
@@ -225,6 +235,7 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
         EXPECT_EQ(marked.size(), rows) << "no row was written";
     else
         EXPECT_EQ(marked, QStringList{table->Key(rowsBefore + 1)});
+    EXPECT_TRUE(frame->Session().State().m_nUnlocked == 0 && drive->dumped("lock") == "locked");
     EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, c.claimKept ? 1 : 0);
 
     // The next download: after a refused unlock it unlocks again and writes every row.
@@ -244,7 +255,8 @@ TEST_P(TransferDriveRefused, TheDownloadEndsAndOnlyAnUnlockedDownloadEndsTheWiza
 
 INSTANTIATE_TEST_SUITE_P(Writes, TransferDriveRefused,
                          ::testing::Values(RefusedWizardWrite{"Unlock", kUnlock, true},
-                                           RefusedWizardWrite{"MiddleRow", 20, false}),
+                                           RefusedWizardWrite{"MiddleRow", 20, false},
+                                           RefusedWizardWrite{"PasswordRow", kFirstPasswordRow, true}),
                          [](const ::testing::TestParamInfo<RefusedWizardWrite>& info) {
                              return std::string(info.param.name);
                          });
@@ -401,6 +413,39 @@ TEST_F(TransferDrive, PasswordDialogKeepsAWrongCodeAndUnlocksOnceWithTheRightOne
     }));
     ASSERT_TRUE(morePolls());
     EXPECT_EQ(writes(), QStringList{"20049153"});
+}
+
+// The password's unlock refused after the wizard: writing stays locked, the drive's error is shown, and the
+// next download still unlocks for the wizard's rows that need the password.
+TEST_F(TransferDrive, ARefusedPasswordUnlockLeavesTheWizardsRowsToTheNextDownload)
+{
+    startOnLine();
+    changeGridValues();
+    frame->Session().StateForTests().m_nWizardParametersPending = 1;
+    control("alarm refuse 2004 6 9153");
+    fw::interaction().answerNextModal([](QDialog& dialog) {
+        auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+        password.SetDlgItemText(res::IDC_PASSWORD_ENTRY, "8062");
+        password.OnOK();
+    });
+    command(res::ID_MAINT_PASSWORD);
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    ASSERT_TRUE(morePolls());
+    EXPECT_TRUE(frame->m_infoMessages.Windows().front()->Text().startsWith("Error 278 - "))
+        << frame->m_infoMessages.Windows().front()->Text().toStdString();
+    EXPECT_EQ(frame->Session().State().m_nUnlocked, 0);
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_EQ(drive->dumped("lock"), "locked");
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 1);
+
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    const QStringList sent = writes();
+    EXPECT_EQ(sent.mid(sent.lastIndexOf("20049153") + 1).size(), table->RowCount() + 1)
+        << "unlocked, every row, the lock";
+    for (int row = 1; row <= table->RowCount(); ++row)
+        EXPECT_TRUE(table->Row(row).confirmed) << table->Key(row).toStdString();
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
 }
 
 TEST_F(TransferDrive, EditDialogGathersQuickStepsIntoOneWriteAndRefusesStepsBeyondMax)
