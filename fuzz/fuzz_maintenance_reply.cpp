@@ -45,6 +45,7 @@ public:
     void ReconnectAfterReset() override {}
     void ShowAlarms(const QString (&registers)[11]) override { shown = registers[10]; }
     void ShowJogSpeed(const QString& value) override { shown = value; }
+    void EndJogRefused() override {}
 
     comm::ErrorTable errors{};
     comm::ReplyDispatcher* dispatcher = nullptr;

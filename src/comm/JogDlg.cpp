@@ -169,6 +169,11 @@ void CJogDlg::EndByAlarm()
     Finish(0);
 }
 
+void CJogDlg::EndJogRefused()
+{
+    Finish(0);
+}
+
 void CJogDlg::EndOffLine()
 {
     m_repeat.stop();

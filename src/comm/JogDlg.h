@@ -36,6 +36,8 @@ public:
     void EndOffLine();
 
     void ShowJogSpeed(const QString& value) override;
+    // The drive refused jog mode (its error is shown): the window ends with 0.
+    void EndJogRefused() override;
     void OnChangeJogSpeed(int speed);
     void OnServoOn();
     void OnTimer();

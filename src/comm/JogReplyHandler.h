@@ -4,7 +4,7 @@
 
 namespace comm {
 
-// The jog window, while it is open: the jog speed read (tag 11).
+// The jog window, while it is open: the jog speed read and the entry into jog mode (tag 11).
 class JogReplyHandler
 {
 public:
@@ -12,6 +12,8 @@ public:
 
     // Four hexadecimal digits of the speed register.
     virtual void ShowJogSpeed(const QString& value) = 0;
+    // The drive refused to enter jog mode: nothing the window sends would move the motor.
+    virtual void EndJogRefused() = 0;
 };
 
 } // namespace comm

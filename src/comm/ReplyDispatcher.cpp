@@ -133,8 +133,13 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
         return ParseResetDefaults(exchange);
     case kJogTag: {
         const QString read = Span(request, 2, 10);
-        if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog)
+        // A refused read carries no speed; a refused entry leaves the drive out of jog mode.
+        if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog &&
+            !exchange.replyError)
             m_handlers.jog->ShowJogSpeed(Span(reply, 7, 10));
+        if (exchange.replyError && IsWrite(request) &&
+            Span(request, 3, 10) == kFunctionRegister + kJogFunction && m_handlers.jog)
+            m_handlers.jog->EndJogRefused();
         m_state.m_nRequestTag = 0;
         reply.clear();
         break;

@@ -28,12 +28,14 @@ public:
         alarms = QStringList(std::begin(registers), std::end(registers));
     }
     void ShowJogSpeed(const QString& value) override { jogSpeed = value; }
+    void EndJogRefused() override { ++jogRefusals; }
 
     QStringList variableTexts;
     bool watched = false;
     int watchRequests = 0;
     QStringList alarms;
     QString jogSpeed;
+    int jogRefusals = 0;
 };
 
 class ReplyDispatcherTest : public SequenceFixture

@@ -436,6 +436,72 @@ TEST_F(MaintenanceDrive, AnAlarmEndsTheJogWindowAndLeavesJogMode)
     ASSERT_TRUE(waitFor([this] { return drive->dumped("jog.mode") == "0"; }));
 }
 
+// The jog window's opening requests refused: the entry into jog mode (nothing the window sent would move
+// the motor: the window ends) or the read of the jog speed (the window shows no speed it did not read and
+// sends none). The drive's error is shown, polling goes on, and the window opened again works.
+struct RefusedJogCase
+{
+    const char* name;
+    const char* refusal;
+    bool windowEnds;
+    const char* told;
+};
+
+class MaintenanceDriveRefusedJog : public MaintenanceDrive,
+                                   public ::testing::WithParamInterface<RefusedJogCase>
+{};
+
+TEST_P(MaintenanceDriveRefusedJog, TheUserIsToldAndTheWindowOpenedAgainWorks)
+{
+    const RefusedJogCase& c = GetParam();
+    startOnLine();
+    control(QString::fromLatin1(c.refusal));
+    bool told = false;
+    bool endedByItself = false;
+    bool speedKnown = true;
+    QString jogMode;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        told = waitFor([this] { return frame->m_infoMessages.Count() == 1; });
+        morePolls();
+        endedByItself = !jog.isVisible();
+        speedKnown = jog.SpeedKnown();
+        jogMode = drive->dumped("jog.mode");
+        if (jog.isVisible())
+            jog.OnCancel();
+    });
+    command(res::ID_RUN_JOG);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(endedByItself, c.windowEnds);
+    if (!c.windowEnds) {
+        EXPECT_FALSE(speedKnown) << "no speed was read";
+    }
+    EXPECT_EQ(jogMode, c.windowEnds ? "0" : "1");
+    EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.told));
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    EXPECT_EQ(drive->dumped("jog.mode"), "0");
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        speedKnown = waitFor([&] { return jog.SpeedKnown(); });
+        jogMode = drive->dumped("jog.mode");
+        jog.OnCancel();
+    });
+    command(res::ID_RUN_JOG);
+    EXPECT_TRUE(speedKnown);
+    EXPECT_EQ(jogMode, "1");
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "no error the second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MaintenanceDriveRefusedJog,
+    ::testing::Values(RefusedJogCase{"JogMode", "alarm refuse 2000 6 1002", true,
+                                     "Error 278 - Write failed: drive busy storing parameters"},
+                      RefusedJogCase{"SpeedRead", "alarm refuse 0304 6", false,
+                                     "Error 262 - Read failed: drive busy storing parameters"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A drive error while the jog window is open: the servo-on write refused while the drive stores.
 class MaintenanceDriveJogError : public MaintenanceDrive
 {
