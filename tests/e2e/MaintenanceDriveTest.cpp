@@ -357,6 +357,65 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
     EXPECT_EQ(drive->dumped("defaults.resets"), "1");
 }
 
+// Reset to default parameters refused at its function write or at its execute: nothing more is written,
+// no window waits for a reset that does not come, the drive's error is shown, polling goes on, and the
+// command given again resets the drive.
+struct RefusedDefaultsCase
+{
+    const char* name;
+    const char* refusal;
+    QStringList writes; // what the drive receives, the refused write last
+    const char* told;
+};
+
+class MaintenanceDriveRefusedDefaults : public MaintenanceDrive,
+                                        public ::testing::WithParamInterface<RefusedDefaultsCase>
+{};
+
+TEST_P(MaintenanceDriveRefusedDefaults, EndsTheResetAndTheNextOneRuns)
+{
+    const RefusedDefaultsCase& c = GetParam();
+    startOnLine();
+    control(QString::fromLatin1(c.refusal));
+    bool windowShown = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        windowShown = true;
+        waitFor([&] { return !dialog.isVisible(); }, 15000ms);
+    });
+    const int before = requestCount();
+    command(res::ID_MAINT_RESET_DEFAULTS);
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    ASSERT_TRUE(pollsGoBy(requestCount(), 3)) << "polling goes on";
+    EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.told));
+    QStringList writes;
+    for (const Received& request : receivedAfter(before))
+        if (request.request.startsWith("W01"))
+            writes << request.request;
+    EXPECT_EQ(writes, c.writes) << "nothing is written after the refused write";
+    EXPECT_FALSE(windowShown) << "no window waits for the drive";
+    EXPECT_EQ(drive->dumped("defaults.resets"), "0");
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+
+    command(res::ID_MAINT_RESET_DEFAULTS);
+    ASSERT_TRUE(waitFor([&] { return windowShown && frame->m_pResetToDefaultDlg == nullptr; }, 20000ms));
+    EXPECT_EQ(drive->dumped("defaults.resets"), "1");
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "no error the second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, MaintenanceDriveRefusedDefaults,
+    ::testing::Values(RefusedDefaultsCase{"Function",
+                                          "alarm refuse 2000 6",
+                                          {"W0120009439"},
+                                          "Error 278 - Write failed: drive busy storing parameters"},
+                      RefusedDefaultsCase{"Execute",
+                                          "alarm refuse 2001 8",
+                                          {"W0120009439", "W0120010001"},
+                                          "Error 280 - Write refused while the servo is on"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStopsIt)
 {
     startOnLine();

@@ -3,6 +3,7 @@
 #include "OnlineDriveFixture.h"
 
 #include "comm/HistoryDlg.h"
+#include "comm/InfoDlg.h"
 #include "controls/VSFlexGrid.h"
 
 #include <QElapsedTimer>
@@ -81,6 +82,114 @@ TEST_F(RunCommandsDrive, HomeOnlyInSequentialModeWithItsModeDigit)
     }
     EXPECT_EQ(historyCell(CHistoryDlg::COL_MODE), "SEQUENTIAL");
 }
+
+// A Run menu command the drive refuses: its error is shown, the frame shows the drive's state (not the one
+// asked for), polling goes on, and the command given again once the drive can carry it out does so.
+struct RefusedRunCase
+{
+    const char* name;
+    QStringList before;  // control commands that set the drive up
+    int mode;            // the Run menu's mode command given first
+    int command;         // the command refused, and given again
+    const char* refusal; // the control command that makes the drive refuse it (empty: the drive's own)
+    const char* told;    // the end of the drive's error text
+    QStringList fixUp;   // control commands after which the drive carries the command out
+    const char* key;     // the dump key that shows what the command does
+    int mask;            // its bits that the command sets (cleared: 0)
+    int after;           // those bits once it has been carried out
+};
+
+class RunCommandsRefused : public RunCommandsDrive, public ::testing::WithParamInterface<RefusedRunCase>
+{
+protected:
+    int dumpedBits() { return drive->dumped(GetParam().key).toInt(nullptr, 16) & GetParam().mask; }
+    // The frame's servo and running flags as the drive's status word has them.
+    bool frameShowsTheDrive()
+    {
+        const int status = drive->dumped("status").toInt(nullptr, 16);
+        const comm::DriveState& state = frame->Session().State();
+        return state.m_bServoOn == bool(status & (1 << 2)) && state.m_bRunning == bool(status & (1 << 14));
+    }
+};
+
+TEST_P(RunCommandsRefused, ShowsTheDrivesErrorKeepsPollingAndTheCommandWorksAgain)
+{
+    const RefusedRunCase& c = GetParam();
+    startOnLine();
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
+    for (const QString& line : c.before)
+        control(line);
+    command(c.mode);
+    ASSERT_TRUE(morePolls());
+    const int bitsBefore = dumpedBits();
+    if (*c.refusal)
+        control(QString::fromLatin1(c.refusal));
+    command(c.command);
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    const QString told = frame->m_infoMessages.Windows().front()->Text();
+    EXPECT_TRUE(told.startsWith("ID [") && told.endsWith(QLatin1String(c.told))) << told.toStdString();
+    EXPECT_EQ(dumpedBits(), bitsBefore) << "the drive did not carry it out";
+    EXPECT_TRUE(frameShowsTheDrive());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+
+    for (const QString& line : c.fixUp)
+        control(line);
+    command(c.command);
+    EXPECT_TRUE(waitFor([&] { return dumpedBits() == c.after; }));
+    ASSERT_TRUE(morePolls());
+    EXPECT_TRUE(frameShowsTheDrive());
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "no error the second time";
+}
+
+constexpr int kRunningBit = 1 << 14;
+constexpr int kServoBit = 1 << 2;
+
+INSTANTIATE_TEST_SUITE_P(Commands, RunCommandsRefused,
+                         ::testing::Values(RefusedRunCase{"RunWithoutAProgram",
+                                                          {},
+                                                          res::ID_RUN_IMMEDIATE_MODE,
+                                                          res::ID_RUN_PROGRAM,
+                                                          "",
+                                                          "Error 12 - No program stored in the drive",
+                                                          {"program add C4200"},
+                                                          "status",
+                                                          kRunningBit,
+                                                          kRunningBit},
+                                           RefusedRunCase{"StopProgram",
+                                                          {"program add C4200", "status running on"},
+                                                          res::ID_RUN_IMMEDIATE_MODE,
+                                                          res::ID_RUN_STOP_PROGRAM,
+                                                          "error for 54 02",
+                                                          "Error 2 - Bad argument in the command",
+                                                          {},
+                                                          "status",
+                                                          kRunningBit,
+                                                          0},
+                                           RefusedRunCase{"ServoOnDuringAnAlarm",
+                                                          {},
+                                                          res::ID_RUN_IMMEDIATE_MODE,
+                                                          res::ID_RUN_SERVO_ON,
+                                                          "error for 45 0F",
+                                                          "Error 15 - Command rejected: drive alarm active",
+                                                          {},
+                                                          "status",
+                                                          kServoBit,
+                                                          kServoBit},
+                                           RefusedRunCase{
+                                               "HomeWithTheServoOff",
+                                               {},
+                                               res::ID_RUN_SEQUENTIAL_MODE,
+                                               res::ID_RUN_HOME,
+                                               "",
+                                               "Error 5 - Command not allowed while the servo is off",
+                                               {"status servo on"},
+                                               "motion.homed",
+                                               1,
+                                               1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunCommandsDrive, ModesAndTheirEnableRules)
 {
