@@ -42,6 +42,7 @@ public:
     QString Value(int row) const override { return values.value(row); }
     bool IsHex(int row) const override { return row == 2; }
     bool NeedsPassword(int) const override { return false; }
+    bool IsEdited(int) const override { return false; }
     void SetValue(int row, const QString& value) override { values[row] = value; }
     void SetConfirmed(int, bool) override {}
     comm::ParameterRows* TransferRows() override { return this; }

@@ -179,6 +179,9 @@ public:
     static inline const QString kUploadClosedText = QStringLiteral("The project read so far was closed.");
     static inline const QString kParametersIncompleteText = QStringLiteral(
         "The parameter upload is incomplete: the parameters marked * were not read from the drive.");
+    static inline const QString kEditsKeptText = QStringLiteral(
+        "The drive holds other values for these parameters. They keep the values you changed, marked *, "
+        "until you download them:");
     static inline const QString kLockUnconfirmedText =
         QStringLiteral("The drive did not confirm that its parameters are locked again: they are taken as "
                        "unlocked until a parameter download locks them.");
@@ -295,8 +298,11 @@ private:
     bool lockWriteSent(const QString& value) const;
     // A project upload that ended before it read everything: its new project is closed.
     void closeIncompleteUpload();
-    // The parameters read back after a store that ended early: the rows not read are marked.
-    void markIncompleteUpload();
+    // The parameters read back after a store have ended: the rows not read are marked, and the user
+    // learns of them and of the changed rows that kept their values.
+    void endStoreUpload();
+    // What tells the user of the changed rows a read-back left as they were; empty when none.
+    QString keptEditsText() const;
     // The parameters frame's active document; nullptr when none is open.
     CParametersDoc* parametersDocument() const;
 

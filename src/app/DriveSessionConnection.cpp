@@ -194,6 +194,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     }
     if (storeUploadCut)
         tell(fw::TranslateText(kParametersIncompleteText));
+    if (const QString kept = storeUploadCut ? keptEditsText() : QString(); !kept.isEmpty())
+        tell(kept);
     if (lockUnconfirmed)
         tell(fw::TranslateText(kLockUnconfirmedText));
     if (tunedStoreUnconfirmed)

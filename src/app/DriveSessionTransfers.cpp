@@ -79,8 +79,8 @@ void DriveSession::OnProgressWindowEnded()
     m_pTransfer = nullptr;
     if (std::exchange(m_bProjectUploadRunning, false) && !m_bProjectUploadWhole)
         closeIncompleteUpload();
-    if (std::exchange(m_bStoreUploadRunning, false) && !m_pParameterUpload->Complete())
-        markIncompleteUpload();
+    if (std::exchange(m_bStoreUploadRunning, false))
+        endStoreUpload();
     // The drive asked for an upload while the transfer ran: it follows now.
     if (m_bUploadAfterTransfer) {
         m_bUploadAfterTransfer = false;
@@ -277,16 +277,29 @@ void DriveSession::closeIncompleteUpload()
                                      {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
-void DriveSession::markIncompleteUpload()
+void DriveSession::endStoreUpload()
 {
     if (!parametersDocument() || parametersDocument() != m_pStoreUploadDocument)
         return; // the parameters were closed meanwhile
-    // The project keeps its values for the rows not read: they must not pass for the drive's.
-    m_pParameterUpload->MarkRowsNotRead();
+    QString shown;
+    if (!m_pParameterUpload->Complete()) {
+        // The project keeps its values for the rows not read: they must not pass for the drive's.
+        m_pParameterUpload->MarkRowsNotRead();
+        shown = fw::TranslateText(kParametersIncompleteText);
+    }
+    if (const QString kept = keptEditsText(); !kept.isEmpty())
+        shown = shown.isEmpty() ? kept : shown + QStringLiteral("\n") + kept;
     // Going off-line says it with its reason.
-    if (m_state.m_bOnLine)
-        fw::interaction().messageBox(fw::TranslateText(kParametersIncompleteText), {},
-                                     fw::MB_OK | fw::MB_ICONEXCLAMATION);
+    if (m_state.m_bOnLine && !shown.isEmpty())
+        fw::interaction().messageBox(shown, {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+}
+
+QString DriveSession::keptEditsText() const
+{
+    const QStringList& kept = m_pParameterUpload->KeptEdits();
+    if (kept.isEmpty() || !parametersDocument() || parametersDocument() != m_pStoreUploadDocument)
+        return {};
+    return fw::TranslateText(kEditsKeptText) + QLatin1Char(' ') + kept.join(QStringLiteral(", "));
 }
 
 void DriveSession::OnProjectUploadRequested()
@@ -311,7 +324,8 @@ void DriveSession::StartUploadProject()
     m_state.m_bAbort = false;
     openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
     m_state.m_bUploadProject = false;
-    m_pParameterUpload->Start();
+    // Values the user changed and has not downloaded are kept, not replaced by the drive's.
+    m_pParameterUpload->Start(true);
 }
 
 // The reply to the edit window's read or write: its value goes into the row. A transfer that runs
@@ -333,7 +347,8 @@ void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
     }
     if (editor)
         editor->UpdateFromDrive(outcome.reply.mid(3, 8));
-    m_pParameterUpload->TakeEditReply(outcome.reply);
+    const bool write = outcome.request.startsWith(u'W') && outcome.request.mid(2, 1) == u"1";
+    m_pParameterUpload->TakeEditReply(outcome.reply, write);
 }
 
 void DriveSession::RequestParameterRead(const QString& address)

@@ -16,9 +16,12 @@ public:
     virtual QString Value(int row) const = 0;
     virtual bool IsHex(int row) const = 0;
     virtual bool NeedsPassword(int row) const = 0;
+    // The user changed the value since the drive last gave or took it.
+    virtual bool IsEdited(int row) const = 0;
 
     virtual void SetValue(int row, const QString& value) = 0;
-    // Confirmed: the value is the drive's (the row's mark is cleared); otherwise marked "*".
+    // Confirmed: the value is the drive's (the row's mark is cleared, and it is no longer the user's
+    // change); otherwise marked "*".
     virtual void SetConfirmed(int row, bool confirmed) = 0;
 };
 

@@ -18,7 +18,7 @@ namespace {
 QString ValueText(const QString& data, bool hex)
 {
     if (hex)
-        return QStringLiteral("0x") + data;
+        return QStringLiteral("0x") + data.toUpper();
     return QString::number(data.toUInt(nullptr, 16));
 }
 
@@ -32,10 +32,12 @@ ParameterUpload::ParameterUpload(DriveState& state, TerminalEngine& engine, Para
     , m_host(host)
 {}
 
-void ParameterUpload::Start()
+void ParameterUpload::Start(bool keepEdits)
 {
     m_bParametersUploaded = false;
     m_bComplete = false;
+    m_bKeepEdits = keepEdits;
+    m_keptEdits.clear();
     m_nUploadRequests = 0;
     UploadProjectStep(false);
 }
@@ -117,7 +119,7 @@ void ParameterUpload::MarkRowsNotRead()
         rows->SetConfirmed(row, false);
 }
 
-void ParameterUpload::TakeEditReply(const QString& reply)
+void ParameterUpload::TakeEditReply(const QString& reply, bool write)
 {
     // Only the row of the register answered: the rows of an upload that runs meanwhile are its own.
     ParameterRows* rows = m_host.TransferRows();
@@ -126,18 +128,29 @@ void ParameterUpload::TakeEditReply(const QString& reply)
     const QString address = reply.mid(3, 4);
     for (int row = 1; row <= rows->RowCount(); ++row) {
         if (!rows->Key(row).isEmpty() && ParameterDownload::RegisterOf(rows->Key(row)) == address) {
-            rows->SetConfirmed(row, true);
-            takeValue(row, reply.mid(7, 4));
+            // The window shows the drive's value; a value typed into the row is not downloaded yet.
+            takeDriveValue(row, reply.mid(7, 4), !write);
             return;
         }
     }
 }
 
-void ParameterUpload::takeValue(int row, const QString& data)
+bool ParameterUpload::takeDriveValue(int row, const QString& data, bool keepEdit)
 {
-    m_host.TransferRows()->SetValue(row, ValueText(data, m_host.TransferRows()->IsHex(row)));
-    if (ParameterDownload::RegisterOf(m_host.TransferRows()->Key(row)) == u"0000")
+    ParameterRows* rows = m_host.TransferRows();
+    const bool hex = rows->IsHex(row);
+    if (ParameterDownload::RegisterOf(rows->Key(row)) == u"0000")
         m_state.m_nPendingControlMode = QString(data.at(2)).toInt(nullptr, 16);
+    if (keepEdit && rows->IsEdited(row)) {
+        const std::optional<QString> typed = ParameterDownload::RegisterData(rows->Value(row), hex);
+        if (!typed || typed->compare(data, Qt::CaseInsensitive) != 0) {
+            rows->SetConfirmed(row, false);
+            return false;
+        }
+    }
+    rows->SetConfirmed(row, true);
+    rows->SetValue(row, ValueText(data, hex));
+    return true;
 }
 
 void ParameterUpload::takeReply(const QString& reply, bool replyError)
@@ -145,11 +158,12 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
     ParameterRows* rows = m_host.TransferRows();
     const long count = rows->RowCount();
     const int row = int(m_nUploadRow);
-    rows->SetConfirmed(row, !replyError);
     QString address = ParameterDownload::RegisterOf(rows->Key(row));
+    // An error reply carries no value: the row keeps its value and gets the mark, and the next row follows.
+    if (replyError)
+        rows->SetConfirmed(row, false);
     if (reply.isEmpty())
         return;
-    // An error reply carries no value: the row keeps its value and its mark, and the next row follows.
     if (!replyError) {
         if (reply.mid(3, 4) != address) {
             if (++m_nForeignUploadReplies <= kMaxForeignUploadReplies) {
@@ -159,7 +173,8 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
             stopForForeignReplies();
             return;
         }
-        takeValue(row, reply.mid(7, 4));
+        if (!takeDriveValue(row, reply.mid(7, 4), m_bKeepEdits))
+            m_keptEdits << rows->Key(row);
     }
     m_nForeignUploadReplies = 0;
     if (m_bUploadLastRowQueued || m_nUploadRow >= count) {

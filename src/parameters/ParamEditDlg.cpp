@@ -327,8 +327,9 @@ void CParamEditDlg::ApplyEditedValue()
         parameters::RegisterDataOfValueText(m_strValue, parameters::ValueFormat::SignedDecimal);
     if (!data || !hasEditedRow())
         return;
+    const QString before = editedRow()->value;
     setRowValue(m_nRow, *data);
-    markWrittenRow();
+    markWrittenRow(editedRow()->value != before);
     if (editedRow()->needRestart) {
         setWindowTitle(editedRow()->key);
         m_drive.RequestStatus();
@@ -345,14 +346,15 @@ void CParamEditDlg::setRowValue(int row, const QString& data)
         m_pParameters->SetValue(row, *text);
 }
 
-void CParamEditDlg::markWrittenRow()
+void CParamEditDlg::markWrittenRow(bool changed)
 {
     const parameters::ValueFormat format =
         m_bHex ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
     const std::optional<int> defaultValue = parameters::ValueOfText(editedRow()->defaultValue, format);
     const bool differs = !defaultValue || *defaultValue != m_strValue.toInt();
     m_pParameters->MarkEdited(m_nRow, differs);
-    if (differs)
+    // A value stepped back to its default changes the project as well.
+    if (differs || changed)
         m_drive.SetModified(true);
 }
 

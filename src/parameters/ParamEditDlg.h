@@ -102,7 +102,8 @@ private:
     void setCurrentDigit(int digit);
     void stepDigit(int digit, int delta);
     std::optional<int> steppedHexValue(int digit, int delta) const;
-    void markWrittenRow();
+    // changed: the row's value is another than before.
+    void markWrittenRow(bool changed);
     void setRowValue(int row, const QString& data);
 
     ParamEditDriveLink& m_drive;

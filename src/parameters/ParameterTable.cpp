@@ -140,6 +140,11 @@ bool ParameterTable::NeedsPassword(int row) const
     return IsRow(row) && Row(row).needPassword;
 }
 
+bool ParameterTable::IsEdited(int row) const
+{
+    return IsRow(row) && Row(row).edited;
+}
+
 void ParameterTable::SetValue(int row, const QString& value)
 {
     if (!IsRow(row))
@@ -152,7 +157,10 @@ void ParameterTable::SetConfirmed(int row, bool confirmed)
 {
     if (!IsRow(row))
         return;
-    m_rows[size_t(row - 1)].confirmed = confirmed;
+    ParameterRow& r = m_rows[size_t(row - 1)];
+    r.confirmed = confirmed;
+    if (confirmed)
+        r.edited = false;
     emit confirmedChanged(row);
 }
 
@@ -162,11 +170,19 @@ void ParameterTable::MarkAllUnconfirmed()
         SetConfirmed(row, false);
 }
 
+void ParameterTable::MarkChanged(int row)
+{
+    if (!IsRow(row))
+        return;
+    m_rows[size_t(row - 1)].edited = true;
+    SetConfirmed(row, false);
+}
+
 void ParameterTable::MarkEdited(int row, bool differsFromDefault)
 {
     if (!IsRow(row))
         return;
-    SetConfirmed(row, false);
+    MarkChanged(row);
     emit rowEdited(row, differsFromDefault);
 }
 

@@ -32,6 +32,7 @@ struct ParameterRow
     bool autoTuning = false;
     bool needPassword = false;
     bool confirmed = false; // the value is the drive's (no "*" mark)
+    bool edited = false;    // changed by the user since the drive last gave or took the value
 };
 
 // The project's parameter values: one row per catalogue parameter in display order, which is the
@@ -68,12 +69,16 @@ public:
     QString Value(int row) const override;
     bool IsHex(int row) const override;
     bool NeedsPassword(int row) const override;
+    bool IsEdited(int row) const override;
     void SetValue(int row, const QString& value) override;
     void SetConfirmed(int row, bool confirmed) override;
 
     // Every value is no longer the drive's (going off-line).
     void MarkAllUnconfirmed();
-    // The value was changed by the user: no longer the drive's; differsFromDefault for the colours.
+    // The value was changed by the user: no longer the drive's, and kept over a read-back until it
+    // has been written.
+    void MarkChanged(int row);
+    // As MarkChanged, with the colours of a value that differs from the default or not.
     void MarkEdited(int row, bool differsFromDefault);
 
     // "key=value" per row, the project's [Parameters] section.

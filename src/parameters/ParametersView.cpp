@@ -110,8 +110,7 @@ bool CParametersView::OnCreate()
     }
     parameters::ParameterTable& rows = table();
     connect(&rows, &parameters::ParameterTable::rowsReset, this, &CParametersView::ShowRows);
-    connect(&rows, &parameters::ParameterTable::valueChanged, this,
-            [this](int row) { m_pGrid->SetCellText(row, ColValue, table().Row(row).value); });
+    connect(&rows, &parameters::ParameterTable::valueChanged, this, &CParametersView::showValue);
     connect(&rows, &parameters::ParameterTable::confirmedChanged, this, [this](int row) {
         m_pGrid->SetCellText(row, ColMark, table().Row(row).confirmed ? QString() : QStringLiteral("*"));
     });
@@ -211,6 +210,17 @@ void CParametersView::ShowRows()
     m_pGrid->AutoFitColumns(0, m_pGrid->GetCols() - 1);
 }
 
+void CParametersView::showValue(int row)
+{
+    // What the user is typing into the row's open editor stays there until the edit ends.
+    const bool typing =
+        m_pGrid->isEditing() && m_pGrid->GetCurrentRow() == row && m_pGrid->GetCurrentCol() == ColValue;
+    const QString typed = typing ? m_pGrid->GetEditText() : QString();
+    m_pGrid->SetCellText(row, ColValue, table().Row(row).value);
+    if (typing && m_pGrid->isEditing() && m_pGrid->GetEditText() != typed)
+        m_pGrid->SetEditText(typed);
+}
+
 void CParametersView::MarkPasswordParameters()
 {
     const int col = FindColumn(QStringLiteral("NeedPassword"));
@@ -264,7 +274,7 @@ void CParametersView::ImportWizardFile()
         if (value.isEmpty())
             continue;
         if (const std::optional<QString> stored = rows.StoredValueText(row, value))
-            rows.SetValue(row, *stored);
+            takeWizardValue(row, *stored);
         else
             invalid << key;
     }
@@ -285,11 +295,21 @@ void CParametersView::ImportParameterMap()
         if (!drive->GetParameterMap().Lookup(rows.Key(row), value))
             continue;
         if (const std::optional<QString> stored = rows.StoredValueText(row, value))
-            rows.SetValue(row, *stored);
+            takeWizardValue(row, *stored);
         else
             invalid << rows.Key(row);
     }
     ReportInvalidValues(invalid, this);
+}
+
+void CParametersView::takeWizardValue(int row, const QString& value)
+{
+    parameters::ParameterTable& rows = table();
+    const bool changed = rows.Value(row) != value;
+    rows.SetValue(row, value);
+    // The wizard's value is not on the drive until it is downloaded: a read-back must not replace it.
+    if (changed)
+        rows.MarkChanged(row);
 }
 
 QString CParametersView::GetParameterValue(const QString& key) const

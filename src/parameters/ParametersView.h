@@ -117,6 +117,10 @@ private:
     void openEditDialog();
     void hideEditDialog();
     void colourEditedRow(int row, bool differsFromDefault);
+    // The row's value from the table into its cell.
+    void showValue(int row);
+    // A value of the set-up wizard; a changed row counts as the user's change.
+    void takeWizardValue(int row, const QString& value);
     void repaintDescription();
     void showStatus(const QString& text);
 

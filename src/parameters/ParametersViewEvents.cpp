@@ -94,7 +94,7 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
     const bool changed = !parameters::IsSameValue(text, previous, format);
     rows.SetValue(int(row), text);
     if (changed) {
-        rows.SetConfirmed(int(row), false);
+        rows.MarkChanged(int(row));
         if (isFlagSet(row, ColNeedRestart))
             fw::interaction().messageBox(
                 fw::TranslateText(
@@ -104,7 +104,8 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
     }
     const bool differs = !parameters::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
     colourEditedRow(int(row), differs);
-    if (differs) {
+    // A value changed back to its default is a change of the project too: closing must ask first.
+    if (changed || differs) {
         if (parameters::ParametersHost* drive = host())
             drive->SetModified(true);
         else if (fw::Document* doc = GetDocument())

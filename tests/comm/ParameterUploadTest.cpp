@@ -105,10 +105,55 @@ TEST_F(ParameterUploadTest, AProjectUploadGoesOnPastTheParametersWithTheWindowOp
     EXPECT_TRUE(transferHost.progressOpen);
 }
 
+// Rows the user changed: a read that keeps edits leaves those whose value the drive does not hold.
+TEST_F(ParameterUploadTest, AReadThatKeepsEditsLeavesTheChangedRowsTheDriveDiffersIn)
+{
+    for (const bool keepEdits : {true, false}) {
+        SCOPED_TRACE(keepEdits ? "store read-back" : "project upload");
+        transferHost.rows.rows = {{"Pn000", "0x00D0", true, false, false, true},
+                                  {"Pn103", "100", false, false, false, true},
+                                  {"Pn201", "2048", false, false, false, true},
+                                  {"Pn40B", "7"}};
+        transferHost.progressOpen = true;
+        upload().Start(keepEdits);
+        reply("0000", "00d0"); // the same value
+        reply("0103", "0042");
+        reply("0201", "0800"); // the same value
+        reply("040B", "0005");
+        EXPECT_TRUE(upload().Complete());
+        EXPECT_EQ(row(1).value, "0x00D0");
+        EXPECT_TRUE(row(1).confirmed);
+        EXPECT_FALSE(row(1).edited);
+        EXPECT_EQ(row(2).value, keepEdits ? "100" : "66");
+        EXPECT_EQ(row(2).confirmed, !keepEdits);
+        EXPECT_EQ(row(2).edited, keepEdits);
+        EXPECT_TRUE(row(3).confirmed);
+        EXPECT_EQ(row(4).value, "5");
+        EXPECT_EQ(upload().KeptEdits(), keepEdits ? QStringList{"Pn103"} : QStringList{});
+    }
+}
+
+TEST_F(ParameterUploadTest, TheEditWindowsReadLeavesAChangedRowAndItsWriteTakesIt)
+{
+    transferHost.rows.rows[1].edited = true;
+    upload().TakeEditReply(QStringLiteral("W0001030042xx"), false);
+    EXPECT_EQ(row(2).value, "100");
+    EXPECT_FALSE(row(2).confirmed);
+    upload().TakeEditReply(QStringLiteral("W0001030064xx"), false); // the drive holds the typed value
+    EXPECT_TRUE(row(2).confirmed);
+    EXPECT_FALSE(row(2).edited);
+
+    transferHost.rows.rows[1].edited = true;
+    upload().TakeEditReply(QStringLiteral("W1001030042xx"), true);
+    EXPECT_EQ(row(2).value, "66");
+    EXPECT_TRUE(row(2).confirmed);
+    EXPECT_FALSE(row(2).edited);
+}
+
 TEST_F(ParameterUploadTest, TheEditWindowsReplyGoesIntoItsRowOnly)
 {
     const int tag = state().m_nRequestTag;
-    upload().TakeEditReply(QStringLiteral("W1001030042xx"));
+    upload().TakeEditReply(QStringLiteral("W1001030042xx"), true);
     EXPECT_EQ(row(2).value, "66");
     EXPECT_FALSE(state().m_bAbort) << "an upload that runs goes on";
     EXPECT_EQ(state().m_nRequestTag, tag);

@@ -22,7 +22,7 @@ public:
     struct Row
     {
         QString key, value;
-        bool hex = false, password = false, confirmed = false;
+        bool hex = false, password = false, confirmed = false, edited = false;
     };
 
     int RowCount() const override { return int(rows.size()); }
@@ -31,7 +31,13 @@ public:
     bool IsHex(int row) const override { return at(row).hex; }
     bool NeedsPassword(int row) const override { return at(row).password; }
     void SetValue(int row, const QString& value) override { rows.at(size_t(row - 1)).value = value; }
-    void SetConfirmed(int row, bool confirmed) override { rows.at(size_t(row - 1)).confirmed = confirmed; }
+    bool IsEdited(int row) const override { return at(row).edited; }
+    void SetConfirmed(int row, bool confirmed) override
+    {
+        Row& r = rows.at(size_t(row - 1));
+        r.confirmed = confirmed;
+        r.edited = r.edited && !confirmed;
+    }
 
     const Row& at(int row) const { return rows.at(size_t(row - 1)); }
     std::vector<Row> rows;

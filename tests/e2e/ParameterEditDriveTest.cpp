@@ -4,13 +4,10 @@
 #include "ParameterWindowDriveFixture.h"
 
 #include "platform/PrivateProfile.h"
-#include "support/GridInput.h"
 
 #include <tuple>
 
 namespace {
-
-using View = CParametersView;
 
 class ParameterEditDrive : public ParameterWindowDrive
 {
@@ -36,19 +33,8 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return false;
         row = table->FindRow("Pn109");
-        parametersFrame->GetParametersView()->SelectGroup("ALL");
-        const long gridRow = grid->FindRow("Pn109", 1, View::ColId);
-        grid->scrollTo(grid->model()->index(int(gridRow), View::ColValue));
-        gridinput::clickCell(*grid, gridRow, View::ColId);
-        gridinput::key(grid, Qt::Key_Return);
-        QApplication::processEvents();
-        if (!grid->isEditing())
-            return false;
-        QWidget* editor = gridinput::keyTarget(*grid);
-        gridinput::key(editor, Qt::Key_Backspace);
-        for (const QChar c : text)
-            gridinput::key(editor, Qt::Key_0 + c.digitValue(), QString(c));
-        return grid->isEditing();
+        typeWithoutEnter("Pn109", text);
+        return !::testing::Test::HasFatalFailure() && grid->isEditing();
     }
     QString gridValue() const { return table->Row(row).value; }
     bool confirmed() const { return table->Row(row).confirmed; }
@@ -174,5 +160,43 @@ INSTANTIATE_TEST_SUITE_P(Windows, ParameterEditRefused, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "MovedOn" : "StillOnIt");
                          });
+
+// A value typed into the row and then the edit window opened on it: the window shows the drive's value,
+// the row keeps the typed one until the window writes a value of its own.
+TEST_F(ParameterEditDrive, TheEditWindowsReadLeavesTheValueTypedIntoTheRow)
+{
+    startOnLine("0109=0003\n");
+    row = table->FindRow("Pn109");
+    typeValue("Pn109", "5");
+    CParamEditDlg* dialog = openEditWindow("Pn109");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([dialog] { return dialog->DigitText() == "00003"; }));
+    ASSERT_TRUE(morePolls());
+    EXPECT_EQ(gridValue(), "5");
+    EXPECT_FALSE(confirmed());
+
+    clickUp(*dialog, 4);
+    ASSERT_TRUE(waitFor([this] { return confirmed(); }));
+    EXPECT_EQ(gridValue(), "4");
+    EXPECT_EQ(registers().value("0109"), 4);
+}
+
+// A value typed back to its default in a project that saved another: closing asks, and Yes saves it.
+TEST_F(ParameterEditDrive, AValueTypedBackToItsDefaultIsSavedOnClose)
+{
+    startOnLine({}, "[Parameters]\r\nPn109=4\r\n");
+    row = table->FindRow("Pn109");
+    const QString defaultValue = table->Row(row).defaultValue;
+    ASSERT_EQ(gridValue(), "4");
+    ASSERT_NE(defaultValue, "4");
+    typeValue("Pn109", defaultValue);
+    fw::interaction().reset();
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    command(res::ID_FILE_CLOSE_PROJECT);
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 1) << "the question to save";
+    EXPECT_EQ(frame->m_pParametersFrame, nullptr);
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn109", "", 16, folder->filePath("Project.VUZ")),
+              defaultValue);
+}
 
 } // namespace

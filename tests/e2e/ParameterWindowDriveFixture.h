@@ -10,6 +10,7 @@
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersFrame.h"
 #include "parameters/ParametersView.h"
+#include "support/GridInput.h"
 #include "support/UserInput.h"
 
 #include <QToolButton>
@@ -19,10 +20,10 @@ class ParameterWindowDrive : public ParameterTransfer
 protected:
     // The drive seeded with the program's parameter database (and the registers given), the project
     // Project.VUZ opened through File > Open, and on-line.
-    void startOnLine(const QByteArray& registers = {})
+    void startOnLine(const QByteArray& registers = {}, const QByteArray& parameterSection = {})
     {
         startWith({"--database", folder->filePath("Quintaver_300.mdb")}, registers);
-        folder->writeFile("Project.VUZ", "[Versions]\r\nBuild=300\r\n");
+        folder->writeFile("Project.VUZ", "[Versions]\r\nBuild=300\r\n" + parameterSection);
         chooseFile(folder->filePath("Project.VUZ"));
         frame->commandRouter().UpdateAllCommands();
         ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
@@ -75,6 +76,32 @@ protected:
         auto* dialog = qobject_cast<CParamEditDlg*>(frame->m_pParamEditDlg.data());
         EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
         return dialog;
+    }
+    // The row's value cell opened with Enter and the text typed over its value, the editor left open.
+    void typeWithoutEnter(const QString& key, const QString& text)
+    {
+        parametersFrame->GetParametersView()->SelectGroup("ALL");
+        const long row = grid->FindRow(key, 1, CParametersView::ColId);
+        grid->scrollTo(grid->model()->index(int(row), CParametersView::ColValue));
+        gridinput::clickCell(*grid, row, CParametersView::ColId);
+        gridinput::key(grid, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(grid->isEditing()) << key.toStdString();
+        QWidget* editor = gridinput::keyTarget(*grid);
+        gridinput::key(editor, Qt::Key_Backspace);
+        for (const QChar c : text)
+            gridinput::key(editor, c == u'-' ? int(Qt::Key_Minus) : Qt::Key_0 + c.digitValue(), QString(c));
+    }
+    // The same, taken with Enter.
+    void typeValue(const QString& key, const QString& text)
+    {
+        typeWithoutEnter(key, text);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        gridinput::key(gridinput::keyTarget(*grid), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(grid->isEditing()) << key.toStdString() << " <- " << text.toStdString();
+        ASSERT_EQ(table->Value(table->FindRow(key)), text);
     }
     static void clickUp(CParamEditDlg& dialog, int digit)
     {

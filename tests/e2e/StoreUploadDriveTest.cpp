@@ -6,6 +6,7 @@
 #include "app/DriveSession.h"
 #include "comm/PasswordDlg.h"
 #include "fw/ChildFrame.h"
+#include "platform/PrivateProfile.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ protected:
             if (!table->Row(row).confirmed)
                 return row;
         return table->RowCount() + 1;
+    }
+    // Types a value of the decimal row within its limits that is neither its value nor the drive's.
+    QString typeOtherThanTheDrive(const QString& key, quint16 onDrive)
+    {
+        const parameters::ParameterRow& r = table->Row(table->FindRow(key));
+        for (const QString& text : {r.minimum, r.maximum}) {
+            if (text == r.value || RegisterValue(text, false) == onDrive)
+                continue;
+            typeValue(key, text);
+            return ::testing::Test::HasFatalFailure() ? QString() : text;
+        }
+        ADD_FAILURE() << "no value to type for " << key.toStdString();
+        return {};
     }
     // Every row up to `end` shows the drive's value, confirmed.
     void expectDriveValuesBefore(int end)
@@ -141,6 +155,126 @@ INSTANTIATE_TEST_SUITE_P(Reads, CutStoreUploadDrive,
                          [](const ::testing::TestParamInfo<CutStoreUpload>& info) {
                              return std::string(info.param.name);
                          });
+
+// Values typed into the grid and not yet downloaded when the drive reports a store: a row whose value
+// the drive holds too is confirmed; a row whose value the drive does not hold keeps what the user typed,
+// marked, the user is told, and Save and Download take the typed value.
+TEST_F(StoreUploadDrive, TypedValuesNotYetDownloadedAreKeptAndTheUserIsTold)
+{
+    startOnLine("0103=0042\n0201=1234\n");
+    const int same = table->FindRow("Pn103");
+    const int other = table->FindRow("Pn201");
+    ASSERT_NE(table->Value(same), "66");
+    typeValue("Pn103", "66"); // what the drive holds
+    const QString typed = typeOtherThanTheDrive("Pn201", 0x1234);
+    ASSERT_FALSE(typed.isEmpty());
+    ASSERT_TRUE(frame->IsModified());
+    fw::interaction().reset();
+
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    EXPECT_EQ(table->Value(other), typed);
+    EXPECT_EQ(mark(other), "*");
+    EXPECT_EQ(table->Value(same), "66");
+    EXPECT_EQ(mark(same), "");
+    const QMap<QString, quint16> onDrive = registers();
+    for (int row = 1; row <= table->RowCount(); ++row)
+        if (row != other) {
+            SCOPED_TRACE(table->Key(row).toStdString());
+            EXPECT_EQ(mark(row), "");
+            EXPECT_EQ(RegisterValue(table->Value(row), table->IsHex(row)),
+                      onDrive.value(RegisterOfKey(table->Key(row))));
+        }
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.front(), DriveSession::kEditsKeptText + " Pn201");
+    EXPECT_TRUE(frame->IsModified()) << "the project still differs from its file";
+
+    command(res::ID_FILE_SAVE_PROJECT);
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn201", "", 16, folder->filePath("Project.VUZ")), typed);
+    ASSERT_TRUE(morePolls());
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(lockWriteAnswered(1));
+    EXPECT_EQ(registers().value("0201"), RegisterValue(typed, false));
+    EXPECT_EQ(mark(other), "");
+
+    // Downloaded, the value is the drive's: the next read-back has nothing to keep.
+    fw::interaction().reset();
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    EXPECT_EQ(table->Value(other), typed);
+    EXPECT_EQ(mark(other), "");
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+// The download could not write a typed value, and the drive stores what it took: the row keeps the
+// typed value over the read-back that follows.
+TEST_F(StoreUploadDrive, ATypedValueTheDownloadCouldNotWriteIsKeptOverTheReadBack)
+{
+    startOnLine("0201=1234\n");
+    const int row = table->FindRow("Pn201");
+    const QString typed = typeOtherThanTheDrive("Pn201", 0x1234);
+    ASSERT_FALSE(typed.isEmpty());
+    const quint16 refused = RegisterValue(typed, false);
+    control("alarm refuse 0201 5 " + QString::number(refused, 16).rightJustified(4, u'0').toUpper());
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(lockWriteAnswered(1));
+    ASSERT_EQ(registers().value("0201"), 0x1234);
+    EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
+    EXPECT_EQ(table->Value(row), typed);
+    EXPECT_EQ(mark(row), "*");
+
+    fw::interaction().reset();
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    EXPECT_EQ(table->Value(row), typed);
+    EXPECT_EQ(mark(row), "*");
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{DriveSession::kEditsKeptText + " Pn201"});
+}
+
+// A value still being typed into its cell when the parameters are read back: the editor keeps the text,
+// and Enter takes it as the user's change.
+TEST_F(StoreUploadDrive, AValueBeingTypedStaysInItsEditorOverTheReadBack)
+{
+    startOnLine("0201=1234\n");
+    const int row = table->FindRow("Pn201");
+    const parameters::ParameterRow& r = table->Row(row);
+    const QString typed = r.minimum != r.value ? r.minimum : r.maximum;
+    ASSERT_NE(typed, "4660");
+    typeWithoutEnter("Pn201", typed);
+
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    if (grid->isEditing()) {
+        EXPECT_EQ(grid->GetEditText(), typed);
+        gridinput::key(gridinput::keyTarget(*grid), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(table->Value(row), typed);
+    EXPECT_EQ(mark(row), "*");
+    EXPECT_TRUE(table->Row(row).edited);
+    EXPECT_EQ(registers().value("0201"), 0x1234);
+}
+
+// The line lost while the parameters are read back: the user hears of the typed values kept as well.
+TEST_F(StoreUploadDrive, TypedValuesKeptByAReadCutShortAreNamedWithTheLostLine)
+{
+    startOnLine("0103=0042\n0201=1234\n");
+    const int edited = table->FindRow("Pn103");
+    typeValue("Pn103", "67");
+    control("drop from W 0201");
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_EQ(table->Value(edited), "67");
+    EXPECT_EQ(mark(edited), "*");
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.back().contains(DriveSession::kEditsKeptText + " Pn103")) << shown.back().toStdString();
+}
 
 // A read the drive refuses marks its row; the rows after it are read.
 TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)

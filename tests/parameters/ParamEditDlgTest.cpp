@@ -162,9 +162,9 @@ TEST_F(ParamEditDialog, WriteMarksTheRowAndARestartRowAsksForStatusFirst)
     EXPECT_EQ(edits.back(), std::make_pair(3, true));
 
     drive.modified = false;
-    dialog.OnSpinDelta(4, -1); // back to the default
+    dialog.OnSpinDelta(4, -1); // back to the default: the project's value changed all the same
     dialog.OnTimer();
-    EXPECT_FALSE(drive.modified);
+    EXPECT_TRUE(drive.modified);
     EXPECT_EQ(edits.back(), std::make_pair(3, false));
 }
 

@@ -1,6 +1,7 @@
 #include "ParametersWindowFixture.h"
 
 #include "fw/Dialog.h"
+#include "parameters/ParameterTable.h"
 #include "platform/Database.h"
 #include "res/DatabaseKey.h"
 
@@ -87,7 +88,7 @@ TEST_F(ParametersWindowTest, EditsAreCheckedAgainstTheFormatAndTheLimits)
     }
 }
 
-TEST_F(ParametersWindowTest, AChangeOfARestartParameterSaysSoAndAChangeFromTheDefaultMarksTheProject)
+TEST_F(ParametersWindowTest, AChangeOfARestartParameterSaysSoAndEveryChangeMarksTheProject)
 {
     openProject();
     ASSERT_TRUE(enter("Pn201", "2048")); // unchanged default: nothing to say
@@ -98,8 +99,12 @@ TEST_F(ParametersWindowTest, AChangeOfARestartParameterSaysSoAndAChangeFromTheDe
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{kRestartMessage});
     EXPECT_TRUE(drive().modified);
 
+    // Back to the default is a change of the project's value too: closing must not lose it.
     drive().modified = false;
-    ASSERT_TRUE(enter("Pn201", "2048")); // back to the default: the project flag is left alone
+    ASSERT_TRUE(enter("Pn201", "2048"));
+    EXPECT_TRUE(drive().modified);
+    drive().modified = false;
+    ASSERT_TRUE(enter("Pn201", "2048")); // the same value again
     EXPECT_FALSE(drive().modified);
 }
 
@@ -173,6 +178,9 @@ TEST_F(ParametersWindowTest, TheWizardFileAndTheParameterMapFillTheValues)
     EXPECT_EQ(app->m_bMotorFilePending, 0);
     EXPECT_EQ(value("Pn201"), "4096");
     EXPECT_EQ(value("Pn202"), "4");
+    const parameters::ParameterTable& rows = view->table();
+    EXPECT_TRUE(rows.Row(rowOf("Pn201")).edited) << "not on the drive until downloaded";
+    EXPECT_FALSE(rows.Row(rowOf("Pn103")).edited);
     EXPECT_EQ(value("Pn203"), "1"); // not a value: named, not taken
     EXPECT_EQ(fw::interaction().shownTexts(),
               (QStringList{"These parameter values are not valid and were not taken: Pn203",
