@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QtTranslations.h"
 #include "app/RecentFileList.h"
 #include "comm/CodeTables.h"
 #include "comm/CommandDefinition.h"
@@ -115,6 +116,7 @@ public:
     void ReplaceProgramLine(const CProgramLine& line);
 
     CZBTranslator m_translator;
+    QtTranslations m_qtTranslations; // Qt's own dialogs in the language of the dictionary
     QString m_szLanguage;
     int m_nProjectState = 0;
     std::unique_ptr<platform::Database> m_pDB;

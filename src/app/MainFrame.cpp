@@ -234,7 +234,10 @@ void CMainFrame::loadDictionary()
     const QString path = CZBTranslator::DictionaryPath(application->m_szAppFolder, application->m_szLanguage);
     if (!translator.LoadDictionary(path))
         return;
-    translator.SetLanguage(translator.FindLanguage(application->m_szLanguage));
+    const long language = translator.FindLanguage(application->m_szLanguage);
+    translator.SetLanguage(language);
+    if (language > 0)
+        application->m_qtTranslations.Load(application->m_szLanguage);
     translator.TranslateWindow(this);
     translator.TranslateWindow(application->GetMainWnd());
 }

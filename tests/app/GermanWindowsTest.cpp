@@ -3,6 +3,7 @@
 #include "StartupFixture.h"
 
 #include "app/MainFrame.h"
+#include "app/QtTranslations.h"
 #include "app/WorkspaceFrame.h"
 #include "cam/CamPositionSettingPage.h"
 #include "cam/CamView.h"
@@ -32,6 +33,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -266,6 +268,63 @@ TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
         fw::interaction().answerNextModal(window.script);
         frame().commandRouter().Execute(window.command);
         EXPECT_EQ(fw::interaction().modalRunCount(), before + window.modals);
+    }
+}
+
+// Qt's own file and print dialogs speak the program's language: the German ones show none of the texts
+// of the English ones but those that German writes alike (Qt's German translations are installed with
+// the program's dependencies).
+TEST_F(GermanWindows, QtsFileAndPrintDialogsSpeakTheProgramsLanguage)
+{
+    ASSERT_TRUE(QFile::exists(QtTranslations::Folder() + "/qtbase_de.qm"))
+        << "Qt's German translations are missing (qt6-translations-l10n, scripts/deps.sh)";
+    const auto shownTexts = [](QDialog& dialog) {
+        QStringList texts;
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                texts << label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                texts << button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                texts << group->title();
+        }
+        texts.removeAll(QString());
+        return texts;
+    };
+    const struct
+    {
+        const char* name;
+        int command;
+    } dialogs[] = {{"file dialog", res::ID_FILE_OPEN}, {"print dialog", res::ID_FILE_PRINT_PROGRAM}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        QStringList english;
+        for (const char* language : {"ENG", "DEU"}) {
+            freshFolder();
+            startWithProject(language);
+            frame().MDIActivate(frame().m_pProgramFrame);
+            QStringList texts;
+            fw::interaction().answerNextModal([&](QDialog& dialog) {
+                QApplication::processEvents();
+                texts = shownTexts(dialog);
+                dialog.reject();
+            });
+            ASSERT_TRUE(frame().commandRouter().Execute(d.command));
+            ASSERT_FALSE(texts.isEmpty()) << language << ": no dialog";
+            if (english.isEmpty()) {
+                english = texts;
+            } else {
+                QStringList same;
+                for (const QString& text : texts)
+                    if (english.contains(text) && text != u"&Name:") // a printer's name reads so in German
+                        same << text;
+                EXPECT_EQ(same, QStringList()) << "German: " << texts.join(u'|').toStdString();
+            }
+            frame().SetModified(false);
+            stop();
+        }
     }
 }
 
