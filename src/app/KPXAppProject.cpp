@@ -47,7 +47,7 @@ QString DriveVersionText(int build)
 // A project file chosen in a file dialog; empty when none was chosen.
 QString ChooseProjectFile(QWidget* parent, const QString& title, const QString& start, bool save)
 {
-    QFileDialog dialog(parent, title, start, kFilter);
+    QFileDialog dialog(parent, title, start, fw::TranslateText(kFilter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("VUZ"));

@@ -176,11 +176,11 @@ fw::LRESULT CMainFrame::OnResetDefaultsRequest()
 
 void CMainFrame::OnMaintenanceImportMotor()
 {
-    QFileDialog dialog(this, QStringLiteral("Motor Import ..."));
+    QFileDialog dialog(this, TranslateText(QStringLiteral("Motor Import ...")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("ZBM"));
-    dialog.setNameFilter(QStringLiteral("Motors files (*.ZBM *.zbm)"));
+    dialog.setNameFilter(TranslateText(QStringLiteral("Motors files (*.ZBM *.zbm)")));
     if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ImportMotorFile(dialog.selectedFiles().constFirst());

@@ -181,7 +181,8 @@ void CCamDataGraphPage::PrintPage()
     if (fw::interaction().runModal(dialog) != QDialog::Accepted)
         return;
     invertColors();
-    m_pChart->GetTitle1().GetText().SetText(QStringLiteral("Profile %1").arg(profile->number));
+    m_pChart->GetTitle1().GetText().SetText(
+        fw::TranslateText(QStringLiteral("Profile %1")).arg(profile->number));
     if (!m_pChart->Method18(1, 4, 0, 0, 0, 0))
         fw::MessageBox(fw::TranslateText(QStringLiteral("The printer could not be opened.")), {},
                        fw::MB_OK | fw::MB_ICONSTOP);

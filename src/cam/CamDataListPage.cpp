@@ -124,7 +124,7 @@ void CCamDataListPage::PrintPage()
     const CCamProfile* profile = GetProfile();
     if (!profile)
         return;
-    const QString title = QStringLiteral("Data List - Profile %1,Segment %2")
+    const QString title = fw::TranslateText(QStringLiteral("Data List - Profile %1,Segment %2"))
                               .arg(profile->number)
                               .arg(m_pSegmentGrid->GetCurrentRow());
     m_pPointGrid->PrintGrid(title, 1, 1, kListPrintMargin, kListPrintMargin);

@@ -353,8 +353,9 @@ void CCamPositionSettingPage::PrintPage()
     const CCamProfile* profile = GetProfile();
     if (!profile)
         return;
-    m_pGrid->PrintGrid(QStringLiteral("Position Setting - Profile %1").arg(profile->number), 1, 1,
-                       kPrintMargin, kPrintMargin);
+    m_pGrid->PrintGrid(
+        fw::TranslateText(QStringLiteral("Position Setting - Profile %1")).arg(profile->number), 1, 1,
+        kPrintMargin, kPrintMargin);
 }
 
 // ---- grid events

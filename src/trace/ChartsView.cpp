@@ -471,7 +471,8 @@ void CChartsView::addLabels()
         zero->GetFont().SetBold(true);
     }
 
-    addPixelLabel(QStringLiteral("SamplingTime"), QStringLiteral("Sampling Time[ms]=0"), kWhite, 100, 400)
+    addPixelLabel(QStringLiteral("SamplingTime"),
+                  fw::TranslateText(QStringLiteral("Sampling Time[ms]=")) + u'0', kWhite, 100, 400)
         .SetProperty12(32);
 
     CChartLabel waiting =

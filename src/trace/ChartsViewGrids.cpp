@@ -10,6 +10,7 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/Recordset.h"
 #include "platform/TextHelpers.h"
+#include "trace/ChartRowNames.h"
 #include "trace/TraceAcquisition.h"
 #include "trace/TraceChoiceLists.h"
 #include "trace/TraceEntryCheck.h"
@@ -188,24 +189,21 @@ void CChartsView::InitTriggerGrid()
     grid.SetCellText(0, 2, translated("Value"));
     struct Row
     {
-        const char* title;
         QString shown;
         QString value;
     };
     m_strLevelText = QStringLiteral("100");
     const Row rows[] = {
-        {"Source", graphText(GraphRow::Channel1Row, 2), QString::fromLatin1(trace::kSourceChannel1)},
-        {"Slope", translated("Data Change"), QString::fromLatin1(trace::kSlopeDataChange)},
-        {"Level", m_strLevelText, m_strLevelText},
-        {"Pre-trigger [%]", QStringLiteral("10"), QStringLiteral("100")},
-        {"Sampling Time [\u00b5s]", QStringLiteral("250"), QStringLiteral("2")},
-        {"1-I/0 Data Selection", trace::NameOfCode(m_strIO1Choices, QStringLiteral("00A0")),
-         QStringLiteral("00A0")},
-        {"2-I/0 Data Selection", trace::NameOfCode(m_strIO2Choices, QStringLiteral("00A1")),
-         QStringLiteral("00A1")},
+        {graphText(GraphRow::Channel1Row, 2), QString::fromLatin1(trace::kSourceChannel1)},
+        {translated("Data Change"), QString::fromLatin1(trace::kSlopeDataChange)},
+        {m_strLevelText, m_strLevelText},
+        {QStringLiteral("10"), QStringLiteral("100")},
+        {QStringLiteral("250"), QStringLiteral("2")},
+        {trace::NameOfCode(m_strIO1Choices, QStringLiteral("00A0")), QStringLiteral("00A0")},
+        {trace::NameOfCode(m_strIO2Choices, QStringLiteral("00A1")), QStringLiteral("00A1")},
     };
     for (int row = 1; row <= 7; ++row) {
-        grid.SetCellText(row, 0, translated(rows[row - 1].title));
+        grid.SetCellText(row, 0, fw::TranslateText(trace::TriggerRowName(row)));
         grid.SetCellText(row, 1, rows[row - 1].shown);
         grid.SetCellText(row, kTriggerValueCol, rows[row - 1].value);
     }
@@ -222,10 +220,8 @@ void CChartsView::InitShowGrid()
     grid.SetHeaderRowCount(0);
     grid.SetHeaderColCount(1);
     grid.SetColDataType(1, 11);
-    const QString names[] = {QStringLiteral("Y1"), QStringLiteral("Y2"), QStringLiteral("I/O 1"),
-                             QStringLiteral("I/O 2"), translated("Caption")};
     for (int row = 0; row < 5; ++row) {
-        grid.SetCellText(row, 0, names[row]);
+        grid.SetCellText(row, 0, fw::TranslateText(trace::ShowRowName(row)));
         grid.SetCellText(row, 1, QStringLiteral("TRUE"));
     }
     // The set widths, or more where the texts or the check boxes need it in the font at hand.

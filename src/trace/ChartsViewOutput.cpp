@@ -6,6 +6,7 @@
 #include "fw/Translation.h"
 #include "platform/FileHelpers.h"
 #include "trace/ChartFile.h"
+#include "trace/ChartRowNames.h"
 #include "trace/TraceAcquisition.h"
 #include "trace/TraceCsvExport.h"
 #include "trace/TraceEntryCheck.h"
@@ -56,6 +57,15 @@ void spreadCells(CVSFlexGrid& grid, long row, long firstCol, const trace::ChartF
         grid.SetCellText(row, col, fileRow->cells.value(int(col - firstCol)));
 }
 
+// A trigger or show row of the file: by the row's English name, or by the name the grid shows (a German
+// session of earlier versions wrote its rows so).
+const trace::ChartFileRow* fileRowOf(const std::vector<trace::ChartFileRow>& rows, const QString& name,
+                                     const CVSFlexGrid& grid, long row)
+{
+    const trace::ChartFileRow* found = trace::FindChartFileRow(rows, name);
+    return found ? found : trace::FindChartFileRow(rows, grid.GetCellText(row, 0));
+}
+
 QString graphKey(const CVSFlexGrid& grid, long row)
 {
     return row == GraphRow::TimeAxisRow ? grid.GetCellText(row, 0)
@@ -100,8 +110,7 @@ trace::ChartFileContent CChartsView::chartFileContent() const
     trace::ChartFileContent content;
     content.samples = m_Samples;
     for (long row = 1; row < m_pTriggerGrid->GetRows(); ++row)
-        content.triggerRows.push_back(
-            {m_pTriggerGrid->GetCellText(row, 0), rowCells(*m_pTriggerGrid, row, 1)});
+        content.triggerRows.push_back({trace::TriggerRowName(row), rowCells(*m_pTriggerGrid, row, 1)});
     content.triggerAddress = m_nTriggerAddress;
     content.samplingMultiple = m_nSamplingMultiple;
     for (long row = 1; row < m_pGraphGrid->GetRows(); ++row)
@@ -112,7 +121,7 @@ trace::ChartFileContent CChartsView::chartFileContent() const
     content.driveUnitMode = IsDriveUnitMode();
     content.factors = m_acquisition->unitFactors();
     for (long row = 0; row < m_pShowGrid->GetRows(); ++row)
-        content.showRows.push_back({m_pShowGrid->GetCellText(row, 0), rowCells(*m_pShowGrid, row, 1)});
+        content.showRows.push_back({trace::ShowRowName(row), rowCells(*m_pShowGrid, row, 1)});
     return content;
 }
 
@@ -144,7 +153,7 @@ bool CChartsView::ReadChartFile(const QString& path)
     // A scale the graph cannot use would lose the recorded I/O levels.
     const QString badRow = rowWithInvalidScale(*m_pGraphGrid, *result.content);
     if (!badRow.isEmpty()) {
-        fw::MessageBox(QStringLiteral("The chart file %1 cannot be loaded: the scale of %2 is not valid.")
+        fw::MessageBox(translatedText("The chart file %1 cannot be loaded: the scale of %2 is not valid.")
                            .arg(path, badRow),
                        {}, fw::MB_OK | fw::MB_ICONSTOP);
         return false;
@@ -157,7 +166,7 @@ void CChartsView::applyChartFile(const trace::ChartFileContent& content)
 {
     for (long row = 1; row < m_pTriggerGrid->GetRows(); ++row)
         spreadCells(*m_pTriggerGrid, row, 1,
-                    trace::FindChartFileRow(content.triggerRows, m_pTriggerGrid->GetCellText(row, 0)));
+                    fileRowOf(content.triggerRows, trace::TriggerRowName(row), *m_pTriggerGrid, row));
     m_strLevelText = m_pTriggerGrid->GetCellText(trace::TriggerLevelRow, 1);
     m_nTriggerAddress = content.triggerAddress;
     for (long row = 1; row < m_pGraphGrid->GetRows(); ++row)
@@ -173,7 +182,7 @@ void CChartsView::applyChartFile(const trace::ChartFileContent& content)
     m_acquisition->SetUnitFactors(content.factors);
     for (long row = 0; row < m_pShowGrid->GetRows(); ++row) {
         spreadCells(*m_pShowGrid, row, 1,
-                    trace::FindChartFileRow(content.showRows, m_pShowGrid->GetCellText(row, 0)));
+                    fileRowOf(content.showRows, trace::ShowRowName(row), *m_pShowGrid, row));
         OnAfterEditShow(row, 1);
     }
 

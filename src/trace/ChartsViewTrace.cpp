@@ -210,7 +210,8 @@ void CChartsView::showSamplingTime(int multiple)
 {
     label(QStringLiteral("SamplingTime"))
         .GetText()
-        .SetText(QStringLiteral("Sampling Time[ms]=") + QString::asprintf("%0.3f", multiple * 125 / 1000.0));
+        .SetText(fw::TranslateText(QStringLiteral("Sampling Time[ms]=")) +
+                 QString::asprintf("%0.3f", multiple * 125 / 1000.0));
 }
 
 void CChartsView::updateTraceLabel()

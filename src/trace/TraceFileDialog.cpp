@@ -13,7 +13,7 @@ namespace {
 QString runFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
                       QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, fw::TranslateText(title), QString(), filter);
+    QFileDialog dialog(parent, fw::TranslateText(title), QString(), fw::TranslateText(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);

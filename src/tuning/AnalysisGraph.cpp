@@ -2,6 +2,7 @@
 #include "tuning/AnalysisGraph.h"
 
 #include "controls/Picture.h"
+#include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
 #include <QEvent>
@@ -103,8 +104,8 @@ void AnalysisGraph::Init()
     }
     m_chart.SetBatch(false);
     resetAxisTitles();
-    m_gainGroup.GetTextList6().GetItem(1).SetText(QStringLiteral("Gain[dB]"));
-    m_phaseGroup.GetTextList6().GetItem(1).SetText(QStringLiteral("Phase[deg]"));
+    m_gainGroup.GetTextList6().GetItem(1).SetText(fw::TranslateText(QStringLiteral("Gain[dB]")));
+    m_phaseGroup.GetTextList6().GetItem(1).SetText(fw::TranslateText(QStringLiteral("Phase[deg]")));
 
     for (CChartMarker* marker : {&m_markerX, &m_markerY}) {
         marker->GetPosition().SetX(kChartNoValue);
@@ -258,12 +259,14 @@ void AnalysisGraph::ShowResonanceMarkers()
     const std::array<int32_t, 3>& resonance = m_result.resonance;
     const int32_t antiResonance = m_result.antiResonance;
     m_gainGroup.GetTextList6().GetItem(2).SetText(
-        resonance[0] == -1 ? QStringLiteral("Estimated Resonance Frequency")
-                           : QStringLiteral("Estimated Resonance Frequency = %1 [Hz]").arg(resonance[0]));
+        resonance[0] == -1
+            ? fw::TranslateText(QStringLiteral("Estimated Resonance Frequency"))
+            : fw::TranslateText(QStringLiteral("Estimated Resonance Frequency = %1 [Hz]")).arg(resonance[0]));
     m_phaseGroup.GetTextList6().GetItem(2).SetText(
         antiResonance == -1
-            ? QStringLiteral("Estimated Anti-Resonance Frequency")
-            : QStringLiteral("Estimated Anti-Resonance Frequency = %1 [Hz]").arg(antiResonance));
+            ? fw::TranslateText(QStringLiteral("Estimated Anti-Resonance Frequency"))
+            : fw::TranslateText(QStringLiteral("Estimated Anti-Resonance Frequency = %1 [Hz]"))
+                  .arg(antiResonance));
 
     const long count = pointCount();
     CChartData gain = m_gainGroup.GetData();

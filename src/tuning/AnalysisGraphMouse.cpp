@@ -3,6 +3,7 @@
 #include "tuning/AnalysisGraph.h"
 
 #include "fw/Interaction.h"
+#include "fw/Translation.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -16,9 +17,18 @@ namespace {
 constexpr long kMeasureLineColor = 0xFF0000; // blue
 constexpr double kAxisMarginHz = 400.0;
 
-const QString kFrequencyTitle = QStringLiteral("Frequency[Hz]");
-const QString kGainTitle = QStringLiteral("Gain[dB]");
-const QString kPhaseTitle = QStringLiteral("Phase[deg]");
+QString frequencyTitle()
+{
+    return fw::TranslateText(QStringLiteral("Frequency[Hz]"));
+}
+QString gainTitle()
+{
+    return fw::TranslateText(QStringLiteral("Gain[dB]"));
+}
+QString phaseTitle()
+{
+    return fw::TranslateText(QStringLiteral("Phase[deg]"));
+}
 
 QColor colorOf(long colorref)
 {
@@ -259,9 +269,9 @@ void AnalysisGraph::followCursor(long x, long y)
     double phaseFrequency = kChartNoValue;
     double phase = kChartNoValue;
     m_phaseGroup.Method9(x, y, &phaseFrequency, &phase);
-    m_axisX.GetTitle().SetText(kFrequencyTitle + QString::asprintf(" = %0.3f", frequency));
-    m_axisY.GetTitle().SetText(kGainTitle + QString::asprintf(" = %0.0f", gain));
-    m_axisY2.GetTitle().SetText(kPhaseTitle + QString::asprintf(" = %0.0f", phase));
+    m_axisX.GetTitle().SetText(frequencyTitle() + QString::asprintf(" = %0.3f", frequency));
+    m_axisY.GetTitle().SetText(gainTitle() + QString::asprintf(" = %0.0f", gain));
+    m_axisY2.GetTitle().SetText(phaseTitle() + QString::asprintf(" = %0.0f", phase));
 }
 
 void AnalysisGraph::showDistances()
@@ -279,16 +289,16 @@ void AnalysisGraph::showDistances()
         if (!isChartValue(x[i]) || !isChartValue(gain[i]) || !isChartValue(phase[i]))
             return;
     }
-    m_axisX.GetTitle().SetText(kFrequencyTitle + QString::asprintf("(d=%0.3f)", std::abs(x[1] - x[0])));
-    m_axisY.GetTitle().SetText(kGainTitle + QString::asprintf("(d=%0.0f)", std::abs(gain[1] - gain[0])));
-    m_axisY2.GetTitle().SetText(kPhaseTitle + QString::asprintf("(d=%0.0f)", std::abs(phase[1] - phase[0])));
+    m_axisX.GetTitle().SetText(frequencyTitle() + QString::asprintf("(d=%0.3f)", std::abs(x[1] - x[0])));
+    m_axisY.GetTitle().SetText(gainTitle() + QString::asprintf("(d=%0.0f)", std::abs(gain[1] - gain[0])));
+    m_axisY2.GetTitle().SetText(phaseTitle() + QString::asprintf("(d=%0.0f)", std::abs(phase[1] - phase[0])));
 }
 
 void AnalysisGraph::resetAxisTitles()
 {
-    m_axisX.GetTitle().SetText(kFrequencyTitle);
-    m_axisY.GetTitle().SetText(kGainTitle);
-    m_axisY2.GetTitle().SetText(kPhaseTitle);
+    m_axisX.GetTitle().SetText(frequencyTitle());
+    m_axisY.GetTitle().SetText(gainTitle());
+    m_axisY2.GetTitle().SetText(phaseTitle());
 }
 
 // The distances again for the axes as they are now.

@@ -135,7 +135,7 @@ void CAutotuningRunDlg::SetRowStatus(int state, int row)
     grid->SetCellRangeProperty(kBackColorProperty, row, 0, row, kCols - 1, kInfoBackground);
     switch (state) {
     case 1:
-        grid->SetCellText(row, ColStatus, QStringLiteral("In Progress"));
+        grid->SetCellText(row, ColStatus, fw::TranslateText(QStringLiteral("In Progress")));
         grid->SetCellRangeProperty(kBackColorProperty, row, ColStatus, {}, {}, kInProgressColor);
         break;
     case 2:

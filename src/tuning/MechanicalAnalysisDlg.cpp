@@ -507,8 +507,9 @@ void CMechanicalAnalysisDlg::OnStart()
         m_pStart->setEnabled(false);
         return;
     }
-    if (fw::MessageBox(QStringLiteral("Pay attention that motor starts moving"),
-                       QStringLiteral("WARNING !!!"), fw::MB_OKCANCEL | fw::MB_ICONEXCLAMATION) != fw::IDOK)
+    if (fw::MessageBox(fw::TranslateText(QStringLiteral("Pay attention that motor starts moving")),
+                       fw::TranslateText(QStringLiteral("WARNING !!!")),
+                       fw::MB_OKCANCEL | fw::MB_ICONEXCLAMATION) != fw::IDOK)
         return;
     m_bStopRequest = false;
     m_pConditionsGrid->SetCurrentRow(m_pConditionsGrid->GetCurrentRow());

@@ -10,6 +10,7 @@
 #include "cam/CurveShapeDlg.h"
 #include "cam/ElectronicCamDlg.h"
 #include "comm/HistoryDlg.h"
+#include "controls/Chart2D.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
@@ -171,6 +172,45 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
     ASSERT_NE(slopeEditor, nullptr);
     EXPECT_EQ(slopeEditor->currentText(), slope);
     gridinput::pressEscape(trigger);
+}
+
+// The texts a German user reads on the charts: the trace chart's trigger rows, its default slope and its
+// sampling time, and the mechanical analysis graph's axis titles and legend.
+TEST_F(GermanWindows, TheChartsShowTheirTextsInGerman)
+{
+    startWithProject("DEU");
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_VIEW_CHART));
+    auto* view = qobject_cast<CChartsView*>(frame().m_pChartView.data());
+    ASSERT_NE(view, nullptr);
+    using namespace trace;
+    CVSFlexGrid& trigger = *view->TriggerGrid();
+    EXPECT_EQ(headerTexts(trigger, TriggerRow::TriggerSourceRow, {0}), QStringList{"Quelle"});
+    EXPECT_EQ(headerTexts(trigger, TriggerRow::TriggerSlopeRow, {0, 1}),
+              (QStringList{"Flanke", "Datenänderung"}));
+    EXPECT_EQ(headerTexts(trigger, TriggerRow::TriggerLevelRow, {0}), QStringList{"Pegel"});
+    EXPECT_EQ(view->Chart()->GetChartLabels().GetItem(QStringLiteral("SamplingTime")).GetText().GetText(),
+              "Abtastzeit[ms]=0");
+
+    bool shown = false;
+    fw::interaction().answerNextModal(
+        [](QDialog& warning) { QMetaObject::invokeMethod(&warning, "accept"); });
+    fw::interaction().answerNextModal([&shown](QDialog& dialog) {
+        auto* chart = dialog.findChild<CChart2D*>();
+        ASSERT_NE(chart, nullptr);
+        shown = true;
+        const CChartAxes axes = chart->GetChartArea().GetAxes();
+        QStringList titles;
+        for (const char* axis : {"x", "y", "y2"})
+            titles << axes.GetItem(QString::fromLatin1(axis)).GetTitle().GetText();
+        EXPECT_EQ(titles, (QStringList{"Frequenz[Hz]", "Verstärkung[dB]", "Phase[°]"}));
+        QStringList legend;
+        for (long group = 1; group <= 2; ++group)
+            legend << chart->GetChartGroups().GetItem(group).GetTextList6().GetItem(1).GetText();
+        EXPECT_EQ(legend, (QStringList{"Verstärkung[dB]", "Phase[°]"}));
+        dialog.reject();
+    });
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_TOOLS_MECHANICAL_ANALYSIS));
+    EXPECT_TRUE(shown);
 }
 
 // The windows a German user opens from the menus show no English text the dictionary has in German:

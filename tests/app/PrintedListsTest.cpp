@@ -214,4 +214,41 @@ TEST_F(PrintedLists, EachListPrintsLegibleInsideItsMarginsAndWhole)
     }
 }
 
+// Tools > Electronic Cam, each page that prints: its title on the page is in the program's language.
+TEST_F(PrintedLists, TheCamEditorPrintsItsTitlesInTheProgramsLanguage)
+{
+    const struct
+    {
+        const char* language;
+        int tab;
+        const char* title;
+    } cases[] = {
+        {"ENG", CCamPropertySheet::PositionSettingPage, "Position Setting - Profile 1"},
+        {"ENG", CCamPropertySheet::DataListPage, "Data List - Profile 1,Segment 1"},
+        {"ENG", CCamPropertySheet::DataGraphPage, "Profile 1"},
+        {"DEU", CCamPropertySheet::PositionSettingPage, "Positionseinstellung - Profil 1"},
+        {"DEU", CCamPropertySheet::DataListPage, "Datenliste - Profil 1, Segment 1"},
+        {"DEU", CCamPropertySheet::DataGraphPage, "Profil 1"},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.title);
+        ASSERT_NO_FATAL_FAILURE(startWithProject(QString::fromLatin1(c.language)));
+        const QString pdf = folder.filePath(QStringLiteral("%1-%2.pdf").arg(c.language).arg(c.tab));
+        QStringList expected;
+        double points = 0.0;
+        printable = QRectF();
+        printCamPage(c.tab, pdf, expected, points);
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        const printfixture::Document printed = printfixture::readAllPages(pdf);
+        ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
+        QStringList firstPage;
+        for (const pdfwords::Word& word : printed.pages.front().words)
+            firstPage << word.text;
+        for (const QString& word : QString::fromUtf8(c.title).split(u' '))
+            EXPECT_TRUE(firstPage.contains(word))
+                << word.toStdString() << " is not printed: " << firstPage.join(u' ').toStdString();
+    }
+}
+
 } // namespace

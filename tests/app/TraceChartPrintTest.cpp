@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"DEU",
                                    {"Geglättete", "Solldrehzahl[Enc/ms]"},
                                    {"Beschleunigung[Enc/(10ms)^2]"},
-                                   {"Zeit[ms]", "I/O1", "I/O2", "Graph", "Sampling", "Time[ms]=0.250"}}),
+                                   {"Zeit[ms]", "I/O1", "I/O2", "Graph", "Abtastzeit[ms]=0.250"}}),
     [](const auto& info) { return std::string(info.param.language); });
 
 } // namespace
