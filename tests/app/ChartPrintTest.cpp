@@ -267,16 +267,17 @@ TEST_F(ChartPrint, EachChartPrintsAsOnScreenScaledToThePage)
 TEST_F(ChartPrint, ChartsOfLargeWindowsPrintTheirTextLegiblyOnThePage)
 {
     large = QSize(3600, 2200);
-    printEachChart([this](const ChartCase& c, const QString&, const OnScreen& screen,
-                          const pdfwords::Page& page) {
-        const QRectF onPage = chartOnPage(screen.chart);
-        const double legible = legiblewords::floorHeight(screen.font);
-        // Scaled down with the window, the text would print smaller than that.
-        ASSERT_LT(QFontMetricsF(screen.font).height() * onPage.width() / screen.chart.width(), 0.8 * legible);
+    printEachChart(
+        [this](const ChartCase& c, const QString& pdf, const OnScreen& screen, const pdfwords::Page& page) {
+            const QRectF onPage = chartOnPage(screen.chart);
+            // Scaled down with the window, the text would print smaller than the legible floor.
+            ASSERT_LT(legiblewords::scaledPoints(screen.font, onPage.width() / screen.chart.width()),
+                      0.8 * ChartPrintLayout::kMinTextPoints);
 
-        ASSERT_FALSE(page.find(QString::fromLatin1(c.word)).empty()) << c.word << " is not on the page";
-        legiblewords::expectLegibleAndApart(page, legible, printable);
-    });
+            ASSERT_FALSE(page.find(QString::fromLatin1(c.word)).empty()) << c.word << " is not on the page";
+            legiblewords::expectLegible(pdf);
+            legiblewords::expectApart(page, printable);
+        });
 }
 
 // Contrast of a colour against white paper (1 to 21).

@@ -1,13 +1,12 @@
 #pragma once
 
-// What makes the words of a printed chart readable: none below the legible floor, each on the
+// What makes the words of a printed chart readable: none printed below the legible floor, each on the
 // printable part of the page, none over another.
 #include "controls/ChartObjects.h"
 #include "controls/ChartPrintLayout.h"
 #include "support/PdfWords.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRectF>
 #include <QScreen>
@@ -27,21 +26,32 @@ inline QFont fontOf(const COleFontWrapper& font)
     return shown;
 }
 
-// Height of the box of a text of the font's family at the legible floor, in points on the page.
-inline double floorHeight(const QFont& font)
+// The size at which the chart's text would print, in points, were the chart scaled to its place on the
+// page with the window's layout: the font's size on screen, scaled from chart pixels to page points.
+inline double scaledPoints(const QFont& font, double pagePointsPerChartPixel)
 {
-    QFont smallest(font);
-    smallest.setPointSizeF(ChartPrintLayout::kMinTextPoints);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return QFontMetricsF(smallest).height() * 72.0 / dpi;
+    return font.pointSizeF() * dpi / 72.0 * pagePointsPerChartPixel;
 }
 
-inline void expectLegibleAndApart(const pdfwords::Page& page, double legible, const QRectF& printable)
+// Every text of the printed page at the legible floor or above, whatever font it is printed in (the
+// size read back is the font's, to the nearest third of a point).
+inline void expectLegible(const QString& pdf)
+{
+    QString error;
+    const std::vector<pdfwords::Run> runs = pdfwords::readTextSizes(pdf, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    for (const pdfwords::Run& run : runs)
+        EXPECT_GE(run.points, ChartPrintLayout::kMinTextPoints)
+            << run.text.toStdString() << " is printed at " << run.points << " pt";
+}
+
+// Each word on the printable part of the page, none over another.
+inline void expectApart(const pdfwords::Page& page, const QRectF& printable)
 {
     for (size_t i = 0; i < page.words.size(); ++i) {
         const pdfwords::Word& word = page.words[i];
-        EXPECT_GT(word.box.height(), 0.9 * legible) << word.text.toStdString() << " is too small";
         EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(word.box))
             << word.text.toStdString() << " leaves the printable part of the page";
         for (size_t j = i + 1; j < page.words.size(); ++j) {

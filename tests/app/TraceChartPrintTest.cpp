@@ -178,9 +178,8 @@ TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
             EXPECT_TRUE(printed.contains(word))
                 << word.toStdString() << " is not printed whole: " << printed.join(' ').toStdString();
 
-    const QFont font =
-        legiblewords::fontOf(view->Chart()->GetChartArea().GetAxes().GetItem(QStringLiteral("x")).GetFont());
-    legiblewords::expectLegibleAndApart(page, legiblewords::floorHeight(font), printable);
+    legiblewords::expectLegible(pdf);
+    legiblewords::expectApart(page, printable);
 }
 
 // The chart window made as narrow as it goes: the two value axes' titles, too long to stand whole side by

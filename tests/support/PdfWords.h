@@ -1,7 +1,9 @@
 #pragma once
 
-// The words of a PDF file's first page with their boxes, and the page rendered as a picture, read back
-// with poppler-utils (scripts/deps.sh installs them): what a printed page shows, as a reader sees it.
+// The words of a PDF file's first page with their boxes, the sizes its texts are printed at, and the page
+// rendered as a picture, read back with poppler-utils (scripts/deps.sh installs them): what a printed page
+// shows, as a reader sees it.
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRectF>
@@ -86,6 +88,46 @@ inline Page readFirstPage(const QString& pdf)
                                               QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
     }
     return page;
+}
+
+// A run of text on the first page in one font, and the size that font is printed at.
+struct Run
+{
+    QString text;
+    double points; // to the nearest third of a point
+};
+
+// The runs of text of the first page with their printed sizes, as pdftohtml reads them at its largest
+// zoom (3: its sizes are in thirds of a point); empty, with the error set, when the file cannot be read.
+inline std::vector<Run> readTextSizes(const QString& pdf, QString* error = nullptr)
+{
+    constexpr double kZoom = 3.0;
+    QByteArray xml;
+    const QString failure = runTool(
+        QStringLiteral("pdftohtml"),
+        {"-xml", "-i", "-q", "-stdout", "-zoom", QString::number(kZoom), "-f", "1", "-l", "1", pdf}, &xml);
+    if (error)
+        *error = failure;
+    std::vector<Run> runs;
+    if (!failure.isEmpty())
+        return runs;
+    const QString text = QString::fromUtf8(xml);
+    QHash<QString, double> sizes;
+    static const QRegularExpression fontTag(QStringLiteral(R"re(<fontspec id="(\d+)" size="(-?\d+)")re"));
+    for (auto it = fontTag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch font = it.next();
+        sizes.insert(font.captured(1), font.captured(2).toDouble() / kZoom);
+    }
+    static const QRegularExpression textTag(
+        QStringLiteral(R"re(<text [^>]*font="(\d+)"[^>]*>(.*)</text>)re"));
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    for (auto it = textTag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        runs.push_back({unescaped(run.captured(2).remove(markup)), sizes.value(run.captured(1), 0.0)});
+    }
+    if (runs.empty() && error)
+        *error = QStringLiteral("no text read from ") + pdf;
+    return runs;
 }
 
 // The first page as a picture of the given resolution; a null image when it cannot be made.
