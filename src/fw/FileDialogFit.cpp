@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 
 namespace fw {
 
@@ -33,11 +37,37 @@ void FileDialogFit::FitPlaces(QFileDialog& dialog)
     splitter->setSizes({needed, std::max(0, sizes[0] + sizes[1] - needed)});
 }
 
+void FileDialogFit::FitColumns(QFileDialog& dialog)
+{
+    // Qt sizes the columns of its list of files to sample texts ("10/29/81 02:02PM"), not to their titles;
+    // a column narrower than its title takes the room from the names, which Qt makes wide.
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files || !files->model())
+        return;
+    QHeaderView* header = files->header();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const auto titleWidth = [&](int section) {
+        return metrics.horizontalAdvance(files->model()->headerData(section, Qt::Horizontal).toString()) +
+               2 * margin;
+    };
+    for (int section = 1; section < header->count(); ++section) {
+        const int missing = titleWidth(section) - header->sectionSize(section);
+        const int spare = header->sectionSize(0) - titleWidth(0);
+        if (header->isSectionHidden(section) || missing <= 0 || spare < missing)
+            continue;
+        header->resizeSection(section, header->sectionSize(section) + missing);
+        header->resizeSection(0, header->sectionSize(0) - missing);
+    }
+}
+
 bool FileDialogFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show)
-        if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             FitPlaces(*dialog);
+            FitColumns(*dialog);
+        }
     return QObject::eventFilter(watched, event);
 }
 

@@ -7,8 +7,9 @@ class QFileDialog;
 namespace fw {
 
 // Qt's own file dialog gives its list of places a share of the width that cuts the longer names in
-// larger fonts ("Comput..."); watched by this filter, every file dialog of the program shows with the
-// list as wide as its names.
+// larger fonts ("Comput..."), and the columns of its list of files widths that cut longer titles (the
+// German "Änderungsdatum"); watched by this filter, every file dialog of the program shows with the
+// places as wide as their names and each column as wide as its title.
 class FileDialogFit : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     static FileDialogFit* Install(QObject* parent);
     // Widens the dialog's list of places to its names, taking the room from the files.
     static void FitPlaces(QFileDialog& dialog);
+    // Widens each column of the dialog's list of files that is narrower than its title, narrowing the names.
+    static void FitColumns(QFileDialog& dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 
 #include "app/PropPageCmnd.h"
 #include "app/PropPageProj.h"
+#include "app/QtTranslations.h"
 #include "app/WorkspaceFrame.h"
 #include "cam/CamPointGeneration.h"
 #include "cam/CamProfile.h"
@@ -29,6 +30,7 @@
 #include "support/UserInput.h"
 #include "tuning/AutotuningRunDlg.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -208,12 +210,10 @@ const char* const kOpenNoWindow[] = {
     "Chart tool bar/Drive Unit",
 };
 
-// Windows that show English texts in German by design: Qt's own file and print dialogs; the network
-// selection and its connection sheets, which are not translated; the parameters, the variables and the
-// command arguments, whose names are the database's (a command without arguments is not translated).
+// Windows that show English texts in German by design: the network selection and its connection sheets,
+// which are not translated; the parameters, the variables and the command arguments, whose names are the
+// database's (a command without arguments is not translated).
 const char* const kShownUntranslated[] = {
-    "QFileDialog",
-    "QPrintDialog",
     "CNetworkSelectionDlg",
     "CDirectConnectionSheet",
     "CRemoteConnectionSheet",
@@ -221,6 +221,14 @@ const char* const kShownUntranslated[] = {
     "CVariablesDlg",
     "CCommandArgumentsDlg",
 };
+
+// Qt's own file and print dialogs: German where the system has Qt's German translations.
+const char* const kQtDialogs[] = {"QFileDialog", "QPrintDialog"};
+
+bool qtSpeaksGerman()
+{
+    return QFile::exists(QtTranslations::Folder() + QStringLiteral("/qtbase_de.qm"));
+}
 
 QString plain(QString text)
 {
@@ -388,7 +396,8 @@ protected:
         EXPECT_TRUE(faults.isEmpty())
             << path << ": " << shown.window << "\n  " << faults.join(u"\n  ").toStdString();
         const auto untranslated = [&shown](const char* name) { return std::strcmp(name, shown.window) == 0; };
-        if (german() &&
+        const bool qtDialog = std::any_of(std::begin(kQtDialogs), std::end(kQtDialogs), untranslated);
+        if (german() && (!qtDialog || qtSpeaksGerman()) &&
             std::none_of(std::begin(kShownUntranslated), std::end(kShownUntranslated), untranslated)) {
             EXPECT_EQ(shown::stillEnglish(*placed, app->m_translator), QStringList())
                 << path << ": " << shown.window;
