@@ -49,7 +49,8 @@ public:
     virtual void ShowTuningState(const QString& state, bool wasActive) = 0;
     // The drive refused a tuning command (its tail): the command has no effect, the window stays.
     virtual void ShowCommandRefused(const QString& /*tail*/) {}
-    // OK has asked the drive to store the tuned values and its store state has not come yet.
+    // OK has asked the drive to store the tuned values and its store state has not come yet, or the store
+    // failed and the user has not been told yet.
     virtual bool StorePending() const { return false; }
 };
 

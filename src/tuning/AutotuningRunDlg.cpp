@@ -24,8 +24,11 @@ namespace {
 using namespace res;
 
 constexpr long kStatusColor = 0x00FF00;
+// Refusals and errors: the red of a row not tuned.
+constexpr long kErrorColor = 0x0000FF;
 constexpr int kStatusPoints = 10;
 const QString kGifType = QStringLiteral("GIF");
+const char kStoreFailedText[] = "The drive did not store the tuned values.";
 
 // Every status the window shows (in English).
 const char* const kStatusTexts[] = {
@@ -107,7 +110,12 @@ void CAutotuningRunDlg::enable(int id, bool on)
 void CAutotuningRunDlg::setStatus(const QString& text)
 {
     m_bRefusalShown = false;
-    StatusLabel()->SetText(fw::TranslateText(text));
+    StatusLabel()->SetTextColor(kStatusColor).SetText(fw::TranslateText(text));
+}
+
+void CAutotuningRunDlg::showError(const QString& shown)
+{
+    StatusLabel()->SetTextColor(kErrorColor).SetText(shown);
 }
 
 void CAutotuningRunDlg::repeatStatus(const QString& text)
@@ -204,6 +212,7 @@ void CAutotuningRunDlg::OnOK()
     // The drive's store state ends the window (B4) or says the values were not stored (B3).
     enable(fw::IDOK, false);
     m_bStorePending = true;
+    m_bStoreFailureUntold = false;
     m_nStoreTicks = 0;
     sendCommand(comm::TuningSequence::kStoreTail);
 }
@@ -260,18 +269,23 @@ void CAutotuningRunDlg::OnTimer(int timerId)
         return;
     if (!m_drive.m_bOnLine) {
         stopAnimation();
-        setStatus(QStringLiteral("Communication error"));
+        m_bRefusalShown = false;
+        showError(fw::TranslateText(QStringLiteral("Communication error")));
     }
     if (m_bStorePending && ++m_nStoreTicks > kStoreConfirmTicks)
         storeUnconfirmed();
-    if (!m_bCancelPending)
+    // A cancel waits for the outcome of the store asked for before it, so that the outcome is seen.
+    if (!m_bCancelPending || m_bStorePending)
         return;
     if (++m_nCancelTicks > kCancelConfirmTicks) {
         // The drive keeps the cancel pending: the window does not wait for ever.
+        const bool storeFailed = m_bStoreFailureUntold;
         endWindow(fw::IDCANCEL);
         fw::interaction().messageBox(
             fw::TranslateText(QStringLiteral("The drive did not confirm the end of the auto-tuning.")), {},
             fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        if (storeFailed)
+            tellStoreFailed();
         return;
     }
     if (m_drive.m_bOnLine)
@@ -300,15 +314,27 @@ void CAutotuningRunDlg::ShowCommandRefused(const QString& tail)
         enable(IDC_TUNING_ONE_MOVEMENT, true);
     } else if (tail == TuningSequence::kStoreTail) {
         m_bStorePending = false;
+        m_bStoreFailureUntold = m_bCancelPending;
         enable(fw::IDOK, true);
     }
-    setStatus(QStringLiteral("The drive refused the command."));
+    showError(fw::TranslateText(QStringLiteral("The drive refused the command.")));
     m_bRefusalShown = true;
 }
 
 void CAutotuningRunDlg::EndRunWindow()
 {
+    // The drive's store state (B4), or its answer to a cancel: the cancel ends the window also when the
+    // store asked for before it failed, which is then told.
+    const bool storeFailed = m_bStoreFailureUntold;
     endWindow(1);
+    if (storeFailed)
+        tellStoreFailed();
+}
+
+void CAutotuningRunDlg::tellStoreFailed()
+{
+    fw::interaction().messageBox(fw::TranslateText(QLatin1String(kStoreFailedText)), {},
+                                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 void CAutotuningRunDlg::EndTuningRun(int result)
@@ -320,7 +346,41 @@ void CAutotuningRunDlg::EndTuningRun(int result)
 void CAutotuningRunDlg::ShowParametersStoreError()
 {
     m_bStorePending = false;
-    StatusLabel()->SetText(QStringLiteral("PARAMETERS_STORE_ERROR"));
+    // A Cancel pressed meanwhile ends the window before the user could read this.
+    m_bStoreFailureUntold = m_bCancelPending;
+    showError(QStringLiteral("PARAMETERS_STORE_ERROR"));
+    enable(fw::IDOK, true);
+}
+
+// The drive has stopped tuning: at the end of the tuning, or for STOP, PAUSE, an alarm or a cancel.
+void CAutotuningRunDlg::showTuningHalted()
+{
+    m_bPaused = false;
+    const QString stopped = QStringLiteral("Autotuning process has been stopped");
+    if (m_bCancelPending) {
+        // The cancel undoes the tuning: there is nothing to continue or save.
+        m_bStopped = false;
+        for (const int id :
+             {IDC_TUNING_PAUSE, IDC_TUNING_STOP, IDC_TUNING_CONTINUE, IDC_TUNING_ONE_MOVEMENT, int(fw::IDOK)})
+            enable(id, false);
+        setStatus(stopped);
+        return;
+    }
+    if (m_bStopped || m_drive.m_bAlarm) {
+        // An alarm stops the tuning as STOP does, and is no success.
+        if (m_drive.m_bAlarm)
+            showError(fw::TranslateText(stopped));
+        else
+            setStatus(stopped);
+        enable(IDC_TUNING_CONTINUE, true);
+        enable(IDC_TUNING_ONE_MOVEMENT, true);
+        m_bStopped = false;
+    } else {
+        for (const int id : {IDC_TUNING_PAUSE, IDC_TUNING_STOP, IDC_TUNING_CONTINUE})
+            enable(id, false);
+        enable(IDC_TUNING_ONE_MOVEMENT, true);
+        setStatus(QStringLiteral("Autotuning process ended successfully. Click OK to save values"));
+    }
     enable(fw::IDOK, true);
 }
 
@@ -328,21 +388,8 @@ void CAutotuningRunDlg::ShowTuningState(const QString& state, bool wasActive)
 {
     const bool playing = Animation()->IsPlaying();
     if (state == u"00") {
-        if (wasActive) {
-            m_bPaused = false;
-            if (m_bStopped) {
-                setStatus(QStringLiteral("Autotuning process has been stopped"));
-                enable(IDC_TUNING_CONTINUE, true);
-                enable(IDC_TUNING_ONE_MOVEMENT, true);
-                m_bStopped = false;
-            } else {
-                for (const int id : {IDC_TUNING_PAUSE, IDC_TUNING_STOP, IDC_TUNING_CONTINUE})
-                    enable(id, false);
-                enable(IDC_TUNING_ONE_MOVEMENT, true);
-                setStatus(QStringLiteral("Autotuning process ended successfully. Click OK to save values"));
-            }
-            enable(fw::IDOK, true);
-        }
+        if (wasActive)
+            showTuningHalted();
         stopAnimation();
     } else if (state == u"01") {
         if (playing)

@@ -77,12 +77,14 @@ public:
     // A refused command has no effect: a Cancel, STOP, PAUSE or store is no longer waited for, the
     // buttons a CONTINUE or OK disabled come back; the status says the drive refused.
     void ShowCommandRefused(const QString& tail) override;
-    bool StorePending() const override { return m_bStorePending; }
+    // Also a store that failed after Cancel, until the window ends and tells it.
+    bool StorePending() const override { return m_bStorePending || m_bStoreFailureUntold; }
 
     // comm::TuningReplyHandler
     bool ShowInertiaRatio(const QString&) override { return false; }
     bool RunWindowOpen() const override { return isVisible(); }
-    bool RunWindowCancelled() const override { return m_bCancelPending; }
+    // The drive's answer to a cancel ends the window once a store asked for before it has its outcome.
+    bool RunWindowCancelled() const override { return m_bCancelPending && !m_bStorePending; }
     void EndRunWindow() override;
     void ShowParametersStoreError() override;
 
@@ -98,6 +100,7 @@ public:
     bool m_bRefusalShown = false; // the status says the drive refused, until the next command or end
     bool m_bStorePending = false; // OK of the fine tuning waits for the drive's store state
     int m_nStoreTicks = 0;
+    bool m_bStoreFailureUntold = false; // the store failed or was refused after Cancel was pressed
     // The tuning inputs as read: 0190h and 8516h as four digits, 0F07h, 0F0Ch and 0F15h in decimal.
     QString m_strServoSelection;
     QString m_strServoKind;
@@ -112,6 +115,8 @@ private:
     void fillNames();
     void showDescription(int row);
     void setStatus(const QString& text);
+    // A refusal or an error, as shown.
+    void showError(const QString& shown);
     // The status a state repeats with every poll; a refusal shown stays.
     void repeatStatus(const QString& text);
     void sendCommand(const QString& tail);
@@ -121,6 +126,8 @@ private:
     void stopAnimation();
     void endWindow(int result);
     void storeUnconfirmed();
+    void showTuningHalted();
+    void tellStoreFailed();
 
     comm::TuningSequence& m_tuning;
     const comm::DriveState& m_drive;

@@ -18,6 +18,12 @@ using tuning::CAutotuningRunDlg;
 const QStringList kTuningReads = {"W0001900000", "W0085160000", "W000F070000", "W000F0C0000", "W000F150000"};
 const QStringList kRunRows = {"Pn1A4", "Pn1A5", "Pn1A9", "Pn1AA", "Pn1AB", "Pn1AC", "Pn1BB", "Pn1BD"};
 
+// The run window's status is drawn as an error (a refusal, a failed store), not in the colour of success.
+bool statusShownAsError(const CAutotuningRunDlg& run)
+{
+    return run.StatusLabel()->currentTextColor() == QColor(Qt::red);
+}
+
 // A cancelled tuning leaves the tuned rows on the drive as they were before it.
 void expectRunRowsAsBefore(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
 {
@@ -396,6 +402,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return run.StatusLabel()->text() == "The drive refused the command."; },
                             kTuningTimeout))
             << requests().mid(beforeClick).join(' ').toStdString();
+        EXPECT_TRUE(statusShownAsError(run));
         EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
         ASSERT_TRUE(morePolls());
         EXPECT_TRUE(dialog.isVisible());
@@ -423,12 +430,14 @@ TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
         for (const int id : {res::IDC_TUNING_PAUSE, res::IDC_TUNING_STOP, int(fw::IDCANCEL)})
             EXPECT_TRUE(run.GetDlgItem(id)->isEnabled()) << id;
         EXPECT_EQ(run.StatusLabel()->text(), "The drive refused the command.") << "the polls keep it";
+        EXPECT_TRUE(statusShownAsError(run));
         EXPECT_EQ(phase(), "tuning");
 
         control("tuning hold off");
         ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
         EXPECT_EQ(run.StatusLabel()->text(),
                   "Autotuning process ended successfully. Click OK to save values");
+        EXPECT_FALSE(statusShownAsError(run));
         click(dialog, fw::IDCANCEL);
         closedByTheDrive = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
     });
@@ -499,6 +508,70 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCommandCase{"OneMovement", res::IDC_TUNING_ONE_MOVEMENT, "N06005B07"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The drive stops tuning for a Cancel or for an alarm: the window does not say that the tuning ended
+// successfully. After a Cancel there is nothing to continue or save; an alarm stops it as STOP does, and
+// the status reads as an error.
+struct HaltedCase
+{
+    const char* name;
+    bool cancel; // else an alarm
+};
+
+class TuningDriveHalted : public TuningDrive, public ::testing::WithParamInterface<HaltedCase>
+{};
+
+TEST_P(TuningDriveHalted, TheWindowDoesNotSayTheTuningEndedSuccessfully)
+{
+    const HaltedCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    control("tuning hold 0");
+    QString status;
+    bool statusAsError = false;
+    bool okEnabled = false;
+    bool continueEnabled = false;
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        const auto phase = [&] { return registers().value("tuning.phase"); };
+        ASSERT_TRUE(waitFor([&] { return phase() == "tuning"; }, kTuningTimeout));
+        ASSERT_TRUE(
+            waitFor([&] { return run.StatusLabel()->text() == "Autotuning in progress"; }, kTuningTimeout));
+        if (c.cancel) {
+            control("tuning cancelhold on");
+            click(dialog, fw::IDCANCEL);
+        } else {
+            control("alarm 231");
+        }
+        ASSERT_TRUE(waitFor([&] { return phase() == (c.cancel ? "idle" : "halted"); }, kTuningTimeout));
+        ASSERT_TRUE(morePolls(2)) << "the window has the drive's state";
+        status = run.StatusLabel()->text();
+        statusAsError = statusShownAsError(run);
+        okEnabled = run.GetDlgItem(fw::IDOK)->isEnabled();
+        continueEnabled = run.GetDlgItem(res::IDC_TUNING_CONTINUE)->isEnabled();
+        if (c.cancel)
+            control("tuning cancelhold off");
+        else
+            click(dialog, fw::IDCANCEL);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(status, "Autotuning process has been stopped");
+    EXPECT_EQ(statusAsError, !c.cancel);
+    EXPECT_EQ(okEnabled, !c.cancel) << "what was tuned before an alarm can be saved, as after STOP";
+    EXPECT_EQ(continueEnabled, !c.cancel);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(morePolls());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, TuningDriveHalted,
+                         ::testing::Values(HaltedCase{"Cancel", true}, HaltedCase{"Alarm", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // OK of the fine tuning asks the drive to store the tuned values; the window waits for the drive's store
 // state. When the drive refuses, reports a failed store or never reports one, the user is told that the
 // values were not stored and OK is there again; a lost line says it in the session's message.
@@ -509,10 +582,11 @@ struct StoreFaultCase
     const char* name;
     StoreFault fault;
     const char* status; // the run window's status afterwards; empty: the window has closed
+    bool statusAsError; // the status is drawn as an error
     QStringList shown;  // the messages after the warning
 };
 
-class TuningDriveStoreFault : public TuningDrive, public ::testing::WithParamInterface<StoreFaultCase>
+class TuningDriveStoring : public TuningDrive
 {
 protected:
     void armFault(StoreFault fault)
@@ -533,7 +607,18 @@ protected:
             break;
         }
     }
+    // The drive's store state comes with a status poll, or not at all: the window waits for it as long
+    // as it waits for a confirmation, and the program for a silent drive.
+    static std::chrono::milliseconds storeDeadline()
+    {
+        return std::max<std::chrono::milliseconds>(
+            kGiveUpDeadline, 3 * (CAutotuningRunDlg::kStoreConfirmTicks + 1) *
+                                 std::chrono::milliseconds(CAutotuningRunDlg::kTimerMs));
+    }
 };
+
+class TuningDriveStoreFault : public TuningDriveStoring, public ::testing::WithParamInterface<StoreFaultCase>
+{};
 
 const QString kStoreUnconfirmed =
     QStringLiteral("The drive did not confirm that the tuned values were stored.");
@@ -549,6 +634,7 @@ TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
     bool openAfterOk = false;
     bool okAgain = false;
     QString status;
+    bool statusAsError = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& run = static_cast<CAutotuningRunDlg&>(dialog);
         ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
@@ -561,19 +647,15 @@ TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
             drive->process().kill();
             drive->process().waitForFinished(5000);
         }
-        // The drive's store state comes with a status poll, or not at all: the window waits for it
-        // as long as it waits for a confirmation, and the program for a silent drive.
-        const std::chrono::milliseconds deadline = std::max<std::chrono::milliseconds>(
-            kGiveUpDeadline, 3 * (CAutotuningRunDlg::kStoreConfirmTicks + 1) *
-                                 std::chrono::milliseconds(CAutotuningRunDlg::kTimerMs));
         okAgain = waitFor(
             [&] {
                 return !dialog.isVisible() || (run.GetDlgItem(fw::IDOK)->isEnabled() && !run.StorePending());
             },
-            deadline);
+            storeDeadline());
         if (!dialog.isVisible())
             return;
         status = run.StatusLabel()->text();
+        statusAsError = statusShownAsError(run);
         click(dialog, fw::IDCANCEL);
         waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
     });
@@ -581,6 +663,7 @@ TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
     EXPECT_TRUE(openAfterOk) << "OK waits for the drive";
     ASSERT_TRUE(okAgain);
     EXPECT_EQ(status, QString::fromLatin1(c.status));
+    EXPECT_EQ(statusAsError, c.statusAsError);
     // The session's message says why the line was lost, with the port's detail, and what that left.
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1 + c.shown.size()) << shown.join('|').toStdString();
@@ -606,21 +689,95 @@ TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TuningDriveStoreFault,
-    ::testing::Values(StoreFaultCase{"Refused", StoreFault::Refused, "The drive refused the command.", {}},
-                      StoreFaultCase{"StoreFailed", StoreFault::StoreFailed, "PARAMETERS_STORE_ERROR", {}},
-                      StoreFaultCase{"Unconfirmed",
-                                     StoreFault::Unconfirmed,
-                                     "Autotuning process ended successfully. Click OK to save values",
-                                     {kStoreUnconfirmed}},
-                      StoreFaultCase{
+    ::testing::Values(
+        StoreFaultCase{"Refused", StoreFault::Refused, "The drive refused the command.", true, {}},
+        StoreFaultCase{"StoreFailed", StoreFault::StoreFailed, "PARAMETERS_STORE_ERROR", true, {}},
+        StoreFaultCase{"Unconfirmed",
+                       StoreFault::Unconfirmed,
+                       "Autotuning process ended successfully. Click OK to save values",
+                       false,
+                       {kStoreUnconfirmed}},
+        StoreFaultCase{"DriveSilent",
+                       StoreFault::DriveSilent,
+                       "",
+                       false,
+                       {"The drive does not answer. The connection was closed.\n" + kStoreUnconfirmed}},
+        StoreFaultCase{"DeviceGone",
+                       StoreFault::DeviceGone,
+                       "",
+                       false,
+                       {"The connection to the drive was lost.\n" + kStoreUnconfirmed}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cancel pressed while the window waits for the drive's store state: the drive's answer to the cancel ends
+// the window once the store has its outcome, and a store that did not happen is told as the window goes.
+struct CancelWhileStoringCase
+{
+    const char* name;
+    StoreFault fault;
+    QStringList shown; // the messages after the warning
+};
+
+class TuningDriveCancelWhileStoring : public TuningDriveStoring,
+                                      public ::testing::WithParamInterface<CancelWhileStoringCase>
+{};
+
+TEST_P(TuningDriveCancelWhileStoring, TheWindowEndsAndTheUserLearnsTheValuesWereNotStored)
+{
+    const CancelWhileStoringCase& c = GetParam();
+    startOnLine();
+    chooseOptions(true);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    for (qsizetype i = 0; i < c.shown.size(); ++i)
+        fw::interaction().answerNextMessageBox(fw::IDOK);
+    qsizetype beforeOk = 0;
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return tuned(run); }, kTuningTimeout));
+        armFault(c.fault);
+        beforeOk = requests().size();
+        click(dialog, fw::IDOK);
+        click(dialog, fw::IDCANCEL); // before the drive has answered the store
+        ASSERT_TRUE(run.StorePending());
+        closed = waitFor([&] { return !dialog.isVisible(); }, storeDeadline());
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1 + c.shown.size()) << shown.join('|').toStdString();
+    for (qsizetype i = 0; i < c.shown.size(); ++i) {
+        const QStringList lines = c.shown.at(i).split('\n');
+        EXPECT_TRUE(shown.at(i + 1).startsWith(lines.first()) && shown.at(i + 1).endsWith(lines.last()))
+            << shown.at(i + 1).toStdString();
+    }
+    const QStringList sent = requests().mid(beforeOk);
+    EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    if (c.fault == StoreFault::DriveSilent) {
+        EXPECT_FALSE(frame->Session().State().m_bOnLine);
+        EXPECT_FALSE(frame->Session().PollTimer().isActive());
+        return;
+    }
+    // The drive's answer to the cancel ended the window.
+    EXPECT_EQ(sent.count("N06005B06"), 1);
+    EXPECT_EQ(sent.count("N06005B08"), 1);
+    EXPECT_LT(sent.indexOf("N06005B08"), sent.lastIndexOf("N06004817")) << sent.join(' ').toStdString();
+    EXPECT_TRUE(morePolls()) << "polling goes on";
+}
+
+const QString kStoreFailed = QStringLiteral("The drive did not store the tuned values.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TuningDriveCancelWhileStoring,
+    ::testing::Values(CancelWhileStoringCase{"StoreFailed", StoreFault::StoreFailed, {kStoreFailed}},
+                      CancelWhileStoringCase{"Refused", StoreFault::Refused, {kStoreFailed}},
+                      CancelWhileStoringCase{"Unconfirmed", StoreFault::Unconfirmed, {kStoreUnconfirmed}},
+                      CancelWhileStoringCase{
                           "DriveSilent",
                           StoreFault::DriveSilent,
-                          "",
-                          {"The drive does not answer. The connection was closed.\n" + kStoreUnconfirmed}},
-                      StoreFaultCase{"DeviceGone",
-                                     StoreFault::DeviceGone,
-                                     "",
-                                     {"The connection to the drive was lost.\n" + kStoreUnconfirmed}}),
+                          {"The drive does not answer. The connection was closed.\n" + kStoreUnconfirmed}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TuningDrive, OpeningAutotuningWhileATraceWaitsForItsTriggerEndsTheWait)

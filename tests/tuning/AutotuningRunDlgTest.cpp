@@ -258,6 +258,7 @@ TEST_F(AutotuningRunDlgTest, OffLineTheTimerShowsTheErrorAndCancelCloses)
     state().m_bOnLine = false;
     dialog->OnTimer(CAutotuningRunDlg::kTimerId);
     EXPECT_EQ(status(), "Communication error");
+    EXPECT_EQ(dialog->StatusLabel()->currentTextColor(), QColor(Qt::red)) << "an error, not a success";
     EXPECT_FALSE(dialog->Animation()->IsPlaying());
     click(item(fw::IDCANCEL));
     EXPECT_FALSE(dialog->isVisible());
@@ -328,6 +329,7 @@ TEST_F(AutotuningRunDlgTest, StoreErrorShowsInTheLabelAndEnablesOk)
     click(item(fw::IDOK));
     dialog->ShowParametersStoreError();
     EXPECT_EQ(status(), "PARAMETERS_STORE_ERROR");
+    EXPECT_EQ(dialog->StatusLabel()->currentTextColor(), QColor(Qt::red)) << "an error, not a success";
     EXPECT_TRUE(enabled(fw::IDOK));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(sequence->StorePending());
