@@ -94,7 +94,10 @@ void CMainFrame::registerUpdateHandlers()
         {ID_RUN_STOP, unlocked, {}},
         {ID_RUN_HOME, [this] { return onLineUnlocked() && drive().m_nUserMode == 3; }, {}},
         // Tools.
-        {ID_TOOLS_AUTOTUNING, [this] { return onLineUnlocked() && !drive().m_bAlarm; }, {}},
+        // The tuning takes the request tag: not beside a transfer (the parameters read back after a store).
+        {ID_TOOLS_AUTOTUNING,
+         [this] { return onLineUnlocked() && !drive().m_bAlarm && !m_pSession->m_pProgressDlg; },
+         {}},
         {ID_TOOLS_MECHANICAL_ANALYSIS, [this] { return !drive().m_bUseLibrary; }, {}},
         {ID_TOOLS_ELECTRONIC_CAM, project, {}},
         // Maintenance.

@@ -97,6 +97,36 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
+// The store of the fine tuning's values reads the parameters back (its window open, the main window
+// enabled): Tools > Autotuning waits until the read has ended, as the tuning's requests would go under the
+// read's request tag.
+TEST_F(TuningDrive, AutotuningWaitsForTheParametersReadBackAfterTheStore)
+{
+    startOnLine();
+    chooseOptions(true, "300");
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        ASSERT_TRUE(waitFor([&] { return tuned(static_cast<CAutotuningRunDlg&>(dialog)); }, kTuningTimeout));
+        control("delay 30"); // a read back slow enough to be seen
+        click(dialog, fw::IDOK);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    const auto autotuningEnabled = [this] {
+        frame->commandRouter().UpdateAllCommands();
+        return frame->commandRouter().action(res::ID_TOOLS_AUTOTUNING)->isEnabled();
+    };
+    ASSERT_TRUE(waitFor([&] { return !frame->Session().m_pProgressDlg.isNull(); }));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(autotuningEnabled());
+    control("delay 0");
+    ASSERT_TRUE(waitFor([&] { return frame->Session().m_pProgressDlg.isNull(); }, kTuningTimeout));
+    EXPECT_TRUE(autotuningEnabled());
+    EXPECT_TRUE(morePolls());
+}
+
 TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
 {
     startOnLine();
