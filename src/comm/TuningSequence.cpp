@@ -99,6 +99,7 @@ void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
 
 void TuningSequence::StartRun()
 {
+    m_bRunCancelled = false;
     m_state.m_nRequestTag = kTuningTag;
     ReadTuningValuesStep(0);
 }
@@ -110,8 +111,16 @@ void TuningSequence::RunWindowClosed()
     m_run.Clear();
     m_writes.clear();
     m_nWritten = 0;
+    m_bRunCancelled = false;
     m_state.m_nRequestTag = 0;
     restorePollPermit();
+}
+
+void TuningSequence::CancelRun()
+{
+    // The answer in flight takes no next step; it gives the poll permit back.
+    m_bRunCancelled = true;
+    m_bTuningStart = false;
 }
 
 void TuningSequence::clearPollPermit()
@@ -181,7 +190,7 @@ void TuningSequence::readRegister(const QString& address)
 void TuningSequence::ReadTuningValuesStep(int step)
 {
     TuningRunWindow* run = m_run.Get();
-    if (!run) {
+    if (!run || m_bRunCancelled) {
         restorePollPermit();
         return;
     }
@@ -310,7 +319,7 @@ void TuningSequence::ReadGridValuesStep(int step)
 void TuningSequence::WriteTunedParametersStep(int step)
 {
     TuningRunWindow* run = m_run.Get();
-    if (!run) {
+    if (!run || m_bRunCancelled) {
         restorePollPermit();
         return;
     }

@@ -73,6 +73,9 @@ public:
     void StartRun();
     // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on.
     void RunWindowClosed();
+    // The run window's Cancel: the reads and writes before the drive's start stop where they are, and
+    // the drive is not started.
+    void CancelRun();
 
     // The options window: the read of Pn103 and the command filter write (tag 8).
     void RequestInertiaRatio();
@@ -132,6 +135,7 @@ private:
     HandlerSlot<TuningOptionsWindow> m_options;
     HandlerSlot<TuningRunWindow> m_run;
     QTimer m_permitTimer;
+    bool m_bRunCancelled = false; // Cancel was pressed in the run window
     int m_nRow = 1;               // the run window's row being read
     int m_nUnexpectedReplies = 0; // replies in a row that answer another register
     std::vector<TunedRegister> m_writes;

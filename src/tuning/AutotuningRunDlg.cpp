@@ -220,7 +220,9 @@ void CAutotuningRunDlg::OnOK()
 void CAutotuningRunDlg::OnCancel()
 {
     if (!IsFastTuning() && m_drive.m_bOnLine) {
-        // The drive's answer to the pending question ends the window (see OnTimer).
+        // The drive's answer to the pending question ends the window (see OnTimer). A drive not started
+        // yet is not started now.
+        m_tuning.CancelRun();
         if (!m_bCancelPending)
             sendCommand(comm::TuningSequence::kCancelTail);
         m_bCancelPending = true;

@@ -538,6 +538,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCommandCase{"OneMovement", res::IDC_TUNING_ONE_MOVEMENT, "N06005B07"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Cancel pressed while the run reads the user's parameters, before the drive is started: the run reads
+// nothing more and the drive is not started; the window ends with the drive's answer to the cancel.
+TEST_F(TuningDrive, CancelBeforeTheDriveStartsKeepsItFromStarting)
+{
+    startOnLine();
+    chooseOptions(true, "300");
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    const QString lastRead = readRequest(QStringLiteral("01BD"));
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        // Replies slow enough that Cancel comes while the last row's read waits for its reply.
+        control("delay 500");
+        ASSERT_TRUE(waitFor([&] { return requests().contains(lastRead); }, kTuningTimeout));
+        click(dialog, fw::IDCANCEL);
+        control("delay 0");
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(morePolls());
+    EXPECT_FALSE(requests().contains("N06005B01")) << requests().join(' ').right(300).toStdString();
+    EXPECT_EQ(registers().value("tuning.starts"), "0");
+    EXPECT_EQ(registers().value("tuning.phase"), "idle");
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+}
+
 // The drive stops tuning for a Cancel or for an alarm: the window does not say that the tuning ended
 // successfully. After a Cancel there is nothing to continue or save; an alarm stops it as STOP does, and
 // the status reads as an error.
