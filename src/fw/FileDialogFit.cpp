@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace fw {
 
 FileDialogFit* FileDialogFit::Install(QObject* parent)
@@ -37,37 +39,70 @@ void FileDialogFit::FitPlaces(QFileDialog& dialog)
     splitter->setSizes({needed, std::max(0, sizes[0] + sizes[1] - needed)});
 }
 
+namespace {
+
+int titleWidth(const QTreeView& files, int section)
+{
+    const QHeaderView* header = files.header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return QFontMetrics(header->font())
+               .horizontalAdvance(files.model()->headerData(section, Qt::Horizontal).toString()) +
+           2 * margin;
+}
+
+// The dialog's list of files (the name Qt gives it), with its model.
+QTreeView* filesOf(QFileDialog& dialog)
+{
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    return files && files->model() ? files : nullptr;
+}
+
+} // namespace
+
 void FileDialogFit::FitColumns(QFileDialog& dialog)
 {
     // Qt sizes the columns of its list of files to sample texts ("10/29/81 02:02PM"), not to their titles;
     // a column narrower than its title takes the room from the names, which Qt makes wide.
-    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!files || !files->model())
+    QTreeView* files = filesOf(dialog);
+    if (!files)
         return;
     QHeaderView* header = files->header();
-    const QFontMetrics metrics(header->font());
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const auto titleWidth = [&](int section) {
-        return metrics.horizontalAdvance(files->model()->headerData(section, Qt::Horizontal).toString()) +
-               2 * margin;
-    };
     for (int section = 1; section < header->count(); ++section) {
-        const int missing = titleWidth(section) - header->sectionSize(section);
-        const int spare = header->sectionSize(0) - titleWidth(0);
+        const int missing = titleWidth(*files, section) - header->sectionSize(section);
+        const int spare = header->sectionSize(0) - titleWidth(*files, 0);
         if (header->isSectionHidden(section) || missing <= 0 || spare < missing)
             continue;
         header->resizeSection(section, header->sectionSize(section) + missing);
         header->resizeSection(0, header->sectionSize(0) - missing);
     }
+    FitColumnsToWidth(files->viewport());
+}
+
+bool FileDialogFit::FitColumnsToWidth(QObject* viewport)
+{
+    auto* files = qobject_cast<QTreeView*>(viewport ? viewport->parent() : nullptr);
+    if (!files || files->viewport() != viewport || files->objectName() != QLatin1String("treeView") ||
+        !files->model() || !qobject_cast<QFileDialog*>(files->window()))
+        return false;
+    QHeaderView* header = files->header();
+    const int excess = header->length() - files->viewport()->width();
+    const int spare = header->sectionSize(0) - titleWidth(*files, 0);
+    if (excess > 0 && spare > 0)
+        header->resizeSection(0, header->sectionSize(0) - std::min(excess, spare));
+    return true;
 }
 
 bool FileDialogFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             FitPlaces(*dialog);
             FitColumns(*dialog);
         }
+    } else if (event->type() == QEvent::Resize) {
+        // The list's scroll bar comes once the files are listed, and narrows the list.
+        FitColumnsToWidth(watched);
+    }
     return QObject::eventFilter(watched, event);
 }
 
