@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,6 @@
 class StartupFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
-
     void SetUp() override { fw::interaction().reset(); }
 
     void TearDown() override
