@@ -20,6 +20,8 @@ const char kReadFailedMessage[] = "The tuning values could not be read from the 
 const char kWriteFailedMessage[] = "The tuned values could not be written to the drive.";
 const char kStartRefusedMessage[] = "The drive did not start the auto-tuning.";
 const char kCancelUnconfirmedMessage[] = "The drive did not confirm the end of the auto-tuning.";
+const char kPartlyWrittenMessage[] =
+    "The writing of the tuned values was cancelled: the drive holds only part of the tuned values.";
 
 // The engine's give-up time for one request: every re-send waits its time-out once more.
 constexpr int kPermitTimeoutMs =
@@ -319,7 +321,7 @@ void TuningSequence::ReadGridValuesStep(int step)
 void TuningSequence::WriteTunedParametersStep(int step)
 {
     TuningRunWindow* run = m_run.Get();
-    if (!run || m_bRunCancelled) {
+    if (!run || (step == 0 && m_bRunCancelled)) {
         restorePollPermit();
         return;
     }
@@ -335,15 +337,37 @@ void TuningSequence::WriteTunedParametersStep(int step)
         writeNextTunedValue();
         return;
     }
+    // The write in flight when Cancel was pressed is on the drive: the grid shows it too.
     QString& reply = m_strReply;
     if (reply.size() >= 11)
         showWrittenValue(reply, true);
     reply.clear();
-    if (++m_nWritten < m_writes.size()) {
+    const bool more = ++m_nWritten < m_writes.size();
+    if (m_bRunCancelled && (more || !m_choices.m_bFastTuning)) {
+        stopCancelledWrites(*run, more);
+        return;
+    }
+    if (more) {
         writeNextTunedValue();
         return;
     }
     endTunedWrites(*run);
+}
+
+void TuningSequence::stopCancelledWrites(TuningRunWindow& run, bool partly)
+{
+    m_writes.clear();
+    m_nWritten = 0;
+    if (!m_choices.m_bFastTuning) {
+        // The drive's answer to the cancel ends the window; the drive is not started.
+        restorePollPermit();
+        return;
+    }
+    run.EndTuningRun(fw::IDCANCEL);
+    RunWindowClosed();
+    if (partly)
+        fw::interaction().messageBox(fw::TranslateText(QLatin1String(kPartlyWrittenMessage)), {},
+                                     fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 void TuningSequence::writeNextTunedValue()

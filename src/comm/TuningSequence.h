@@ -76,6 +76,8 @@ public:
     // The run window's Cancel: the reads and writes before the drive's start stop where they are, and
     // the drive is not started.
     void CancelRun();
+    // The tuned values are being written: the echo of one of them is awaited.
+    bool WritingTunedValues() const { return m_nWritten < m_writes.size(); }
 
     // The options window: the read of Pn103 and the command filter write (tag 8).
     void RequestInertiaRatio();
@@ -124,6 +126,8 @@ private:
     void writeNextTunedValue();
     bool answersTunedWrite() const;
     void endTunedWrites(TuningRunWindow& run);
+    // After Cancel: no further write; in fast tuning the window ends, telling when only part was written.
+    void stopCancelledWrites(TuningRunWindow& run, bool partly);
     void showWrittenValue(const QString& echo, bool confirmed);
     void clearPollPermit();
     void restorePollPermit();

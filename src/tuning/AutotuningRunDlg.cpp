@@ -219,6 +219,12 @@ void CAutotuningRunDlg::OnOK()
 
 void CAutotuningRunDlg::OnCancel()
 {
+    if (IsFastTuning() && m_tuning.WritingTunedValues()) {
+        // No further value is written: the echo of the one in flight ends the window and says whether
+        // the drive holds only part of them.
+        m_tuning.CancelRun();
+        return;
+    }
     if (!IsFastTuning() && m_drive.m_bOnLine) {
         // The drive's answer to the pending question ends the window (see OnTimer). A drive not started
         // yet is not started now.
@@ -352,6 +358,16 @@ void CAutotuningRunDlg::ShowParametersStoreError()
     m_bStoreFailureUntold = m_bCancelPending;
     showError(QStringLiteral("PARAMETERS_STORE_ERROR"));
     enable(fw::IDOK, true);
+}
+
+void CAutotuningRunDlg::showNotComputed()
+{
+    // Nothing runs any more: only Cancel is left.
+    stopAnimation();
+    for (const int id :
+         {IDC_TUNING_PAUSE, IDC_TUNING_STOP, IDC_TUNING_CONTINUE, IDC_TUNING_ONE_MOVEMENT, int(fw::IDOK)})
+        enable(id, false);
+    showError(fw::TranslateText(QStringLiteral("Autotuning process has been stopped")));
 }
 
 // The drive has stopped tuning: at the end of the tuning, or for STOP, PAUSE, an alarm or a cancel.

@@ -127,6 +127,8 @@ private:
     void endWindow(int result);
     void storeUnconfirmed();
     void showTuningHalted();
+    // The tuned values cannot be computed: the run has ended.
+    void showNotComputed();
     void tellStoreFailed();
 
     comm::TuningSequence& m_tuning;

@@ -190,6 +190,7 @@ bool CAutotuningRunDlg::EvaluateResults()
     inputs.oca = m_tuning.Choices().m_bOca;
     const std::optional<std::vector<TunedGain>> gains = ComputeTunedGains(inputs);
     if (!gains) {
+        showNotComputed();
         fw::interaction().messageBox(
             fw::TranslateText(
                 QStringLiteral("The drive reports a rated torque or a motor inertia of 0: the tuned "

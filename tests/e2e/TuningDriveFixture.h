@@ -26,10 +26,11 @@ inline constexpr auto kTuningTimeout = 60000ms;
 class TuningDrive : public OnlineDrive
 {
 protected:
-    // The drive seeded with the program's own database, a project open and on-line; the drive tunes fast.
-    void startOnLine()
+    // The drive seeded with the program's own database (and the registers given), a project open and
+    // on-line; the drive tunes fast.
+    void startOnLine(const QByteArray& registers = {})
     {
-        startWith({"--database", folder->filePath("Quintaver_300.mdb")});
+        startWith({"--database", folder->filePath("Quintaver_300.mdb")}, registers);
         folder->writeFile("Project.qpj", "[Versions]\r\n");
         auto* doc = qobject_cast<CParametersDoc*>(
             app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));

@@ -2,6 +2,7 @@
 // the run window with the drive tuning, and the tuned values in the parameters grid and on the drive.
 #include "TuningDriveFixture.h"
 
+#include "controls/PictureEx.h"
 #include "controls/TextLabel.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceAcquisition.h"
@@ -155,6 +156,94 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
         EXPECT_NE(request.mid(5, 2), "5B") << "the drive does not tune";
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
+
+// Cancel while the fast tuning writes its values: no further value is written, the one in flight shows
+// in the grid with the others written, and the user learns that the drive holds only part of them.
+TEST_F(TuningDrive, CancelWhileTheFastTuningWritesTellsThatOnlyPartWasWritten)
+{
+    startOnLine();
+    const QMap<QString, QString> driveBefore = registers();
+    const qsizetype before = requests().size();
+    chooseOptions(false);
+    std::vector<comm::TunedRegister> tunedValues;
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return run.GetDlgItem(fw::IDOK)->isEnabled(); }, kTuningTimeout));
+        tunedValues = run.TunedValues();
+        control("delay 300"); // echoes slow enough that Cancel comes between the writes
+        click(dialog, fw::IDOK);
+        ASSERT_TRUE(waitFor([&] { return tunedWrites(before).size() >= 3; }, kTuningTimeout));
+        click(dialog, fw::IDCANCEL);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+        control("delay 0");
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(morePolls());
+    EXPECT_EQ(
+        fw::interaction().shownTexts(),
+        QStringList{"The writing of the tuned values was cancelled: the drive holds only part of the tuned "
+                    "values."});
+    const QStringList writes = tunedWrites(before);
+    ASSERT_EQ(tunedValues.size(), 29u);
+    ASSERT_GE(writes.size(), 3);
+    ASSERT_LT(writes.size(), 29) << "Cancel stops the writes";
+    expectWrittenValuesEverywhere(writes);
+    const QMap<QString, QString> driveAfter = registers();
+    for (const comm::TunedRegister& value : tunedValues) {
+        const bool written = std::any_of(writes.begin(), writes.end(), [&](const QString& write) {
+            return write.startsWith(value.address);
+        });
+        if (!written) {
+            EXPECT_EQ(driveAfter.value(value.address), driveBefore.value(value.address))
+                << "not written: " << value.address.toStdString();
+        }
+    }
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+}
+
+// The drive reports a motor inertia of 0: the tuned values cannot be computed. The window says that the
+// run has ended and does not look busy; Cancel ends it, nothing was written and the drive did not tune.
+class TuningDriveNotComputed : public TuningDrive, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(TuningDriveNotComputed, TheWindowSaysTheRunHasEnded)
+{
+    const bool fine = GetParam();
+    startOnLine("0F0C=0000\n");
+    const qsizetype before = requests().size();
+    chooseOptions(fine);
+    if (fine)
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+    const QString notComputed = "The drive reports a rated torque or a motor inertia of 0: the tuned values "
+                                "cannot be computed and nothing is written.";
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        ASSERT_TRUE(
+            waitFor([&] { return fw::interaction().shownTexts().contains(notComputed); }, kTuningTimeout));
+        EXPECT_EQ(run.StatusLabel()->text(), "Autotuning process has been stopped");
+        EXPECT_TRUE(statusShownAsError(run));
+        EXPECT_FALSE(run.Animation()->IsPlaying());
+        for (const int id : {int(fw::IDOK), res::IDC_TUNING_PAUSE, res::IDC_TUNING_STOP,
+                             res::IDC_TUNING_CONTINUE, res::IDC_TUNING_ONE_MOVEMENT})
+            EXPECT_FALSE(run.GetDlgItem(id)->isEnabled()) << id;
+        click(dialog, fw::IDCANCEL);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(morePolls());
+    EXPECT_TRUE(tunedWrites(before).isEmpty());
+    EXPECT_FALSE(requests().contains("N06005B01"));
+    EXPECT_EQ(registers().value("tuning.starts"), "0");
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TuningDriveNotComputed, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Fine" : "Fast"; });
 
 TEST_F(TuningDrive, FineTuningAnsweredNoWritesNothing)
 {
