@@ -77,8 +77,14 @@ void DriveSession::OnProgressWindowEnded()
 {
     m_pProgressDlg = nullptr;
     m_pTransfer = nullptr;
-    if (std::exchange(m_bProjectUploadRunning, false) && !m_bProjectUploadWhole)
-        closeIncompleteUpload();
+    if (std::exchange(m_bProjectUploadRunning, false)) {
+        if (!m_bProjectUploadWhole)
+            closeIncompleteUpload();
+        else if (!m_pParameterUpload->Complete() && m_state.m_bOnLine)
+            // The rows the drive refused keep the new project's values: they must not pass for the drive's.
+            fw::interaction().messageBox(fw::TranslateText(kParametersIncompleteText), {},
+                                         fw::MB_OK | fw::MB_ICONEXCLAMATION);
+    }
     if (std::exchange(m_bStoreUploadRunning, false))
         endStoreUpload();
     // The drive asked for an upload while the transfer ran: it follows now.

@@ -38,6 +38,7 @@ void ParameterUpload::Start(bool keepEdits)
     m_bComplete = false;
     m_bKeepEdits = keepEdits;
     m_keptEdits.clear();
+    m_bRowRefused = false;
     m_nUploadRequests = 0;
     UploadProjectStep(false);
 }
@@ -160,8 +161,10 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
     const int row = int(m_nUploadRow);
     QString address = ParameterDownload::RegisterOf(rows->Key(row));
     // An error reply carries no value: the row keeps its value and gets the mark, and the next row follows.
-    if (replyError)
+    if (replyError) {
         rows->SetConfirmed(row, false);
+        m_bRowRefused = true;
+    }
     if (reply.isEmpty())
         return;
     if (!replyError) {

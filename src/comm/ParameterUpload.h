@@ -14,10 +14,11 @@ class ParameterTransferHost;
 class TerminalEngine;
 
 // The parameter part of File > Upload Project: every row of the parameters document read back from the
-// drive. An error reply leaves the row's value and mark; a reply for another register is read again
-// (at most kMaxForeignUploadReplies times) and then stops the upload with a message. The upload owns its
-// reads: one that ends without a reply ends the upload. A read that keeps the user's changes leaves a
-// changed row whose value differs from the drive's as it is, marked, and lists its key.
+// drive. An error reply leaves the row's value and marks it (the upload is then not complete); a reply for
+// another register is read again (at most kMaxForeignUploadReplies times) and then stops the upload with a
+// message. The upload owns its reads: one that ends without a reply ends the upload. A read that keeps the
+// user's changes leaves a changed row whose value differs from the drive's as it is, marked, and lists its
+// key.
 class ParameterUpload : public QObject, public RequestOwner
 {
     Q_OBJECT
@@ -43,8 +44,8 @@ public:
 
     // The rows from the one in flight on were not read: they are marked "*" (after an upload cut short).
     void MarkRowsNotRead();
-    // Every row was read (since the last Start).
-    bool Complete() const { return m_bComplete; }
+    // Every row was read (since the last Start): none left, none refused.
+    bool Complete() const { return m_bComplete && !m_bRowRefused; }
     // The keys of the rows that kept the user's value over the drive's (since the last Start).
     const QStringList& KeptEdits() const { return m_keptEdits; }
 
@@ -73,6 +74,7 @@ private:
     bool m_bComplete = false;
     bool m_bKeepEdits = false;
     QStringList m_keptEdits;
+    bool m_bRowRefused = false; // the drive refused the read of a row
     int m_nUploadRequests = 0;
     long m_nUploadRow = 1;
     bool m_bUploadLastRowQueued = false;

@@ -276,7 +276,7 @@ TEST_F(StoreUploadDrive, TypedValuesKeptByAReadCutShortAreNamedWithTheLostLine)
     EXPECT_TRUE(shown.back().contains(DriveSession::kEditsKeptText + " Pn103")) << shown.back().toStdString();
 }
 
-// A read the drive refuses marks its row; the rows after it are read.
+// A read the drive refuses marks its row and is told; the rows after it are read.
 TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)
 {
     startOnLine("0103=0042\n0201=1234\n");
@@ -292,6 +292,9 @@ TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)
             EXPECT_EQ(mark(row), "") << table->Key(row).toStdString();
         }
     EXPECT_EQ(table->Value(table->FindRow("Pn201")), "4660");
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.front(), DriveSession::kParametersIncompleteText);
 }
 
 // While the parameters are read back, the main window stays enabled; no other transfer starts then.

@@ -4,6 +4,8 @@
 
 #include "fw/ChildFrame.h"
 #include "parameters/ParametersDoc.h"
+#include "parameters/ParametersView.h"
+#include "platform/PrivateProfile.h"
 #include "program/ProgramDoc.h"
 
 namespace {
@@ -50,6 +52,46 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+// A row whose read the drive refuses keeps the new project's value, marked, and the user is told; the
+// upload goes on, and a save writes what the grid shows.
+TEST_F(UploadProjectDrive, ARefusedRowIsMarkedAndTold)
+{
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n0201=1234\n");
+    ASSERT_TRUE(goOnLine());
+    control("program add 44501");
+    control("alarm refuse 0103 7");
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
+        << "the progress window closes and the main window is enabled";
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+
+    EXPECT_EQ(app->m_nProjectState, 1);
+    ASSERT_NE(parameters(), nullptr);
+    const parameters::ParameterTable& table = parameters()->Table();
+    const CVSFlexGrid& grid = *parameters()->m_pGrid;
+    const int refused = table.FindRow("Pn103");
+    EXPECT_EQ(grid.GetCellText(refused, CParametersView::ColMark), "*");
+    EXPECT_NE(table.Value(refused), "66");
+    for (int row = 1; row <= table.RowCount(); ++row)
+        if (row != refused) {
+            EXPECT_EQ(grid.GetCellText(row, CParametersView::ColMark), "") << table.Key(row).toStdString();
+        }
+    EXPECT_EQ(table.Value(table.FindRow("Pn201")), "4660");
+    ASSERT_NE(program(), nullptr);
+    EXPECT_EQ(program()->m_lines.size(), 1) << "the program follows";
+    const QStringList shown = fw::interaction().shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.front(), DriveSession::kParametersIncompleteText);
+
+    const QString path = folder->filePath("Uploaded.VUZ");
+    chooseFile(path);
+    command(res::ID_FILE_SAVE_PROJECT_AS);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), table.Value(refused));
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn201", "", 16, path), "4660");
 }
 
 // A project upload cut off before it has read everything: by the line falling silent in the parameters
