@@ -19,21 +19,6 @@ namespace {
 class ChartFileLanguage : public PrintFixture
 {
 protected:
-    CChartsView* openChart()
-    {
-        command(res::ID_VIEW_CHART);
-        auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
-        EXPECT_NE(view, nullptr);
-        return view;
-    }
-    static void answerFileDialog(const QString& path)
-    {
-        fw::interaction().answerNextModal([path](QDialog& dialog) {
-            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
-            chooser.selectFile(path);
-            QMetaObject::invokeMethod(&chooser, "accept");
-        });
-    }
     // The rows of the file renamed as the German grid shows them.
     static void nameRowsInGerman(const QString& path)
     {
@@ -74,7 +59,7 @@ TEST_F(ChartFileLanguage, AChartSavedInOneLanguageOpensInTheOtherWithItsTrigger)
         gridinput::chooseInCell(trigger, TriggerRow::TriggerSlopeRow, 1, 1); // rising edge
         gridinput::typeIntoCell(trigger, TriggerRow::TriggerLevelRow, 1, "250");
         ASSERT_EQ(trigger.GetCellText(TriggerRow::TriggerSlopeRow, 2), "01");
-        answerFileDialog(path);
+        chooseFile(path);
         command(res::ID_CHART_SAVE);
         ASSERT_TRUE(QFile::exists(path)) << fw::interaction().shownTexts().join('|').toStdString();
         for (const char* key : {"Source", "Slope", "Level"})
@@ -87,7 +72,7 @@ TEST_F(ChartFileLanguage, AChartSavedInOneLanguageOpensInTheOtherWithItsTrigger)
         ASSERT_NO_FATAL_FAILURE(startWithProject(QString::fromLatin1(c.opened)));
         view = openChart();
         ASSERT_NE(view, nullptr);
-        answerFileDialog(path);
+        chooseFile(path);
         command(res::ID_CHART_OPEN);
         EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
             << fw::interaction().shownTexts().join('|').toStdString();

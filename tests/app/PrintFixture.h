@@ -9,6 +9,7 @@
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
 #include "support/PdfWords.h"
+#include "trace/ChartsView.h"
 
 #include <QAction>
 #include <QPrintDialog>
@@ -86,6 +87,15 @@ protected:
         command(res::ID_FILE_NEW);
         app->m_fnRunWizard = nullptr;
         fw::interaction().reset();
+    }
+
+    // View > Chart: the chart window's view.
+    CChartsView* openChart()
+    {
+        command(res::ID_VIEW_CHART);
+        auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
+        EXPECT_NE(view, nullptr);
+        return view;
     }
 
     void command(int id)

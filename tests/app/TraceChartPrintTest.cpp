@@ -42,26 +42,11 @@ struct LanguageCase
 class TraceChartPrint : public PrintFixture, public ::testing::WithParamInterface<LanguageCase>
 {
 protected:
-    CChartsView* openChart()
-    {
-        command(res::ID_VIEW_CHART);
-        auto* view = qobject_cast<CChartsView*>(frame->m_pChartView.data());
-        EXPECT_NE(view, nullptr);
-        return view;
-    }
-    void answerFileDialog(const QString& path)
-    {
-        fw::interaction().answerNextModal([path](QDialog& dialog) {
-            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
-            chooser.selectFile(path);
-            QMetaObject::invokeMethod(&chooser, "accept");
-        });
-    }
     // The set-up saved by Save Chart, with a recording of all four channels put into it: both channels
     // swing over their whole range, the I/O signals switch.
     void saveChartWithRecording(const QString& path)
     {
-        answerFileDialog(path);
+        chooseFile(path);
         command(res::ID_CHART_SAVE);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -106,7 +91,7 @@ protected:
         const QString chart = folder.filePath("longest.dat");
         ASSERT_NO_FATAL_FAILURE(saveChartWithRecording(chart));
         fw::interaction().reset();
-        answerFileDialog(chart);
+        chooseFile(chart);
         command(res::ID_CHART_OPEN);
         ASSERT_EQ(view.SampleCount(), 1000) << fw::interaction().shownTexts().join('|').toStdString();
         ASSERT_TRUE(view.IsDriveUnitMode());
@@ -218,7 +203,7 @@ TEST_P(TraceChartPrint, TheNarrowestWindowSavesAPictureWithTheTitlesWhole)
     CChartsView* view = narrowestWithTheLongestNames(folder);
     ASSERT_NE(view, nullptr);
     const QString bmp = folder.filePath("chart.bmp");
-    answerFileDialog(bmp);
+    chooseFile(bmp);
     command(res::ID_CHART_SAVE_PICTURE);
     const QImage picture(bmp);
     ASSERT_FALSE(picture.isNull()) << fw::interaction().shownTexts().join('|').toStdString();
