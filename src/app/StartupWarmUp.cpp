@@ -36,7 +36,10 @@ void StartupWarmUp::ReadFontDatabase()
 void StartupWarmUp::OpenDatabase(const QString& databasePath, const QString& connect)
 {
     join(m_databaseWorker);
+    // Begun once the font configuration is read: the first text waits for it, the database is needed
+    // only after the drive-version dialog, so the two do not share a core.
     m_databaseWorker = std::thread([this, databasePath, connect] {
+        m_fontConfiguration.wait();
         OpenedDatabase opened{std::make_unique<platform::Database>(), {}};
         try {
             opened.database->Open(databasePath, false, true, connect);
@@ -65,6 +68,5 @@ std::optional<StartupWarmUp::OpenedDatabase> StartupWarmUp::TakeDatabase(const Q
 
 void StartupWarmUp::WaitForFontConfiguration()
 {
-    if (m_fontConfiguration.valid())
-        m_fontConfiguration.get();
+    m_fontConfiguration.wait();
 }

@@ -16,8 +16,9 @@ class Database;
 // Start-up work that the frame does not need at once, done on worker threads while the application and
 // the frame are being made: the font configuration (it needs no application object, so it can be read
 // while that is made), then the font database (the first text needs it; the library guards it with its
-// own lock, so the frame waits for what is not done yet), and the parameter database that the
-// drive-version dialog is expected to choose, with the tables read from it (needed after the dialog).
+// own lock, so the frame waits for what is not done yet), and, once the configuration is read, the
+// parameter database that the drive-version dialog is expected to choose, with the tables read from it
+// (needed after the dialog).
 class StartupWarmUp
 {
 public:
@@ -48,7 +49,7 @@ private:
     static void join(std::thread& worker);
 
     std::promise<void> m_fontConfigurationLoaded;
-    std::future<void> m_fontConfiguration = m_fontConfigurationLoaded.get_future();
+    std::shared_future<void> m_fontConfiguration = m_fontConfigurationLoaded.get_future().share();
     // Set true when the font database is to be read, false when the warm-up ends before.
     std::promise<bool> m_applicationMade;
     bool m_applicationMadeSet = false;
