@@ -136,7 +136,8 @@ public:
     void SetWizardParametersPending(int pending) { m_state.m_nWizardParametersPending = pending; }
 
     // ---- the traffic log
-    bool OpenLogFile(QWidget* parent);
+    // Maintenance > Open Log File; the open project's file is refused as the log.
+    bool OpenLogFile(QWidget* parent, const QString& projectFile);
     void CloseLogFile();
     bool IsLogOpen() const override { return !m_strLogFileName.isEmpty(); }
     const QString& LogFileName() const { return m_strLogFileName; }

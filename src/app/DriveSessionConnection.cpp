@@ -288,9 +288,9 @@ bool DriveSession::connectGateway()
     return true;
 }
 
-bool DriveSession::OpenLogFile(QWidget* parent)
+bool DriveSession::OpenLogFile(QWidget* parent, const QString& projectFile)
 {
-    if (!m_logFile.OnOpenLogFile(parent))
+    if (!m_logFile.OnOpenLogFile(parent, projectFile))
         return false;
     m_strLogFileName = m_logFile.FileName();
     return true;

@@ -247,6 +247,7 @@ public:
     void EndTraceSequence(const comm::RequestOwner* trace) override;
     platform::Database* TraceDatabase() const override;
     bool IsDebugSetting() const override { return m_nDebug != 0; }
+    QString ProjectFile() const override { return GetProjectPath(); }
 
     // ---- the project file
     // Writes the whole project (versions, information, program, parameters, cam, layout) into a new file

@@ -21,6 +21,7 @@ void CMainFrame::registerAnalysisCommands()
         }
         connection.axis = drive().m_nAxis;
         connection.debug = m_nDebug != 0;
+        connection.projectFile = GetProjectPath();
         tuning::CMechanicalAnalysisDlg dialog(connection, this);
         dialog.m_bConnect = driveUsable;
         m_pMechanicalAnalysisDlg = &dialog;

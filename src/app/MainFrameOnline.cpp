@@ -106,7 +106,7 @@ void CMainFrame::OnCommunicationSetting()
 
 void CMainFrame::OnOpenLogFile()
 {
-    m_pSession->OpenLogFile(this);
+    m_pSession->OpenLogFile(this, GetProjectPath());
 }
 
 void CMainFrame::OnCloseLogFile()

@@ -4,7 +4,6 @@
 #include "fw/Translation.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace cam {
 
@@ -32,17 +31,6 @@ QString ChooseFileToSave(QWidget* parent, const FileChoice& choice)
 QString ChooseFileToOpen(QWidget* parent, const FileChoice& choice)
 {
     return choose(parent, choice, false);
-}
-
-bool IsSameFile(const QString& path, const QString& other)
-{
-    if (path.isEmpty() || other.isEmpty())
-        return false;
-    const QFileInfo one(path);
-    const QFileInfo two(other);
-    const QString canonical = one.canonicalFilePath();
-    return canonical.isEmpty() ? one.absoluteFilePath() == two.absoluteFilePath()
-                               : canonical == two.canonicalFilePath();
 }
 
 } // namespace cam

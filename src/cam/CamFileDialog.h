@@ -19,7 +19,5 @@ struct FileChoice
 QString ChooseFileToSave(QWidget* parent, const FileChoice& choice);
 // An existing file to read.
 QString ChooseFileToOpen(QWidget* parent, const FileChoice& choice);
-// Whether the two paths name one file (through links too); false when either is empty.
-bool IsSameFile(const QString& path, const QString& other);
 
 } // namespace cam

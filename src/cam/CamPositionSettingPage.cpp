@@ -16,7 +16,6 @@
 #include "platform/FileHelpers.h"
 #include "res/ResourceIds.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -587,12 +586,10 @@ void CCamPositionSettingPage::OnSave()
         return;
     // The project's file holds every profile and the rest of the project: one profile must not replace it.
     const cam::CamSheetOwner* owner = GetOwner();
-    if (owner && cam::IsSameFile(path, owner->DocumentFile())) {
-        fw::MessageBox(cam::Translated("%1 is the project's file; the cam profile was not saved.")
-                           .arg(QDir::toNativeSeparators(path)),
-                       {}, fw::MB_OK | fw::MB_ICONSTOP);
+    if (owner && platform::RefuseProjectFile(
+                     path, owner->DocumentFile(),
+                     QStringLiteral("%1 is the project's file; the cam profile was not saved.")))
         return;
-    }
     QString error;
     if (!cam::WriteProfileFile(path, *profile, error))
         fw::MessageBox(error, {}, fw::MB_OK | fw::MB_ICONSTOP);

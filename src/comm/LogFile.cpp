@@ -2,6 +2,7 @@
 
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
+#include "platform/FileHelpers.h"
 
 #include <QFileDialog>
 
@@ -33,7 +34,7 @@ QString CLogFile::OnLineLine(const QDate& day)
     return dated("On-line", day);
 }
 
-bool CLogFile::OnOpenLogFile(QWidget* parent)
+bool CLogFile::OnOpenLogFile(QWidget* parent, const QString& projectFile)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave); // a save dialog asks before an existing file is replaced
@@ -43,7 +44,12 @@ bool CLogFile::OnOpenLogFile(QWidget* parent)
                            fw::TranslateText(QStringLiteral("All Files (*)"))});
     if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IsOpen();
-    return Open(dialog.selectedFiles().constFirst());
+    const QString path = dialog.selectedFiles().constFirst();
+    if (platform::RefuseProjectFile(
+            path, projectFile,
+            QStringLiteral("%1 is the project's file; it was not opened as the log file.")))
+        return IsOpen();
+    return Open(path);
 }
 
 bool CLogFile::Open(const QString& path, const QDate& today)

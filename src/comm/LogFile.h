@@ -17,8 +17,9 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     // Maintenance > Open Log File: asks for a file (an existing one is confirmed before it is
-    // replaced) and opens it. Cancel changes nothing. True when a log is open afterwards.
-    bool OnOpenLogFile(QWidget* parent);
+    // replaced) and opens it. Cancel changes nothing; projectFile, the open project's file, is
+    // refused with a message and left as it is. True when a log is open afterwards.
+    bool OnOpenLogFile(QWidget* parent, const QString& projectFile);
     // Creates or empties the file and writes "Open Log file dd-mm-yyyy" with CR LF. A file that
     // cannot be opened gets "Failed to open file!" and leaves no log open (an open log is closed
     // first in any case).

@@ -3,6 +3,7 @@
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -78,6 +79,31 @@ bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage)
 }
 
 namespace platform {
+
+bool IsSameFile(const QString& path, const QString& other)
+{
+    if (path.isEmpty() || other.isEmpty())
+        return false;
+    struct stat one
+    {};
+    struct stat two
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &one) == 0 &&
+        ::stat(QFile::encodeName(other).constData(), &two) == 0)
+        return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    // A file not there yet is the other one only by name.
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(other).absoluteFilePath());
+}
+
+bool RefuseProjectFile(const QString& path, const QString& projectFile, const QString& message)
+{
+    if (!IsSameFile(path, projectFile))
+        return false;
+    fw::MessageBox(fw::TranslateText(message).arg(QDir::toNativeSeparators(path)), {},
+                   fw::MB_OK | fw::MB_ICONSTOP);
+    return true;
+}
 
 QString NewFileBeside(const QString& path)
 {

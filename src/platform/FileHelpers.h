@@ -20,6 +20,15 @@ bool IsFileTooLarge(const QString& path, qint64 limit, bool showMessage);
 
 namespace platform {
 
+// Whether the two paths name one file: the same path, a symbolic link to it, or another hard link of
+// it. False when either is empty.
+bool IsSameFile(const QString& path, const QString& other);
+
+// A save to path that would replace the open project's file: message (translated, "%1" the path) is
+// shown with a stop icon and true returned, and nothing is to be written. False when path names
+// another file or no project file is given.
+bool RefuseProjectFile(const QString& path, const QString& projectFile, const QString& message);
+
 // A new empty file in the folder of path, to be written and then renamed over path: it has the
 // permissions of the file at path, or those a new file gets from the user's umask (never the owner-only
 // ones of a temporary file). Empty when none can be made.

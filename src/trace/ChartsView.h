@@ -145,7 +145,8 @@ public:
     void OnAfterEditShow(long row, long col);
 
     // ---- files
-    // False when no file was written (the dialog cancelled or the write failed).
+    // False when no file was written (the dialog cancelled, the project's file chosen, or the write
+    // failed).
     bool SaveChart();
     bool WriteChartFile(const QString& path);
     bool ReadChartFile(const QString& path);
@@ -223,6 +224,8 @@ private:
 
     // Output (ChartsViewOutput.cpp).
     trace::ChartFileContent chartFileContent() const;
+    // True, with message shown, when path is the open project's file: nothing is to be written there.
+    bool refuseProjectFile(const QString& path, const QString& message) const;
     void applyChartFile(const trace::ChartFileContent& content);
     void addMeasureLineForOutput();
     void removeMeasureLineForOutput();

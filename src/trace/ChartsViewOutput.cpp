@@ -129,7 +129,15 @@ bool CChartsView::SaveChart()
 {
     const QString path = trace::RunSaveFileDialog(
         this, QStringLiteral("Save Chart"), QStringLiteral("Chart Files (*.dat)"), QStringLiteral("dat"));
-    return !path.isEmpty() && WriteChartFile(path);
+    if (path.isEmpty() ||
+        refuseProjectFile(path, QStringLiteral("%1 is the project's file; the chart was not saved.")))
+        return false;
+    return WriteChartFile(path);
+}
+
+bool CChartsView::refuseProjectFile(const QString& path, const QString& message) const
+{
+    return m_pHost && platform::RefuseProjectFile(path, m_pHost->ProjectFile(), message);
 }
 
 bool CChartsView::WriteChartFile(const QString& path)
@@ -228,7 +236,9 @@ void CChartsView::OnExportGraphData()
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Export Graph To File..."),
                                  QStringLiteral("Graph Data File Type (*.CSV)"), QStringLiteral("CSV"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() &&
+        !refuseProjectFile(path,
+                           QStringLiteral("%1 is the project's file; the graph data was not exported.")))
         ExportGraphData(path);
 }
 
@@ -259,7 +269,8 @@ void CChartsView::OnSaveGraphAsPicture()
         trace::RunSaveFileDialog(this, QStringLiteral("Save Graph as Picture"),
                                  QStringLiteral("Windows Bitmap (*.bmp)"), QStringLiteral("bmp"));
     bool written = true;
-    if (!path.isEmpty())
+    if (!path.isEmpty() &&
+        !refuseProjectFile(path, QStringLiteral("%1 is the project's file; the picture was not saved.")))
         withAxisTitlesApart([&] { written = m_pChart->Method20(path, 1); });
     if (!written)
         reportUnwritable(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace comm {
 struct DriveState;
 class OwnerRef;
@@ -38,6 +40,9 @@ public:
     virtual platform::Database* TraceDatabase() const = 0;
     // The Debug setting: the charts view shows its drive-value columns.
     virtual bool IsDebugSetting() const = 0;
+    // The open project's file; empty while the project has none. No chart file, table or picture
+    // is saved over it.
+    virtual QString ProjectFile() const = 0;
 };
 
 // The main frame as the trace windows see it; nullptr without one.

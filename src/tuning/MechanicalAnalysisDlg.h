@@ -29,7 +29,8 @@ class AnalysisGraph;
 struct AnalysisFileContent;
 
 // What the analysis window takes from the main frame: the serial control's port and settings (the
-// library opens the line itself), the drive's axis address and the debug setting.
+// library opens the line itself), the drive's axis address, the debug setting and the open project's
+// file (empty while it has none), over which no analysis file, table or picture is saved.
 struct AnalysisConnection
 {
     quint16 port = 1;
@@ -37,6 +38,7 @@ struct AnalysisConnection
     quint16 axis = 0;
     bool debug = false;
     QString libraryName = QStringLiteral(UXQUILO_LIBRARY_NAME);
+    QString projectFile;
 };
 
 // Tools > Mechanical Analysis: the frequency response of the axis measured through the tuning library
@@ -75,7 +77,8 @@ public:
     QStringList ConditionTitles() const;
 
     // ---- files
-    // False when no file was written (the dialog cancelled or the write failed).
+    // False when no file was written (the dialog cancelled, the project's file chosen, or the write
+    // failed).
     bool OnSave();
     void OnOpen();
     void OnExportGraphData();
@@ -127,6 +130,8 @@ private:
     // A measured graph not saved yet is offered for saving before the window closes or a file
     // replaces it. False when the user wanted it saved and no file was written.
     bool offerToSaveGraph();
+    // True, with message shown, when path is the open project's file: nothing is to be written there.
+    bool refuseProjectFile(const QString& path, const QString& message) const;
     AnalysisFileContent fileContent() const;
     bool applyFile(const AnalysisFileContent& content);
     bool conditionsAllowed(const AnalysisFileContent& content, const QString& path, QString* error) const;

@@ -30,7 +30,15 @@ bool CMechanicalAnalysisDlg::OnSave()
 {
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Save"), kAnalysisFilter, QStringLiteral("mai"));
-    return !path.isEmpty() && WriteAnalysisFile(path);
+    if (path.isEmpty() ||
+        refuseProjectFile(path, QStringLiteral("%1 is the project's file; the analysis was not saved.")))
+        return false;
+    return WriteAnalysisFile(path);
+}
+
+bool CMechanicalAnalysisDlg::refuseProjectFile(const QString& path, const QString& message) const
+{
+    return platform::RefuseProjectFile(path, m_connection.projectFile, message);
 }
 
 void CMechanicalAnalysisDlg::OnOpen()
@@ -48,7 +56,9 @@ void CMechanicalAnalysisDlg::OnExportGraphData()
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Export graph data"),
                                  QStringLiteral("Graph Data File Type (*.CSV)"), QStringLiteral("CSV"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() &&
+        !refuseProjectFile(path,
+                           QStringLiteral("%1 is the project's file; the graph data was not exported.")))
         ExportGraphData(path);
 }
 

@@ -132,7 +132,10 @@ void CMechanicalAnalysisDlg::OnSaveGraphAsPicture()
     const QString path =
         trace::RunSaveFileDialog(this, QStringLiteral("Save Graph As Picture"),
                                  QStringLiteral("Windows Bitmap (*.bmp)"), QStringLiteral("bmp"));
-    if (!path.isEmpty() && !m_pGraph->SavePicture(path))
+    if (path.isEmpty() ||
+        refuseProjectFile(path, QStringLiteral("%1 is the project's file; the picture was not saved.")))
+        return;
+    if (!m_pGraph->SavePicture(path))
         fw::MessageBox(fw::TranslateText(QStringLiteral("The file %1 could not be written.")).arg(path), {},
                        fw::MB_OK | fw::MB_ICONSTOP);
 }

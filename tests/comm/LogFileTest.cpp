@@ -79,7 +79,7 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedIsReported)
 TEST_F(LogFileTest, TheFileDialogChoosesTheFileAndCancelChangesNothing)
 {
     fw::interaction().answerNextModal([](QDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(m_log.OnOpenLogFile(nullptr));
+    EXPECT_FALSE(m_log.OnOpenLogFile(nullptr, {}));
     EXPECT_FALSE(m_log.IsOpen());
 
     const QString chosen = path(QStringLiteral("chosen"));
@@ -89,7 +89,7 @@ TEST_F(LogFileTest, TheFileDialogChoosesTheFileAndCancelChangesNothing)
         files.selectFile(chosen + QStringLiteral(".log"));
         static_cast<QDialog&>(files).accept();
     });
-    EXPECT_TRUE(m_log.OnOpenLogFile(nullptr));
+    EXPECT_TRUE(m_log.OnOpenLogFile(nullptr, {}));
     EXPECT_EQ(m_log.FileName(), chosen + QStringLiteral(".log"));
     EXPECT_TRUE(contents(QStringLiteral("chosen.log")).startsWith("Open Log file "));
 }

@@ -170,4 +170,38 @@ TEST_F(FileHelpersTest, CopyReplaceGivesTheWholeCopyOrLeavesTheTarget)
               (QStringList{"new.zbm", "source.zbm", "target.zbm"}));
 }
 
+// The file a save would replace, however the path names it: through a symbolic link, another hard link,
+// or a path with "." and ".." in it. A file not there yet is the same only by its name.
+TEST_F(FileHelpersTest, IsSameFileKnowsTheFileByAnyOfItsNames)
+{
+    write("project.vuz", "x");
+    write("other.vuz", "x");
+    ASSERT_TRUE(QFile::link(path("project.vuz"), path("link.vuz")));
+    ASSERT_EQ(::link(QFile::encodeName(path("project.vuz")).constData(),
+                     QFile::encodeName(path("hard.vuz")).constData()),
+              0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    const struct
+    {
+        QString path;
+        QString other;
+        bool same;
+    } cases[] = {
+        {path("project.vuz"), path("project.vuz"), true},
+        {path("link.vuz"), path("project.vuz"), true},
+        {path("project.vuz"), path("link.vuz"), true},
+        {path("hard.vuz"), path("project.vuz"), true},
+        {path("sub/../project.vuz"), path("project.vuz"), true},
+        {path("other.vuz"), path("project.vuz"), false},
+        {path("missing.vuz"), path("project.vuz"), false},
+        {path("missing.vuz"), path("sub/../missing.vuz"), true},
+        {path("project.vuz"), QString(), false},
+        {QString(), QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.path + " / " + c.other).toStdString());
+        EXPECT_EQ(platform::IsSameFile(c.path, c.other), c.same);
+    }
+}
+
 } // namespace
