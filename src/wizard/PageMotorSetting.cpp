@@ -107,6 +107,10 @@ CPageMotorSetting::CPageMotorSetting(CWizMotorSheet& sheet)
     connect(m_pOverloadGrid, &CVSFlexGrid::CellChanged, this, &CPageMotorSetting::OnOverloadCellChanged);
     connect(m_pOverloadGrid, &CVSFlexGrid::ValidateEdit, this,
             &CPageMotorSetting::OnValidateEditOverloadGrid);
+    for (CVSFlexGrid* grid : {m_pMotorGrid, m_pOverloadGrid})
+        connect(grid, &CVSFlexGrid::AfterEdit, this, [this] { m_bEdited = true; });
+    for (const int id : {IDC_MOTOR_SETTING_TYPE, IDC_MOTOR_SETTING_ENCODER, IDC_MOTOR_SETTING_UNITS})
+        connect(GetDlgItemAs<QComboBox>(id), &QComboBox::activated, this, [this] { m_bEdited = true; });
 }
 
 QString CPageMotorSetting::Tr(const QString& english) const
@@ -322,6 +326,15 @@ bool CPageMotorSetting::WriteMotorFile(const QString& path)
     const QString message = Tr(QStringLiteral("Can't open file %1, error = %2")).arg(path).arg(cause);
     fw::interaction().messageBox(message + QLatin1Char('\n'), {}, fw::MB_OK | fw::MB_ICONSTOP, this);
     return false;
+}
+
+bool CPageMotorSetting::OnQueryCancel()
+{
+    if (m_sheet.m_bViewOnly || !m_bEdited)
+        return true;
+    const QString question =
+        Tr(QStringLiteral("Cancel the motor setting? The motor data you changed are lost."));
+    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
 }
 
 bool CPageMotorSetting::confirmReplace(const QString& path)

@@ -21,6 +21,8 @@ public:
     bool OnSetActive() override;
     int OnWizardBack() override;
     bool OnWizardFinish() override;
+    // Cancel, Escape and the title-bar close ask before the values the user changed are dropped.
+    bool OnQueryCancel() override;
 
     void OnSelChangeMotorType();
     void OnSelChangeEncoderFormat();
@@ -61,4 +63,5 @@ private:
     CVSFlexGrid* m_pMotorGrid = nullptr;    // owned through the Qt parent
     CVSFlexGrid* m_pOverloadGrid = nullptr; // owned through the Qt parent
     bool m_bLoading = false;
+    bool m_bEdited = false; // the user changed a value or a choice
 };

@@ -32,6 +32,11 @@ QString CWizPage::BannerDescription() const
     return m_banner.description.isEmpty() ? QString() : Tr(m_banner.description);
 }
 
+bool CWizPage::OnQueryCancel()
+{
+    return m_sheet.QueryCancel();
+}
+
 void CWizPage::ShowBanner()
 {
     m_sheet.Banner().SetTitle(BannerTitle());

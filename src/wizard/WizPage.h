@@ -31,6 +31,8 @@ public:
     // the room of its longest texts) and translates it. The sheet builds every page before it
     // takes its size, so that the sheet keeps one size from page to page.
     void EnsureBuilt();
+    // Cancel, Escape and the title-bar close ask before what the user entered is dropped.
+    bool OnQueryCancel() override;
 
 protected:
     CWizSheet& Sheet() const { return m_sheet; }

@@ -1,5 +1,6 @@
 #include "wizard/WizSheet.h"
 
+#include "fw/Interaction.h"
 #include "parameters/ParameterMap.h"
 #include "wizard/HexValueText.h"
 #include "wizard/WizardHost.h"
@@ -212,4 +213,16 @@ void CWizSheet::SetWizardButtonsFor(const fw::PropertyPage& page, bool finish)
     if (index > 0)
         flags |= fw::PSWIZB_BACK;
     SetWizardButtons(flags);
+}
+
+bool CWizSheet::QueryCancel()
+{
+    bool pastFirstPage = false;
+    for (int index = 1; index < GetPageCount(); ++index)
+        pastFirstPage = pastFirstPage || GetPage(index)->HasWindow();
+    if (!pastFirstPage)
+        return true;
+    const QString question = wizard::TranslateText(
+        m_host, QStringLiteral("Cancel the set-up wizard? What you entered in it is lost."));
+    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
 }

@@ -70,6 +70,9 @@ public:
     // The wizard buttons for a page: Finish on the last page or when asked, Next before the
     // last page, Back after the first.
     void SetWizardButtonsFor(const fw::PropertyPage& page, bool finish = false);
+    // Whether the wizard may close without Finish: once the user has gone past the first page,
+    // only when they confirm that what they entered is dropped.
+    bool QueryCancel();
 
     wizard::WizardHost& Host() const { return m_host; }
     parameters::ParameterMap& ParameterMap() const;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -348,4 +349,152 @@ TEST_F(WizardUser, ARefusedMotorDataEntryEndsTheEditAndTheNewMotorFileKeepsTheVa
     const QString motorFile = folder->filePath("Motors/QRS/QRS-900.zbm");
     EXPECT_EQ(GetPrivateProfileString("Motor Data", "Rated Speed[rpm]", {}, 128, motorFile), "3000");
     EXPECT_EQ(GetPrivateProfileString("Motor Data", "Maximum Speed[rpm]", {}, 128, motorFile), "4000");
+}
+
+namespace {
+
+// The ways to leave the wizard without Finish.
+enum class Leave { CancelButton, EscapeKey, TitleBarClose };
+
+void leave(CWizSheet& sheet, Leave how, QWidget* focused)
+{
+    switch (how) {
+    case Leave::CancelButton:
+        press(sheet, fw::IDCANCEL);
+        return;
+    case Leave::EscapeKey:
+        userinput::keyClick(focused, Qt::Key_Escape);
+        break;
+    case Leave::TitleBarClose:
+        sheet.close();
+        break;
+    }
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(WizardUser, LeavingWithoutFinishPastTheFirstPageAsksAndNoKeepsWhatWasEntered)
+{
+    startOnLine();
+    ASSERT_TRUE(runWizard(res::ID_FILE_NEW, [](CWizSheet& sheet) {
+        clickMotor(sheet, "QRS", "QRS-200");
+        press(sheet, fw::ID_WIZNEXT);
+        chooseControlMode(sheet, CWizSheet::kOptionBoardMode);
+        press(sheet, fw::ID_WIZFINISH);
+    }));
+    frame->SetModified(false);
+    const QString numeratorBefore = gridValue("Pn2B0");
+    const QByteArray wizardFileBefore = folder->readFile("Wizard.zbw");
+
+    for (const Leave how : {Leave::CancelButton, Leave::EscapeKey, Leave::TitleBarClose}) {
+        SCOPED_TRACE(int(how));
+        fw::interaction().reset();
+        // On the first page nothing has been entered yet: the wizard closes without a question.
+        bool closedAtOnce = false;
+        EXPECT_FALSE(runWizard(res::ID_FILE_EDIT_WIZARD, [&](CWizSheet& sheet) {
+            leave(sheet, how, sheet.m_pageMotorSelect.GetDlgItem(res::IDC_MOTOR_SELECT_SERIES_LIST));
+            closedAtOnce = !sheet.isVisible();
+        }));
+        EXPECT_TRUE(closedAtOnce);
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+
+        // On the user units page with a value typed: No stays with it, Yes closes.
+        struct Seen
+        {
+            bool open;
+            int page;
+            QString typed;
+        };
+        std::vector<Seen> afterNo;
+        bool closedAfterYes = false;
+        EXPECT_FALSE(runWizard(res::ID_FILE_EDIT_WIZARD, [&](CWizSheet& sheet) {
+            clickMotor(sheet, "QRS", "QRS-200");
+            press(sheet, fw::ID_WIZNEXT);
+            chooseControlMode(sheet, CWizSheet::kProgrammingMode);
+            press(sheet, fw::ID_WIZNEXT);
+            ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kUserUnitsPage);
+            auto* numerator =
+                sheet.m_pageUserUnits.GetDlgItemAs<QLineEdit>(res::IDC_USER_UNITS_POSITION_NUMERATOR);
+            numerator->setFocus();
+            numerator->selectAll();
+            userinput::keyClicks(numerator, "4096");
+            fw::interaction().answerNextMessageBox(fw::IDNO);
+            leave(sheet, how, numerator);
+            afterNo.push_back({sheet.isVisible(), sheet.GetActiveIndex(), numerator->text()});
+            fw::interaction().answerNextMessageBox(fw::IDYES);
+            leave(sheet, how, numerator);
+            closedAfterYes = !sheet.isVisible();
+        }));
+        const QString question = "Cancel the set-up wizard? What you entered in it is lost.";
+        EXPECT_EQ(fw::interaction().shownTexts(), (QStringList{question, question}));
+        ASSERT_EQ(afterNo.size(), 1u);
+        EXPECT_TRUE(afterNo[0].open);
+        EXPECT_EQ(afterNo[0].page, CWizSheet::kUserUnitsPage);
+        EXPECT_EQ(afterNo[0].typed, "4096");
+        EXPECT_TRUE(closedAfterYes);
+        // The cancelled wizard changed nothing of the project.
+        EXPECT_EQ(gridValue("Pn2B0"), numeratorBefore);
+        EXPECT_FALSE(frame->IsModified());
+        EXPECT_EQ(folder->readFile("Wizard.zbw"), wizardFileBefore);
+        EXPECT_TRUE(frame->isEnabled());
+    }
+}
+
+TEST_F(WizardUser, CancellingANewMotorsSettingWithChangedDataAsksAndNoKeepsTheData)
+{
+    startOnLine();
+    struct Seen
+    {
+        bool open;
+        QString value;
+    };
+    std::vector<Seen> seen;
+    QStringList shown;
+    runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        CPageMotorSelect& page = sheet.m_pageMotorSelect;
+        clickMotor(sheet, "QRS", "QRS-200");
+        fw::interaction().answerNextModal([](QDialog& access) {
+            activate(access);
+            userinput::keyClicks(access.findChild<QLineEdit*>(), "8062");
+            userinput::mouseClick(dynamic_cast<fw::Dialog&>(access).GetDlgItemAs<QPushButton>(fw::IDOK));
+        });
+        userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_ADD_MOTOR));
+        activate(sheet);
+        userinput::keyClicks(page.GetDlgItemAs<QLineEdit>(res::IDC_MOTOR_SELECT_MODEL), "QRS-901");
+        const auto runMotorSheet = [&](bool edit) {
+            fw::interaction().answerNextModal([&, edit](QDialog& dialog) {
+                auto& motorSheet = dynamic_cast<CWizMotorSheet&>(dialog);
+                activate(motorSheet);
+                CVSFlexGrid& grid = motorSheet.m_pageMotorSetting.MotorGrid();
+                constexpr long kValue = CPageMotorSetting::kValueCol;
+                if (edit) {
+                    enterIntoCell(grid, wizard::kRatedSpeedRow, kValue, "2500");
+                    fw::interaction().answerNextMessageBox(fw::IDNO);
+                }
+                userinput::keyClick(grid.viewport(), Qt::Key_Escape);
+                QApplication::processEvents();
+                seen.push_back({motorSheet.isVisible(), grid.GetCellText(wizard::kRatedSpeedRow, kValue)});
+                if (motorSheet.isVisible()) {
+                    fw::interaction().answerNextMessageBox(fw::IDYES);
+                    userinput::mouseClick(motorSheet.GetDlgItemAs<QPushButton>(fw::IDCANCEL));
+                    seen.push_back({motorSheet.isVisible(), {}});
+                }
+            });
+            userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_SET_CHARACTERISTICS));
+            activate(sheet);
+        };
+        runMotorSheet(false); // nothing changed: it closes at once
+        runMotorSheet(true);
+        shown = fw::interaction().shownTexts();
+        press(sheet, fw::IDCANCEL);
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen[0].open);
+    EXPECT_TRUE(seen[1].open);
+    EXPECT_EQ(seen[1].value, "2500");
+    EXPECT_FALSE(seen[2].open);
+    const QString question = "Cancel the motor setting? The motor data you changed are lost.";
+    EXPECT_EQ(shown, (QStringList{question, question}));
+    EXPECT_FALSE(QFileInfo::exists(folder->filePath("Motors/QRS/QRS-901.zbm")));
 }

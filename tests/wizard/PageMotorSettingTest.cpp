@@ -131,8 +131,9 @@ TEST_F(PageMotorSettingTest, EntriesMustBePositiveNumbersShorterThanSixteen)
             typeIntoCell(page.OverloadGrid(), 2, 2, c.text);
             EXPECT_EQ(page.OverloadGrid().GetCellText(2, 2) == c.text, c.overload) << c.text;
         }
+        // Refused entries tell nothing (leaving the changed sheet then asks).
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
     });
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }
 
 TEST_F(PageMotorSettingTest, TheBaseTimeIsNeverEditedAndUserChangesAreMarked)
