@@ -138,6 +138,23 @@ int CProgramView::lineCount() const
 
 // ---- the grid
 
+namespace {
+
+// A line read from the drive with a code of no command carries that code in its name ("(243) Unknown
+// Command") and op-code 0; other lines of no command are named by their op-code.
+QString unknownCommandText(const CProgramLine& line, const QList<comm::CommandDefinition>* catalogue)
+{
+    const bool commandName = catalogue && std::any_of(catalogue->begin(), catalogue->end(),
+                                                      [&line](const comm::CommandDefinition& c) {
+                                                          return c.name == line.m_strName;
+                                                      });
+    if (!line.m_strName.isEmpty() && !commandName)
+        return line.m_strName;
+    return QStringLiteral("(%1) ").arg(line.m_nOpCode) + fw::TranslateText(QStringLiteral("Unknown Command"));
+}
+
+} // namespace
+
 void CProgramView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*hintObject*/)
 {
     if (!m_pGrid)
@@ -152,8 +169,7 @@ void CProgramView::OnUpdate(fw::View* /*sender*/, qintptr /*hint*/, QObject* /*h
         const CProgramLine& line = lines()->at(i);
         QString text;
         if (!FormatLine(line, text))
-            text = QStringLiteral("(%1) ").arg(line.m_nOpCode) +
-                   fw::TranslateText(QStringLiteral("Unknown Command"));
+            text = unknownCommandText(line, app() ? app()->CommandCatalogue() : nullptr);
         m_pGrid->SetCellText(i, ColNumber, QString::number(i + 1));
         m_pGrid->SetCellText(i, ColText, text);
         m_pGrid->SetCellRangeProperty(7, i, ColText, i, ColText, line.m_definition.color);

@@ -306,4 +306,80 @@ TEST_F(DownloadProgramDrive, GoingOffLineEndsTheStoringAndWhitensTheGrid)
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM)) << "no store report is waited for any more";
 }
 
+// The line goes silent partway through the lines: the download ends with the connection, its window
+// closes, the main window can be used, nothing is stored and the drive keeps the program it had.
+TEST_F(DownloadProgramDrive, ALineLostPartwayEndsTheDownloadAndTheDriveKeepsItsProgram)
+{
+    startOnLine();
+    control("program add 44501");
+    fillProgram(12);
+    int linesSent = 0;
+    QObject::connect(&frame->Session().Engine(), &comm::TerminalEngine::requestSent, frame,
+                     [this, &linesSent](const QString& request) {
+                         if (request.startsWith(u'N') && request.mid(2, 1) == u"C" && ++linesSent == 4)
+                             drive->control(QStringLiteral("drop 100000"));
+                     });
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, kTransferTimeout));
+    ASSERT_TRUE(waitForTransferEnd());
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->Session().State().m_bStoring);
+    EXPECT_FALSE(programView()->IsShaded());
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive does not answer. The connection was closed."});
+    EXPECT_TRUE(receivedCommands("60").isEmpty()) << "nothing is stored";
+    EXPECT_EQ(drive->dumped("program.lines"), "1");
+    EXPECT_EQ(drive->dumped("program.1"), "44501");
+    EXPECT_EQ(program()->m_lines.size(), 12) << "the document keeps its lines";
+
+    // Back on-line, the download runs again and stores the program.
+    control("drop 0");
+    fw::interaction().reset();
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storedProgram().size(), 12);
+}
+
+// A program read back from the drive with a line of no known command and an argument naming no known
+// variable: the program window shows them by their codes, and the download refuses the line that cannot
+// be sent before anything goes to the drive.
+TEST_F(DownloadProgramDrive, UploadedLinesOfNoKnownCommandOrVariableAreShownByTheirCodesAndNotSent)
+{
+    startOnLine();
+    control("program clear");
+    control("program add 44400000064");       // Delay 100
+    control("program add 4F3");               // a code of no command
+    control("program add C5102000100000064"); // SetVariable User1, variable 100 (none)
+    control("program add 444000000C8");       // Delay 200
+    frame->SetModified(false);
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_NE(program(), nullptr);
+    ASSERT_EQ(program()->m_lines.size(), 4) << fw::interaction().shownTexts().join('|').toStdString();
+    CVSFlexGrid* grid = programView()->GetGrid();
+    QStringList shown;
+    for (long row = 0; row < 4; ++row)
+        shown << grid->GetCellText(row, 1);
+    EXPECT_EQ(shown, (QStringList{"Delay  100", "(243) Unknown Command",
+                                  "SetVariable  User1  (100) Unknown Variable", "Delay  200"}));
+
+    // Download Program: refused before anything is sent, naming the line and its value.
+    fw::interaction().reset();
+    control("program clear");
+    control("program add 44501");
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    EXPECT_EQ(
+        fw::interaction().shownTexts(),
+        QStringList{
+            "This value cannot be sent to the drive:\n3) SetVariable, Value = \"(100) Unknown Variable\""});
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->Session().State().m_bStoring);
+    ASSERT_TRUE(morePolls());
+    EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
+    EXPECT_EQ(drive->dumped("program.1"), "44501") << "the stored program is untouched";
+}
+
 } // namespace
