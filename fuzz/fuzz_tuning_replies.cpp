@@ -45,6 +45,7 @@ public:
     bool IsEdited(int) const override { return false; }
     void SetValue(int row, const QString& value) override { values[row] = value; }
     void SetConfirmed(int, bool) override {}
+    bool MarkKept(int) override { return true; }
     comm::ParameterRows* TransferRows() override { return this; }
     bool EndProgressWindow() override { return false; }
     void EnableMainWindow(bool) override {}

@@ -23,6 +23,9 @@ public:
     // Confirmed: the value is the drive's (the row's mark is cleared, and it is no longer the user's
     // change); otherwise marked "*".
     virtual void SetConfirmed(int row, bool confirmed) = 0;
+    // A read-back keeps the user's changed value over the drive's other one: marked "*". False when a
+    // read-back had kept it before (since the user changed it).
+    virtual bool MarkKept(int row) = 0;
 };
 
 } // namespace comm

@@ -38,6 +38,7 @@ void ParameterUpload::Start(bool keepEdits)
     m_bComplete = false;
     m_bKeepEdits = keepEdits;
     m_keptEdits.clear();
+    m_bNewKeptEdit = false;
     m_bRowRefused = false;
     m_nUploadRequests = 0;
     UploadProjectStep(false);
@@ -176,8 +177,10 @@ void ParameterUpload::takeReply(const QString& reply, bool replyError)
             stopForForeignReplies();
             return;
         }
-        if (!takeDriveValue(row, reply.mid(7, 4), m_bKeepEdits))
+        if (!takeDriveValue(row, reply.mid(7, 4), m_bKeepEdits)) {
             m_keptEdits << rows->Key(row);
+            m_bNewKeptEdit = rows->MarkKept(row) || m_bNewKeptEdit;
+        }
     }
     m_nForeignUploadReplies = 0;
     if (m_bUploadLastRowQueued || m_nUploadRow >= count) {

@@ -46,8 +46,9 @@ public:
     void MarkRowsNotRead();
     // Every row was read (since the last Start): none left, none refused.
     bool Complete() const { return m_bComplete && !m_bRowRefused; }
-    // The keys of the rows that kept the user's value over the drive's (since the last Start).
-    const QStringList& KeptEdits() const { return m_keptEdits; }
+    // The keys of the rows that kept the user's value over the drive's (since the last Start); empty
+    // when an earlier read-back had kept each of them already (the user has heard of them).
+    QStringList KeptEdits() const { return m_bNewKeptEdit ? m_keptEdits : QStringList(); }
 
     bool ParametersUploaded() const { return m_bParametersUploaded; }
     void SetParametersUploaded(bool uploaded) { m_bParametersUploaded = uploaded; }
@@ -74,6 +75,7 @@ private:
     bool m_bComplete = false;
     bool m_bKeepEdits = false;
     QStringList m_keptEdits;
+    bool m_bNewKeptEdit = false;
     bool m_bRowRefused = false; // the drive refused the read of a row
     int m_nUploadRequests = 0;
     long m_nUploadRow = 1;

@@ -4,6 +4,8 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/TextHelpers.h"
 
+#include <utility>
+
 namespace parameters {
 
 namespace {
@@ -159,9 +161,19 @@ void ParameterTable::SetConfirmed(int row, bool confirmed)
         return;
     ParameterRow& r = m_rows[size_t(row - 1)];
     r.confirmed = confirmed;
-    if (confirmed)
+    if (confirmed) {
         r.edited = false;
+        r.kept = false;
+    }
     emit confirmedChanged(row);
+}
+
+bool ParameterTable::MarkKept(int row)
+{
+    if (!IsRow(row))
+        return false;
+    SetConfirmed(row, false);
+    return !std::exchange(m_rows[size_t(row - 1)].kept, true);
 }
 
 void ParameterTable::MarkAllUnconfirmed()
@@ -174,7 +186,9 @@ void ParameterTable::MarkChanged(int row)
 {
     if (!IsRow(row))
         return;
-    m_rows[size_t(row - 1)].edited = true;
+    ParameterRow& r = m_rows[size_t(row - 1)];
+    r.edited = true;
+    r.kept = false;
     SetConfirmed(row, false);
 }
 

@@ -33,6 +33,7 @@ struct ParameterRow
     bool needPassword = false;
     bool confirmed = false; // the value is the drive's (no "*" mark)
     bool edited = false;    // changed by the user since the drive last gave or took the value
+    bool kept = false;      // edited, and a read-back has kept it over the drive's value since
 };
 
 // The project's parameter values: one row per catalogue parameter in display order, which is the
@@ -72,6 +73,7 @@ public:
     bool IsEdited(int row) const override;
     void SetValue(int row, const QString& value) override;
     void SetConfirmed(int row, bool confirmed) override;
+    bool MarkKept(int row) override;
 
     // Every value is no longer the drive's (going off-line).
     void MarkAllUnconfirmed();

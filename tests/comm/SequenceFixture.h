@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Parameter rows held in the test.
@@ -22,7 +23,7 @@ public:
     struct Row
     {
         QString key, value;
-        bool hex = false, password = false, confirmed = false, edited = false;
+        bool hex = false, password = false, confirmed = false, edited = false, kept = false;
     };
 
     int RowCount() const override { return int(rows.size()); }
@@ -37,6 +38,12 @@ public:
         Row& r = rows.at(size_t(row - 1));
         r.confirmed = confirmed;
         r.edited = r.edited && !confirmed;
+        r.kept = r.kept && !confirmed;
+    }
+    bool MarkKept(int row) override
+    {
+        SetConfirmed(row, false);
+        return !std::exchange(rows.at(size_t(row - 1)).kept, true);
     }
 
     const Row& at(int row) const { return rows.at(size_t(row - 1)); }

@@ -23,6 +23,16 @@ protected:
     void startOnLine(const QByteArray& registers = {}, const QByteArray& parameterSection = {})
     {
         startWith({"--database", folder->filePath("Quintaver_300.mdb")}, registers);
+        openProject(parameterSection);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(lineIdle());
+        fw::interaction().reset();
+    }
+    // Project.VUZ with the parameter section given, opened through File > Open.
+    void openProject(const QByteArray& parameterSection)
+    {
         folder->writeFile("Project.VUZ", "[Versions]\r\nBuild=300\r\n" + parameterSection);
         chooseFile(folder->filePath("Project.VUZ"));
         frame->commandRouter().UpdateAllCommands();
@@ -31,9 +41,6 @@ protected:
         auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
         ASSERT_NE(doc, nullptr);
         takeDocument(*doc);
-        ASSERT_TRUE(goOnLine());
-        ASSERT_TRUE(lineIdle());
-        fw::interaction().reset();
     }
     void takeDocument(CParametersDoc& doc)
     {

@@ -1,6 +1,6 @@
 // The parameters read back by themselves when the drive reports the end of a parameter store, against
 // the simulated drive: the rows of the open project and its file on disk, the whole read and one cut
-// short.
+// short, and the values the user typed that the drive does not hold.
 #include "ParameterWindowDriveFixture.h"
 
 #include "app/DriveSession.h"
@@ -16,6 +16,9 @@ class StoreUploadDrive : public ParameterWindowDrive
 {
 protected:
     static constexpr auto kUploadTimeout = 30000ms;
+    // The registers of the drive and a project file that holds the same values.
+    static constexpr const char* kDriveRegisters = "0103=0042\n0201=1234\n";
+    static constexpr const char* kDriveValuesSection = "[Parameters]\r\nPn103=66\r\nPn201=4660\r\n";
 
     // The register reads the drive received after its first `after` requests.
     qsizetype readsSince(qsizetype after) const
@@ -71,9 +74,9 @@ protected:
     }
 };
 
-TEST_F(StoreUploadDrive, AWholeReadGivesEveryRowTheDrivesValueAndLeavesTheFile)
+TEST_F(StoreUploadDrive, AWholeReadConfirmsTheValuesTheDriveHoldsAndLeavesTheFile)
 {
-    startOnLine("0103=0042\n0201=1234\n");
+    startOnLine(kDriveRegisters, kDriveValuesSection);
     const QByteArray saved = folder->readFile("Project.VUZ");
     reportStore();
     ASSERT_TRUE(uploadEnded());
@@ -82,6 +85,7 @@ TEST_F(StoreUploadDrive, AWholeReadGivesEveryRowTheDrivesValueAndLeavesTheFile)
     EXPECT_EQ(table->Value(table->FindRow("Pn103")), "66");
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
+    EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(folder->readFile("Project.VUZ"), saved);
 }
 
@@ -99,7 +103,7 @@ class CutStoreUploadDrive : public StoreUploadDrive, public ::testing::WithParam
 TEST_P(CutStoreUploadDrive, MarksTheRowsNotReadAndSaysSo)
 {
     const CutStoreUpload& c = GetParam();
-    startOnLine("0103=0042\n0201=1234\n");
+    startOnLine(kDriveRegisters, kDriveValuesSection);
     const QByteArray saved = folder->readFile("Project.VUZ");
     reportStore();
     ASSERT_TRUE(uploadEnded());
@@ -209,6 +213,51 @@ TEST_F(StoreUploadDrive, TypedValuesNotYetDownloadedAreKeptAndTheUserIsTold)
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
+// A read-back tells of the kept values when it keeps a row it had not kept before: one typed since, or
+// a kept row typed again. The same rows kept again go without a word.
+struct KeptAgain
+{
+    const char* name;
+    const char* key; // typed between the two read-backs; empty: nothing typed
+    const char* value;
+    const char* told; // the rows the second read-back names; empty: it tells nothing
+    bool keptMarked;  // Pn109, kept by the first read-back, is still marked
+};
+
+class KeptAgainStoreUploadDrive : public StoreUploadDrive, public ::testing::WithParamInterface<KeptAgain>
+{};
+
+TEST_P(KeptAgainStoreUploadDrive, TellsOfTheKeptValuesWhenTheRowsAreNew)
+{
+    const KeptAgain& c = GetParam();
+    startOnLine(kDriveRegisters, kDriveValuesSection);
+    const int kept = table->FindRow("Pn109");
+    typeValue("Pn109", "50"); // the drive holds 0
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_EQ(fw::interaction().shownTexts(), QStringList{DriveSession::kEditsKeptText + " Pn109"});
+    ASSERT_EQ(mark(kept), "*");
+    fw::interaction().reset();
+
+    if (*c.key)
+        typeValue(c.key, c.value);
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              *c.told ? QStringList{DriveSession::kEditsKeptText + " " + c.told} : QStringList{});
+    EXPECT_EQ(mark(kept), c.keptMarked ? "*" : "");
+    EXPECT_EQ(table->Value(kept), *c.key && QString(c.key) == "Pn109" ? c.value : "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeptAgainStoreUploadDrive,
+    ::testing::Values(KeptAgain{"SameRows", "", "", "", true},
+                      KeptAgain{"AnotherRowTyped", "Pn103", "77", "Pn103, Pn109", true},
+                      KeptAgain{"TheKeptRowTypedAgain", "Pn109", "60", "Pn109", true},
+                      KeptAgain{"TheKeptRowTypedAsTheDriveHoldsIt", "Pn109", "0", "", false}),
+    [](const ::testing::TestParamInfo<KeptAgain>& info) { return std::string(info.param.name); });
+
 // The download could not write a typed value, and the drive stores what it took: the row keeps the
 // typed value over the read-back that follows.
 TEST_F(StoreUploadDrive, ATypedValueTheDownloadCouldNotWriteIsKeptOverTheReadBack)
@@ -276,17 +325,19 @@ TEST_F(StoreUploadDrive, TypedValuesKeptByAReadCutShortAreNamedWithTheLostLine)
     EXPECT_TRUE(shown.back().contains(DriveSession::kEditsKeptText + " Pn103")) << shown.back().toStdString();
 }
 
-// A read the drive refuses marks its row and is told; the rows after it are read.
+// A read the drive refuses marks its row and is told; the rows after it are read. The row keeps the
+// project's value, and a save writes it.
 TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)
 {
-    startOnLine("0103=0042\n0201=1234\n");
+    startOnLine(kDriveRegisters, "[Parameters]\r\nPn103=77\r\nPn201=4660\r\n");
     control("alarm refuse 0103 7");
     reportStore();
     ASSERT_TRUE(uploadEnded());
     ASSERT_TRUE(morePolls()) << "the polling goes on";
     const int refused = table->FindRow("Pn103");
     EXPECT_EQ(mark(refused), "*");
-    EXPECT_NE(table->Value(refused), "66");
+    EXPECT_EQ(table->Value(refused), "77");
+    EXPECT_EQ(grid->GetCellText(refused, View::ColValue), "77");
     for (int row = 1; row <= table->RowCount(); ++row)
         if (row != refused) {
             EXPECT_EQ(mark(row), "") << table->Key(row).toStdString();
@@ -295,12 +346,15 @@ TEST_F(StoreUploadDrive, ARefusedReadMarksItsRowAndTheReadGoesOn)
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
     EXPECT_EQ(shown.front(), DriveSession::kParametersIncompleteText);
+
+    command(res::ID_FILE_SAVE_PROJECT);
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, folder->filePath("Project.VUZ")), "77");
 }
 
 // While the parameters are read back, the main window stays enabled; no other transfer starts then.
 TEST_F(StoreUploadDrive, OtherTransfersWaitUntilTheReadHasEnded)
 {
-    startOnLine("0103=0042\n");
+    startOnLine(kDriveRegisters, kDriveValuesSection);
     control("delay 30");
     reportStore(3);
     ASSERT_TRUE(frame->Session().m_pProgressDlg);

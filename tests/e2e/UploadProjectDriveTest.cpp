@@ -55,11 +55,22 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
 }
 
 // A row whose read the drive refuses keeps the new project's value, marked, and the user is told; the
-// upload goes on, and a save writes what the grid shows.
-TEST_F(UploadProjectDrive, ARefusedRowIsMarkedAndTold)
+// upload goes on, and a save writes what the grid shows. With no project open, or with one whose file
+// holds another value for the row.
+class RefusedRowUploadDrive : public UploadProjectDrive, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(RefusedRowUploadDrive, IsMarkedToldAndSavedAsShown)
 {
+    const QByteArray openFirst = GetParam();
     startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n0201=1234\n");
     ASSERT_TRUE(goOnLine());
+    if (!openFirst.isEmpty()) {
+        folder->writeFile("Project.VUZ", "[Versions]\r\nBuild=300\r\n[Parameters]\r\n" + openFirst + "\r\n");
+        chooseFile(folder->filePath("Project.VUZ"));
+        command(res::ID_FILE_OPEN);
+        ASSERT_NE(parameters(), nullptr);
+    }
     control("program add 44501");
     control("alarm refuse 0103 7");
     command(res::ID_FILE_UPLOAD_PROJECT);
@@ -74,7 +85,9 @@ TEST_F(UploadProjectDrive, ARefusedRowIsMarkedAndTold)
     const CVSFlexGrid& grid = *parameters()->m_pGrid;
     const int refused = table.FindRow("Pn103");
     EXPECT_EQ(grid.GetCellText(refused, CParametersView::ColMark), "*");
-    EXPECT_NE(table.Value(refused), "66");
+    const QString shownValue = grid.GetCellText(refused, CParametersView::ColValue);
+    EXPECT_EQ(shownValue, table.Value(refused));
+    EXPECT_EQ(shownValue, table.Row(refused).defaultValue) << "the new project's value";
     for (int row = 1; row <= table.RowCount(); ++row)
         if (row != refused) {
             EXPECT_EQ(grid.GetCellText(row, CParametersView::ColMark), "") << table.Key(row).toStdString();
@@ -90,9 +103,14 @@ TEST_F(UploadProjectDrive, ARefusedRowIsMarkedAndTold)
     chooseFile(path);
     command(res::ID_FILE_SAVE_PROJECT_AS);
     ASSERT_TRUE(QFile::exists(path));
-    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), table.Value(refused));
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), shownValue);
     EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn201", "", 16, path), "4660");
 }
+
+INSTANTIATE_TEST_SUITE_P(Projects, RefusedRowUploadDrive, ::testing::Values("", "Pn103=77"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? "AProjectOpen" : "NoProjectOpen");
+                         });
 
 // A project upload cut off before it has read everything: by the line falling silent in the parameters
 // or in the program, or by Cancel.
