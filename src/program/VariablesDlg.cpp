@@ -311,7 +311,7 @@ void CVariablesDlg::OnAddToWatch()
         m_wndWatch->RemoveRow(m_wndWatch->GetRows() - 1);
     fitWatchColumns();
     m_wndWatch->SetColProperty119(-1, 1);
-    RequestWatchValues();
+    requestWatchValuesOnLine();
 }
 
 void CVariablesDlg::RemoveSelectedFromWatch()
@@ -323,7 +323,14 @@ void CVariablesDlg::RemoveSelectedFromWatch()
     m_wndWatch->GetSelection(&first, nullptr, &last, nullptr);
     for (long row = last; row >= std::max(first, long(kWatchHeaderRows)); --row)
         m_wndWatch->RemoveRow(row);
-    RequestWatchValues();
+    requestWatchValuesOnLine();
+}
+
+// Off-line only the list changes: going on-line asks the drive for the watch as it then stands.
+void CVariablesDlg::requestWatchValuesOnLine()
+{
+    if (m_pHost && m_pHost->IsOnLine())
+        RequestWatchValues();
 }
 
 bool CVariablesDlg::HasWatchedVariables() const

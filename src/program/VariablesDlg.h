@@ -147,6 +147,7 @@ private:
     long watchedRows() const;
     void fitWatchColumns();
     QStringList watchedIndexes() const;
+    void requestWatchValuesOnLine();
 
     program::ProgramHost* m_pHost = nullptr;
     // Controls: children of the dialog.

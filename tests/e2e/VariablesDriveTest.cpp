@@ -1,10 +1,13 @@
 // The variables window against the simulated drive: the watch's values request with the newest four
-// variables' indexes, the values the polls bring, and Set Variable from the watch.
+// variables' indexes, the values the polls bring, Set Variable from the watch, and the watch edited
+// off-line.
 #include "OnlineDriveFixture.h"
 
 #include "controls/VSFlexGrid.h"
 #include "program/CommandArgumentsDlg.h"
 #include "program/VariablesDlg.h"
+#include "support/GridInput.h"
+#include "support/UserInput.h"
 
 #include <QPushButton>
 
@@ -94,6 +97,53 @@ TEST_F(VariablesDrive, SetVariableOnAWatchedWritableVariableWritesItAndTheNextPo
     })) << requests.join(' ').toStdString();
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('\n').toStdString();
+}
+
+// Off-line the watch is edited alone: Add To Watch and the Delete key queue nothing for the stopped line
+// and leave the off-line work mode; On - Line then asks the drive for the watch as it stands, and only
+// for that, and shows its values.
+TEST_F(VariablesDrive, OffLineTheWatchIsEditedAloneAndOnLineAsksForItAsItStands)
+{
+    startOnLine();
+    control("var User1 5");
+    control("var User3 -3");
+    command(res::ID_VIEW_VARIABLES);
+    ASSERT_TRUE(dialog->isVisible());
+    const auto add = [this](const QString& name) {
+        CVSFlexGrid& list = *dialog->ListGrid();
+        gridinput::clickCell(list, list.FindRow(name, 1, CVariablesDlg::ListName), CVariablesDlg::ListName);
+        userinput::click(dialog->AddToWatchButton());
+    };
+    add("User1");
+    ASSERT_TRUE(waitFor([this] { return watchColumn(CVariablesDlg::WatchValue) == QStringList{"5"}; }));
+
+    command(res::ID_COMM_OFFLINE);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+    const qsizetype before = ReceivedRequests(drive->transcript()).size();
+    add("User2");
+    add("User3");
+    CVSFlexGrid& watched = *dialog->WatchGrid();
+    gridinput::clickCell(watched,
+                         watched.FindRow("User2", CVariablesDlg::kWatchHeaderRows, CVariablesDlg::WatchName),
+                         CVariablesDlg::WatchName);
+    userinput::key(&watched, Qt::Key_Delete);
+    EXPECT_EQ(watchColumn(CVariablesDlg::WatchName), (QStringList{"User3", "User1"}));
+    EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the stopped line";
+    EXPECT_EQ(frame->Session().State().m_nWorkMode, 4) << "the off-line work mode stays";
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(waitFor([this] {
+        return watchColumn(CVariablesDlg::WatchValue) == QStringList({"-3", "5"});
+    })) << watchColumn(CVariablesDlg::WatchValue).join(' ').toStdString();
+    QStringList watchRequests;
+    for (const QString& request : ReceivedRequests(drive->transcript()).mid(before))
+        if (request.mid(5, 2) == "62")
+            watchRequests << request;
+    ASSERT_FALSE(watchRequests.isEmpty());
+    watchRequests.removeDuplicates();
+    // Mode 6, command 62h: two variables, User3 (3) and User1 (1).
+    EXPECT_EQ(watchRequests, QStringList{"N0600620200030001"});
 }
 
 } // namespace

@@ -20,6 +20,7 @@ protected:
         dialog = new CVariablesDlg(host, host);
         ASSERT_TRUE(dialog->Create(host));
         dialog->ReloadVariableList();
+        host->onLine = true;
         host->requests.clear();
         host->modes.clear();
     }
@@ -94,6 +95,24 @@ TEST_F(VariablesTest, RemovingEveryWatchedVariableAsksWithACountOfNought)
     dialog->RemoveSelectedFromWatch();
     EXPECT_FALSE(dialog->HasWatchedVariables());
     EXPECT_EQ(lastRequest(), "62:00");
+}
+
+// Off-line the watch is edited alone: nothing is queued for the stopped line and the work mode stays;
+// going on-line asks for the watch as it then stands.
+TEST_F(VariablesTest, OffLineAddingAndRemovingChangeTheWatchAloneAndAskTheDriveNothing)
+{
+    host->onLine = false;
+    watchVariable("User1");
+    watchVariable("User2");
+    EXPECT_EQ(watchColumn(CVariablesDlg::WatchName), (QStringList{"User2", "User1"}));
+    watch().SelectRange(2, 0, 2, 0);
+    dialog->RemoveSelectedFromWatch();
+    EXPECT_EQ(watchColumn(CVariablesDlg::WatchName), QStringList{"User1"});
+    EXPECT_TRUE(host->requests.empty());
+    EXPECT_TRUE(host->modes.isEmpty());
+
+    dialog->RequestWatchValues(); // the connection completes
+    EXPECT_EQ(lastRequest(), "62:010001");
 }
 
 TEST_F(VariablesTest, ValuesAreShownInDecimalHexadecimalOrBinary)
@@ -193,6 +212,7 @@ TEST_F(VariablesTest, ADoubleClickOnAWatchedVariableWritesItOnlyOnLine)
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(watch().viewport(), &move);
     ASSERT_EQ(watch().GetMouseRow(), 2);
+    host->onLine = false;
     dialog->OnDblClickWatchGrid();
     EXPECT_TRUE(app->edits.isEmpty()) << "off-line";
     host->onLine = true;
@@ -204,6 +224,7 @@ TEST_F(VariablesTest, ADoubleClickOnAWatchedVariableWritesItOnlyOnLine)
 
 TEST_F(VariablesTest, SetVariableIsOfferedOnlyOnLine)
 {
+    host->onLine = false;
     dialog->OnTimer();
     EXPECT_FALSE(dialog->SetVariableButton()->isEnabled());
     host->onLine = true;
@@ -225,6 +246,7 @@ TEST_F(VariablesTest, ThePopupsLeaveOutWhatTheGridCannotDo)
         return nullptr;
     };
     watchVariable("User1");
+    host->onLine = false;
     watch().SetCurrentRow(2);
     dialog->OnWatchMouseUp(2);
     EXPECT_EQ(shown.items, (QStringList{"Variables list*", "Set Variable-", "Remove From Watch"}));
