@@ -211,8 +211,10 @@ void DriveSession::OnRequestOutcome(const comm::RequestOutcome& outcome)
         takeEditReply(outcome);
         return;
     case fw::WM_APP + 5: // Help > System Information: the model
-        m_pIdentification->IdentifyDrive(1, outcome.reply);
-        m_frame.ShowDriveModel();
+        if (outcome.kind == comm::RequestOutcome::Reply && m_pIdentification->IdentifyDrive(1, outcome.reply))
+            m_frame.ShowDriveModel();
+        else
+            m_frame.ShowModelNotRead(outcome.errorCode != 0);
         return;
     case fw::WM_APP + 9: // the drive carries out the reset to defaults
         m_frame.OnResetDefaultsRequest();

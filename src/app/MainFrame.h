@@ -183,6 +183,9 @@ public:
     void OnSystemInformation();
     // The identification reply was decoded: the open system information window shows the model.
     void ShowDriveModel();
+    // The drive gave no model (a refusal, or a reply without one): the window shows none rather than one
+    // read before, and the user is told unless the drive's error is shown already.
+    void ShowModelNotRead(bool driveErrorShown);
     fw::LRESULT OnResetDefaultsRequest();
     void OnMaintenanceImportMotor();
     // Copies a motor file into Motors/<its series>/, asking before a file is replaced; false when it was

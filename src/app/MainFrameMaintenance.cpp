@@ -161,6 +161,16 @@ void CMainFrame::ShowDriveModel()
                                                           : TranslateText(QStringLiteral("Not available")));
 }
 
+void CMainFrame::ShowModelNotRead(bool driveErrorShown)
+{
+    if (!m_pSystemInfoDlg)
+        return;
+    m_pSystemInfoDlg->ShowModelNotRead();
+    if (!driveErrorShown)
+        fw::interaction().messageBox(TranslateText(CSystemInfoDlg::kModelNotReadText), {},
+                                     fw::MB_OK | fw::MB_ICONEXCLAMATION, m_pSystemInfoDlg);
+}
+
 // ---- reset to defaults
 
 fw::LRESULT CMainFrame::OnResetDefaultsRequest()

@@ -98,19 +98,21 @@ void DriveIdentification::CompleteOnLine()
     m_host.OnLineStateChanged();
 }
 
-void DriveIdentification::IdentifyDrive(int step, const QString& reply)
+bool DriveIdentification::IdentifyDrive(int step, const QString& reply)
 {
     if (step == 0) {
         m_state.m_nRequestTag = kIdentificationTag;
         m_state.m_nWorkMode = kRequestOutstanding;
         m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
         m_state.m_nRequestTag = 0;
-        return;
+        return true;
     }
-    if (const std::optional<QString> model = DecodeDriveModel(reply)) {
-        m_state.m_strDriveModel = *model;
-        m_state.m_nRequestTag = 0;
-    }
+    const std::optional<QString> model = DecodeDriveModel(reply);
+    if (!model)
+        return false;
+    m_state.m_strDriveModel = *model;
+    m_state.m_nRequestTag = 0;
+    return true;
 }
 
 void DriveIdentification::refuse(const QString& message)

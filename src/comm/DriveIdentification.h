@@ -33,8 +33,9 @@ public:
     // The on-line flag follows the connection's open state.
     void CompleteOnLine();
 
-    // Step 0 queues the model request with the identification tag (7); any other step decodes the reply.
-    void IdentifyDrive(int step, const QString& reply = {});
+    // Step 0 queues the model request with the identification tag (7); any other step decodes the reply:
+    // false when it carried no model (the model kept is not this reply's).
+    bool IdentifyDrive(int step, const QString& reply = {});
     void CheckDriveSupported(const QString& data, bool replyError);
     void DecodeDriveCapabilities(const QString& hexWord);
     void CheckDriveVersion(const QString& data, bool replyError);

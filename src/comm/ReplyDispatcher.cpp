@@ -111,7 +111,12 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
         reply.clear();
         break;
     case kTerminalTag:
-        m_host.SetTerminalValue(Span(reply, 7, 10));
+        // A refused request carries no value of the register: a read shows none, a write keeps the value
+        // typed.
+        if (!exchange.replyError)
+            m_host.SetTerminalValue(Span(reply, 7, 10));
+        else if (!IsWrite(request))
+            m_host.SetTerminalValue({});
         m_state.m_nRequestTag = 0;
         reply.clear();
         break;

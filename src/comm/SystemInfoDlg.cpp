@@ -55,3 +55,8 @@ void CSystemInfoDlg::SetDriveModel(const QString& model)
     m_strDrive = model;
     UpdateData(false);
 }
+
+void CSystemInfoDlg::ShowModelNotRead()
+{
+    SetDriveModel(fw::TranslateText(QStringLiteral("Drive :  ")));
+}

@@ -16,6 +16,10 @@ public:
 
     // The model name from the identification reply.
     void SetDriveModel(const QString& model);
+    // The drive gave no model: the Drive line shows its label alone, as before an answer.
+    void ShowModelNotRead();
+
+    static inline const QString kModelNotReadText = QStringLiteral("The drive did not report its model.");
 
     QString m_strOptionBoardType = QStringLiteral("Option Board Type :  ");
     QString m_strDrive = QStringLiteral("Drive :  ");

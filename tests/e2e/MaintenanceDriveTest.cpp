@@ -8,12 +8,14 @@
 #include "comm/JogDlg.h"
 #include "comm/PasswordDlg.h"
 #include "comm/SystemInfoDlg.h"
+#include "comm/TerminalDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "support/TextFits.h"
 #include "support/UserInput.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -665,6 +667,136 @@ INSTANTIATE_TEST_SUITE_P(Models, MaintenanceDriveModel,
                                            ModelCase{"HighBytes", u"TVD-\u00C4200 \u20AC"_s,
                                                      u"TVD-\u00C3\u201E200 \u00E2\u201A\u00AC"_s}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Help > System Information when the drive's answer carries no model: refused, or a store state in its
+// place. The window does not show the model read on going
+// on-line as this answer's: its Drive line stays the label alone, and the user learns why (the drive's
+// error, or that the drive did not report its model). Polling goes on, and the window opened again shows
+// the model.
+struct ModelNotReadCase
+{
+    const char* name;
+    const char* fault;
+    const char* driveError; // the error window's text; none for a store state
+};
+
+class MaintenanceDriveModelNotRead : public MaintenanceDrive,
+                                     public ::testing::WithParamInterface<ModelNotReadCase>
+{};
+
+TEST_P(MaintenanceDriveModelNotRead, TheWindowShowsNoModelAndTheUserLearnsWhy)
+{
+    const ModelNotReadCase& c = GetParam();
+    startWith({"--model", "QA MODEL 7"});
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(waitFor([this] { return requestCount() >= 7; }));
+    fw::interaction().reset();
+    ASSERT_EQ(frame->Session().State().m_strDriveModel, "QA MODEL 7");
+
+    QStringList shownDrive; // the Drive line once the answer was taken, and again after some polls
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& information = dynamic_cast<CSystemInfoDlg&>(dialog);
+        const auto answered = [&] {
+            return frame->m_infoMessages.Count() > 0 || !fw::interaction().shownTexts().isEmpty();
+        };
+        if (waitFor(answered)) {
+            shownDrive << information.GetDlgItemText(res::IDC_SYSINFO_DRIVE);
+            morePolls();
+            shownDrive << information.GetDlgItemText(res::IDC_SYSINFO_DRIVE);
+        }
+        userinput::click(information.GetDlgItem(fw::IDOK));
+    });
+    ASSERT_TRUE(lineIdle()); // the fault meets the window's request, not a poll
+    control(QLatin1String(c.fault));
+    command(res::ID_HELP_SYSTEM_INFO);
+    EXPECT_EQ(shownDrive, QStringList({"Drive :  ", "Drive :  "})) << "no model shown as this drive's";
+    if (c.driveError) {
+        ASSERT_EQ(frame->m_infoMessages.Count(), 1);
+        EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.driveError));
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty()) << "the drive's error says it";
+    } else {
+        EXPECT_EQ(frame->m_infoMessages.Count(), 0);
+        EXPECT_EQ(fw::interaction().shownTexts(), QStringList{CSystemInfoDlg::kModelNotReadText});
+    }
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+
+    QString again;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& information = dynamic_cast<CSystemInfoDlg&>(dialog);
+        waitFor([&] { return information.GetDlgItemText(res::IDC_SYSINFO_DRIVE) != "Drive :  "; });
+        again = information.GetDlgItemText(res::IDC_SYSINFO_DRIVE);
+        userinput::click(information.GetDlgItem(fw::IDOK));
+    });
+    command(res::ID_HELP_SYSTEM_INFO);
+    EXPECT_EQ(again, "QA MODEL 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MaintenanceDriveModelNotRead,
+                         ::testing::Values(ModelNotReadCase{"Refused", "error for 6A 01",
+                                                            "Error 1 - Unknown command"},
+                                           ModelNotReadCase{"StoreStateInstead", "error for 6A B0", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Maintenance > Send Command: a read or a write the drive refuses shows the drive's error, and the value
+// field shows no value the drive did not give: nothing after a refused read (not the 0000 of the error
+// reply), the value typed after a refused write. Polling goes on and the next read shows the register.
+struct RefusedTerminalCase
+{
+    const char* name;
+    int mode;          // the access mode's radio button
+    const char* typed; // the value field before Send
+    const char* shown; // the value field after the refusal
+    const char* told;
+};
+
+class MaintenanceDriveRefusedTerminal : public MaintenanceDrive,
+                                        public ::testing::WithParamInterface<RefusedTerminalCase>
+{};
+
+TEST_P(MaintenanceDriveRefusedTerminal, TheValueFieldShowsNothingTheDriveDidNotGive)
+{
+    const RefusedTerminalCase& c = GetParam();
+    setIni("Debug", "1");
+    startWith({}, "0802=1234\n");
+    ASSERT_TRUE(goOnLine());
+    // The start-up replies are in: the capabilities' reply (mode 2) fills the value field as well.
+    ASSERT_TRUE(waitFor([this] { return requestCount() >= 7; }));
+    ASSERT_TRUE(lineIdle());
+    command(res::ID_MAINT_SEND_COMMAND);
+    CTerminalDlg& terminal = *frame->m_pTerminalDlg;
+    ASSERT_TRUE(terminal.isVisible());
+    QWidget* send = terminal.GetDlgItem(res::IDC_TERMINAL_SEND);
+    ASSERT_TRUE(waitFor([&] { return send->isEnabled(); }));
+    userinput::retype(terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->lineEdit(), "0802");
+    userinput::click(terminal.GetDlgItem(c.mode));
+    QWidget* value = terminal.GetDlgItem(res::IDC_TERMINAL_HEX_VALUE);
+    userinput::retype(value, QLatin1String(c.typed));
+    if (QLatin1String(c.typed).isEmpty())
+        userinput::key(value, Qt::Key_Delete);
+    control("alarm refuse 0802 6");
+    userinput::click(send);
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.told));
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    EXPECT_EQ(terminal.HexValue(), QLatin1String(c.shown));
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_EQ(drive->dumped("0802"), "1234") << "the refused write changed nothing";
+
+    userinput::click(terminal.GetDlgItem(res::IDC_TERMINAL_READ));
+    userinput::click(send);
+    EXPECT_TRUE(waitFor([&] { return terminal.HexValue() == "1234"; })) << terminal.HexValue().toStdString();
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MaintenanceDriveRefusedTerminal,
+    ::testing::Values(RefusedTerminalCase{"Read", res::IDC_TERMINAL_READ, "", "",
+                                          "Error 262 - Read failed: drive busy storing parameters"},
+                      RefusedTerminalCase{"Write", res::IDC_TERMINAL_WRITE, "0055", "0055",
+                                          "Error 278 - Write failed: drive busy storing parameters"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintenanceDrive, TheAlarmsWindowShowsEveryAlarmTextWholeAcrossItsGrid)
 {
