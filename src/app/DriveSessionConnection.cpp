@@ -5,6 +5,7 @@
 #include "app/KPXApp.h"
 #include "app/MainFrame.h"
 
+#include "comm/AbsoluteEncoderSetup.h"
 #include "comm/DriveFunctions.h"
 #include "comm/DriveIdentification.h"
 #include "comm/DriveMessage.h"
@@ -200,6 +201,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
         tell(fw::TranslateText(kLockUnconfirmedText));
     if (tunedStoreUnconfirmed)
         tell(fw::TranslateText(comm::TuningSequence::kStoreUnconfirmedText));
+    if (const QString encoder = m_pEncoderSetup->TakeEndedText(); !encoder.isEmpty())
+        tell(encoder);
     if (!shown.isEmpty())
         fw::interaction().messageBox(shown, {},
                                      fw::MB_OK | (failure ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));

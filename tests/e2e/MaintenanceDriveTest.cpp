@@ -3,6 +3,7 @@
 // each shows its texts whole.
 #include "OnlineDriveFixture.h"
 
+#include "comm/AbsoluteEncoderSetup.h"
 #include "comm/AlarmsDlg.h"
 #include "comm/InfoDlg.h"
 #include "comm/JogDlg.h"
@@ -416,6 +417,196 @@ INSTANTIATE_TEST_SUITE_P(
                                           "alarm refuse 2001 8",
                                           {"W0120009439", "W0120010001"},
                                           "Error 280 - Write refused while the servo is on"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the absolute-encoder set-up ended partway
+
+// The drive refuses a step of the set-up, or falls silent from it: nothing more of the chain is written
+// (an execute would carry out whatever function the drive still holds), and the user is told what the
+// drive has done: Pn002 written, the drive reset, the encoder set up, and what it may have done of the
+// step it left unanswered. A refusal leaves the session on-line and polling; silence ends the connection
+// with one message.
+struct EncoderStepCase
+{
+    const char* name;
+    int waitsBefore;    // the set-up's waits after an execute that have begun when the drive's fault is set
+    const char* fault;  // the drive's fault for the step
+    bool refused;       // the drive refuses the step; otherwise it answers nothing from it on
+    QStringList writes; // the chain's writes the drive receives (register and data), the faulty one last
+    QStringList told;   // what the message says of the drive after "not completed"
+    const char* restarts;
+    const char* setups;
+};
+
+using Setup = comm::AbsoluteEncoderSetup;
+
+class MaintenanceDriveEncoderStep : public MaintenanceDrive,
+                                    public ::testing::WithParamInterface<EncoderStepCase>
+{
+protected:
+    // On-line with a drive whose register 0002 holds 1234h: the chain writes 1034h back.
+    void startOnLineWithSetting()
+    {
+        startWith({}, "0002=1234\n");
+        ASSERT_TRUE(goOnLine());
+        ASSERT_TRUE(waitFor([this] { return requestCount() >= 7; }));
+        fw::interaction().reset();
+    }
+    // The chain's writes received after the first n requests, a re-sent one once.
+    QStringList chainWritesAfter(int n) const
+    {
+        QStringList writes;
+        for (const Received& request : receivedAfter(n)) {
+            const QString write = request.request.mid(3);
+            if (request.request.startsWith("W01") && (writes.isEmpty() || writes.last() != write))
+                writes << write;
+        }
+        return writes;
+    }
+    static bool toldNotCompleted(const QString& text) { return text.contains(Setup::kNotCompletedText); }
+};
+
+TEST_P(MaintenanceDriveEncoderStep, TheUserIsToldWhatTheDriveHasDone)
+{
+    const EncoderStepCase& c = GetParam();
+    startOnLineWithSetting();
+    comm::TerminalEngine& engine = frame->Session().Engine();
+    int waits = 0;
+    QObject counting;
+    QObject::connect(&engine, &comm::TerminalEngine::holdChanged, &counting,
+                     [&waits](bool holding) { waits += holding; });
+    if (c.waitsBefore == 0)
+        control(QLatin1String(c.fault));
+    const int before = requestCount();
+    fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+    fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+    command(res::ID_MAINT_ABSOLUTE_ENCODER);
+    const auto chainDeadline = kGiveUpDeadline + 2 * std::chrono::milliseconds(Setup::kExecuteWaitMs);
+    if (c.waitsBefore > 0) {
+        ASSERT_TRUE(waitFor([&] { return waits == c.waitsBefore && engine.IsHolding(); }, chainDeadline));
+        control(QLatin1String(c.fault));
+    }
+    const auto told = [] {
+        const QStringList shown = fw::interaction().shownTexts();
+        return std::any_of(shown.begin(), shown.end(), toldNotCompleted);
+    };
+    ASSERT_TRUE(waitFor(told, chainDeadline)) << fw::interaction().shownTexts().join('|').toStdString();
+    const QString message = fw::interaction().shownTexts().last();
+    const QString expected = Setup::kNotCompletedText + "\n" + c.told.join('\n');
+    if (c.refused) {
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
+        ASSERT_TRUE(pollsGoBy(requestCount(), 3)) << "polling goes on";
+        EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    } else {
+        ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+        EXPECT_TRUE(message.startsWith("The drive does not answer. The connection was closed.\n"))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith("\n" + expected)) << message.toStdString();
+        EXPECT_FALSE(frame->Session().PollTimer().isActive());
+        control("drop 0");
+    }
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 3) << "the two questions and one message";
+    EXPECT_EQ(chainWritesAfter(before), c.writes) << "nothing is written after the faulty step";
+    EXPECT_EQ(drive->dumped("drive.restarts"), QLatin1String(c.restarts));
+    EXPECT_EQ(drive->dumped("encoder.setups"), QLatin1String(c.setups));
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    const auto& queue = engine.Queue();
+    EXPECT_TRUE(std::none_of(queue.begin(), queue.end(), [](const TerminalRequest& request) {
+        return request.text.startsWith("W01");
+    })) << "nothing of the chain waits";
+    EXPECT_FALSE(engine.IsHolding());
+    EXPECT_FALSE(QApplication::overrideCursor()) << "no wait cursor stays";
+}
+
+const QStringList kChain = {"00021034", "20000737", "20010001", "20009670",
+                            "20010002", "20010001", "20000737", "20010001"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MaintenanceDriveEncoderStep,
+    ::testing::Values(
+        EncoderStepCase{
+            "SettingRead", 0, "alarm refuse 0002 6", true, {}, {Setup::kNothingChangedText}, "0", "0"},
+        EncoderStepCase{"SettingWrite",
+                        0,
+                        "alarm refuse 0002 6 1034",
+                        true,
+                        kChain.mid(0, 1),
+                        {Setup::kNothingChangedText},
+                        "0",
+                        "0"},
+        EncoderStepCase{"ResetFunction",
+                        0,
+                        "alarm refuse 2000 6 0737",
+                        true,
+                        kChain.mid(0, 2),
+                        {Setup::kSettingWrittenText},
+                        "0",
+                        "0"},
+        EncoderStepCase{"ResetExecute",
+                        0,
+                        "alarm refuse 2001 6 0001",
+                        true,
+                        kChain.mid(0, 3),
+                        {Setup::kSettingWrittenText},
+                        "0",
+                        "0"},
+        EncoderStepCase{"EncoderFunction",
+                        1,
+                        "alarm refuse 2000 6 9670",
+                        true,
+                        kChain.mid(0, 4),
+                        {Setup::kDriveResetText},
+                        "1",
+                        "0"},
+        EncoderStepCase{"EncoderArm",
+                        1,
+                        "alarm refuse 2001 6 0002",
+                        true,
+                        kChain.mid(0, 5),
+                        {Setup::kDriveResetText},
+                        "1",
+                        "0"},
+        EncoderStepCase{"EncoderExecute",
+                        1,
+                        "alarm refuse 2001 8 0001",
+                        true,
+                        kChain.mid(0, 6),
+                        {Setup::kDriveResetText},
+                        "1",
+                        "0"},
+        EncoderStepCase{"FinalResetFunction",
+                        2,
+                        "alarm refuse 2000 6 0737",
+                        true,
+                        kChain.mid(0, 7),
+                        {Setup::kEncoderSetText},
+                        "1",
+                        "1"},
+        EncoderStepCase{"FinalResetExecute",
+                        2,
+                        "alarm refuse 2001 6 0001",
+                        true,
+                        kChain,
+                        {Setup::kEncoderSetText},
+                        "1",
+                        "1"},
+        EncoderStepCase{"SilentAtResetExecute",
+                        0,
+                        "drop from W 2001 0001",
+                        false,
+                        kChain.mid(0, 3),
+                        {Setup::kSettingWrittenText, Setup::kResetUnknownText},
+                        "0",
+                        "0"},
+        EncoderStepCase{"SilentAtEncoderExecute",
+                        1,
+                        "drop from W 2001 0001",
+                        false,
+                        kChain.mid(0, 6),
+                        {Setup::kDriveResetText, Setup::kEncoderUnknownText},
+                        "1",
+                        "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStopsIt)
