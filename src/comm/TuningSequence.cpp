@@ -11,6 +11,8 @@
 #include "fw/Translation.h"
 #include "platform/TextHelpers.h"
 
+#include <utility>
+
 namespace comm {
 
 namespace {
@@ -102,6 +104,7 @@ void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
 void TuningSequence::StartRun()
 {
     m_bRunCancelled = false;
+    m_bPartlyWritten = false;
     m_state.m_nRequestTag = kTuningTag;
     ReadTuningValuesStep(0);
 }
@@ -116,6 +119,9 @@ void TuningSequence::RunWindowClosed()
     m_bRunCancelled = false;
     m_state.m_nRequestTag = 0;
     restorePollPermit();
+    if (std::exchange(m_bPartlyWritten, false))
+        fw::interaction().messageBox(fw::TranslateText(QLatin1String(kPartlyWrittenMessage)), {},
+                                     fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 void TuningSequence::CancelRun()
@@ -358,6 +364,8 @@ void TuningSequence::stopCancelledWrites(TuningRunWindow& run, bool partly)
 {
     m_writes.clear();
     m_nWritten = 0;
+    // Told once the window has ended, however it ends.
+    m_bPartlyWritten = partly;
     if (!m_choices.m_bFastTuning) {
         // The drive's answer to the cancel ends the window; the drive is not started.
         restorePollPermit();
@@ -365,9 +373,6 @@ void TuningSequence::stopCancelledWrites(TuningRunWindow& run, bool partly)
     }
     run.EndTuningRun(fw::IDCANCEL);
     RunWindowClosed();
-    if (partly)
-        fw::interaction().messageBox(fw::TranslateText(QLatin1String(kPartlyWrittenMessage)), {},
-                                     fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 void TuningSequence::writeNextTunedValue()

@@ -71,7 +71,8 @@ public:
     bool StorePending() const { return m_run && m_run->StorePending(); }
     // The run window opens: request tag 8 and the first read of the run.
     void StartRun();
-    // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on.
+    // The run window has ended: the steps stop, the request tag goes back to 0 and polling goes on. When
+    // Cancel stopped the writes of the tuned values before the last, the user is told.
     void RunWindowClosed();
     // The run window's Cancel: the reads and writes before the drive's start stop where they are, and
     // the drive is not started.
@@ -126,7 +127,8 @@ private:
     void writeNextTunedValue();
     bool answersTunedWrite() const;
     void endTunedWrites(TuningRunWindow& run);
-    // After Cancel: no further write; in fast tuning the window ends, telling when only part was written.
+    // After Cancel: no further write; in fast tuning the window ends (in fine tuning the drive's answer to
+    // the cancel ends it), telling when only part was written.
     void stopCancelledWrites(TuningRunWindow& run, bool partly);
     void showWrittenValue(const QString& echo, bool confirmed);
     void clearPollPermit();
@@ -139,9 +141,10 @@ private:
     HandlerSlot<TuningOptionsWindow> m_options;
     HandlerSlot<TuningRunWindow> m_run;
     QTimer m_permitTimer;
-    bool m_bRunCancelled = false; // Cancel was pressed in the run window
-    int m_nRow = 1;               // the run window's row being read
-    int m_nUnexpectedReplies = 0; // replies in a row that answer another register
+    bool m_bRunCancelled = false;  // Cancel was pressed in the run window
+    bool m_bPartlyWritten = false; // Cancel stopped the writes of the tuned values before the last
+    int m_nRow = 1;                // the run window's row being read
+    int m_nUnexpectedReplies = 0;  // replies in a row that answer another register
     std::vector<TunedRegister> m_writes;
     size_t m_nWritten = 0; // echoes of tuned values taken
     // The exchange the last outcome handed on, for the step it takes.

@@ -194,8 +194,9 @@ void CAutotuningRunDlg::stopAnimation()
 void CAutotuningRunDlg::endWindow(int result)
 {
     m_timer.stop();
-    m_tuning.RunWindowClosed();
+    // Closed first: what the sequence then tells stands on its own.
     EndDialog(result);
+    m_tuning.RunWindowClosed();
 }
 
 void CAutotuningRunDlg::OnOK()

@@ -157,34 +157,54 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
 }
 
-// Cancel while the fast tuning writes its values: no further value is written, the one in flight shows
-// in the grid with the others written, and the user learns that the drive holds only part of them.
-TEST_F(TuningDrive, CancelWhileTheFastTuningWritesTellsThatOnlyPartWasWritten)
+// Cancel while the tuned values are written (fast tuning after OK, fine tuning with "Auto Select
+// Parameters" right after the computation): no further value is written, the one in flight shows in the
+// grid with the others written, the drive does not tune, and once the window has closed the user learns
+// that the drive holds only part of the values.
+class TuningDriveCancelWhileWriting : public TuningDrive, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(TuningDriveCancelWhileWriting, TellsThatOnlyPartWasWritten)
 {
+    const bool fine = GetParam();
     startOnLine();
     const QMap<QString, QString> driveBefore = registers();
     const qsizetype before = requests().size();
-    chooseOptions(false);
+    chooseOptions(fine);
+    if (fine)
+        fw::interaction().answerNextMessageBox(fw::IDYES);
+    const QString partly =
+        "The writing of the tuned values was cancelled: the drive holds only part of the tuned values.";
+    bool toldWhileOpen = false;
     std::vector<comm::TunedRegister> tunedValues;
     bool closed = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& run = static_cast<CAutotuningRunDlg&>(dialog);
-        ASSERT_TRUE(waitFor([&] { return run.GetDlgItem(fw::IDOK)->isEnabled(); }, kTuningTimeout));
-        tunedValues = run.TunedValues();
-        control("delay 300"); // echoes slow enough that Cancel comes between the writes
-        click(dialog, fw::IDOK);
+        fw::interaction().setObserver([&](const fw::ShownMessage& shown) {
+            toldWhileOpen = toldWhileOpen || (shown.text == partly && dialog.isVisible());
+        });
+        if (fine) {
+            control("delay 300"); // echoes slow enough that Cancel comes between the writes
+        } else {
+            ASSERT_TRUE(waitFor([&] { return run.GetDlgItem(fw::IDOK)->isEnabled(); }, kTuningTimeout));
+            control("delay 300");
+            click(dialog, fw::IDOK);
+        }
         ASSERT_TRUE(waitFor([&] { return tunedWrites(before).size() >= 3; }, kTuningTimeout));
+        tunedValues = run.TunedValues();
         click(dialog, fw::IDCANCEL);
         closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
         control("delay 0");
     });
     command(res::ID_TOOLS_AUTOTUNING);
+    fw::interaction().setObserver({});
     ASSERT_TRUE(closed);
     ASSERT_TRUE(morePolls());
-    EXPECT_EQ(
-        fw::interaction().shownTexts(),
-        QStringList{"The writing of the tuned values was cancelled: the drive holds only part of the tuned "
-                    "values."});
+    QStringList told{partly};
+    if (fine)
+        told.prepend("WARNING: The motor is about to move.\n Do you want to continue ?");
+    EXPECT_EQ(fw::interaction().shownTexts(), told);
+    EXPECT_FALSE(toldWhileOpen) << "told once the window has closed";
     const QStringList writes = tunedWrites(before);
     ASSERT_EQ(tunedValues.size(), 29u);
     ASSERT_GE(writes.size(), 3);
@@ -200,9 +220,14 @@ TEST_F(TuningDrive, CancelWhileTheFastTuningWritesTellsThatOnlyPartWasWritten)
                 << "not written: " << value.address.toStdString();
         }
     }
+    EXPECT_FALSE(requests().contains("N06005B01")) << "the drive is not started";
+    EXPECT_EQ(driveAfter.value("tuning.starts"), "0");
     EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TuningDriveCancelWhileWriting, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Fine" : "Fast"; });
 
 // The drive reports a motor inertia of 0: the tuned values cannot be computed. The window says that the
 // run has ended and does not look busy; Cancel ends it, nothing was written and the drive did not tune.
