@@ -40,7 +40,8 @@ void AnalysisConditions::Reset()
     // The shortest sampling time the drive allows, so that the time shown is the time measured.
     m_samplingTime = shortestSamplingTime();
     m_samplingMultiple = m_limits.minimumPeriod;
-    m_amplitude = kInitialAmplitude;
+    // Not above the drive's limit: a larger amplitude fails the measurement.
+    m_amplitude = std::min(kInitialAmplitude, AllowedValues(AmplitudeRow).last);
     m_rotations = 1;
     m_executions = 1;
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kDirections = 2;
 constexpr int kArrayCount = 7;
+constexpr uint32_t kLongestSamplingTime = 0xFFFF; // microseconds
 
 const char* const kInitialisationFailed = "Error in process initialization.Go Off-line mode";
 const char* const kConnectionFailed = "Error when establishing connection.Go Off-line mode";
@@ -94,12 +95,18 @@ AnalysisLimits AnalysisSession::readLimits()
     m_api.UxFFTGetPeriodRange(m_axis, &minimum, &maximum);
     m_api.UxFFTEnd(m_axis);
     limits.amplitude = amplitude;
-    // The conditions divide by the cycle and list the periods from the minimum up.
-    if (cycle > 0)
-        limits.samplingCycle = cycle;
-    if (minimum > 0 && minimum <= maximum) {
+    // The conditions divide by the cycle and list the sampling times (cycle x period) from the shortest
+    // up, each of which the reference carries in 16 bits: what of the drive's range does not fit is left
+    // out, and when nothing fits the defaults stand.
+    const uint32_t usedCycle = cycle > 0 ? cycle : limits.samplingCycle;
+    const uint32_t fitting = kLongestSamplingTime / usedCycle; // periods
+    if (minimum > 0 && minimum <= maximum && uint32_t{minimum} <= fitting) {
+        limits.samplingCycle = static_cast<uint16_t>(usedCycle);
         limits.minimumPeriod = minimum;
-        limits.maximumPeriod = maximum;
+        limits.maximumPeriod = static_cast<uint16_t>(std::min<uint32_t>(maximum, fitting));
+    } else if (uint32_t{limits.minimumPeriod} <= fitting) {
+        limits.samplingCycle = static_cast<uint16_t>(usedCycle);
+        limits.maximumPeriod = static_cast<uint16_t>(std::min<uint32_t>(limits.maximumPeriod, fitting));
     }
     m_samplingCycle = limits.samplingCycle;
     return limits;
