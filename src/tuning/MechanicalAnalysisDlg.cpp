@@ -485,7 +485,16 @@ void CMechanicalAnalysisDlg::OnBeforeEditConditions(long row, long /*col*/, bool
 
 void CMechanicalAnalysisDlg::OnAfterEditConditions(long row, long /*col*/)
 {
-    m_conditions.Apply(row, m_pConditionsGrid->GetCellText(row, 1));
+    const QString text = m_pConditionsGrid->GetCellText(row, 1);
+    if (!m_conditions.IsAllowed(row, text)) {
+        // The list's empty last entry, or a value the drive cannot measure with: the value stays.
+        const int values[] = {m_conditions.samplingTime(), m_conditions.amplitude(), m_conditions.rotations(),
+                              m_conditions.executions()};
+        if (row >= SamplingTimeRow && row <= ExecutionsRow)
+            m_pConditionsGrid->SetCellText(row, 1, QString::number(values[row - SamplingTimeRow]));
+        return;
+    }
+    m_conditions.Apply(row, text);
     if (row == SamplingTimeRow) {
         m_pConditionsGrid->SetCellText(MeasurementFrequencyRow, 1,
                                        fw::TranslateText(m_conditions.MeasurementFrequencyText()));

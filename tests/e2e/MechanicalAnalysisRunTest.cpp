@@ -258,4 +258,27 @@ TEST_F(MechanicalAnalysisLimits, SamplingTimesBeyondSixteenBitsAreNotOffered)
     ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
 }
 
+// The conditions grid's lists end with an empty entry: taking it leaves the value as it was, so that the
+// next Start does not fail for an amplitude of 0.
+TEST_F(MechanicalAnalysisLimits, TheEmptyEntryOfAListLeavesTheValue)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    QString shown;
+    int amplitude = 0;
+    fw::interaction().answerNextModal(
+        [](QDialog& warning) { QMetaObject::invokeMethod(&warning, "accept"); });
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& analysis = dynamic_cast<CMechanicalAnalysisDlg&>(dialog);
+        auto* grid = analysis.GetDlgItemAs<CVSFlexGrid>(res::IDC_MECH_CONDITIONS);
+        gridinput::chooseInCell(*grid, tuning::AmplitudeRow, 1, tuning::AnalysisConditions::kMaxAmplitude);
+        shown = grid->GetCellText(tuning::AmplitudeRow, 1);
+        amplitude = analysis.Conditions().reference().amplitude;
+        analysis.close();
+    });
+    command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+    EXPECT_EQ(shown, "50");
+    EXPECT_EQ(amplitude, 50);
+}
+
 } // namespace
