@@ -58,6 +58,9 @@ void CompowaySerialLink::onReadyRead()
     if (!isWaiting())
         return;
     m_received += bytes;
+    // A frame begins at STX: what came before it is noise on the line.
+    if (const qsizetype stx = m_received.indexOf(compowayf::Stx); stx > 0)
+        m_received.remove(0, stx);
     const compowayf::Scan scan = compowayf::scanFrame(m_received);
     if (scan.status == compowayf::Scan::Incomplete)
         return;

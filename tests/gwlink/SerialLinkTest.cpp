@@ -18,13 +18,26 @@ const QByteArray ReadRequest = gwlink::compowayf::encodeCommand(1, "340300000001
 // Long enough for the peer on the pseudo-terminal to answer on a loaded machine.
 constexpr std::uint16_t AnswerTimeMs = 1000;
 
-enum class LineReply { Good, EndCode0F, BadBcc, Short, WrongNode, WrongCommand, NoStx, Partial, Silence };
+enum class LineReply {
+    Good,
+    NoiseThenGood,
+    EndCode0F,
+    BadBcc,
+    Short,
+    WrongNode,
+    WrongCommand,
+    NoStx,
+    Partial,
+    Silence
+};
 
 QByteArray lineReplyTo(LineReply reply)
 {
     switch (reply) {
     case LineReply::Good:
         return driveFrame("0100003403000003040002ABCD");
+    case LineReply::NoiseThenGood: // characters of a line without STX, then the frame
+        return "WNWNWNW" + driveFrame("0100003403000003040002ABCD");
     case LineReply::EndCode0F:
         return driveFrame("01000F34031001");
     case LineReply::BadBcc: {
@@ -105,7 +118,8 @@ TEST_P(SerialLink, EachCommandEndsInExactlyOneCompletion)
     EXPECT_EQ(done.hasReply, c.result == GWL_OK);
     if (c.result == GWL_OK) {
         EXPECT_EQ(done.blockType, GWL_BLOCK_COMMAND_REPLY);
-        EXPECT_EQ(done.raw, lineReplyTo(c.replies[c.attempts - 1]));
+        const LineReply last = c.replies[c.attempts - 1];
+        EXPECT_EQ(done.raw, lineReplyTo(last == LineReply::NoiseThenGood ? LineReply::Good : last));
     }
     ASSERT_EQ(m_peer.received().size(), c.attempts);
     for (const QByteArray& frame : m_peer.received())
@@ -118,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SerialLink,
     ::testing::Values(
         SerialCase{"Answer", 0, {LineReply::Good}, GWL_OK, 1},
+        SerialCase{"NoiseBeforeTheFrameIsSkipped", 0, {LineReply::NoiseThenGood}, GWL_OK, 1},
         SerialCase{"EndCode0FIsAnAnswer", 2, {LineReply::EndCode0F}, GWL_OK, 1},
         SerialCase{"BadBcc", 0, {LineReply::BadBcc}, gwlError(GWL_CLASS_LINK, GWL_LINK_BAD_CHECKSUM), 1},
         SerialCase{"BadBccThenAnswer", 1, {LineReply::BadBcc, LineReply::Good}, GWL_OK, 2},
