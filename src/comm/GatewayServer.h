@@ -168,6 +168,7 @@ private:
     void onLinkFailure(GwlResult result);
     void onCommunicationError();
     void onDataError(const QString& detail);
+    bool refusesIdentification(const QString& request) const;
     void closeProjects();
 
     comm::DriveState& m_state;

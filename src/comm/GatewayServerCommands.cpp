@@ -5,6 +5,7 @@
 #include "comm/DriveState.h"
 #include "comm/GatewayFrame.h"
 #include "comm/GatewayHost.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -195,13 +196,26 @@ void CGatewayServer::onDataError(const QString& detail)
     // so that a sequence waiting for it takes its next step (a download marks the row); a command has
     // no reply to stand in for it and ends as a data error at its owner.
     const QString request = m_engine.RequestInFlight();
+    const QString message =
+        fw::TranslateText(QStringLiteral("(%s) Data error. ")).replace(QStringLiteral("%s"), detail);
+    if (refusesIdentification(request)) {
+        // Without its version and build the drive is never identified: the connection cannot go on.
+        m_host.GoOffLine(comm::OffLineCause::LibraryFailure, message);
+        return;
+    }
     if (request.startsWith(u'W'))
         m_engine.AcceptLibraryReply(request, true);
     else
         m_engine.FailRequestInFlight(comm::RequestOutcome::DataError);
-    fw::interaction().messageBox(
-        fw::TranslateText(QStringLiteral("(%s) Data error. ")).replace(QStringLiteral("%s"), detail), {},
-        fw::MB_OK);
+    fw::interaction().messageBox(message, {}, fw::MB_OK);
+}
+
+bool CGatewayServer::refusesIdentification(const QString& request) const
+{
+    // The version (3Fh) and build (78h) requests of going on-line.
+    const QString code = request.mid(5, 2);
+    return !m_state.m_bOnLine && m_engine.RequestTagInFlight() == comm::kIdleTag &&
+           request.startsWith(u'N') && (code == u"3F" || code == u"78");
 }
 
 void CGatewayServer::AppendLog(const QString& text)

@@ -275,10 +275,32 @@ TEST_F(CompowayDrive, ACorruptedBlockCheckGoesOnce)
     Carried(*responder.respondToFrame(frame));
 }
 
+TEST_F(CompowayDrive, AnEndCodeForACommandPassesOverOtherFramesAndHitsItsCommandOnce)
+{
+    ASSERT_EQ(drive.control("cwf endcode 0F 0401 for 3F"), controlOk());
+    const std::string model = "3005"
+                              "000"
+                              "6006A00000000";
+    const std::string version = "3005"
+                                "000"
+                                "6003F00000000";
+    EXPECT_EQ(answer("3403"
+                     "00000001"
+                     "0304"
+                     "0002")
+                  .substr(0, 2),
+              "00");
+    EXPECT_EQ(answer(model).substr(0, 2), "00");
+    EXPECT_EQ(answer(version), "0F"
+                               "3005"
+                               "0401");
+    EXPECT_EQ(answer(version).substr(0, 2), "00") << "the one after is answered again";
+}
+
 TEST_F(CompowayDrive, BadFaultVerbsAreRefused)
 {
-    for (const char* verb :
-         {"cwf endcode 0", "cwf endcode 0F 22", "cwf", "fins error 12", "fins drop x", "fins"})
+    for (const char* verb : {"cwf endcode 0", "cwf endcode 0F 22", "cwf endcode 0F 0401 for",
+                             "cwf endcode 0F 0401 at 3F", "cwf", "fins error 12", "fins drop x", "fins"})
         EXPECT_EQ(drive.control(verb).front().rfind("ERROR", 0), 0u) << verb;
 }
 

@@ -30,12 +30,21 @@ std::optional<std::vector<std::string>>
 CompowayFaultService::compowayVerb(const std::vector<std::string>& words)
 {
     const std::size_t args = words.size() - 1;
+    if (args == 5 && words[1] == "endcode" && words[4] == "for") {
+        if (!isHexText(words[2], 2) || !isHexText(words[3], 4) || !isHexText(words[5], 2))
+            return controlError("cwf endcode HH CODE for CC wants hexadecimal digits");
+        m_faults.endCode = words[2];
+        m_faults.responseCode = words[3];
+        m_faults.endCodeFor = words[5];
+        return controlOk();
+    }
     if (args >= 2 && args <= 3 && words[1] == "endcode") {
         if (!isHexText(words[2], 2) || (args == 3 && !isHexText(words[3], 4)))
             return controlError(
                 "cwf endcode wants two hexadecimal digits and an optional response code of four");
         m_faults.endCode = words[2];
         m_faults.responseCode = args == 3 ? words[3] : "0000";
+        m_faults.endCodeFor.reset();
         return controlOk();
     }
     if (args == 2 && words[1] == "text") {
@@ -46,7 +55,7 @@ CompowayFaultService::compowayVerb(const std::vector<std::string>& words)
         m_faults.corruptBcc = true;
         return controlOk();
     }
-    return controlError("cwf wants endcode HH [CODE], text TEXT or bcc");
+    return controlError("cwf wants endcode HH [CODE], endcode HH CODE for CC, text TEXT or bcc");
 }
 
 std::optional<std::vector<std::string>> CompowayFaultService::finsVerb(const std::vector<std::string>& words)

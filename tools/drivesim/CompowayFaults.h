@@ -12,6 +12,7 @@ struct CompowayFaults
 {
     std::optional<std::string> endCode;      // the next answer has this end code and is not carried out
     std::string responseCode = "0000";       // ... with this response code after the command code
+    std::optional<std::string> endCodeFor;   // ... the next pass-through of an "N" request with this code
     std::optional<std::string> responseText; // the next answer has end code 00 and this text
     bool corruptBcc = false;                 // the next response frame has a wrong BCC
 

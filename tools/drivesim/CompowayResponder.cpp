@@ -58,6 +58,14 @@ std::string_view trimFixedBody(std::string_view body)
     return body.substr(0, std::min(kFixedBodySize, std::size_t(7 + 4 * *count)));
 }
 
+// Whether a command text passes on an "N" request with the command code (after the mode digit and ID).
+bool carriesCommand(std::string_view text, std::string_view code)
+{
+    const std::size_t at = kCodeSize + kPassThroughHead.size() + 3;
+    return text.substr(0, kCodeSize) == kPassThrough && text.size() >= at + code.size() &&
+           text.substr(at, code.size()) == code;
+}
+
 } // namespace
 
 CompowayResponder::CompowayResponder(DriveProtocol& protocol, CompowayFaults& faults, char driveNode)
@@ -103,9 +111,10 @@ std::optional<std::string> CompowayResponder::respondToPassThrough(const compowa
 
 std::optional<CompowayResponder::Answer> CompowayResponder::answer(std::string_view text)
 {
-    if (m_faults.endCode) {
+    if (m_faults.endCode && (!m_faults.endCodeFor || carriesCommand(text, *m_faults.endCodeFor))) {
         Answer refused{*m_faults.endCode, std::string(text.substr(0, kCodeSize)) + m_faults.responseCode};
         m_faults.endCode.reset();
+        m_faults.endCodeFor.reset();
         m_faults.responseCode = kNormalResponse;
         return refused;
     }
