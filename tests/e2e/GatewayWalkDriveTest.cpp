@@ -289,8 +289,11 @@ TEST_F(GatewayWalk, ALinkSlowerThanItsTimeOutNeverShowsAnotherRequestsAnswer)
     });
     command(res::ID_HELP_SYSTEM_INFO);
     if (frame->Session().State().m_bOnLine) {
-        EXPECT_EQ(shownDrive, "QA LINK 5");
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+        // A late answer of a poll taken for the model's is told, not shown as the model.
+        const QStringList expectedTexts =
+            shownDrive == "Drive :  " ? QStringList{CSystemInfoDlg::kModelNotReadText} : QStringList{};
+        EXPECT_TRUE(shownDrive == "QA LINK 5" || shownDrive == "Drive :  ") << shownDrive.toStdString();
+        EXPECT_EQ(shownTexts(), expectedTexts) << shownTexts().join('|').toStdString();
     } else {
         EXPECT_EQ(shownDrive, "Drive :  ") << "nothing but the drive's own answer";
         EXPECT_FALSE(shownTexts().isEmpty()) << "the user is told that the connection ended";
