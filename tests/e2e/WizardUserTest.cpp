@@ -69,6 +69,21 @@ void clickMotor(CWizSheet& sheet, const QString& series, const QString& model)
     clickListItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), model);
 }
 
+// Add Motor on the motor page, from the QRS motor chosen, with the access code; the new model named.
+void addMotorFrom(CWizSheet& sheet, const QString& motor, const QString& newModel)
+{
+    CPageMotorSelect& page = sheet.m_pageMotorSelect;
+    clickMotor(sheet, "QRS", motor);
+    fw::interaction().answerNextModal([](QDialog& access) {
+        activate(access);
+        userinput::keyClicks(access.findChild<QLineEdit*>(), "8062");
+        userinput::mouseClick(dynamic_cast<fw::Dialog&>(access).GetDlgItemAs<QPushButton>(fw::IDOK));
+    });
+    userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_ADD_MOTOR));
+    activate(sheet);
+    userinput::keyClicks(page.GetDlgItemAs<QLineEdit>(res::IDC_MOTOR_SELECT_MODEL), newModel);
+}
+
 // The control mode chosen with the keys on the combo box: Home is the option board, End programming,
 // the one between position control by pulse train.
 void chooseControlMode(CWizSheet& sheet, int mode)
@@ -317,15 +332,7 @@ TEST_F(WizardUser, ARefusedMotorDataEntryEndsTheEditAndTheNewMotorFileKeepsTheVa
     QStringList cells; // the cell's text after each entry, and whether its editor is open
     runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
         CPageMotorSelect& page = sheet.m_pageMotorSelect;
-        clickMotor(sheet, "QRS", "QRS-200"); // the new motor starts from its data
-        fw::interaction().answerNextModal([](QDialog& access) {
-            activate(access);
-            userinput::keyClicks(access.findChild<QLineEdit*>(), "8062");
-            userinput::mouseClick(dynamic_cast<fw::Dialog&>(access).GetDlgItemAs<QPushButton>(fw::IDOK));
-        });
-        userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_ADD_MOTOR));
-        activate(sheet);
-        userinput::keyClicks(page.GetDlgItemAs<QLineEdit>(res::IDC_MOTOR_SELECT_MODEL), "QRS-900");
+        addMotorFrom(sheet, "QRS-200", "QRS-900"); // the new motor starts from its data
 
         fw::interaction().answerNextModal([&](QDialog& dialog) {
             auto& motorSheet = dynamic_cast<CWizMotorSheet&>(dialog);
@@ -453,15 +460,7 @@ TEST_F(WizardUser, CancellingANewMotorsSettingWithChangedDataAsksAndNoKeepsTheDa
     QStringList shown;
     runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
         CPageMotorSelect& page = sheet.m_pageMotorSelect;
-        clickMotor(sheet, "QRS", "QRS-200");
-        fw::interaction().answerNextModal([](QDialog& access) {
-            activate(access);
-            userinput::keyClicks(access.findChild<QLineEdit*>(), "8062");
-            userinput::mouseClick(dynamic_cast<fw::Dialog&>(access).GetDlgItemAs<QPushButton>(fw::IDOK));
-        });
-        userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_ADD_MOTOR));
-        activate(sheet);
-        userinput::keyClicks(page.GetDlgItemAs<QLineEdit>(res::IDC_MOTOR_SELECT_MODEL), "QRS-901");
+        addMotorFrom(sheet, "QRS-200", "QRS-901");
         const auto runMotorSheet = [&](bool edit) {
             fw::interaction().answerNextModal([&, edit](QDialog& dialog) {
                 auto& motorSheet = dynamic_cast<CWizMotorSheet&>(dialog);
