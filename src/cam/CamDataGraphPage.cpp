@@ -2,13 +2,12 @@
 
 #include "cam/CamProfile.h"
 #include "controls/Chart2D.h"
+#include "controls/PrintDialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -177,8 +176,8 @@ void CCamDataGraphPage::PrintPage()
     const CCamProfile* profile = GetProfile();
     if (!profile)
         return;
-    QPrintDialog dialog(&m_pChart->printer(), this);
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted)
+    const cam::CamSheetOwner* owner = GetOwner();
+    if (!controls::RunPrintDialog(m_pChart->printer(), this, owner ? owner->DocumentFile() : QString()))
         return;
     invertColors();
     m_pChart->GetTitle1().GetText().SetText(

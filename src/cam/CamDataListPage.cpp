@@ -127,5 +127,7 @@ void CCamDataListPage::PrintPage()
     const QString title = fw::TranslateText(QStringLiteral("Data List - Profile %1,Segment %2"))
                               .arg(profile->number)
                               .arg(m_pSegmentGrid->GetCurrentRow());
-    m_pPointGrid->PrintGrid(title, 1, 1, kListPrintMargin, kListPrintMargin);
+    const cam::CamSheetOwner* owner = GetOwner();
+    m_pPointGrid->PrintGrid(title, 1, 1, kListPrintMargin, kListPrintMargin,
+                            owner ? owner->DocumentFile() : QString());
 }

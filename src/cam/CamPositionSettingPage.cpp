@@ -352,9 +352,10 @@ void CCamPositionSettingPage::PrintPage()
     const CCamProfile* profile = GetProfile();
     if (!profile)
         return;
+    const cam::CamSheetOwner* owner = GetOwner();
     m_pGrid->PrintGrid(
         fw::TranslateText(QStringLiteral("Position Setting - Profile %1")).arg(profile->number), 1, 1,
-        kPrintMargin, kPrintMargin);
+        kPrintMargin, kPrintMargin, owner ? owner->DocumentFile() : QString());
 }
 
 // ---- grid events

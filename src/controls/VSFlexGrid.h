@@ -188,10 +188,11 @@ public:
 
     // Prints the visible cells with the title on top. showDialog != 0 asks for the printer first;
     // orientation 2 is landscape. Margins in twips (default 1440). An open edit is committed first; one
-    // the grid refuses prints nothing.
+    // the grid refuses prints nothing. The open project's file (projectFile) is refused as the file to
+    // print into.
     void PrintGrid(const QString& title, std::optional<long> showDialog = {},
                    std::optional<long> orientation = {}, std::optional<long> marginLeft = {},
-                   std::optional<long> marginTop = {});
+                   std::optional<long> marginTop = {}, const QString& projectFile = {});
     // Renders to a printer the caller has set up; false (and nothing printed) when it cannot start.
     bool PrintGridTo(QPrinter& printer, const QString& title, long marginLeft = 1440, long marginTop = 1440);
 

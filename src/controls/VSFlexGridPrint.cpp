@@ -2,15 +2,15 @@
 
 #include "controls/GridModel.h"
 #include "controls/GridPrinter.h"
+#include "controls/PrintDialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 
 void CVSFlexGrid::PrintGrid(const QString& title, std::optional<long> showDialog,
                             std::optional<long> orientation, std::optional<long> marginLeft,
-                            std::optional<long> marginTop)
+                            std::optional<long> marginTop, const QString& projectFile)
 {
     // A typed value the grid refuses holds the print back; its check has been shown.
     if (!commitPendingEdit())
@@ -18,11 +18,8 @@ void CVSFlexGrid::PrintGrid(const QString& title, std::optional<long> showDialog
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setPageOrientation(orientation.value_or(1) == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (showDialog.value_or(0) != 0) {
-        QPrintDialog dialog(&printer, this);
-        if (fw::interaction().runModal(dialog) != QDialog::Accepted)
-            return;
-    }
+    if (showDialog.value_or(0) != 0 && !controls::RunPrintDialog(printer, this, projectFile))
+        return;
     if (!PrintGridTo(printer, title, marginLeft.value_or(1440), marginTop.value_or(1440)))
         fw::interaction().messageBox(fw::TranslateText(QStringLiteral("The printer could not be opened.")),
                                      {}, fw::MB_OK | fw::MB_ICONSTOP, this);

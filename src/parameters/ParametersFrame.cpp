@@ -3,6 +3,7 @@
 
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
+#include "fw/Document.h"
 #include "fw/Splitter.h"
 #include "parameters/ParDescription.h"
 #include "parameters/ParGroup.h"
@@ -80,6 +81,8 @@ void CParametersFrame::OnFilePrintParameters()
         return;
     const long width = grid->GetColWidth(CParametersView::ColDescription);
     grid->SetColWidth(CParametersView::ColDescription, width / 4);
-    grid->PrintGrid(windowTitle(), 1, 1, 1440, 1440);
+    // The parameters are kept in the project's file, which is no file to print into.
+    const fw::Document* document = view->GetDocument();
+    grid->PrintGrid(windowTitle(), 1, 1, 1440, 1440, document ? document->GetPathName() : QString());
     grid->SetColWidth(CParametersView::ColDescription, width);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/VSFlexGrid.h"
 #include "fw/CmdUI.h"
+#include "fw/Document.h"
 #include "fw/MDIFrame.h"
 #include "program/ProgramHost.h"
 #include "program/ProgramView.h"
@@ -34,6 +35,10 @@ bool CProgramFrame::OnCreate(fw::CreateContext& context)
 void CProgramFrame::OnFilePrintProgram()
 {
     auto* view = qobject_cast<CProgramView*>(GetActiveView());
-    if (CVSFlexGrid* grid = view ? view->GetGrid() : nullptr)
-        grid->PrintGrid(windowTitle(), 1, 1, kOneInch, kOneInch);
+    CVSFlexGrid* grid = view ? view->GetGrid() : nullptr;
+    if (!grid)
+        return;
+    // The program is kept in the project's file, which is no file to print into.
+    const fw::Document* document = view->GetDocument();
+    grid->PrintGrid(windowTitle(), 1, 1, kOneInch, kOneInch, document ? document->GetPathName() : QString());
 }

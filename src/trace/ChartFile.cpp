@@ -1,5 +1,6 @@
 #include "trace/ChartFile.h"
 
+#include "fw/Translation.h"
 #include "platform/IniFile.h"
 
 #include <QSaveFile>
@@ -257,7 +258,8 @@ bool WriteChartFile(const QString& path, const ChartFileContent& content, QStrin
     const QByteArray text = ChartFileText(content);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
     if (!written && error)
-        *error = QStringLiteral("The chart file %1 could not be written: %2").arg(path, file.errorString());
+        *error = fw::TranslateText(QStringLiteral("The chart file %1 could not be written: %2"))
+                     .arg(path, file.errorString());
     return written;
 }
 

@@ -46,8 +46,8 @@ QStringList ChartFileCells(const QString& value);
 // always been laid out; the unit factors in full precision.
 QByteArray ChartFileText(const ChartFileContent& content);
 
-// Writes the file through a temporary file renamed over the old one. False (with the reason in
-// error when given) leaves any old file as it was.
+// Writes the file through a temporary file renamed over the old one. False (with the message for the
+// user, translated, in error when given) leaves any old file as it was.
 bool WriteChartFile(const QString& path, const ChartFileContent& content, QString* error = nullptr);
 
 struct ChartFileReadResult

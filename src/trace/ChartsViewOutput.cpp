@@ -1,6 +1,7 @@
 // A trace out of the charts view and back: chart files, the picture, the CSV table and the print-out.
 #include "trace/ChartsView.h"
 
+#include "controls/PrintDialog.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -15,7 +16,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -340,8 +340,7 @@ void CChartsView::OnPrintChart()
 {
     applyPrintStyles(true);
     addMeasureLineForOutput();
-    QPrintDialog dialog(&m_pChart->printer(), this);
-    if (fw::interaction().runModal(dialog) == QDialog::Accepted)
+    if (controls::RunPrintDialog(m_pChart->printer(), this, m_pHost ? m_pHost->ProjectFile() : QString()))
         PrintTo(m_pChart->printer());
     removeMeasureLineForOutput();
     applyPrintStyles(false);

@@ -1,5 +1,6 @@
 #include "tuning/AnalysisFile.h"
 
+#include "fw/Translation.h"
 #include "platform/IniFile.h"
 
 #include <QSaveFile>
@@ -68,12 +69,13 @@ QString joinedTitle(QString title)
     return title;
 }
 
-bool writeFile(const QString& path, const QByteArray& text, QString* error, const QString& what)
+// message: the text of a failed write, "%1" the path and "%2" the system's reason.
+bool writeFile(const QString& path, const QByteArray& text, QString* error, const QString& message)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
     if (!written && error)
-        *error = QStringLiteral("The %1 %2 could not be written: %3").arg(what, path, file.errorString());
+        *error = fw::TranslateText(message).arg(path, file.errorString());
     return written;
 }
 
@@ -270,7 +272,8 @@ QByteArray AnalysisFileText(const AnalysisFileContent& content)
 
 bool WriteAnalysisFile(const QString& path, const AnalysisFileContent& content, QString* error)
 {
-    return writeFile(path, AnalysisFileText(content), error, QStringLiteral("analysis file"));
+    return writeFile(path, AnalysisFileText(content), error,
+                     QStringLiteral("The analysis file %1 could not be written: %2"));
 }
 
 AnalysisFileReadResult ReadAnalysisFile(const QString& path)
@@ -290,7 +293,8 @@ QByteArray AnalysisCsvText(const uxquilo::AnalysisResult& result)
 
 bool WriteAnalysisCsv(const QString& path, const uxquilo::AnalysisResult& result, QString* error)
 {
-    return writeFile(path, AnalysisCsvText(result), error, QStringLiteral("graph data file"));
+    return writeFile(path, AnalysisCsvText(result), error,
+                     QStringLiteral("The graph data file %1 could not be written: %2"));
 }
 
 } // namespace tuning

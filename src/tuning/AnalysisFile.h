@@ -42,7 +42,8 @@ std::optional<QString> FindCondition(const std::vector<ConditionLine>& lines, co
                                      int row);
 
 QByteArray AnalysisFileText(const AnalysisFileContent& content);
-// Through a temporary file renamed over the old one; false (with the reason) leaves any old file.
+// Through a temporary file renamed over the old one; false (with the message for the user, translated)
+// leaves any old file.
 bool WriteAnalysisFile(const QString& path, const AnalysisFileContent& content, QString* error = nullptr);
 
 struct AnalysisFileReadResult

@@ -4,6 +4,7 @@
 
 #include "controls/Chart2D.h"
 #include "controls/ColorCombo.h"
+#include "controls/PrintDialog.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "trace/TraceFileDialog.h"
@@ -13,8 +14,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSignalBlocker>
 
 namespace tuning {
@@ -142,8 +141,7 @@ void CMechanicalAnalysisDlg::OnSaveGraphAsPicture()
 
 void CMechanicalAnalysisDlg::OnPrint()
 {
-    QPrintDialog dialog(&m_pChart->printer(), this);
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted)
+    if (!controls::RunPrintDialog(m_pChart->printer(), this, m_connection.projectFile))
         return;
     if (!m_pGraph->Print())
         fw::MessageBox(fw::TranslateText(QStringLiteral("The graph could not be printed.")), {},
