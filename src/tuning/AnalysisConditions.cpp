@@ -1,5 +1,6 @@
 #include "tuning/AnalysisConditions.h"
 
+#include "fw/Translation.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -131,12 +132,13 @@ QString AnalysisConditions::ExcitationTimeText() const
 
 QString AnalysisConditions::TitleText() const
 {
-    return QString::fromUtf8("Excitation Amplitude[%] = \u00b1 %1\nSampling Time[\u00b5s]=%2   Measurement "
-                             "Frequency[Hz]=%3 \nExcitation Time/Iteration[ms]=%4")
-        .arg(m_amplitude)
-        .arg(m_samplingTime)
-        .arg(MeasurementFrequencyText())
-        .arg(m_samplingTime);
+    // Each line translated on its own; the second keeps its trailing blank.
+    const auto line = [](const char* text) { return fw::TranslateText(QString::fromUtf8(text)); };
+    return line("Excitation Amplitude[%] = \u00b1 %1").arg(m_amplitude) + u'\n' +
+           line("Sampling Time[\u00b5s]=%1   Measurement Frequency[Hz]=%2")
+               .arg(m_samplingTime)
+               .arg(MeasurementFrequencyText()) +
+           QStringLiteral(" \n") + line("Excitation Time/Iteration[ms]=%1").arg(m_samplingTime);
 }
 
 FFT_CONDITION AnalysisConditions::condition() const

@@ -69,7 +69,7 @@ public:
     // The texts of the information rows 1 and 2 (before translation).
     QString MeasurementFrequencyText() const;
     QString ExcitationTimeText() const;
-    // The chart's first title: amplitude, sampling time, frequency and excitation time.
+    // The chart's first title (translated): amplitude, sampling time, frequency and excitation time.
     QString TitleText() const;
 
     FFT_CONDITION condition() const;

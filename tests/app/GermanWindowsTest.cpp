@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -175,7 +176,7 @@ TEST_F(GermanWindows, TheChartShowsBothIoSignalNamesInGerman)
 }
 
 // The texts a German user reads on the charts: the trace chart's trigger rows, its default slope and its
-// sampling time, and the mechanical analysis graph's axis titles and legend.
+// sampling time, and the mechanical analysis graph's axis titles, legend and conditions title.
 TEST_F(GermanWindows, TheChartsShowTheirTextsInGerman)
 {
     startWithProject("DEU");
@@ -207,6 +208,11 @@ TEST_F(GermanWindows, TheChartsShowTheirTextsInGerman)
         for (long group = 1; group <= 2; ++group)
             legend << chart->GetChartGroups().GetItem(group).GetTextList6().GetItem(1).GetText();
         EXPECT_EQ(legend, (QStringList{"Verstärkung[dB]", "Phase[°]"}));
+        const QRegularExpression conditions(QRegularExpression::anchoredPattern(QStringLiteral(
+            R"(Anregungsamplitude\[%\] = ± \d+\nAbtastzeit\[µs\]=\d+   Messfrequenz\[Hz\]=\d+\.\d\d \n)"
+            R"(Anregungszeit/Durchlauf\[ms\]=\d+)")));
+        const QString title = chart->GetTitle1().GetText().GetText();
+        EXPECT_TRUE(conditions.match(title).hasMatch()) << title.toStdString();
         dialog.reject();
     });
     ASSERT_TRUE(frame().commandRouter().Execute(res::ID_TOOLS_MECHANICAL_ANALYSIS));
