@@ -58,34 +58,48 @@ void CompowaySerialLink::onReadyRead()
     if (!isWaiting())
         return;
     m_received += bytes;
-    // A frame begins at STX: what came before it is noise on the line.
-    if (const qsizetype stx = m_received.indexOf(compowayf::Stx); stx > 0)
-        m_received.remove(0, stx);
-    const compowayf::Scan scan = compowayf::scanFrame(m_received);
-    if (scan.status == compowayf::Scan::Incomplete)
-        return;
-    if (scan.status == compowayf::Scan::TooLong) {
-        m_received.clear();
-        failAttempt(gwlError(GWL_CLASS_LINK, GWL_LINK_FRAME_TOO_LONG));
-        return;
-    }
-    const QByteArray frame = m_received.first(scan.length);
-    m_received.clear();
-    const GwlResult result = checkAnswer(frame);
-    if (gwlFailed(result))
-        failAttempt(result);
-    else
-        finishWithReply(frame);
+    takeFrames();
 }
 
-GwlResult CompowaySerialLink::checkAnswer(QByteArrayView frame) const
+void CompowaySerialLink::takeFrames()
+{
+    while (isWaiting()) {
+        // A frame begins at STX: what came before it is noise on the line.
+        if (const qsizetype stx = m_received.indexOf(compowayf::Stx); stx > 0)
+            m_received.remove(0, stx);
+        const compowayf::Scan scan = compowayf::scanFrame(m_received);
+        if (scan.status == compowayf::Scan::Incomplete)
+            return;
+        if (scan.status == compowayf::Scan::TooLong) {
+            m_received.clear();
+            failAttempt(gwlError(GWL_CLASS_LINK, GWL_LINK_FRAME_TOO_LONG));
+            return;
+        }
+        const QByteArray frame = m_received.first(scan.length);
+        m_received.remove(0, scan.length);
+        GwlResult damage = GWL_OK;
+        const Answer answer = checkAnswer(frame, &damage);
+        if (answer == Answer::Other)
+            continue; // a late answer to an earlier command: the attempt waits on for its own
+        m_received.clear();
+        if (answer == Answer::Damaged)
+            failAttempt(damage);
+        else
+            finishWithReply(frame);
+        return;
+    }
+}
+
+CompowaySerialLink::Answer CompowaySerialLink::checkAnswer(QByteArrayView frame, GwlResult* damage) const
 {
     compowayf::ResponseFrame response;
-    if (const GwlResult result = compowayf::decodeResponse(frame, &response); gwlFailed(result))
-        return result;
+    *damage = compowayf::decodeResponse(frame, &response);
+    if (gwlFailed(*damage))
+        return Answer::Damaged;
     const bool sameStation = response.node == m_sent.node && response.subAddress == m_sent.subAddress;
-    const bool sameCommand = response.endCode != 0 || response.commandCode == m_sent.text.first(4);
-    return sameStation && sameCommand ? GWL_OK : gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME);
+    // An answer that names its command (every one with end code 00, most refusals) names this one.
+    const bool sameCommand = response.commandCode.isEmpty() || response.commandCode == m_sent.text.first(4);
+    return sameStation && sameCommand ? Answer::Own : Answer::Other;
 }
 
 void CompowaySerialLink::onLineError()

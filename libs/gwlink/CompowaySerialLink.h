@@ -8,7 +8,9 @@
 namespace gwlink {
 
 // CompoWay/F over a serial line: the command is a whole frame; the answer is the response frame
-// of the same node and sub-address (and, with end code 00, of the same command).
+// of the same node and sub-address and, when it names a command, of the same command. Input
+// pending when a command is sent, and a whole frame that answers another command (a late answer
+// to an earlier one), are dropped; the attempt waits on for its own answer.
 class CompowaySerialLink : public Link
 {
     Q_OBJECT
@@ -24,9 +26,13 @@ protected:
     GwlResult timeoutResult() const override;
 
 private:
+    enum class Answer { Own, Other, Damaged };
+
     void onReadyRead();
+    void takeFrames();
     void onLineError();
-    GwlResult checkAnswer(QByteArrayView frame) const;
+    // damage: why a frame that is no answer at all was refused.
+    Answer checkAnswer(QByteArrayView frame, GwlResult* damage) const;
 
     platform::SerialLineQt m_line;
     QByteArray m_received;

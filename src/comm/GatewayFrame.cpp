@@ -54,6 +54,7 @@ QString frameText(QByteArrayView raw, bool remote)
 }
 
 // The drive reply of an answer with end code 00, or nothing when the answer is not one to the command.
+// A write's answer carries nothing but its command: its reply is the request.
 std::optional<QString> driveReplyOf(const QString& frame, qsizetype etx, const QString& request,
                                     const QString& commandText)
 {
@@ -78,9 +79,23 @@ std::optional<QString> driveReplyOf(const QString& frame, qsizetype etx, const Q
     } else {
         return std::nullopt;
     }
-    if (!IsReplyToRequest(comm::DriveReply(reply), request))
-        return std::nullopt;
     return reply;
+}
+
+bool carriesDriveRequest(const QString& code)
+{
+    return code == kCommandPassThrough || code == kCommandRead || code == kCommandWrite;
+}
+
+void takeDriveReply(const QString& reply, const QString& request, const ReplyKey& answer, GatewayReply* out)
+{
+    const comm::DriveReply parsed(reply);
+    if (!IsReplyToRequest(parsed, request) || !answer.IsAnsweredBy(parsed, false)) {
+        out->kind = GatewayReply::OtherRequestsReply;
+        return;
+    }
+    out->kind = GatewayReply::DriveReply;
+    out->driveReply = reply;
 }
 
 } // namespace
@@ -134,7 +149,7 @@ QByteArray RemoteCommand(const QString& node, const QString& text)
 }
 
 GatewayReply DecodeReply(QByteArrayView raw, bool remote, const QString& requestInFlight,
-                         const QString& commandText)
+                         const ReplyKey& answer, const QString& commandText)
 {
     GatewayReply out;
     out.frame = frameText(raw, remote);
@@ -145,12 +160,17 @@ GatewayReply DecodeReply(QByteArrayView raw, bool remote, const QString& request
     const qsizetype etx = frame.indexOf(QChar(kEtx));
     if (stx != 0 || !endCode)
         return out;
+    // An answer (or refusal) of a request of another kind, on its way when this one was sent.
+    const QString code = etx >= kCommandAt + kCodeSize ? frame.mid(kCommandAt, kCodeSize) : QString();
+    if ((*endCode == kEndCodeNormal || *endCode == kEndCodeDataError) && carriesDriveRequest(code) &&
+        code != commandText.left(kCodeSize)) {
+        out.kind = GatewayReply::OtherRequestsReply;
+        return out;
+    }
     if (*endCode == kEndCodeNormal) {
         if (etx > kCommandAt) {
-            if (const auto reply = driveReplyOf(frame, etx, requestInFlight, commandText)) {
-                out.kind = GatewayReply::DriveReply;
-                out.driveReply = *reply;
-            }
+            if (const auto reply = driveReplyOf(frame, etx, requestInFlight, commandText))
+                takeDriveReply(*reply, requestInFlight, answer, &out);
         }
         return out;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/TerminalRequest.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -38,6 +40,7 @@ struct GatewayReply
         DriveReply,         // driveReply holds the reply line for the dispatcher
         DataError,          // end code 0F: the drive refused the command; detail holds what it said
         CommunicationError, // anything that is not an answer to the command sent
+        OtherRequestsReply, // a drive reply that answers another request (a late answer to an earlier one)
     };
     Kind kind = CommunicationError;
     QString frame;      // the answer as characters (remote answers framed by STX and ETX)
@@ -46,10 +49,11 @@ struct GatewayReply
 };
 
 // Turns the raw result of a command (a whole response frame; in remote mode the FINS response
-// without its header) into a drive reply for the request in flight. commandText is the CompoWay/F
-// command text that was sent. Every frame that is too short, carries another command, or whose
-// reply does not answer the request is a communication error; no field is read beyond the frame.
+// without its header) into a drive reply for the request in flight, which answer says what answers.
+// commandText is the CompoWay/F command text that was sent. Every frame that is too short or carries
+// another command is a communication error; a reply of the command that answer does not take (another
+// register, another command code echoed) is another request's; no field is read beyond the frame.
 GatewayReply DecodeReply(QByteArrayView raw, bool remote, const QString& requestInFlight,
-                         const QString& commandText);
+                         const ReplyKey& answer, const QString& commandText);
 
 } // namespace comm::gateway

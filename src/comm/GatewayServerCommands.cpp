@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kMessageHeaderSize = 4; // GwlMessage
 constexpr std::size_t kBlockHeadSize = 4;     // block type and payload size
 constexpr std::uint32_t kLongestRawResult = 100000;
+// FINS main code of a remote node error: the node behind the gateway did not answer or is not there.
+constexpr unsigned kFinsRemoteNode = 0x02;
 
 template <std::size_t N>
 void copyText(char (&target)[N], const QByteArray& text)
@@ -78,9 +80,10 @@ void CGatewayServer::SendRawCommand(const QString& text)
         AppendLog(prefix + characters + QStringLiteral("->"));
     if (m_host.IsLogOpen())
         m_host.WriteLog(comm::TerminalEngine::TimeStamp() + characters);
+    // On the direct link the layer sends a failed request again itself (onLinkFailure): the library
+    // tries each once, so that a drive that is gone is given up after the retries, not their square.
     if (m_bDirect)
-        PLCCommand(QString::fromLatin1(GWL_RAW_COMMAND), {}, data, wordValue(m_DirectPLC.TMO, 0xFFFF),
-                   wordValue(m_DirectPLC.NumberOfRetries, GWL_RETRIES_OF_ENTRY - 1), 0,
+        PLCCommand(QString::fromLatin1(GWL_RAW_COMMAND), {}, data, wordValue(m_DirectPLC.TMO, 0xFFFF), 0, 0,
                    QStringLiteral("[INFO]UNITADDR:"));
     else
         PLCCommand(QString::fromLatin1(GWL_RAW_FINS_COMMAND), {}, data, kRemoteTimeoutMs,
@@ -150,13 +153,19 @@ int CGatewayServer::OnPLCCommandReply(quint16 handle, quint16 code, const GwlMes
         onCommunicationError();
         return 0;
     }
+    const TerminalRequest& inFlight = m_engine.InFlight();
     const comm::gateway::GatewayReply reply =
-        comm::gateway::DecodeReply(*raw, !m_bDirect, m_engine.RequestInFlight(), m_strCommandSent);
-    m_nRetry = 0;
+        comm::gateway::DecodeReply(*raw, !m_bDirect, inFlight.text, inFlight.answer, m_strCommandSent);
     if (m_host.IsDebugOn())
         AppendLog(reply.frame + u'\r');
     if (m_host.IsLogOpen())
         m_host.WriteLog(comm::TerminalEngine::TimeStamp() + reply.frame + QStringLiteral("\r\n"));
+    if (reply.kind == comm::gateway::GatewayReply::OtherRequestsReply) {
+        // A late answer to an earlier request is no answer to this one.
+        onLinkFailure(gwlError(GWL_CLASS_LINK, GWL_LINK_TIMEOUT));
+        return 0;
+    }
+    m_nRetry = 0;
     switch (reply.kind) {
     case comm::gateway::GatewayReply::DriveReply:
         m_engine.AcceptLibraryReply(reply.driveReply);
@@ -164,6 +173,7 @@ int CGatewayServer::OnPLCCommandReply(quint16 handle, quint16 code, const GwlMes
     case comm::gateway::GatewayReply::DataError:
         onDataError(reply.detail);
         return 1;
+    case comm::gateway::GatewayReply::OtherRequestsReply:
     case comm::gateway::GatewayReply::CommunicationError:
         break;
     }
@@ -179,9 +189,17 @@ void CGatewayServer::onLinkFailure(GwlResult result)
         return;
     }
     m_nRetry = 0;
-    m_host.GoOffLine(comm::OffLineCause::LibraryFailure,
-                     fw::TranslateText(QStringLiteral("A communication error occurred.")) +
-                         QStringLiteral(" (%1)").arg(ResultText(result)));
+    // No answer (from the drive, from the gateway, or the gateway's report that the drive behind it gave
+    // none) and a line that went away end the session as they do on the serial path.
+    if (result == gwlError(GWL_CLASS_LINK, GWL_LINK_TIMEOUT) ||
+        result == gwlError(GWL_CLASS_FINS, kFinsRemoteNode))
+        m_host.GoOffLine(comm::OffLineCause::NoAnswer);
+    else if (result == gwlError(GWL_CLASS_LINK, GWL_LINK_DEVICE_LOST))
+        m_host.GoOffLine(comm::OffLineCause::DeviceLost);
+    else
+        m_host.GoOffLine(comm::OffLineCause::LibraryFailure,
+                         fw::TranslateText(QStringLiteral("A communication error occurred.")) +
+                             QStringLiteral(" (%1)").arg(ResultText(result)));
 }
 
 void CGatewayServer::onCommunicationError()

@@ -150,11 +150,24 @@ struct ReplyCase
 class DecodedReply : public ::testing::TestWithParam<ReplyCase>
 {};
 
+const QString kRead = ReadRequest("0304");
+const QString kWrite = WriteRequest("0304", "ABCD");
+const QString kStatus = CommandRequest(1, 0, {});
+const QString kModelQuery = CommandRequest(6, 0x6A, {});
+
+// What answers the request, as the engine keys it: the status poll's reply echoes 00.
+ReplyKey KeyOf(const QString& request)
+{
+    if (!request.startsWith(u'N'))
+        return ReplyKey::Of(request);
+    return ReplyKey::Of(request, request == kStatus ? QStringLiteral("00") : request.mid(5, 2));
+}
+
 TEST_P(DecodedReply, IsTheDriveReplyOrAnError)
 {
     const ReplyCase& c = GetParam();
-    const GatewayReply reply =
-        comm::gateway::DecodeReply(c.raw, c.remote, c.request, comm::gateway::BuildDriveCommand(c.request));
+    const GatewayReply reply = comm::gateway::DecodeReply(c.raw, c.remote, c.request, KeyOf(c.request),
+                                                          comm::gateway::BuildDriveCommand(c.request));
     EXPECT_EQ(reply.kind, c.kind);
     if (c.kind == GatewayReply::DriveReply) {
         EXPECT_EQ(reply.driveReply, c.driveReply);
@@ -164,9 +177,6 @@ TEST_P(DecodedReply, IsTheDriveReplyOrAnError)
     }
 }
 
-const QString kRead = ReadRequest("0304");
-const QString kWrite = WriteRequest("0304", "ABCD");
-const QString kStatus = CommandRequest(1, 0, {});
 const QByteArray kReadAnswer = "3403"
                                "0000"
                                "00000001"
@@ -206,13 +216,32 @@ INSTANTIATE_TEST_SUITE_P(
                   Response("00", QByteArray("3005"
                                             "0000"
                                             "00"
-                                            "0001\0"
-                                            "000",
-                                            18)),
+                                            "000100\0"
+                                            "00",
+                                            19)),
                   false, kStatus, GatewayReply::DriveReply,
                   "N"
-                  "0001 000"
+                  "000100 00"
                   "00\r"},
+        ReplyCase{"CommandRefused",
+                  Response("00", "3005"
+                                 "0000"
+                                 "00"
+                                 "01006A"),
+                  false, kModelQuery, GatewayReply::DriveReply,
+                  "N"
+                  "01006A"
+                  "00\r"},
+        // Late answers of earlier requests: a poll's for the model, a read of another register.
+        ReplyCase{"AnotherCommandsReply",
+                  Response("00", "3005"
+                                 "0000"
+                                 "00"
+                                 "00000000001"),
+                  false,
+                  kModelQuery,
+                  GatewayReply::OtherRequestsReply,
+                  {}},
         ReplyCase{"DataError",
                   Response("0F", "3404"
                                  "2203"),
@@ -227,6 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "0F"
                   "3403"
                   "1101"},
+        ReplyCase{"AWritesRefusalToARead",
+                  Response("0F", "3404"
+                                 "2203"),
+                  false,
+                  kRead,
+                  GatewayReply::OtherRequestsReply,
+                  {}},
         ReplyCase{"ShortDataErrorHasNoDetail", Response("0F", "34"), false, kWrite, GatewayReply::DataError,
                   ""},
         ReplyCase{"OtherEndCode", Response("13", ""), false, kRead, GatewayReply::CommunicationError, {}},
@@ -248,14 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1234"),
                   false,
                   kRead,
-                  GatewayReply::CommunicationError,
+                  GatewayReply::OtherRequestsReply,
                   {}},
-        ReplyCase{"AnswerToAnotherCommand",
+        ReplyCase{"AWritesAnswerToARead",
                   Response("00", "3404"
                                  "0000"),
                   false,
                   kRead,
-                  GatewayReply::CommunicationError,
+                  GatewayReply::OtherRequestsReply,
                   {}},
         ReplyCase{"UnknownCommand",
                   Response("00", "0101"

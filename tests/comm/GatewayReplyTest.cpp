@@ -89,6 +89,7 @@ struct AnswerCase
     QString dispatched;
     QString message;
     int offLine;
+    comm::OffLineCause cause = comm::OffLineCause::LibraryFailure; // when it goes off-line
 };
 
 class GatewayAnswer : public GatewayReplies, public ::testing::WithParamInterface<AnswerCase>
@@ -114,6 +115,9 @@ TEST_P(GatewayAnswer, IsDispatchedReportedOrTakesTheProgramOffLine)
     EXPECT_EQ(host.dispatchedReplies(), c.dispatched.isEmpty() ? QStringList() : QStringList{c.dispatched});
     EXPECT_EQ(fw::interaction().shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(host.offLineCalls, c.offLine);
+    if (c.offLine > 0) {
+        EXPECT_EQ(host.offLineCause, c.cause);
+    }
     EXPECT_EQ(!host.dispatches.empty() && host.dispatches.back().error, c.name == std::string("DataError"));
 }
 
@@ -140,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "3403"
                                  "1101",
                                  "W1003040000E9\r", "(0F34031101) Data error. ", 0},
+                      // Another read's late answer is never taken for this one's.
+                      AnswerCase{"AnotherRegistersValue",
+                                 0,
+                                 "0100"
+                                 "00"
+                                 "3403"
+                                 "0000"
+                                 "00000001"
+                                 "0305"
+                                 "0002"
+                                 "1234",
+                                 {},
+                                 {},
+                                 1,
+                                 comm::OffLineCause::NoAnswer},
                       AnswerCase{"UnknownCommand",
                                  0,
                                  "0100"
@@ -150,8 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "A communication error occurred.",
                                  1},
                       AnswerCase{"ShortFrame", 0, "01", {}, "A communication error occurred.", 1},
-                      AnswerCase{"FinsError", 0x0205, {}, {}, "A communication error occurred. (0x8,0x2)", 1},
-                      AnswerCase{"Silence", 0, {}, {}, "A communication error occurred. (0x7,0x1)", 1}),
+                      AnswerCase{"FinsError", 0x0401, {}, {}, "A communication error occurred. (0x8,0x4)", 1},
+                      // The gateway, or the drive behind it, does not answer: the session says so itself.
+                      AnswerCase{
+                          "DriveSilentBehindTheGateway", 0x0205, {}, {}, {}, 1, comm::OffLineCause::NoAnswer},
+                      AnswerCase{"Silence", 0, {}, {}, {}, 1, comm::OffLineCause::NoAnswer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayReplies, AfterADataErrorTheSessionGoesOn)

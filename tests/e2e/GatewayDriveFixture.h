@@ -28,6 +28,12 @@ inline std::string PathName(Path path)
 
 class GatewayDrive : public DownloadsDrive
 {
+public:
+    // How a session ends when the drive does not answer, and when its end of the line went away.
+    static inline const QString kNoAnswerText =
+        QStringLiteral("The drive does not answer. The connection was closed.");
+    static inline const QString kLineLostText = QStringLiteral("The connection to the drive was lost.");
+
 protected:
     // The drive (with its gateway for the remote path) and the program set for the library path.
     void startOnLibrary(Path path, const QStringList& driveArguments = {})

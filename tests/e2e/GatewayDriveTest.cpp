@@ -168,12 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, GatewayFault,
     ::testing::Values(
         FaultCase{"DirectBadBcc", Path::Direct, "cwf bcc", "A communication error occurred. (0x7,0x2)"},
-        FaultCase{"DirectSilence", Path::Direct, "drop 1", "A communication error occurred. (0x7,0x1)"},
+        FaultCase{"DirectSilence", Path::Direct, "drop 1", GatewayDrive::kNoAnswerText},
         FaultCase{"DirectEndCode", Path::Direct, "cwf endcode 13", "A communication error occurred."},
-        FaultCase{"RemoteFinsError", Path::Remote, "fins error 0205",
-                  "A communication error occurred. (0x8,0x2)"},
-        FaultCase{"RemoteWrongSid", Path::Remote, "fins sid", "A communication error occurred. (0x7,0x1)"},
-        FaultCase{"RemoteSilence", Path::Remote, "fins drop 1", "A communication error occurred. (0x7,0x1)"},
+        // The gateway reports that the drive gave no answer; another FINS error; the gateway's answer never
+        // comes (another SID, none at all).
+        FaultCase{"RemoteNoAnswerFromTheDrive", Path::Remote, "fins error 0205", GatewayDrive::kNoAnswerText},
+        FaultCase{"RemoteFinsError", Path::Remote, "fins error 0401",
+                  "A communication error occurred. (0x8,0x4)"},
+        FaultCase{"RemoteWrongSid", Path::Remote, "fins sid", GatewayDrive::kNoAnswerText},
+        FaultCase{"RemoteSilence", Path::Remote, "fins drop 1", GatewayDrive::kNoAnswerText},
         FaultCase{"RemoteUnknownAnswer", Path::Remote, "cwf text 99990000",
                   "A communication error occurred."}),
     [](const auto& info) { return std::string(info.param.name); });

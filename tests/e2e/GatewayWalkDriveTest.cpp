@@ -205,24 +205,47 @@ INSTANTIATE_TEST_SUITE_P(Requests, GatewayIdentification,
                                            IdentificationRefusal{"RemoteVersion", Path::Remote, "3F"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the line goes
+// ---- the drive goes
 
 struct LossCase
 {
     const char* name;
     Path path;
     bool duringTransfer;
+    const char* fault; // a drivesim control command, or "kill" for the drive's end of the line going away
+    QString message;
 };
 
 class GatewayLoss : public GatewayWalk, public ::testing::WithParamInterface<LossCase>
-{};
+{
+protected:
+    // The frames the drive received after its last answer.
+    int unansweredFrames()
+    {
+        int count = 0;
+        for (const QString& line : drive->transcript()) {
+            const QString kind = line.section(u' ', 1, 1);
+            if (kind == u"TX")
+                count = 0;
+            else if (kind == u"RX")
+                ++count;
+        }
+        return count;
+    }
+};
 
-// The drive's end of the serial line, or the gateway PLC, goes away: the session goes off-line with one
-// message, the transfer's window ends, nothing polls; the next drive is reached with On - Line.
+// The drive's end of the serial line, or the gateway PLC, goes away, or the drive falls silent: the session
+// goes off-line with the message the serial link gives, the transfer's window ends, nothing polls; the next
+// drive is reached with On - Line.
 TEST_P(GatewayLoss, EndsTheSessionWithOneMessageAndNoWindowLeftOpen)
 {
     const LossCase& c = GetParam();
+    constexpr int kRetries = 2;
     startOnLibrary(c.path);
+    if (c.path == Path::Direct) {
+        gateway->m_DirectPLC.NumberOfRetries = QString::number(kRetries);
+        setDirectLink("CompoWayF", "NumberOfRetries", QString::number(kRetries));
+    }
     openChangedParameters();
     ASSERT_TRUE(onLine());
     ASSERT_TRUE(moreAnswered(c.path, 2));
@@ -232,25 +255,49 @@ TEST_P(GatewayLoss, EndsTheSessionWithOneMessageAndNoWindowLeftOpen)
         command(res::ID_FILE_DOWNLOAD_PARAMETERS);
         ASSERT_TRUE(waitFor([this] { return frame->Session().m_pProgressDlg != nullptr; }));
     }
-    drive->process().kill();
-    ASSERT_TRUE(drive->process().waitForFinished(10000));
+    const bool killed = QLatin1String(c.fault) == "kill";
+    if (killed) {
+        drive->process().kill();
+        ASSERT_TRUE(drive->process().waitForFinished(10000));
+    } else {
+        control(c.fault);
+    }
     ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, 60000ms));
     ASSERT_TRUE(waitFor([this] { return progressWindows().isEmpty() && frame->isEnabled(); }));
     const QStringList shown = shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-    EXPECT_TRUE(shown.front().startsWith("A communication error occurred.")) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().startsWith(c.message)) << shown.front().toStdString();
     expectIdleSession();
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
     EXPECT_FALSE(gateway->IsPLCOpen());
     EXPECT_FALSE(frame->Session().State().m_bConnecting);
+    if (c.path == Path::Direct && !killed) {
+        EXPECT_EQ(unansweredFrames(), 1 + kRetries) << "the retries of the link, once";
+    }
+    if (killed)
+        return;
+    control("drop 0");
+    control("fins drop 0");
+    control("delay 0");
+    fw::interaction().reset();
+    EXPECT_TRUE(onLine()) << "the drive is reached again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Losses, GatewayLoss,
-                         ::testing::Values(LossCase{"DirectIdle", Path::Direct, false},
-                                           LossCase{"DirectDuringDownload", Path::Direct, true},
-                                           LossCase{"RemoteIdle", Path::Remote, false},
-                                           LossCase{"RemoteDuringDownload", Path::Remote, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Losses, GatewayLoss,
+    ::testing::Values(
+        LossCase{"DirectIdle", Path::Direct, false, "kill", GatewayWalk::kLineLostText},
+        LossCase{"DirectDuringDownload", Path::Direct, true, "kill", GatewayWalk::kLineLostText},
+        LossCase{"RemoteIdle", Path::Remote, false, "kill", GatewayWalk::kNoAnswerText},
+        LossCase{"RemoteDuringDownload", Path::Remote, true, "kill", GatewayWalk::kNoAnswerText},
+        LossCase{"DirectDriveSilent", Path::Direct, false, "drop 1000", GatewayWalk::kNoAnswerText},
+        LossCase{"DirectDriveSilentDuringDownload", Path::Direct, true, "drop 1000",
+                 GatewayWalk::kNoAnswerText},
+        // The gateway answers for the drive behind it that does not.
+        LossCase{"RemoteDriveSilent", Path::Remote, false, "drop 1000", GatewayWalk::kNoAnswerText},
+        LossCase{"RemoteGatewaySilentDuringDownload", Path::Remote, true, "fins drop 1000",
+                 GatewayWalk::kNoAnswerText}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- what the serial line brings
 
@@ -265,9 +312,10 @@ TEST_F(GatewayWalk, NoiseBeforeAFrameIsTakenInStride)
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
 }
 
-// Every answer comes after the direct link's time-out (1000 ms); the link's retries bring each one in,
-// and the late answers of the earlier attempts come while the next command waits. What the user is
-// shown is the drive's own answer to the request, never another one's.
+// Every answer comes after the direct link's time-out (1000 ms); the retries bring each one in, and the
+// late answers of the earlier attempts come while the next command waits. What the user is shown is the
+// drive's own answer to the request, never another one's: the model, or the session ends as with a drive
+// that does not answer.
 TEST_F(GatewayWalk, ALinkSlowerThanItsTimeOutNeverShowsAnotherRequestsAnswer)
 {
     startOnLibrary(Path::Direct, {"--model", "QA LINK 5"});
@@ -289,14 +337,12 @@ TEST_F(GatewayWalk, ALinkSlowerThanItsTimeOutNeverShowsAnotherRequestsAnswer)
     });
     command(res::ID_HELP_SYSTEM_INFO);
     if (frame->Session().State().m_bOnLine) {
-        // A late answer of a poll taken for the model's is told, not shown as the model.
-        const QStringList expectedTexts =
-            shownDrive == "Drive :  " ? QStringList{CSystemInfoDlg::kModelNotReadText} : QStringList{};
-        EXPECT_TRUE(shownDrive == "QA LINK 5" || shownDrive == "Drive :  ") << shownDrive.toStdString();
-        EXPECT_EQ(shownTexts(), expectedTexts) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(shownDrive, "QA LINK 5");
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
     } else {
         EXPECT_EQ(shownDrive, "Drive :  ") << "nothing but the drive's own answer";
-        EXPECT_FALSE(shownTexts().isEmpty()) << "the user is told that the connection ended";
+        EXPECT_EQ(shownTexts(), QStringList{GatewayWalk::kNoAnswerText});
+        EXPECT_FALSE(frame->Session().PollTimer().isActive());
     }
 }
 

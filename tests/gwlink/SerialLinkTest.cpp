@@ -26,6 +26,7 @@ enum class LineReply {
     Short,
     WrongNode,
     WrongCommand,
+    LateAnswerThenGood,
     NoStx,
     Partial,
     Silence
@@ -51,6 +52,8 @@ QByteArray lineReplyTo(LineReply reply)
         return driveFrame("0200003403000003040002ABCD");
     case LineReply::WrongCommand:
         return driveFrame("0100003005000000");
+    case LineReply::LateAnswerThenGood: // an earlier command's answer, and its refusal, ahead of this one's
+        return driveFrame("0100003005000000") + driveFrame("01000F30050401") + lineReplyTo(LineReply::Good);
     case LineReply::NoStx:
         return QByteArray("0100003403") + '\x03' + 'x';
     case LineReply::Partial:
@@ -119,7 +122,8 @@ TEST_P(SerialLink, EachCommandEndsInExactlyOneCompletion)
     if (c.result == GWL_OK) {
         EXPECT_EQ(done.blockType, GWL_BLOCK_COMMAND_REPLY);
         const LineReply last = c.replies[c.attempts - 1];
-        EXPECT_EQ(done.raw, lineReplyTo(last == LineReply::NoiseThenGood ? LineReply::Good : last));
+        const bool ahead = last == LineReply::NoiseThenGood || last == LineReply::LateAnswerThenGood;
+        EXPECT_EQ(done.raw, lineReplyTo(ahead ? LineReply::Good : last));
     }
     ASSERT_EQ(m_peer.received().size(), c.attempts);
     for (const QByteArray& frame : m_peer.received())
@@ -149,13 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         SerialCase{"ShortFrame", 0, {LineReply::Short}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
         SerialCase{"FrameCutOff", 0, {LineReply::Partial}, gwlError(GWL_CLASS_LINK, GWL_LINK_SHORT_FRAME), 1},
-        SerialCase{
-            "OtherNode", 0, {LineReply::WrongNode}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1},
-        SerialCase{"OtherCommand",
-                   0,
-                   {LineReply::WrongCommand},
-                   gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME),
-                   1},
+        // A frame that answers another node or command is no answer: the attempt waits for its own.
+        SerialCase{"OtherNode", 0, {LineReply::WrongNode}, LinkTimeout, 1},
+        SerialCase{"OtherCommand", 0, {LineReply::WrongCommand}, LinkTimeout, 1},
+        SerialCase{"OtherCommandThenAnswer", 1, {LineReply::WrongCommand, LineReply::Good}, GWL_OK, 2},
+        SerialCase{"LateAnswersBeforeTheAnswer", 0, {LineReply::LateAnswerThenGood}, GWL_OK, 1},
         SerialCase{"NoStx", 0, {LineReply::NoStx}, gwlError(GWL_CLASS_LINK, GWL_LINK_UNKNOWN_FRAME), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
