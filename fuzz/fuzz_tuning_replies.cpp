@@ -46,6 +46,7 @@ public:
     void SetValue(int row, const QString& value) override { values[row] = value; }
     void SetConfirmed(int, bool) override {}
     bool MarkKept(int) override { return true; }
+    void DropChange(int) override {}
     comm::ParameterRows* TransferRows() override { return this; }
     bool EndProgressWindow() override { return false; }
     void EnableMainWindow(bool) override {}

@@ -181,7 +181,7 @@ public:
     static inline const QString kParametersIncompleteText = QStringLiteral(
         "The parameter upload is incomplete: the parameters marked * were not read from the drive.");
     static inline const QString kEditsKeptText = QStringLiteral(
-        "The drive holds other values for these parameters. They keep the values you changed, marked *, "
+        "The drive holds other values for these parameters. They keep the project's values, marked *, "
         "until you download them:");
     static inline const QString kLockUnconfirmedText =
         QStringLiteral("The drive did not confirm that its parameters are locked again: they are taken as "

@@ -16,7 +16,8 @@ public:
     virtual QString Value(int row) const = 0;
     virtual bool IsHex(int row) const = 0;
     virtual bool NeedsPassword(int row) const = 0;
-    // The user changed the value since the drive last gave or took it.
+    // The value is the project's (typed, from the set-up wizard or the project file), and the drive has
+    // neither given nor taken it since.
     virtual bool IsEdited(int row) const = 0;
 
     virtual void SetValue(int row, const QString& value) = 0;
@@ -26,6 +27,9 @@ public:
     // A read-back keeps the user's changed value over the drive's other one: marked "*". False when a
     // read-back had kept it before (since the user changed it).
     virtual bool MarkKept(int row) = 0;
+    // The drive has taken a value of its own on purpose (the auto-tuning stored it): the row is no longer
+    // the project's change, and the next read gives it the drive's value. Marked "*" until then.
+    virtual void DropChange(int row) = 0;
 };
 
 } // namespace comm

@@ -370,8 +370,10 @@ void ReplyDispatcher::ShowStoreState(int code)
     TuningReplyHandler* tuning = m_handlers.tuning.Get();
     switch (code) {
     case STORE_FINISHED_IDLE:
-        if (tuning && tuning->RunWindowOpen())
+        if (tuning && tuning->RunWindowOpen()) {
+            tuning->OnParametersStored();
             tuning->EndRunWindow();
+        }
         m_host.OnProjectUploadRequested();
         return;
     case STORE_PARAMETERS_FAILED:

@@ -17,6 +17,8 @@ public:
     virtual bool RunWindowCancelled() const = 0;
     // Ends the run window with result 1 and forgets it.
     virtual void EndRunWindow() = 0;
+    // Store state B4 while the run window is open, before it ends: the drive has stored its values.
+    virtual void OnParametersStored() {}
     // Store state B3: the run window's status reads "PARAMETERS_STORE_ERROR" and its OK is enabled.
     virtual void ShowParametersStoreError() = 0;
 };

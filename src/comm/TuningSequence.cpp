@@ -11,6 +11,8 @@
 #include "fw/Translation.h"
 #include "platform/TextHelpers.h"
 
+#include <QStringList>
+
 #include <utility>
 
 namespace comm {
@@ -68,6 +70,13 @@ QString Hex4(int value)
 bool SameNumber(const QString& key, const QString& digits)
 {
     return key.right(3).compare(digits, Qt::CaseInsensitive) == 0;
+}
+
+// The good echo of a register write: the register written, with the drive's data.
+bool IsWriteEcho(const QString& request, const QString& reply)
+{
+    return request.startsWith(u'W') && request.mid(2, 1) == u"1" && reply.startsWith(u'W') &&
+           reply.size() >= 11 && reply.mid(3, 4).compare(request.mid(3, 4), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -343,11 +352,8 @@ void TuningSequence::WriteTunedParametersStep(int step)
         writeNextTunedValue();
         return;
     }
-    // The write in flight when Cancel was pressed is on the drive: the grid shows it too.
-    QString& reply = m_strReply;
-    if (reply.size() >= 11)
-        showWrittenValue(reply, true);
-    reply.clear();
+    // The write in flight when Cancel was pressed is on the drive: the grid shows it too (as every echo).
+    m_strReply.clear();
     const bool more = ++m_nWritten < m_writes.size();
     if (m_bRunCancelled && (more || !m_choices.m_bFastTuning)) {
         stopCancelledWrites(*run, more);
@@ -399,19 +405,38 @@ void TuningSequence::endTunedWrites(TuningRunWindow& run)
     }
 }
 
-void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
+int TuningSequence::parameterRow(const QString& key) const
 {
     ParameterRows* rows = m_parameters.TransferRows();
-    if (!rows)
+    for (int row = 1; rows && row <= rows->RowCount(); ++row) {
+        if (rows->Key(row).compare(key, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return 0;
+}
+
+void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
+{
+    const int row = parameterRow(QStringLiteral("Pn") + echo.mid(4, 3));
+    if (!row)
         return;
-    const QString key = QStringLiteral("Pn") + echo.mid(4, 3);
-    for (int row = 1; row <= rows->RowCount(); ++row) {
-        if (rows->Key(row).compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        if (confirmed)
-            rows->SetValue(row, GridValueText(echo.mid(7, 4), rows->IsHex(row)));
-        rows->SetConfirmed(row, confirmed);
+    ParameterRows& rows = *m_parameters.TransferRows();
+    if (confirmed)
+        rows.SetValue(row, GridValueText(echo.mid(7, 4), rows.IsHex(row)));
+    rows.SetConfirmed(row, confirmed);
+}
+
+void TuningSequence::OnTunedValuesStored()
+{
+    TuningRunWindow* run = m_run.Get();
+    if (!run)
         return;
+    QStringList keys{QStringLiteral("Pn") + kInertiaRatioRegister.right(3)};
+    for (int row = 1; row <= run->ParameterRowCount(); ++row)
+        keys << run->RowKey(row);
+    for (const QString& key : keys) {
+        if (const int row = parameterRow(key))
+            m_parameters.TransferRows()->DropChange(row);
     }
 }
 
@@ -433,6 +458,10 @@ void TuningSequence::OnRequestOutcome(const RequestOutcome& outcome)
     }
     m_strRequest = outcome.request;
     m_strReply = outcome.reply;
+    // Every value the run writes on purpose (the tuned values, the user's ratio, the command filter) is
+    // the drive's once echoed: the grid shows it, and a read-back no longer keeps the project's over it.
+    if (IsWriteEcho(outcome.request, outcome.reply))
+        showWrittenValue(outcome.reply, true);
     switch (outcome.completion) {
     case fw::WM_APP + 6:
         OnTuningValuesDone();

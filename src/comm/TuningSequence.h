@@ -79,6 +79,10 @@ public:
     void CancelRun();
     // The tuned values are being written: the echo of one of them is awaited.
     bool WritingTunedValues() const { return m_nWritten < m_writes.size(); }
+    // The drive has stored what it tuned (store state B4 after the run window's OK): the tuned rows and
+    // the inertia ratio of the parameters grid take the drive's values when they are read back, over
+    // the project's.
+    void OnTunedValuesStored();
 
     // The options window: the read of Pn103 and the command filter write (tag 8).
     void RequestInertiaRatio();
@@ -131,6 +135,7 @@ private:
     // the cancel ends it), telling when only part was written.
     void stopCancelledWrites(TuningRunWindow& run, bool partly);
     void showWrittenValue(const QString& echo, bool confirmed);
+    int parameterRow(const QString& key) const;
     void clearPollPermit();
     void restorePollPermit();
 

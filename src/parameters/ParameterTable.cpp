@@ -176,6 +176,16 @@ bool ParameterTable::MarkKept(int row)
     return !std::exchange(m_rows[size_t(row - 1)].kept, true);
 }
 
+void ParameterTable::DropChange(int row)
+{
+    if (!IsRow(row))
+        return;
+    ParameterRow& r = m_rows[size_t(row - 1)];
+    r.edited = false;
+    r.kept = false;
+    SetConfirmed(row, false);
+}
+
 void ParameterTable::MarkAllUnconfirmed()
 {
     for (int row = 1; row <= RowCount(); ++row)

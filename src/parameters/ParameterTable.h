@@ -32,7 +32,7 @@ struct ParameterRow
     bool autoTuning = false;
     bool needPassword = false;
     bool confirmed = false; // the value is the drive's (no "*" mark)
-    bool edited = false;    // changed by the user since the drive last gave or took the value
+    bool edited = false;    // the project's value (typed, wizard, file) the drive has neither given nor taken
     bool kept = false;      // edited, and a read-back has kept it over the drive's value since
 };
 
@@ -74,11 +74,12 @@ public:
     void SetValue(int row, const QString& value) override;
     void SetConfirmed(int row, bool confirmed) override;
     bool MarkKept(int row) override;
+    void DropChange(int row) override;
 
     // Every value is no longer the drive's (going off-line).
     void MarkAllUnconfirmed();
-    // The value was changed by the user: no longer the drive's, and kept over a read-back until it
-    // has been written.
+    // The value was changed by the user or taken from the project file: no longer the drive's, and kept
+    // over a read-back until it has been written.
     void MarkChanged(int row);
     // As MarkChanged, with the colours of a value that differs from the default or not.
     void MarkEdited(int row, bool differsFromDefault);

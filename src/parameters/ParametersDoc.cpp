@@ -52,6 +52,9 @@ bool CParametersDoc::OnOpenDocument(const QString& path)
                 invalid << r.key;
         }
         m_table.SetValue(row, stored.value_or(r.defaultValue));
+        // The file's value is the project's: a read-back after a store must not replace it unasked.
+        if (stored)
+            m_table.MarkChanged(row);
     }
     CParametersView::ReportInvalidValues(invalid);
     return true;

@@ -213,6 +213,7 @@ void CAutotuningRunDlg::OnOK()
     // The drive's store state ends the window (B4) or says the values were not stored (B3).
     enable(fw::IDOK, false);
     m_bStorePending = true;
+    m_bStoreAsked = true;
     m_bStoreFailureUntold = false;
     m_nStoreTicks = 0;
     sendCommand(comm::TuningSequence::kStoreTail);
@@ -338,6 +339,13 @@ void CAutotuningRunDlg::EndRunWindow()
     endWindow(1);
     if (storeFailed)
         tellStoreFailed();
+}
+
+void CAutotuningRunDlg::OnParametersStored()
+{
+    // Also a store the window had given up waiting for.
+    if (m_bStoreAsked)
+        m_tuning.OnTunedValuesStored();
 }
 
 void CAutotuningRunDlg::tellStoreFailed()

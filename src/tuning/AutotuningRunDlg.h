@@ -86,6 +86,8 @@ public:
     // The drive's answer to a cancel ends the window once a store asked for before it has its outcome.
     bool RunWindowCancelled() const override { return m_bCancelPending && !m_bStorePending; }
     void EndRunWindow() override;
+    // After OK: the tuned values are the drive's, over the project's.
+    void OnParametersStored() override;
     void ShowParametersStoreError() override;
 
     CVSFlexGrid* Grid() const;
@@ -99,6 +101,7 @@ public:
     int m_nCancelTicks = 0;
     bool m_bRefusalShown = false; // the status says the drive refused, until the next command or end
     bool m_bStorePending = false; // OK of the fine tuning waits for the drive's store state
+    bool m_bStoreAsked = false;   // OK of the fine tuning has asked the drive to store
     int m_nStoreTicks = 0;
     bool m_bStoreFailureUntold = false; // the store failed or was refused after Cancel was pressed
     // The tuning inputs as read: 0190h and 8516h as four digits, 0F07h, 0F0Ch and 0F15h in decimal.

@@ -45,6 +45,11 @@ public:
         SetConfirmed(row, false);
         return !std::exchange(rows.at(size_t(row - 1)).kept, true);
     }
+    void DropChange(int row) override
+    {
+        Row& r = rows.at(size_t(row - 1));
+        r.edited = r.kept = r.confirmed = false;
+    }
 
     const Row& at(int row) const { return rows.at(size_t(row - 1)); }
     std::vector<Row> rows;

@@ -213,6 +213,39 @@ TEST_F(StoreUploadDrive, TypedValuesNotYetDownloadedAreKeptAndTheUserIsTold)
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
+// A project opened from its file, stored by the drive: the file's values the drive does not hold are the
+// project's, kept over the read-back and named, as typed values are; the file is left as it is, and Save
+// writes them again. The rows the drive holds as the file has them are confirmed.
+TEST_F(StoreUploadDrive, TheOpenedFilesValuesAreKeptOverTheReadBackAndTold)
+{
+    startOnLine(kDriveRegisters, "[Parameters]\r\nPn103=77\r\nPn201=4660\r\nPn109=3\r\n");
+    const QByteArray saved = folder->readFile("Project.VUZ");
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    struct Shown
+    {
+        const char* key;
+        const char* value;
+        bool kept; // else confirmed
+    };
+    for (const Shown& shown :
+         {Shown{"Pn103", "77", true}, Shown{"Pn109", "3", true}, Shown{"Pn201", "4660", false}}) {
+        SCOPED_TRACE(shown.key);
+        const int row = table->FindRow(shown.key);
+        EXPECT_EQ(grid->GetCellText(row, View::ColValue), shown.value);
+        EXPECT_EQ(mark(row), shown.kept ? "*" : "");
+    }
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{DriveSession::kEditsKeptText + " Pn103, Pn109"});
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(folder->readFile("Project.VUZ"), saved);
+
+    command(res::ID_FILE_SAVE_PROJECT);
+    const QString path = folder->filePath("Project.VUZ");
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), "77");
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn109", "", 16, path), "3");
+}
+
 // A read-back tells of the kept values when it keeps a row it had not kept before: one typed since, or
 // a kept row typed again. The same rows kept again go without a word.
 struct KeptAgain

@@ -6,6 +6,7 @@
 
 #include "comm/TuningSequence.h"
 #include "controls/VSFlexGrid.h"
+#include "fw/ChildFrame.h"
 #include "fw/DocTemplate.h"
 #include "parameters/ParameterTable.h"
 #include "parameters/ParametersDoc.h"
@@ -27,13 +28,23 @@ class TuningDrive : public OnlineDrive
 {
 protected:
     // The drive seeded with the program's own database (and the registers given), a project open and
-    // on-line; the drive tunes fast.
-    void startOnLine(const QByteArray& registers = {})
+    // on-line; the drive tunes fast. With a parameter section, the project is Project.VUZ holding it,
+    // opened through File > Open.
+    void startOnLine(const QByteArray& registers = {}, const QByteArray& parameterSection = {})
     {
         startWith({"--database", folder->filePath("Quintaver_300.mdb")}, registers);
-        folder->writeFile("Project.qpj", "[Versions]\r\n");
-        auto* doc = qobject_cast<CParametersDoc*>(
-            app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        CParametersDoc* doc = nullptr;
+        if (parameterSection.isEmpty()) {
+            folder->writeFile("Project.qpj", "[Versions]\r\n");
+            doc = qobject_cast<CParametersDoc*>(
+                app->GetParametersTemplate()->OpenDocumentFile(folder->filePath("Project.qpj")));
+        } else {
+            folder->writeFile("Project.VUZ", "[Versions]\r\nBuild=300\r\n" + parameterSection);
+            chooseFile(folder->filePath("Project.VUZ"));
+            command(res::ID_FILE_OPEN);
+            if (frame->m_pParametersFrame)
+                doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
+        }
         ASSERT_NE(doc, nullptr);
         table = &doc->Table();
         ASSERT_TRUE(goOnLine());
@@ -60,13 +71,16 @@ protected:
     }
     // The options window: waits for the drive's inertia ratio, chooses and starts. With the user's
     // parameters the ratio is typed over the one read. The drive's fault, when one is given, is set
-    // just before Start.
-    void chooseOptions(bool fine, const QString& userRatio = {}, const QString& fault = {})
+    // just before Start; the command filter is checked first when asked for.
+    void chooseOptions(bool fine, const QString& userRatio = {}, const QString& fault = {},
+                       bool commandFilter = false)
     {
-        fw::interaction().answerNextModal([this, fine, userRatio, fault](QDialog& dialog) {
+        fw::interaction().answerNextModal([this, fine, userRatio, fault, commandFilter](QDialog& dialog) {
             auto& options = static_cast<tuning::CAutotuningDlg&>(dialog);
             ASSERT_TRUE(waitFor([&] { return options.GetDlgItem(fw::IDOK)->isEnabled(); }))
                 << "Start waits for the inertia ratio";
+            if (commandFilter)
+                click(dialog, res::IDC_TUNING_COMMAND_FILTER);
             if (!fault.isEmpty())
                 control(fault);
             if (fine) {

@@ -128,6 +128,78 @@ TEST_F(TuningDrive, AutotuningWaitsForTheParametersReadBackAfterTheStore)
     EXPECT_TRUE(morePolls());
 }
 
+// A project opened from its file holds gains of its own. What the fine tuning writes, and what the drive
+// tunes and stores on OK, are the drive's values: the parameters read back after the store show them, and
+// no message offers the file's gains for download over them. A value of the file that the tuning does not
+// touch keeps its value, marked, and is named; Save writes what the grid shows.
+struct TunedOverFileCase
+{
+    const char* name;
+    const char* userRatio; // empty: the drive selects the parameters and the computed values are written
+    bool commandFilter;    // checked in the options window (writes Pn216)
+};
+
+class TuningDriveOverFile : public TuningDrive, public ::testing::WithParamInterface<TunedOverFileCase>
+{};
+
+TEST_P(TuningDriveOverFile, TheTunedValuesWinOverTheFilesGains)
+{
+    const TunedOverFileCase& c = GetParam();
+    const QMap<QString, QString> fileValues = {{"Pn1A4", "100"},  {"Pn1A5", "101"},  {"Pn1A9", "102"},
+                                               {"Pn1AA", "103"},  {"Pn1AB", "104"},  {"Pn1AC", "105"},
+                                               {"Pn1BB", "1006"}, {"Pn1BD", "1007"}, {"Pn103", "150"},
+                                               {"Pn216", "7"},    {"Pn201", "4000"}};
+    QByteArray section = "[Parameters]\r\n";
+    for (auto value = fileValues.begin(); value != fileValues.end(); ++value)
+        section += (value.key() + "=" + value.value() + "\r\n").toLatin1();
+    startOnLine({}, section);
+    const QStringList tunedKeys = kRunRows + QStringList{"Pn103", "Pn216"};
+    chooseOptions(true, QString::fromLatin1(c.userRatio), {}, c.commandFilter);
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    bool closed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        ASSERT_TRUE(waitFor([&] { return tuned(static_cast<CAutotuningRunDlg&>(dialog)); }, kTuningTimeout));
+        click(dialog, fw::IDOK);
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed);
+    // The read-back after the store ends with its message.
+    ASSERT_TRUE(waitFor([&] { return fw::interaction().shownTexts().size() >= 2; }, kTuningTimeout));
+    ASSERT_TRUE(waitFor([&] { return frame->Session().m_pProgressDlg.isNull(); }, kTuningTimeout));
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              (QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?",
+                           DriveSession::kEditsKeptText + " Pn201"}))
+        << "no message offers the file's gains";
+
+    const QMap<QString, QString> onDrive = registers();
+    for (const QString& key : tunedKeys) {
+        SCOPED_TRACE(key.toStdString());
+        const parameters::ParameterRow& row = table->Row(table->FindRow(key));
+        const uint driveValue = onDrive.value("0" + key.right(3)).toUInt(nullptr, 16);
+        ASSERT_NE(fileValues.value(key).toUInt(), driveValue) << "the drive's value is not the file's";
+        EXPECT_EQ(row.value.toUInt(), driveValue);
+        EXPECT_TRUE(row.confirmed);
+    }
+    const parameters::ParameterRow& untouched = table->Row(table->FindRow("Pn201"));
+    EXPECT_EQ(untouched.value, "4000");
+    EXPECT_FALSE(untouched.confirmed);
+
+    command(res::ID_FILE_SAVE_PROJECT);
+    const QString path = folder->filePath("Project.VUZ");
+    for (const QString& key : tunedKeys)
+        EXPECT_EQ(GetPrivateProfileString("Parameters", key, "", 16, path).toUInt(),
+                  onDrive.value("0" + key.right(3)).toUInt(nullptr, 16))
+            << key.toStdString();
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn201", "", 16, path), "4000");
+    EXPECT_TRUE(morePolls());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TuningDriveOverFile,
+                         ::testing::Values(TunedOverFileCase{"AutoSelect", "", false},
+                                           TunedOverFileCase{"UserParametersWithCommandFilter", "300", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
 {
     startOnLine();
