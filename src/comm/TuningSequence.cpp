@@ -114,6 +114,7 @@ void TuningSequence::StartRun()
 {
     m_bRunCancelled = false;
     m_bPartlyWritten = false;
+    m_bStartSent = false;
     m_state.m_nRequestTag = kTuningTag;
     ReadTuningValuesStep(0);
 }
@@ -181,6 +182,7 @@ void TuningSequence::WriteInertiaRatio()
 
 void TuningSequence::SendTuningCommand(const QString& tail)
 {
+    m_bStartSent = m_bStartSent || tail == kStartTail;
     m_state.m_nWorkMode = kRequestOutstanding;
     m_engine.SendCommandRequest(kTuningCommand, tail, 0, false, kNoData, OwnerRef(this));
 }
@@ -506,6 +508,12 @@ void TuningSequence::onFailure(const RequestOutcome& outcome)
     }
     const QString command = request.mid(5, 2);
     const QString tail = request.mid(7, 2);
+    if (command == ChecksumText(kTuningCommand) && tail == kCancelTail && m_bRunCancelled && !m_bStartSent) {
+        // The run stopped before it started the drive, so the cancel stands: the drive's answer to the
+        // pending question ends the window (its error is shown).
+        restorePollPermit();
+        return;
+    }
     if (command == ChecksumText(kTuningCommand) && tail == kStartTail) {
         endRun(QLatin1String(kStartRefusedMessage));
         return;

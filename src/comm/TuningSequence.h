@@ -148,6 +148,7 @@ private:
     QTimer m_permitTimer;
     bool m_bRunCancelled = false;  // Cancel was pressed in the run window
     bool m_bPartlyWritten = false; // Cancel stopped the writes of the tuned values before the last
+    bool m_bStartSent = false;     // the run has sent the drive its start command
     int m_nRow = 1;                // the run window's row being read
     int m_nUnexpectedReplies = 0;  // replies in a row that answer another register
     std::vector<TunedRegister> m_writes;

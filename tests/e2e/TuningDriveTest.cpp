@@ -301,6 +301,76 @@ TEST_P(TuningDriveCancelWhileWriting, TellsThatOnlyPartWasWritten)
 INSTANTIATE_TEST_SUITE_P(Modes, TuningDriveCancelWhileWriting, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Fine" : "Fast"; });
 
+// The drive refuses the cancel of a fine tuning it has not been started for (Cancel pressed while the
+// tuned values are written, or while the user's parameters are read): the run has stopped all the same,
+// so the window does not stay as if the tuning went on. The drive's error is shown, the drive's answer
+// to the pending question ends the window, and the user learns what was written.
+struct RefusedCancelBeforeStartCase
+{
+    const char* name;
+    const char* userRatio; // empty: the drive selects the parameters and the values are written
+    QStringList shown;     // the messages after the warning
+};
+
+class TuningDriveRefusedCancelBeforeStart : public TuningDrive,
+                                            public ::testing::WithParamInterface<RefusedCancelBeforeStartCase>
+{};
+
+TEST_P(TuningDriveRefusedCancelBeforeStart, TheRunEndsAndTheUserIsTold)
+{
+    const RefusedCancelBeforeStartCase& c = GetParam();
+    const bool writes = !*c.userRatio;
+    startOnLine();
+    const qsizetype before = requests().size();
+    chooseOptions(true, QString::fromLatin1(c.userRatio));
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    for (qsizetype i = 0; i < c.shown.size(); ++i)
+        fw::interaction().answerNextMessageBox(fw::IDOK);
+    const QString lastRead = readRequest(QStringLiteral("01BD"));
+    bool closed = false;
+    QString status;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& run = static_cast<CAutotuningRunDlg&>(dialog);
+        // Replies slow enough that Cancel comes before the drive is started.
+        control("delay 300");
+        ASSERT_TRUE(
+            waitFor([&] { return writes ? tunedWrites(before).size() >= 3 : requests().contains(lastRead); },
+                    kTuningTimeout));
+        control("error for 5B 04");
+        click(dialog, fw::IDCANCEL);
+        control("delay 0");
+        closed = waitFor([&] { return !dialog.isVisible(); }, kTuningTimeout);
+        status = run.StatusLabel()->text();
+    });
+    command(res::ID_TOOLS_AUTOTUNING);
+    ASSERT_TRUE(closed) << status.toStdString();
+    ASSERT_TRUE(morePolls());
+    const QStringList sent = requests().mid(before);
+    EXPECT_EQ(sent.count("N06005B08"), 1) << "Cancel is not needed twice";
+    EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"} + c.shown);
+    if (writes) {
+        EXPECT_LT(tunedWrites(before).size(), 29) << "Cancel stops the writes";
+    }
+    EXPECT_FALSE(sent.contains("N06005B01")) << "the drive is not started";
+    EXPECT_EQ(registers().value("tuning.starts"), "0");
+    EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(frame->Session().State().m_bPollPermit);
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TuningDriveRefusedCancelBeforeStart,
+                         ::testing::Values(
+                             RefusedCancelBeforeStartCase{
+                                 "WritingTheTunedValues",
+                                 "",
+                                 {"The writing of the tuned values was cancelled: the drive holds only "
+                                  "part of the tuned values."}},
+                             RefusedCancelBeforeStartCase{"ReadingTheUserParameters", "300", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The drive reports a motor inertia of 0: the tuned values cannot be computed. The window says that the
 // run has ended and does not look busy; Cancel ends it, nothing was written and the drive did not tune.
 class TuningDriveNotComputed : public TuningDrive, public ::testing::WithParamInterface<bool>
