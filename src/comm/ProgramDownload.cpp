@@ -49,6 +49,16 @@ bool ProgramDownload::refuseUnsendableLine(const QList<CProgramLine>& lines) con
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const CProgramLine& line = lines.at(i);
+        // Code 0 is no command: the drive reads it as the end of the program.
+        if (line.m_definition.opCode == 0) {
+            const QString name = line.m_strName.isEmpty() ? line.m_definition.name : line.m_strName;
+            fw::interaction().messageBox(
+                fw::TranslateText(QStringLiteral("This program line holds no command and cannot be sent to "
+                                                 "the drive:")) +
+                    QStringLiteral("\n") + QString::number(i + 1) + QStringLiteral(") ") + name,
+                {}, fw::MB_OK | fw::MB_ICONSTOP);
+            return true;
+        }
         const LineFormatResult result = FormatCommandLine(line, m_host.Variables());
         if (result.line)
             continue;

@@ -20,9 +20,9 @@ class TerminalEngine;
 // File > Download Program: the start command 94 "01", then one Program-mode line per reply through the
 // command sender (the History's entry index, counted from 1, is each line's number on the drive), then the
 // store command 96. A program the drive cannot take is refused before anything is sent: longer than its
-// line capacity, longer than a one-byte line number reaches, or with a value that cannot be sent. The
-// download owns its requests: one that ends without a reply ends the download, and nothing is stored; so
-// does a start command the drive refuses.
+// line capacity, longer than a one-byte line number reaches, with a line of no command (code 0) or with a
+// value that cannot be sent. The download owns its requests: one that ends without a reply ends the
+// download, and nothing is stored; so does a start command the drive refuses.
 class ProgramDownload : public QObject, public RequestOwner
 {
     Q_OBJECT

@@ -344,9 +344,8 @@ TEST_F(DownloadProgramDrive, ALineLostPartwayEndsTheDownloadAndTheDriveKeepsItsP
 }
 
 // A program read back from the drive with a line of no known command and an argument naming no known
-// variable: the program window shows them by their codes, and the download refuses the line that cannot
-// be sent before anything goes to the drive.
-TEST_F(DownloadProgramDrive, UploadedLinesOfNoKnownCommandOrVariableAreShownByTheirCodesAndNotSent)
+// variable: the program window shows them by their codes.
+TEST_F(DownloadProgramDrive, UploadedLinesOfNoKnownCommandOrVariableAreShownByTheirCodes)
 {
     startOnLine();
     control("program clear");
@@ -365,21 +364,66 @@ TEST_F(DownloadProgramDrive, UploadedLinesOfNoKnownCommandOrVariableAreShownByTh
         shown << grid->GetCellText(row, 1);
     EXPECT_EQ(shown, (QStringList{"Delay  100", "(243) Unknown Command",
                                   "SetVariable  User1  (100) Unknown Variable", "Delay  200"}));
+}
 
-    // Download Program: refused before anything is sent, naming the line and its value.
-    fw::interaction().reset();
+// A program read back from the drive that holds a line the drive cannot take: Download Program refuses
+// it before anything is sent, naming the first such line; the drive keeps its program and the window
+// stays usable.
+struct UnsendableUpload
+{
+    const char* name;
+    std::vector<const char*> stored; // the drive's program, as it stores it
+    const char* told;
+};
+
+class DownloadProgramUnsendable : public DownloadProgramDrive,
+                                  public ::testing::WithParamInterface<UnsendableUpload>
+{};
+
+TEST_P(DownloadProgramUnsendable, IsRefusedBeforeAnythingIsSent)
+{
+    const UnsendableUpload& c = GetParam();
+    startOnLine();
     control("program clear");
-    control("program add 44501");
+    QStringList stored;
+    for (const char* line : c.stored) {
+        control(QStringLiteral("program add ") + line);
+        stored << QString::fromLatin1(line);
+    }
+    frame->SetModified(false);
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_NE(program(), nullptr);
+    ASSERT_EQ(program()->m_lines.size(), qsizetype(c.stored.size()))
+        << fw::interaction().shownTexts().join('|').toStdString();
+    fw::interaction().reset();
+
     command(res::ID_FILE_DOWNLOAD_PROGRAM);
-    EXPECT_EQ(
-        fw::interaction().shownTexts(),
-        QStringList{
-            "This value cannot be sent to the drive:\n3) SetVariable, Value = \"(100) Unknown Variable\""});
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromUtf8(c.told)});
     EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->Session().m_pProgressDlg);
     EXPECT_FALSE(frame->Session().State().m_bStoring);
+    EXPECT_FALSE(programView()->IsShaded());
     ASSERT_TRUE(morePolls());
     EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
-    EXPECT_EQ(drive->dumped("program.1"), "44501") << "the stored program is untouched";
+    EXPECT_EQ(storedProgram(), stored) << "the drive keeps its program";
+    EXPECT_EQ(program()->m_lines.size(), qsizetype(c.stored.size())) << "the document keeps its lines";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
+    EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DownloadProgramUnsendable,
+    ::testing::Values(UnsendableUpload{"NoCommand",
+                                       {"44400000064", "4F3", "C5102000100000064", "444000000C8"},
+                                       "This program line holds no command and cannot be sent to the drive:\n"
+                                       "2) (243) Unknown Command"},
+                      UnsendableUpload{
+                          "UnknownVariable",
+                          {"44400000064", "444000000C8", "C5102000100000064"},
+                          "This value cannot be sent to the drive:\n3) SetVariable, Value = \"(100) Unknown "
+                          "Variable\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
