@@ -9,6 +9,8 @@
 #include "fw/Messages.h"
 #include "fw/Translation.h"
 
+#include <QStringList>
+
 namespace comm {
 
 namespace {
@@ -81,6 +83,8 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
         m_nRereads = 0;
         m_nLinesRead = 0;
         m_nLineAsked = 1;
+        m_unreadLines.clear();
+        m_nUnreadInARow = 0;
         history.ClearRows();
         history.m_nEntryIndex = 1;
         queueLineRead();
@@ -99,38 +103,86 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
     // answer for another line (a time-out's resend is answered twice): the same line again, a few times.
     const bool otherLine = uploaded && uploaded->lineNumber != 0 && uploaded->lineNumber != m_nLineAsked;
     if (!uploaded || (uploaded->lineNumber == 0 && uploaded->commandCode != 0) || otherLine) {
-        if (++m_nRereads > kMaxRereads) {
-            finish(false, fw::TranslateText(
-                              QStringLiteral("The drive's program could not be read. Upload stopped.")));
-            return;
-        }
-        queueLineRead();
+        if (++m_nRereads > kMaxRereads)
+            takeUnreadLine();
+        else
+            queueLineRead();
         return;
     }
     m_nRereads = 0;
+    m_nUnreadInARow = 0;
     if (uploaded->commandCode == 0) {
-        finish(true);
+        finishRead(false);
         return;
     }
-    if (m_host.AppendProgramLine(uploaded->line)) {
-        history.m_nEntryIndex = uploaded->lineNumber;
-        history.AddEntryAtIndex(uploaded->display, fw::TranslateText(QStringLiteral("PROGRAM")),
-                                uploaded->line.m_nOpCode, uploaded->parseText);
-    }
+    appendLine(uploaded->line, uploaded->lineNumber, uploaded->display, uploaded->parseText);
     ++m_nLinesRead;
-    const int next = uploaded->lineNumber + 1;
+    askNextLine();
+}
+
+void ProgramUpload::appendLine(const CProgramLine& line, int number, const QString& display,
+                               const QString& parseText)
+{
+    if (!m_host.AppendProgramLine(line))
+        return;
+    CHistoryDlg& history = m_host.HistoryDlg();
+    history.m_nEntryIndex = number;
+    history.AddEntryAtIndex(display, fw::TranslateText(QStringLiteral("PROGRAM")), line.m_nOpCode, parseText);
+}
+
+void ProgramUpload::takeUnreadLine()
+{
+    // The line keeps its place, as a line of no command: the lines after it keep their numbers (jumps
+    // name them), and the program cannot be downloaded before the line is written again.
+    m_nRereads = 0;
+    m_unreadLines << m_nLineAsked;
+    CProgramLine line;
+    line.m_strName = fw::TranslateText(kUnreadLineName);
+    line.m_definition.name = line.m_strName;
+    appendLine(line, m_nLineAsked, line.m_strName, line.m_strName + QLatin1Char(','));
+    // A drive whose program reads as nothing but noise is not read to its last line.
+    if (++m_nUnreadInARow >= kMaxUnreadInARow) {
+        finishRead(true);
+        return;
+    }
+    askNextLine();
+}
+
+void ProgramUpload::askNextLine()
+{
+    const int next = m_nLineAsked + 1;
     if (next > m_state.m_nProgramLineLimit) {
-        finish(true);
+        finishRead(false);
         return;
     }
     if (next > kLastAddressableLine) {
-        finish(true, fw::TranslateText(
-                         QStringLiteral("Only the first 255 program lines can be read from the drive.")));
+        finishRead(false, fw::TranslateText(QStringLiteral(
+                              "Only the first 255 program lines can be read from the drive.")));
         return;
     }
-    history.m_nEntryIndex = next;
+    m_host.HistoryDlg().m_nEntryIndex = next;
     m_nLineAsked = next;
     queueLineRead();
+}
+
+void ProgramUpload::finishRead(bool stopped, const QString& message)
+{
+    // What was read stays, the lines not read are named.
+    QStringList shown;
+    if (!m_unreadLines.isEmpty()) {
+        QStringList numbers;
+        for (qsizetype i = 0; i < m_unreadLines.size() && i < kNamedLines; ++i)
+            numbers << QString::number(m_unreadLines.at(i));
+        if (m_unreadLines.size() > kNamedLines)
+            numbers << QStringLiteral("...");
+        shown << fw::TranslateText(QStringLiteral("These program lines could not be read from the drive:")) +
+                     QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
+    }
+    if (stopped)
+        shown << fw::TranslateText(QStringLiteral("The drive's program could not be read. Upload stopped."));
+    if (!message.isEmpty())
+        shown << message;
+    finish(true, shown.join(QLatin1Char('\n')));
 }
 
 } // namespace comm

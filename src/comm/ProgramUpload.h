@@ -3,8 +3,11 @@
 #include "comm/RequestOwner.h"
 #include "comm/RequestTags.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+class CProgramLine;
 
 namespace comm {
 
@@ -14,16 +17,21 @@ class TerminalEngine;
 
 // The program part of File > Upload Project: the drive's program read back line by line in work mode 5
 // (the History's entry index is the line asked for) and rebuilt from the command catalogue. A reply too
-// short or not readable is read again (kMaxRereads times at most, then the upload stops with a message);
-// the one-byte line number reaches line 255, and a longer program is read up to there with a message.
-// The upload owns its reads: one that ends without a reply ends the upload.
+// short or not readable is read again, kMaxRereads times at most; a line that still cannot be read keeps
+// its place as a line of no command named kUnreadLineName, the reading goes on with the next line, and a
+// message names the lines not read. kMaxUnreadInARow such lines in a row stop the upload. The one-byte line
+// number reaches line 255, and a longer program is read up to there with a message. The upload owns its
+// reads: one that ends without a reply ends the upload.
 class ProgramUpload : public QObject, public RequestOwner
 {
     Q_OBJECT
 public:
     static constexpr int kProgramTag = kProgramTransferTag;
     static constexpr int kMaxRereads = 3;
+    static constexpr int kMaxUnreadInARow = 3;
     static constexpr int kLastAddressableLine = 255;
+    static constexpr qsizetype kNamedLines = 20; // a message names at most this many lines
+    static inline const QString kUnreadLineName = QStringLiteral("Line not read from the drive");
 
     ProgramUpload(DriveState& state, TerminalEngine& engine, ProgramTransferHost& host,
                   QObject* parent = nullptr);
@@ -44,6 +52,12 @@ signals:
 
 private:
     void queueLineRead();
+    void appendLine(const CProgramLine& line, int number, const QString& display, const QString& parseText);
+    void takeUnreadLine();
+    void askNextLine();
+    // The drive's program is read (stopped: up to the unreadable lines in a row); the message names the
+    // lines not read.
+    void finishRead(bool stopped, const QString& message = {});
     void finish(bool whole, const QString& message = {});
 
     DriveState& m_state;
@@ -53,6 +67,8 @@ private:
     int m_nRereads = 0;
     int m_nLinesRead = 0;
     int m_nLineAsked = 1;
+    QList<int> m_unreadLines;
+    int m_nUnreadInARow = 0;
 };
 
 } // namespace comm

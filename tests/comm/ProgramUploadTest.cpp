@@ -1,5 +1,6 @@
 // The program upload against the drive's line replies: the lines taken in turn, unreadable or foreign
-// replies read again a few times, and a program longer than the line number reaches.
+// replies read again a few times, lines that cannot be read, and a program longer than the line number
+// reaches.
 #include "SequenceFixture.h"
 
 #include "comm/HistoryDlg.h"
@@ -95,22 +96,47 @@ struct RereadCase
 };
 
 class ProgramUploadRereads : public ProgramUploadTest, public ::testing::WithParamInterface<RereadCase>
-{};
+{
+protected:
+    // The line asked for answered with what cannot be that line, as often as the reads go on.
+    void unreadable()
+    {
+        for (int read = 0; read <= comm::ProgramUpload::kMaxRereads; ++read) {
+            ASSERT_TRUE(upload->IsRunning()) << read;
+            reply(GetParam().reply);
+        }
+    }
+};
 
-// A drive that keeps answering with what cannot be a line ends the upload with a message, never an
-// endless read.
-TEST_P(ProgramUploadRereads, AreBoundedAndThenStopTheUpload)
+// A line that cannot be read keeps its place as a line of no command (the lines after it keep their
+// numbers) and is named at the end; the reads of one line are bounded.
+TEST_P(ProgramUploadRereads, KeepTheLinesPlaceAndTheRestIsRead)
 {
     reply(LineReply(1));
-    for (int reread = 0; reread < comm::ProgramUpload::kMaxRereads; ++reread) {
-        reply(GetParam().reply);
-        EXPECT_TRUE(upload->IsRunning()) << reread;
-    }
-    reply(GetParam().reply);
+    unreadable();
+    EXPECT_TRUE(upload->IsRunning());
+    reply(LineReply(3, 0x45, QStringLiteral("00")));
+    reply(LineReply(4, 0));
     EXPECT_FALSE(upload->IsRunning());
-    EXPECT_EQ(programHost.lines.size(), 1);
+    ASSERT_EQ(programHost.lines.size(), 3);
+    EXPECT_EQ(programHost.lines[1].m_strName, comm::ProgramUpload::kUnreadLineName);
+    EXPECT_EQ(programHost.lines[1].m_definition.opCode, 0);
+    EXPECT_EQ(programHost.lines[2].m_values[0], "Off");
     EXPECT_EQ(fw::interaction().shownTexts(),
-              QStringList{"The drive's program could not be read. Upload stopped."});
+              QStringList{"These program lines could not be read from the drive: 2"});
+}
+
+// A drive that keeps answering with what cannot be a line ends the upload, never an endless read.
+TEST_P(ProgramUploadRereads, InARowStopTheUpload)
+{
+    reply(LineReply(1));
+    for (int line = 0; line < comm::ProgramUpload::kMaxUnreadInARow; ++line)
+        unreadable();
+    EXPECT_FALSE(upload->IsRunning());
+    EXPECT_EQ(programHost.lines.size(), 1 + comm::ProgramUpload::kMaxUnreadInARow);
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"These program lines could not be read from the drive: 2, 3, 4\n"
+                          "The drive's program could not be read. Upload stopped."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ProgramUploadRereads,

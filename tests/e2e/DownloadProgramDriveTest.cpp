@@ -423,7 +423,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "UnknownVariable",
                           {"44400000064", "444000000C8", "C5102000100000064"},
                           "This value cannot be sent to the drive:\n3) SetVariable, Value = \"(100) Unknown "
-                          "Variable\""}),
+                          "Variable\""},
+                      UnsendableUpload{"LineNotRead",
+                                       {"44400000064", "444", "444000000C8"},
+                                       "This program line holds no command and cannot be sent to the drive:\n"
+                                       "2) Line not read from the drive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "parameters/ParametersView.h"
 #include "platform/PrivateProfile.h"
 #include "program/ProgramDoc.h"
+#include "program/ProgramView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +114,84 @@ INSTANTIATE_TEST_SUITE_P(Projects, RefusedRowUploadDrive, ::testing::Values("", 
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(*info.param ? "AProjectOpen" : "NoProjectOpen");
                          });
+
+// Program lines the drive gives back in a form that cannot be read (a stored line shorter than its
+// command's arguments): each keeps its place in the program window as a line not read, the lines after
+// it and the parameters are read, and the user is told which lines could not be read. Lines that cannot
+// be read in a row stop the reading there.
+struct UnreadLinesCase
+{
+    const char* name;
+    std::vector<const char*> stored; // the drive's program
+    QStringList shown;               // the program window's lines
+    const char* told;
+    int lastLineAsked;
+};
+
+class UnreadLinesUploadDrive : public UploadProjectDrive,
+                               public ::testing::WithParamInterface<UnreadLinesCase>
+{
+protected:
+    // The lines the drive was asked for, by number: the reads in mode 5 (D with the data byte).
+    QList<int> linesAsked() const
+    {
+        QList<int> asked;
+        for (const QString& request : ReceivedRequests(drive->transcript()))
+            if (request.startsWith(u'N') && (request.mid(2, 1) == u"5" || request.mid(2, 1) == u"D"))
+                asked << request.mid(3, 2).toInt(nullptr, 16);
+        return asked;
+    }
+};
+
+TEST_P(UnreadLinesUploadDrive, KeepTheirPlaceAndTheRestOfTheProjectIsRead)
+{
+    const UnreadLinesCase& c = GetParam();
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n0201=1234\n");
+    ASSERT_TRUE(goOnLine());
+    for (const char* line : c.stored)
+        control(QStringLiteral("program add ") + line);
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
+        << "the progress window closes and the main window is enabled";
+    ASSERT_TRUE(morePolls()) << "the polling goes on";
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromUtf8(c.told)});
+
+    EXPECT_EQ(app->m_nProjectState, 1) << "the project stays";
+    ASSERT_NE(parameters(), nullptr);
+    const parameters::ParameterTable& table = parameters()->Table();
+    EXPECT_EQ(table.Value(table.FindRow("Pn103")), "66");
+    EXPECT_EQ(table.Value(table.FindRow("Pn201")), "4660");
+    ASSERT_NE(program(), nullptr);
+    auto* view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QStringList shown;
+    for (long row = 0; row < long(program()->m_lines.size()); ++row)
+        shown << view->GetGrid()->GetCellText(row, 1);
+    EXPECT_EQ(shown, c.shown);
+    const QList<int> asked = linesAsked();
+    ASSERT_FALSE(asked.isEmpty()) << ReceivedRequests(drive->transcript()).join(' ').toStdString();
+    EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), c.lastLineAsked);
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_TRUE(frame->commandRouter().action(res::ID_FILE_SAVE_PROJECT_AS)->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, UnreadLinesUploadDrive,
+    ::testing::Values(UnreadLinesCase{"LinesApart",
+                                      {"44501", "444", "482", "444"},
+                                      {"Servo  On", "Line not read from the drive", "Home",
+                                       "Line not read from the drive"},
+                                      "These program lines could not be read from the drive: 2, 4",
+                                      5},
+                      UnreadLinesCase{"InARow",
+                                      {"44501", "444", "444", "444", "482"},
+                                      {"Servo  On", "Line not read from the drive",
+                                       "Line not read from the drive", "Line not read from the drive"},
+                                      "These program lines could not be read from the drive: 2, 3, 4\n"
+                                      "The drive's program could not be read. Upload stopped.",
+                                      4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A project upload cut off before it has read everything: by the line falling silent in the parameters
 // or in the program, or by Cancel.
