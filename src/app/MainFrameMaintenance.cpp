@@ -72,6 +72,11 @@ bool CMainFrame::EndDriveWindows()
         m_pResetToDefaultDlg->EndDialog(fw::IDCANCEL);
         ended = true;
     }
+    // It shows what the drive reported: no drive, nothing to show.
+    if (m_pSystemInfoDlg) {
+        m_pSystemInfoDlg->EndDialog(fw::IDCANCEL);
+        ended = true;
+    }
     return ended;
 }
 
@@ -153,12 +158,10 @@ void CMainFrame::OnSystemInformation()
     m_pSystemInfoDlg = nullptr;
 }
 
-// Off-line the window shows no drive as the connected one.
 void CMainFrame::ShowDriveModel()
 {
     if (m_pSystemInfoDlg)
-        m_pSystemInfoDlg->SetDriveModel(drive().m_bOnLine ? drive().m_strDriveModel
-                                                          : TranslateText(QStringLiteral("Not available")));
+        m_pSystemInfoDlg->SetDriveModel(drive().m_strDriveModel);
 }
 
 void CMainFrame::ShowModelNotRead(bool driveErrorShown)

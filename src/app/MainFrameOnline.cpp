@@ -76,7 +76,6 @@ void CMainFrame::ShowOffLine()
         m_pParamEditDlg->hide();
     if (m_pVariablesDlg)
         m_pVariablesDlg->ForgetWatchValues();
-    ShowDriveModel();
 }
 
 void CMainFrame::HideDialogBars()

@@ -110,7 +110,7 @@ protected:
 
 // The modal windows: only the drive can end the connection while one is open.
 enum class Modal {
-    SystemInformation, // the drive's model shown
+    SystemInformation, // the drive's model shown, read from the drive
     Password,          // the access code still to type
     Jog,               // the motor moving forward while the button is held
     ResetToDefaults,   // the drive resetting, the window waiting for it
@@ -222,7 +222,6 @@ TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLi
 {
     startOnLine(std::get<1>(GetParam()));
     QString before;
-    QString after;
     bool lost = false;
     bool ended = false;
     bool done = false;
@@ -233,7 +232,6 @@ TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLi
         before = driveShown(dialog);
         loseConnection();
         lost = connectionEnded();
-        after = driveShown(dialog);
         if (modal().endsWithTheConnection) {
             ended = waitFor([&] { return !dialog.isVisible(); });
             return;
@@ -249,7 +247,7 @@ TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLi
     EXPECT_TRUE(ended);
     if (modal().modal == Modal::SystemInformation) {
         EXPECT_EQ(before, "QA MODEL 7");
-        EXPECT_EQ(after, "Not available");
+        EXPECT_EQ(frame->m_pSystemInfoDlg, nullptr);
     }
     const QStringList shown = fw::interaction().shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
@@ -276,7 +274,7 @@ TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLi
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalWindowOffLine,
     ::testing::Combine(::testing::Values(ModalCase{"SystemInformation", Modal::SystemInformation,
-                                                   res::ID_HELP_SYSTEM_INFO, false},
+                                                   res::ID_HELP_SYSTEM_INFO, true},
                                          ModalCase{"Password", Modal::Password, res::ID_MAINT_PASSWORD,
                                                    false},
                                          ModalCase{"Jog", Modal::Jog, res::ID_RUN_JOG, true},
