@@ -3,6 +3,7 @@
 
 #include "app/KPXApp.h"
 #include "app/WorkspaceFrame.h"
+#include "comm/AbsoluteEncoderSetup.h"
 #include "comm/HistoryDlg.h"
 #include "comm/TerminalDlg.h"
 #include "fw/CmdUI.h"
@@ -106,7 +107,10 @@ void CMainFrame::registerUpdateHandlers()
         {ID_MAINT_OPEN_LOG, [this] { return m_pSession->LogFileName().isEmpty(); }, {}},
         {ID_MAINT_CLOSE_LOG, [this] { return !m_pSession->LogFileName().isEmpty(); }, {}},
         {ID_MAINT_ALARMS, onLine, {}},
-        {ID_MAINT_ABSOLUTE_ENCODER, onLine, {}},
+        // One set-up at a time: a second would start its chain beside the running one.
+        {ID_MAINT_ABSOLUTE_ENCODER,
+         [this] { return drive().m_bOnLine && !m_pSession->EncoderSetup().IsRunning(); },
+         {}},
         {ID_MAINT_RESET_DRIVE, [this] { return drive().m_bOnLine && !drive().m_bTransferInProgress; }, {}},
         {ID_MAINT_RESET_DEFAULTS, onLine, {}},
         {ID_MAINT_PASSWORD, onLine, {}},

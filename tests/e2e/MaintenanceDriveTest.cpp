@@ -440,8 +440,7 @@ struct EncoderStepCase
 
 using Setup = comm::AbsoluteEncoderSetup;
 
-class MaintenanceDriveEncoderStep : public MaintenanceDrive,
-                                    public ::testing::WithParamInterface<EncoderStepCase>
+class MaintenanceDriveEncoder : public MaintenanceDrive
 {
 protected:
     // On-line with a drive whose register 0002 holds 1234h: the chain writes 1034h back.
@@ -465,6 +464,10 @@ protected:
     }
     static bool toldNotCompleted(const QString& text) { return text.contains(Setup::kNotCompletedText); }
 };
+
+class MaintenanceDriveEncoderStep : public MaintenanceDriveEncoder,
+                                    public ::testing::WithParamInterface<EncoderStepCase>
+{};
 
 TEST_P(MaintenanceDriveEncoderStep, TheUserIsToldWhatTheDriveHasDone)
 {
@@ -608,6 +611,45 @@ INSTANTIATE_TEST_SUITE_P(
                         "1",
                         "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While a set-up runs (here in the drive's time after its first execute) Maintenance > Absolute Encoder
+// Setting is disabled and reached by no other way: no question, one chain reaches the drive. Once the
+// drive is back from its reset, the command is offered again.
+TEST_F(MaintenanceDriveEncoder, ASecondSetupIsNotStartedWhileOneRuns)
+{
+    startOnLineWithSetting();
+    frame->Session().m_nResetReconnectMs = 300;
+    comm::TerminalEngine& engine = frame->Session().Engine();
+    int waits = 0;
+    QObject counting;
+    QObject::connect(&engine, &comm::TerminalEngine::holdChanged, &counting,
+                     [&waits](bool holding) { waits += holding; });
+    const int before = requestCount();
+    fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+    fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+    command(res::ID_MAINT_ABSOLUTE_ENCODER);
+    const auto chainDeadline = kGiveUpDeadline + 2 * std::chrono::milliseconds(Setup::kExecuteWaitMs);
+    ASSERT_TRUE(waitFor([&] { return waits == 1 && engine.IsHolding(); }, chainDeadline));
+
+    fw::CommandRouter& router = frame->commandRouter();
+    router.UpdateAllCommands();
+    EXPECT_FALSE(router.action(res::ID_MAINT_ABSOLUTE_ENCODER)->isEnabled());
+    EXPECT_FALSE(router.Execute(res::ID_MAINT_ABSOLUTE_ENCODER));
+    EXPECT_EQ(fw::interaction().shownTexts().size(), 2) << "the first set-up's two questions only";
+
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }, chainDeadline))
+        << "the drive's reset at the end";
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; }));
+    EXPECT_EQ(chainWritesAfter(before), kChain);
+    const QStringList requests = ReceivedRequests(drive->transcript()).mid(before);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const QString& request) { return request.startsWith("W000002"); }),
+              1)
+        << "one read of the setting";
+    EXPECT_EQ(drive->dumped("encoder.setups"), "1");
+    router.UpdateAllCommands();
+    EXPECT_TRUE(router.action(res::ID_MAINT_ABSOLUTE_ENCODER)->isEnabled());
+}
 
 TEST_F(MaintenanceDrive, HoldingForwardRenewsTheMoveEveryRepeatAndTheReleaseStopsIt)
 {
