@@ -180,14 +180,25 @@ TEST_F(MaintenanceDrive, AnOptionBoardAlarmIsResetAndTheWindowReadsAgainTwoSecon
     EXPECT_EQ(alarms->Grid().GetCellText(1, 1), "A.E7 Option board not detected") << "into the traceback";
 
     const QList<Received> received = receivedAfter(before);
+    QString seen; // what the drive received, for a failure's message
+    for (const Received& request : received)
+        seen += request.time.toString("HH:mm:ss.zzz") + " " + request.request + "\n";
     const int function = indexOf(received, "W0120001014");
     const int execute = indexOf(received, "W0120010001", function);
-    const int firstRead = indexOf(received, "W0085000000", execute);
-    ASSERT_GE(function, 0);
-    ASSERT_EQ(execute, function + 1);
-    ASSERT_EQ(firstRead, execute + 1) << "the reads follow the execute, nothing else in between";
-    EXPECT_GE(received[execute].time.msecsTo(received[firstRead].time), 2000);
-    EXPECT_EQ(indexOf(received, "W00850A0000", firstRead), firstRead + 10);
+    ASSERT_GE(function, 0) << seen.toStdString();
+    ASSERT_EQ(execute, function + 1) << "the function, then its execute\n" << seen.toStdString();
+    ASSERT_LT(execute + 1, received.size()) << seen.toStdString();
+    // The drive carries the function out: nothing reaches it for two seconds. Then the window reads the
+    // alarms again, in order; a poll may come between the reads, which the window does not mind.
+    EXPECT_GE(received[execute].time.msecsTo(received[execute + 1].time), 2000) << seen.toStdString();
+    QStringList reads;
+    for (const Received& request : received.mid(execute + 1))
+        if (request.request.startsWith("W0085"))
+            reads << request.request;
+    QStringList expectedReads;
+    for (int reg = 0x8500; reg <= 0x850A; ++reg)
+        expectedReads << readRequest(QString::number(reg, 16).toUpper());
+    EXPECT_EQ(reads, expectedReads) << seen.toStdString();
 
     alarms->OnOK();
     EXPECT_EQ(frame->m_pAlarmsDlg, nullptr);
