@@ -135,6 +135,9 @@ int Interaction::realMessageBox(const QString& text, const QString& caption, uns
     // The buttons speak the program's language, not Qt's.
     for (const ButtonChoice& choice : choices)
         box->addButton(choice.button)->setText(TranslateText(QString::fromLatin1(choice.text)));
+    // The style may name the button that Enter presses (the safe answer of a question).
+    if (const std::size_t index = (style & MB_DEFMASK) >> 8; index > 0 && index < choices.size())
+        box->setDefaultButton(choices[index].button);
     box->exec();
     QMessageBox::StandardButton clicked = QMessageBox::NoButton;
     if (box) {

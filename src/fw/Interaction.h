@@ -27,8 +27,12 @@ enum MessageBoxStyle : unsigned {
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
     MB_ICONASTERISK = 0x40,
+    MB_DEFBUTTON1 = 0x0,
+    MB_DEFBUTTON2 = 0x100, // Enter gives the second button's answer
+    MB_DEFBUTTON3 = 0x200,
     MB_TYPEMASK = 0xF,
     MB_ICONMASK = 0xF0,
+    MB_DEFMASK = 0xF00,
 };
 
 enum DialogResult : int {

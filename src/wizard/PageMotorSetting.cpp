@@ -334,7 +334,8 @@ bool CPageMotorSetting::OnQueryCancel()
         return true;
     const QString question =
         Tr(QStringLiteral("Cancel the motor setting? The motor data you changed are lost."));
-    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
+    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2,
+                                        this) == fw::IDYES;
 }
 
 bool CPageMotorSetting::confirmReplace(const QString& path)

@@ -224,5 +224,6 @@ bool CWizSheet::QueryCancel()
         return true;
     const QString question = wizard::TranslateText(
         m_host, QStringLiteral("Cancel the set-up wizard? What you entered in it is lost."));
-    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION, this) == fw::IDYES;
+    return fw::interaction().messageBox(question, {}, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2,
+                                        this) == fw::IDYES;
 }

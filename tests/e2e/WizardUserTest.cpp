@@ -16,8 +16,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -379,6 +382,46 @@ void leave(CWizSheet& sheet, Leave how, QWidget* focused)
     QApplication::processEvents();
 }
 
+// A message box as the user met it: its text and the button that Enter presses.
+struct MetBox
+{
+    QString text;
+    QString enterButton;
+};
+
+// Runs the action with real message boxes, each answered by the user's action on it once it shows.
+std::vector<MetBox> withRealMessageBoxes(const std::function<void(QMessageBox&)>& user,
+                                         const std::function<void()>& action)
+{
+    std::vector<MetBox> met;
+    QPointer<QMessageBox> answered;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered)
+            return;
+        answered = box;
+        met.push_back({box->text(), box->defaultButton() ? box->defaultButton()->text() : QString()});
+        user(*box);
+    });
+    watch.start(10);
+    fw::interaction().setScripted(false);
+    action();
+    fw::interaction().setScripted(true);
+    return met;
+}
+
+// Enter on the box, where its keyboard focus is.
+void pressEnter(QMessageBox& box)
+{
+    userinput::key(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+}
+
+void clickYes(QMessageBox& box)
+{
+    userinput::mouseClick(qobject_cast<QPushButton*>(box.button(QMessageBox::Yes)));
+}
+
 } // namespace
 
 TEST_F(WizardUser, LeavingWithoutFinishPastTheFirstPageAsksAndNoKeepsWhatWasEntered)
@@ -496,4 +539,79 @@ TEST_F(WizardUser, CancellingANewMotorsSettingWithChangedDataAsksAndNoKeepsTheDa
     const QString question = "Cancel the motor setting? The motor data you changed are lost.";
     EXPECT_EQ(shown, (QStringList{question, question}));
     EXPECT_FALSE(QFileInfo::exists(folder->filePath("Motors/QRS/QRS-901.zbm")));
+}
+
+// The questions before what the user entered is thrown away take Enter as No: the wizard, or the motor
+// setting, stays with what was typed; Yes, clicked, closes it. Real message boxes.
+TEST_F(WizardUser, EnterAtTheQuestionBeforeTheEntriesAreLostKeepsThem)
+{
+    startOnLine();
+    std::vector<MetBox> atEnter;
+    std::vector<MetBox> atYes;
+    bool openAfterEnter = false;
+    QString typedAfterEnter;
+    bool closedAfterYes = false;
+    EXPECT_FALSE(runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        clickMotor(sheet, "QRS", "QRS-200");
+        press(sheet, fw::ID_WIZNEXT);
+        chooseControlMode(sheet, CWizSheet::kProgrammingMode);
+        press(sheet, fw::ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kUserUnitsPage);
+        auto* numerator =
+            sheet.m_pageUserUnits.GetDlgItemAs<QLineEdit>(res::IDC_USER_UNITS_POSITION_NUMERATOR);
+        numerator->setFocus();
+        numerator->selectAll();
+        userinput::keyClicks(numerator, "4096");
+        atEnter = withRealMessageBoxes(pressEnter, [&] { press(sheet, fw::IDCANCEL); });
+        openAfterEnter = sheet.isVisible() && sheet.GetActiveIndex() == CWizSheet::kUserUnitsPage;
+        typedAfterEnter = numerator->text();
+        atYes = withRealMessageBoxes(clickYes, [&] { press(sheet, fw::IDCANCEL); });
+        closedAfterYes = !sheet.isVisible();
+    }));
+    const QString question = "Cancel the set-up wizard? What you entered in it is lost.";
+    ASSERT_EQ(atEnter.size(), 1u);
+    EXPECT_EQ(atEnter[0].text, question);
+    EXPECT_EQ(atEnter[0].enterButton, "&No");
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(typedAfterEnter, "4096");
+    ASSERT_EQ(atYes.size(), 1u);
+    EXPECT_TRUE(closedAfterYes);
+
+    std::vector<MetBox> atMotorEnter;
+    struct Seen
+    {
+        bool open;
+        QString value;
+    };
+    std::vector<Seen> seen;
+    runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        addMotorFrom(sheet, "QRS-200", "QRS-902");
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& motorSheet = dynamic_cast<CWizMotorSheet&>(dialog);
+            activate(motorSheet);
+            CVSFlexGrid& grid = motorSheet.m_pageMotorSetting.MotorGrid();
+            constexpr long kValue = CPageMotorSetting::kValueCol;
+            enterIntoCell(grid, wizard::kRatedSpeedRow, kValue, "2500");
+            atMotorEnter = withRealMessageBoxes(pressEnter, [&] {
+                userinput::keyClick(grid.viewport(), Qt::Key_Escape);
+                QApplication::processEvents();
+            });
+            seen.push_back({motorSheet.isVisible(), grid.GetCellText(wizard::kRatedSpeedRow, kValue)});
+            withRealMessageBoxes(
+                clickYes, [&] { userinput::mouseClick(motorSheet.GetDlgItemAs<QPushButton>(fw::IDCANCEL)); });
+            seen.push_back({motorSheet.isVisible(), {}});
+        });
+        userinput::mouseClick(
+            sheet.m_pageMotorSelect.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_SET_CHARACTERISTICS));
+        activate(sheet);
+        press(sheet, fw::IDCANCEL);
+    });
+    ASSERT_EQ(atMotorEnter.size(), 1u);
+    EXPECT_EQ(atMotorEnter[0].text, "Cancel the motor setting? The motor data you changed are lost.");
+    EXPECT_EQ(atMotorEnter[0].enterButton, "&No");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].open);
+    EXPECT_EQ(seen[0].value, "2500");
+    EXPECT_FALSE(seen[1].open);
+    EXPECT_FALSE(QFileInfo::exists(folder->filePath("Motors/QRS/QRS-902.zbm")));
 }
