@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -566,8 +567,10 @@ TEST_F(SessionDrive, TheDriveEndingWhileResetDriveWaitsLeavesTheSessionOffLineAn
     ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bResetInProgress; }, kDriveTimeout));
     const qsizetype shownBefore = fw::interaction().shownTexts().size();
     drive->process().kill();
+    // The line goes with the drive: its terminal's number may be given to another test's drive at once.
+    QFile::remove(drive->linkPath());
     ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bResetInProgress; }, kDriveTimeout));
-    // The reconnect gives up: the line cannot be opened, or (its end still there) nothing answers.
+    // The reconnect gives up: the line cannot be opened.
     EXPECT_TRUE(waitFor([this] { return !frame->Session().PollTimer().isActive(); }));
     QApplication::processEvents();
     EXPECT_FALSE(frame->Session().State().m_bOnLine);
