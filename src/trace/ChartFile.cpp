@@ -75,12 +75,15 @@ public:
     ChartFileReadResult read()
     {
         if (!m_ini.load(m_path))
-            return refused(m_ini.tooLarge() ? QStringLiteral("it is larger than the program can read")
-                                            : QStringLiteral("it cannot be read"));
+            return refused(m_ini.tooLarge()
+                               ? QStringLiteral("The chart file %1 cannot be loaded: it is larger than the "
+                                                "program can read.")
+                               : QStringLiteral("The chart file %1 cannot be loaded: it cannot be read."));
         // An empty file or one of another kind would otherwise load as a chart of defaults.
         if (!m_ini.hasAnySection(
                 {kGraphDataSection, kTriggerSection, kGraphSection, kUnitSection, kShowSection}))
-            return refused(QStringLiteral("it holds none of the sections of a chart file"));
+            return refused(QStringLiteral(
+                "The chart file %1 cannot be loaded: it holds none of the sections of a chart file."));
         ChartFileContent content;
         content.triggerRows = rowsOf(kTriggerSection, {kTriggerAddressKey, kSamplingCycleKey});
         content.graphRows = rowsOf(kGraphSection, {kOriginIo1Key, kOriginIo2Key, kCaptionKey});
@@ -92,14 +95,22 @@ public:
                                  readInt(kGraphSection, kOriginIo2Key, content.originIo2) &&
                                  readUnits(content) && readSamples(content.samples);
         if (!numbersRead)
-            return refused(m_reason);
+            return {std::nullopt, m_error};
         return {std::move(content), {}};
     }
 
 private:
-    ChartFileReadResult refused(const QString& reason) const
+    // message: the whole English text, "%1" the path.
+    ChartFileReadResult refused(const QString& message) const
     {
-        return {std::nullopt, QStringLiteral("The chart file %1 cannot be loaded: %2.").arg(m_path, reason)};
+        return {std::nullopt, fw::TranslateText(message).arg(m_path)};
+    }
+
+    // message: the whole English text, "%1" the path and "%2" what went wrong where.
+    bool fail(const QString& message, const QString& where)
+    {
+        m_error = fw::TranslateText(message).arg(m_path, where);
+        return false;
     }
 
     std::vector<ChartFileRow> rowsOf(const QString& section, const QStringList& otherKeys) const
@@ -114,8 +125,8 @@ private:
 
     bool notANumber(const QString& key)
     {
-        m_reason = QStringLiteral("the value of %1 is not a number").arg(key);
-        return false;
+        return fail(QStringLiteral("The chart file %1 cannot be loaded: the value of %2 is not a number."),
+                    key);
     }
 
     // A missing or empty key keeps the default.
@@ -165,8 +176,9 @@ private:
             if (line.isEmpty())
                 return true;
             if (number > kTraceBufferSamples) {
-                m_reason = QStringLiteral("it holds more than %1 samples").arg(kTraceBufferSamples);
-                return false;
+                return fail(
+                    QStringLiteral("The chart file %1 cannot be loaded: it holds more than %2 samples."),
+                    QString::number(kTraceBufferSamples));
             }
             TraceSample sample;
             if (!parseSample(number, line, sample))
@@ -179,16 +191,19 @@ private:
     {
         const QStringList pieces = line.split(QLatin1Char(','));
         if (pieces.size() != kSampleValues) {
-            m_reason = QStringLiteral("sample %1 does not hold five values").arg(number);
-            return false;
+            return fail(
+                QStringLiteral("The chart file %1 cannot be loaded: sample %2 does not hold five values."),
+                QString::number(number));
         }
         double values[kSampleValues] = {};
         for (int i = 0; i < kSampleValues; ++i) {
             bool isNumber = false;
             values[i] = pieces.at(i).trimmed().toDouble(&isNumber);
             if (!isNumber || !std::isfinite(values[i])) {
-                m_reason = QStringLiteral("sample %1 holds a value that is not a number").arg(number);
-                return false;
+                return fail(
+                    QStringLiteral("The chart file %1 cannot be loaded: sample %2 holds a value that is "
+                                   "not a number."),
+                    QString::number(number));
             }
         }
         sample.timeMs = values[0];
@@ -201,7 +216,7 @@ private:
 
     QString m_path;
     platform::IniFile m_ini;
-    QString m_reason;
+    QString m_error; // translated, with the path
 };
 
 } // namespace

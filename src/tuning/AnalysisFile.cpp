@@ -89,29 +89,40 @@ public:
     AnalysisFileReadResult read()
     {
         if (!m_ini.load(m_path))
-            return refused(QStringLiteral("it cannot be read"));
+            return refused(
+                m_ini.tooLarge()
+                    ? QStringLiteral("The analysis file %1 cannot be loaded: it is larger than the "
+                                     "program can read.")
+                    : QStringLiteral("The analysis file %1 cannot be loaded: it cannot be read."));
         // An empty file or one of another kind would otherwise load as an analysis of defaults.
         if (!m_ini.hasAnySection(
                 {kGraphDataSection, kConditionSection, kGraphSettingSection, kFactorsSection}))
-            return refused(QStringLiteral("it holds none of the sections of an analysis file"));
+            return refused(QStringLiteral(
+                "The analysis file %1 cannot be loaded: it holds none of the sections of an analysis file."));
         AnalysisFileContent content;
         readConditions(content.conditions);
         readGraphSettings(content);
         if (!readFactors(content.result) || !readPoints(content.result))
-            return refused(m_reason);
+            return {std::nullopt, m_error};
         return {std::move(content), {}};
     }
 
 private:
-    AnalysisFileReadResult refused(const QString& reason) const
+    // message: the whole English text, "%1" the path.
+    AnalysisFileReadResult refused(const QString& message) const
     {
-        return {std::nullopt,
-                QStringLiteral("The analysis file %1 cannot be loaded: %2.").arg(m_path, reason)};
+        return {std::nullopt, fw::TranslateText(message).arg(m_path)};
     }
 
-    bool fail(const QString& reason)
+    // message: the whole English text, "%1" the path, "%2" and "%3" what went wrong where.
+    bool fail(const QString& message, const QString& where)
     {
-        m_reason = reason;
+        m_error = fw::TranslateText(message).arg(m_path, where);
+        return false;
+    }
+    bool fail(const QString& message, const QString& where, const QString& what)
+    {
+        m_error = fw::TranslateText(message).arg(m_path, where, what);
         return false;
     }
 
@@ -153,7 +164,7 @@ private:
         bool isNumber = false;
         const int read = number.toInt(&isNumber);
         if (!isNumber || read < -1)
-            return fail(QStringLiteral("%1 is not a frequency").arg(key));
+            return fail(QStringLiteral("The analysis file %1 cannot be loaded: %2 is not a frequency."), key);
         value = read;
         return true;
     }
@@ -167,7 +178,8 @@ private:
         const double read = number.toDouble(&isNumber);
         if (!isNumber || !std::isfinite(read) || std::abs(read) > std::numeric_limits<float>::max() ||
             (positive && !(read > 0.0)))
-            return fail(QStringLiteral("%1 is not a valid number").arg(key));
+            return fail(QStringLiteral("The analysis file %1 cannot be loaded: %2 is not a valid number."),
+                        key);
         value = static_cast<float>(read);
         return true;
     }
@@ -190,11 +202,14 @@ private:
         bool isNumber = sizeText.isEmpty();
         const int size = isNumber ? 0 : sizeText.toInt(&isNumber);
         if (!isNumber || size < 0 || size > kMaxPoints)
-            return fail(QStringLiteral("its Size is not a point count"));
+            return fail(QStringLiteral("The analysis file %1 cannot be loaded: its %2 is not a point count."),
+                        kSizeKey);
         for (int point = 1; point <= size; ++point) {
             const QString line = text(kGraphDataSection, QString::number(point));
             if (line.isEmpty())
-                return fail(QStringLiteral("it holds %1 of its %2 points").arg(point - 1).arg(size));
+                return fail(
+                    QStringLiteral("The analysis file %1 cannot be loaded: it holds %2 of its %3 points."),
+                    QString::number(point - 1), QString::number(size));
             if (!readPoint(point, line, result))
                 return false;
         }
@@ -210,7 +225,9 @@ private:
             values[i] = pieces.at(i).trimmed().toDouble(&numbers);
         // A gain or phase that is not finite is a point without a value; the frequency must be one.
         if (!numbers || !std::isfinite(values[0]))
-            return fail(QStringLiteral("point %1 does not hold three numbers").arg(point));
+            return fail(QStringLiteral("The analysis file %1 cannot be loaded: point %2 does not hold three "
+                                       "numbers."),
+                        QString::number(point));
         result.frequency.push_back(values[0]);
         result.gainDb.push_back(values[1]);
         result.phaseDeg.push_back(values[2]);
@@ -219,7 +236,7 @@ private:
 
     QString m_path;
     platform::IniFile m_ini;
-    QString m_reason;
+    QString m_error; // translated, with the path
 };
 
 } // namespace

@@ -121,7 +121,8 @@ bool CMechanicalAnalysisDlg::conditionsAllowed(const AnalysisFileContent& conten
     for (long row = SamplingTimeRow; row < ConditionRowCount; ++row) {
         const std::optional<QString> value = FindCondition(content.conditions, titles, int(row));
         if (value && !m_conditions.IsAllowed(row, *value)) {
-            *error = QStringLiteral("The analysis file %1 cannot be loaded: %2 is not a valid %3.")
+            *error = fw::TranslateText(
+                         QStringLiteral("The analysis file %1 cannot be loaded: %2 is not a valid %3."))
                          .arg(path, *value, titles.at(row));
             return false;
         }

@@ -2,13 +2,14 @@
 // the open project's file (by its name or through a link) and the replace question with Yes: nothing
 // is written, the project file stays as it was and the message names the path. A file elsewhere is
 // written; one in a folder that does not exist is reported and nothing claims it was saved. A German
-// user reads these messages in German.
+// user reads these messages in German, and those of chart and analysis files that cannot be loaded.
 #include "fw/PropertySheet.h" // the wizard's Finish, which the print fixture answers with
 
 #include "PrintFixture.h"
 
 #include "cam/ElectronicCamDlg.h"
 #include "fw/ChildFrame.h"
+#include "platform/IniFile.h"
 #include "support/MouseInput.h"
 #include "tuning/MechWarningDlg.h"
 #include "tuning/MechanicalAnalysisDlg.h"
@@ -129,6 +130,71 @@ const PrintPath kPrintPaths[] = {
 
 const Told kPrintRefusal = {"%1 is the project's file; nothing was printed.",
                             "%1 ist die Datei des Projekts; es wurde nichts gedruckt."};
+
+// A chart file (opened with Open Chart) or an analysis file (the analysis' Open) that cannot be loaded.
+struct BadFile
+{
+    const char* name;
+    Window window;
+    QByteArray text;
+    QString german; // the whole message, "%1" the path
+};
+
+QByteArray chartSamples(int count)
+{
+    QByteArray text = "[GRAPH DATA]\n";
+    for (int k = 1; k <= count; ++k)
+        text += QByteArray::number(k) + "=0.25,1.00,2.00,0.00,0.00\n";
+    return text;
+}
+
+// Larger than any file the program writes.
+QByteArray oversized(const QByteArray& head)
+{
+    return head + ';' + QByteArray(platform::IniFile::MaxFileSize, 'x') + '\n';
+}
+
+std::vector<BadFile> badFiles()
+{
+    const char* chart = "Die Diagrammdatei %1 kann nicht geladen werden: ";
+    const char* analysis = "Die Analysedatei %1 kann nicht geladen werden: ";
+    auto told = [](const char* start, const char* reason) {
+        return QString::fromUtf8(start) + QString::fromUtf8(reason);
+    };
+    return {
+        {"another kind of file", Window::Chart, "[Versions]\nBuild=320\n",
+         told(chart, "Sie enthält keinen der Abschnitte einer Diagrammdatei.")},
+        {"too large", Window::Chart, oversized(chartSamples(1)),
+         told(chart, "Sie ist größer, als das Programm lesen kann.")},
+        {"trigger address", Window::Chart, chartSamples(2) + "[TRIGER]\nTrigger Adress=fifty\n",
+         told(chart, "Der Wert von Trigger Adress ist keine Zahl.")},
+        {"too many samples", Window::Chart, chartSamples(1001),
+         told(chart, "Sie enthält mehr als 1000 Messwerte.")},
+        {"short sample line", Window::Chart, chartSamples(2) + "3=0.25,1.00,2.00\n",
+         told(chart, "Messwert 3 enthält nicht fünf Werte.")},
+        {"word in a sample", Window::Chart, chartSamples(1) + "2=0.25,one,2.00,0.00,0.00\n",
+         told(chart, "Messwert 2 enthält einen Wert, der keine Zahl ist.")},
+        {"a scale of 0", Window::Chart, "[GRAPH]\nY1=Smoothed Target Speed,0,Green,,0001,\n",
+         told(chart, "Die Skala von Y1 ist ungültig.")},
+        {"another kind of file", Window::Analysis, "[TRIGER]\nTrigger Adress=50\n",
+         told(analysis, "Sie enthält keinen der Abschnitte einer Analysedatei.")},
+        {"too large", Window::Analysis, oversized("[GRAPH DATA]\nSize=0\n"),
+         told(analysis, "Sie ist größer, als das Programm lesen kann.")},
+        {"fewer points than its Size", Window::Analysis, "[GRAPH DATA]\nSize=3\n1=1,2,3\n2=2,3,4\n",
+         told(analysis, "Sie enthält 2 ihrer 3 Punkte.")},
+        {"Size not a count", Window::Analysis, "[GRAPH DATA]\nSize=many\n",
+         told(analysis, "Ihr Wert Size ist keine Punktanzahl.")},
+        {"word in a point", Window::Analysis, "[GRAPH DATA]\nSize=2\n1=1,2,3\n2=2,x,4\n",
+         told(analysis, "Punkt 2 enthält nicht drei Zahlen.")},
+        {"resonance not a frequency", Window::Analysis, "[MEASUREMENT FACTORS]\nResonance=276Hz\n",
+         told(analysis, "Resonance ist keine Frequenz.")},
+        {"resolution of 0", Window::Analysis, "[MEASUREMENT FACTORS]\nFrequencyResolution=0\n",
+         told(analysis, "FrequencyResolution ist keine gültige Zahl.")},
+        {"amplitude not offered", Window::Analysis,
+         "[CONDITION SETTING]\nAnregungsamplitude [%]    \xc2\xb1=0,\n",
+         told(analysis, "0 ist kein gültiger Wert für Anregungsamplitude [%]    ±.")},
+    };
+}
 
 enum class Target { Project, LinkToProject, MissingFolder, OtherFile };
 
@@ -296,6 +362,26 @@ protected:
         return message.contains(QStringLiteral("%1")) ? message.arg(chosen) : message;
     }
 
+    // Open Chart or the analysis' Open, the file dialog answered with path: what the user is told.
+    QStringList open(Window window, const QString& path)
+    {
+        fw::interaction().reset();
+        if (window == Window::Chart) {
+            chooseFile(path);
+            command(res::ID_CHART_OPEN);
+            return fw::interaction().shownTexts();
+        }
+        QStringList told;
+        withAnalysis([&](tuning::CMechanicalAnalysisDlg& analysis) {
+            QAction* action = analysis.ToolBarAction(res::ID_MECH_OPEN);
+            ASSERT_TRUE(action && action->isEnabled());
+            chooseFile(path);
+            action->trigger();
+            told = fw::interaction().shownTexts();
+        });
+        return told;
+    }
+
     QString targetPath(Target target, const QString& suffix) const
     {
         switch (target) {
@@ -430,6 +516,24 @@ TEST_F(SaveOverProject, TheRefusalsAndFailedWritesAreToldInGerman)
                      [](const auto& path) { return path.window == PrintingWindow::Program; });
     ASSERT_TRUE(startWithSavedProject(QStringLiteral("DEU")));
     EXPECT_EQ(print(*program, project).told, QStringList{text(kPrintRefusal, true).arg(project)});
+}
+
+// A German user is told in German why a chart or analysis file does not load. A "%2" in the file's
+// name stays as it is.
+TEST_F(SaveOverProject, FilesThatDoNotLoadAreToldInGerman)
+{
+    ASSERT_TRUE(startWithSavedProject(QStringLiteral("DEU")));
+    ASSERT_NE(openChart(), nullptr);
+    for (const BadFile& bad : badFiles()) {
+        SCOPED_TRACE(bad.name);
+        const QString path = folder->filePath(bad.window == Window::Chart ? QStringLiteral("Bad %2.dat")
+                                                                          : QStringLiteral("Bad %2.mai"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bad.text);
+        file.close();
+        EXPECT_EQ(open(bad.window, path), QStringList{bad.german.arg(path)});
+    }
 }
 
 } // namespace
