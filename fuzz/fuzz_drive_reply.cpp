@@ -51,6 +51,22 @@ int PlainReplyStart(const QString& line)
     return lastW >= 0 ? lastW : qMax(0, int(line.lastIndexOf(u'N')));
 }
 
+// The received text with other checksum characters: the two before a closing CR, else the last two.
+QString WithChecksum(const QString& received, QStringView checksum)
+{
+    QString text = received;
+    const qsizetype end = text.endsWith(u'\r') ? text.size() - 1 : text.size();
+    if (end >= 3)
+        text.replace(end - 2, 2, checksum.toString());
+    return text;
+}
+
+bool SameLine(const std::optional<comm::UploadedLine>& a, const std::optional<comm::UploadedLine>& b)
+{
+    return a.has_value() == b.has_value() &&
+           (!a || (a->display == b->display && a->parseText == b->parseText));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -107,6 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             comm::DecodeUploadedLine(received, catalogue, directory);
         if (line && line->line.m_nArgumentCount > comm::kMaxArguments)
             std::abort();
+        // The checksum is never read as a field.
+        for (const QStringView checksum : {u"00", u"FF"}) {
+            if (!SameLine(line,
+                          comm::DecodeUploadedLine(WithChecksum(received, checksum), catalogue, directory)))
+                std::abort();
+        }
     }
     return 0;
 }

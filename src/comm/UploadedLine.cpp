@@ -1,18 +1,40 @@
 #include "comm/UploadedLine.h"
 
+#include "comm/DriveMessage.h"
 #include "comm/VariableDirectory.h"
+
+#include <algorithm>
 
 namespace comm {
 
 namespace {
 
-std::optional<uint> HexAt(const QString& text, qsizetype position, qsizetype width)
+bool IsHexDigit(QChar c)
 {
-    if (position < 0 || width <= 0 || position + width > text.size())
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// width hexadecimal digits at position, all of them within the fields.
+std::optional<uint> HexAt(QStringView fields, qsizetype position, qsizetype width)
+{
+    if (position < 0 || width <= 0 || position + width > fields.size())
+        return std::nullopt;
+    const QStringView digits = fields.mid(position, width);
+    if (!std::all_of(digits.begin(), digits.end(), IsHexDigit))
         return std::nullopt;
     bool ok = false;
-    const uint value = text.mid(position, width).toUInt(&ok, 16);
+    const uint value = digits.toUInt(&ok, 16);
     return ok ? std::optional(value) : std::nullopt;
+}
+
+// The reply up to its checksum: the two characters before the CR are never a field.
+QStringView FieldsOf(const QString& reply)
+{
+    QStringView body(reply);
+    if (body.endsWith(kCarriageReturn))
+        body.chop(1);
+    const std::optional<ChecksumSpan> checksum = ReplyChecksumSpan(body);
+    return checksum ? body.left(checksum->at) : QStringView();
 }
 
 bool IsVariableType(const QString& logicalType)
@@ -58,15 +80,18 @@ std::optional<UploadedLine> DecodeUploadedLine(const QString& reply,
                                                const QList<CommandDefinition>& catalogue,
                                                const VariableDirectory* variables)
 {
-    const std::optional<uint> mode = HexAt(reply, 2, 1);
-    const std::optional<uint> number = HexAt(reply, 3, 2);
-    const std::optional<uint> code = HexAt(reply, 5, 2);
-    if (!reply.startsWith(u'N') || !mode || !number || !code)
+    if (!reply.startsWith(u'N'))
+        return std::nullopt;
+    const QStringView fields = FieldsOf(reply);
+    const std::optional<uint> mode = HexAt(fields, 2, 1);
+    const std::optional<uint> number = HexAt(fields, 3, 2);
+    const std::optional<uint> code = HexAt(fields, 5, 2);
+    if (!mode || !number || !code)
         return std::nullopt;
     const bool hasDataByte = *mode > 7;
     std::optional<uint> dataByte = 0u;
     if (hasDataByte)
-        dataByte = HexAt(reply, 7, 2);
+        dataByte = HexAt(fields, 7, 2);
     if (!dataByte)
         return std::nullopt;
 
@@ -96,7 +121,7 @@ std::optional<UploadedLine> DecodeUploadedLine(const QString& reply,
     for (int i = 0; i < line.m_nArgumentCount; ++i) {
         const CommandListRecord& argument = definition.arguments[size_t(i + 1)];
         const int digits = argument.physicalType.trimmed().toInt() / 4;
-        const std::optional<uint> field = HexAt(reply, position, digits);
+        const std::optional<uint> field = HexAt(fields, position, digits);
         if (!field)
             return std::nullopt;
         position += digits;

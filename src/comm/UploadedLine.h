@@ -23,9 +23,10 @@ struct UploadedLine
 };
 
 // Decodes a line-read reply: "N", node, mode digit (above 7: a data byte follows the code), line number,
-// command code, the data byte, then the argument fields by the catalogue's physical types. Unknown
-// commands, list values and variables become "(%d) Unknown Command", "(%d) Unknown Argument" and
-// "(%d) Unknown Variable". Nothing when the reply is too short for its fields or not hexadecimal there.
+// command code, the data byte, then the argument fields by the catalogue's physical types, and the
+// two-digit checksum and CR (the checksum is never read as a field). Unknown commands, list values and
+// variables become "(%d) Unknown Command", "(%d) Unknown Argument" and "(%d) Unknown Variable". Nothing
+// when the reply is too short for its fields before the checksum or not hexadecimal there.
 std::optional<UploadedLine> DecodeUploadedLine(const QString& reply,
                                                const QList<CommandDefinition>& catalogue,
                                                const VariableDirectory* variables);

@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Projects, RefusedRowUploadDrive, ::testing::Values("", 
                          });
 
 // Program lines the drive gives back in a form that cannot be read (a stored line shorter than its
-// command's arguments): each keeps its place in the program window as a line not read, the lines after
-// it and the parameters are read, and the user is told which lines could not be read. Lines that cannot
-// be read in a row stop the reading there.
+// command's arguments, by two digits too): each keeps its place in the program window as a line not
+// read, the lines after it and the parameters are read, and the user is told which lines could not be
+// read. Lines that cannot be read in a row stop the reading there.
 struct UnreadLinesCase
 {
     const char* name;
@@ -178,19 +178,24 @@ TEST_P(UnreadLinesUploadDrive, KeepTheirPlaceAndTheRestOfTheProjectIsRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, UnreadLinesUploadDrive,
-    ::testing::Values(UnreadLinesCase{"LinesApart",
-                                      {"44501", "444", "482", "444"},
-                                      {"Servo  On", "Line not read from the drive", "Home",
-                                       "Line not read from the drive"},
-                                      "These program lines could not be read from the drive: 2, 4",
-                                      5},
-                      UnreadLinesCase{"InARow",
-                                      {"44501", "444", "444", "444", "482"},
-                                      {"Servo  On", "Line not read from the drive",
-                                       "Line not read from the drive", "Line not read from the drive"},
-                                      "These program lines could not be read from the drive: 2, 3, 4\n"
-                                      "The drive's program could not be read. Upload stopped.",
-                                      4}),
+    ::testing::Values(
+        UnreadLinesCase{"LinesApart",
+                        {"44501", "444", "482", "444"},
+                        {"Servo  On", "Line not read from the drive", "Home", "Line not read from the drive"},
+                        "These program lines could not be read from the drive: 2, 4",
+                        5},
+        UnreadLinesCase{"TwoDigitsShort",
+                        {"44501", "444000000", "482", "445"},
+                        {"Servo  On", "Line not read from the drive", "Home", "Line not read from the drive"},
+                        "These program lines could not be read from the drive: 2, 4",
+                        5},
+        UnreadLinesCase{"InARow",
+                        {"44501", "444", "444", "444", "482"},
+                        {"Servo  On", "Line not read from the drive", "Line not read from the drive",
+                         "Line not read from the drive"},
+                        "These program lines could not be read from the drive: 2, 3, 4\n"
+                        "The drive's program could not be read. Upload stopped.",
+                        4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A project upload cut off before it has read everything: by the line falling silent in the parameters
