@@ -42,6 +42,7 @@ public:
     void OnProjectUploadRequested() override {}
     void OnDriveStatus() override {}
     void SetTerminalValue(const QString&) override {}
+    void OnParameterWritten(const QString&) override {}
     void ReconnectAfterReset() override {}
     void ShowAlarms(const QString (&registers)[11]) override { shown = registers[10]; }
     void ShowJogSpeed(const QString& value) override { shown = value; }

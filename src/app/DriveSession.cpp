@@ -319,6 +319,11 @@ void DriveSession::SetTerminalValue(const QString& value)
         m_frame.m_pTerminalDlg->SetHexValue(value);
 }
 
+void DriveSession::OnParameterWritten(const QString& echo)
+{
+    m_pParameterUpload->TakeEditReply(echo, true);
+}
+
 // ---- comm::IdentificationHost
 
 bool DriveSession::IsConnectionOpen() const

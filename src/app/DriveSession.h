@@ -228,6 +228,7 @@ private:
     void ShowStoreState(int code) override;
     void OnProjectUploadRequested() override;
     void SetTerminalValue(const QString& value) override;
+    void OnParameterWritten(const QString& echo) override;
     void ReconnectAfterReset() override;
     // comm::IdentificationHost
     bool IsConnectionOpen() const override;

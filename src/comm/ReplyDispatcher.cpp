@@ -136,19 +136,9 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
         break;
     case kResetDefaultsTag:
         return ParseResetDefaults(exchange);
-    case kJogTag: {
-        const QString read = Span(request, 2, 10);
-        // A refused read carries no speed; a refused entry leaves the drive out of jog mode.
-        if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog &&
-            !exchange.replyError)
-            m_handlers.jog->ShowJogSpeed(Span(reply, 7, 10));
-        if (exchange.replyError && IsWrite(request) &&
-            Span(request, 3, 10) == kFunctionRegister + kJogFunction && m_handlers.jog)
-            m_handlers.jog->EndJogRefused();
-        m_state.m_nRequestTag = 0;
-        reply.clear();
+    case kJogTag:
+        ParseJog(exchange);
         break;
-    }
     case kDriveResetTag: {
         const bool resetWritten = request.startsWith(u'W') && Span(request, 2, 10) == u"120010001";
         reply.clear();
@@ -171,6 +161,27 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
         break;
     }
     return {};
+}
+
+void ReplyDispatcher::ParseJog(DriveExchange& exchange)
+{
+    QString& reply = exchange.reply;
+    const QString& request = exchange.request.text;
+    const QString read = Span(request, 2, 10);
+    // A refused read carries no speed; a refused entry leaves the drive out of jog mode.
+    if (request.startsWith(u'W') && (read == u"003040000" || read == u"003830000") && m_handlers.jog &&
+        !exchange.replyError)
+        m_handlers.jog->ShowJogSpeed(Span(reply, 7, 10));
+    if (exchange.replyError && IsWrite(request) && Span(request, 3, 10) == kFunctionRegister + kJogFunction &&
+        m_handlers.jog)
+        m_handlers.jog->EndJogRefused();
+    // The speed the user set is the drive's once echoed, also after the window has closed.
+    const QString written = Span(request, 3, 6);
+    if (!exchange.replyError && IsWrite(request) && reply.startsWith(u'W') && reply.size() >= 11 &&
+        Span(reply, 3, 6) == written && (written == u"0304" || written == u"0383"))
+        m_host.OnParameterWritten(reply);
+    m_state.m_nRequestTag = 0;
+    reply.clear();
 }
 
 void ReplyDispatcher::ParseIdle(DriveExchange& exchange)

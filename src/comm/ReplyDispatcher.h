@@ -64,6 +64,7 @@ public:
 private:
     DispatchResult ParseTagReply(DriveExchange& exchange);
     void ParseIdle(DriveExchange& exchange);
+    void ParseJog(DriveExchange& exchange);
     DispatchResult ParseTrace(DriveExchange& exchange);
     DispatchResult ParseTuning(DriveExchange& exchange);
     void ParseUnlock(DriveExchange& exchange);

@@ -30,6 +30,9 @@ public:
     virtual void AppendTerminalText(const QString& text) = 0;
     // The Terminal window's hexadecimal value field.
     virtual void SetTerminalValue(const QString& value) = 0;
+    // The echo of a parameter written on purpose (the jog speed): the parameters grid shows the drive's
+    // value, confirmed; a read-back no longer keeps the project's value over it.
+    virtual void OnParameterWritten(const QString& echo) = 0;
     // Tag 12: the drive was reset; off-line now, on-line again once it has restarted.
     virtual void ReconnectAfterReset() = 0;
 };

@@ -18,6 +18,7 @@ public:
     void OnDriveStatus() override { ++statusWords; }
     void AppendTerminalText(const QString& text) override { terminalText += text; }
     void SetTerminalValue(const QString& value) override { terminalValue = value; }
+    void OnParameterWritten(const QString& echo) override { writtenParameters << echo.left(11); }
     void ReconnectAfterReset() override { ++reconnects; }
 
     comm::ErrorTable errors{};
@@ -29,5 +30,6 @@ public:
     int statusWords = 0;
     QString terminalText;
     QString terminalValue = QStringLiteral("<unset>");
+    QStringList writtenParameters;
     int reconnects = 0;
 };

@@ -176,6 +176,23 @@ TEST_F(ReplyDispatcherTest, JogSpeedReadsGoToTheJogWindow)
     EXPECT_TRUE(last.reply.isEmpty());
 }
 
+// The jog speed the drive echoes is handed on as a parameter written on purpose; a refused write, the
+// speed read and the other jog writes are not.
+TEST_F(ReplyDispatcherTest, OnlyTheEchoedJogSpeedWritesGoToTheParameters)
+{
+    struct Jog
+    {
+        const char* request;
+        const char* reply;
+    };
+    for (const Jog& jog : {Jog{"W1103040096", "W1103040096xx"}, Jog{"W1103830020", "W1103830020xx"},
+                           Jog{"W1103040097", "W1603040097xx"}, Jog{"W1003040000", "W1003040064xx"},
+                           Jog{"W1120010002", "W1120010002xx"}})
+        dispatch(QString::fromLatin1(jog.request), QString::fromLatin1(jog.reply), 11);
+    EXPECT_EQ(frame.writtenParameters, (QStringList{"W1103040096", "W1103830020"}));
+    EXPECT_EQ(state().m_nRequestTag, 0);
+}
+
 TEST_F(ReplyDispatcherTest, DriveErrorsAreShownAndAKnownCodeMarksItsHistoryRow)
 {
     frame.errors[0] = {QStringLiteral("Unknown command"), 1};

@@ -4,9 +4,12 @@
 #include "ParameterWindowDriveFixture.h"
 
 #include "app/DriveSession.h"
+#include "comm/JogDlg.h"
 #include "comm/PasswordDlg.h"
 #include "fw/ChildFrame.h"
 #include "platform/PrivateProfile.h"
+
+#include <QSpinBox>
 
 namespace {
 
@@ -244,6 +247,38 @@ TEST_F(StoreUploadDrive, TheOpenedFilesValuesAreKeptOverTheReadBackAndTold)
     const QString path = folder->filePath("Project.VUZ");
     EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), "77");
     EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn109", "", 16, path), "3");
+}
+
+// The jog speed set in the jog window over a project opened from a file with another one: the drive's
+// echo of the speed is the row's value, confirmed, so the read-back after a store keeps no file value over
+// it and names only the other file value the drive does not hold; Save writes the jog speed.
+TEST_F(StoreUploadDrive, TheJogSpeedSetInTheJogWindowIsTheRowsValueOverTheFilesOne)
+{
+    startOnLine("0103=0042\n0304=01F4\n", "[Parameters]\r\nPn103=77\r\nPn304=300\r\n");
+    const int row = table->FindRow("Pn304");
+    bool set = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        ASSERT_TRUE(waitFor([&] { return jog.SpeedKnown(); }));
+        userinput::retype(jog.SpeedBox(), "750");
+        userinput::key(jog.SpeedBox(), Qt::Key_Up);
+        set = waitFor([&] { return registers().value("0304") == 751 && table->Value(row) == "751"; });
+        userinput::click(jog.GetDlgItem(fw::IDCANCEL));
+    });
+    command(res::ID_RUN_JOG);
+    ASSERT_EQ(frame->m_pJogDlg, nullptr);
+    ASSERT_TRUE(set) << "drive " << registers().value("0304") << ", grid " << table->Value(row).toStdString();
+    EXPECT_EQ(mark(row), "");
+    ASSERT_TRUE(lineIdle());
+
+    reportStore();
+    ASSERT_TRUE(uploadEnded());
+    EXPECT_EQ(grid->GetCellText(row, View::ColValue), "751");
+    EXPECT_EQ(mark(row), "");
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{DriveSession::kEditsKeptText + " Pn103"});
+
+    command(res::ID_FILE_SAVE_PROJECT);
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn304", "", 16, folder->filePath("Project.VUZ")), "751");
 }
 
 // A read-back tells of the kept values when it keeps a row it had not kept before: one typed since, or
