@@ -99,6 +99,22 @@ void chooseControlMode(CWizSheet& sheet, int mode)
     ASSERT_EQ(combo->currentData().toInt(), mode);
 }
 
+// From the QRS-200 motor in programming mode to the user units page, with 4096 typed into the position
+// numerator; the numerator field, which has the focus.
+QLineEdit* typeIntoUserUnits(CWizSheet& sheet)
+{
+    clickMotor(sheet, "QRS", "QRS-200");
+    press(sheet, fw::ID_WIZNEXT);
+    chooseControlMode(sheet, CWizSheet::kProgrammingMode);
+    press(sheet, fw::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActiveIndex(), CWizSheet::kUserUnitsPage);
+    auto* numerator = sheet.m_pageUserUnits.GetDlgItemAs<QLineEdit>(res::IDC_USER_UNITS_POSITION_NUMERATOR);
+    numerator->setFocus();
+    numerator->selectAll();
+    userinput::keyClicks(numerator, "4096");
+    return numerator;
+}
+
 QPoint cellCentre(const CVSFlexGrid& grid, long row, long col)
 {
     return grid.visualRect(grid.model()->index(int(row), int(col))).center();
@@ -459,16 +475,7 @@ TEST_F(WizardUser, LeavingWithoutFinishPastTheFirstPageAsksAndNoKeepsWhatWasEnte
         std::vector<Seen> afterNo;
         bool closedAfterYes = false;
         EXPECT_FALSE(runWizard(res::ID_FILE_EDIT_WIZARD, [&](CWizSheet& sheet) {
-            clickMotor(sheet, "QRS", "QRS-200");
-            press(sheet, fw::ID_WIZNEXT);
-            chooseControlMode(sheet, CWizSheet::kProgrammingMode);
-            press(sheet, fw::ID_WIZNEXT);
-            ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kUserUnitsPage);
-            auto* numerator =
-                sheet.m_pageUserUnits.GetDlgItemAs<QLineEdit>(res::IDC_USER_UNITS_POSITION_NUMERATOR);
-            numerator->setFocus();
-            numerator->selectAll();
-            userinput::keyClicks(numerator, "4096");
+            QLineEdit* numerator = typeIntoUserUnits(sheet);
             fw::interaction().answerNextMessageBox(fw::IDNO);
             leave(sheet, how, numerator);
             afterNo.push_back({sheet.isVisible(), sheet.GetActiveIndex(), numerator->text()});
@@ -552,16 +559,7 @@ TEST_F(WizardUser, EnterAtTheQuestionBeforeTheEntriesAreLostKeepsThem)
     QString typedAfterEnter;
     bool closedAfterYes = false;
     EXPECT_FALSE(runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
-        clickMotor(sheet, "QRS", "QRS-200");
-        press(sheet, fw::ID_WIZNEXT);
-        chooseControlMode(sheet, CWizSheet::kProgrammingMode);
-        press(sheet, fw::ID_WIZNEXT);
-        ASSERT_EQ(sheet.GetActiveIndex(), CWizSheet::kUserUnitsPage);
-        auto* numerator =
-            sheet.m_pageUserUnits.GetDlgItemAs<QLineEdit>(res::IDC_USER_UNITS_POSITION_NUMERATOR);
-        numerator->setFocus();
-        numerator->selectAll();
-        userinput::keyClicks(numerator, "4096");
+        QLineEdit* numerator = typeIntoUserUnits(sheet);
         atEnter = withRealMessageBoxes(pressEnter, [&] { press(sheet, fw::IDCANCEL); });
         openAfterEnter = sheet.isVisible() && sheet.GetActiveIndex() == CWizSheet::kUserUnitsPage;
         typedAfterEnter = numerator->text();
