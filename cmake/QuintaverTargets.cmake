@@ -24,6 +24,14 @@ function(quintaver_add_library name)
     add_library(quintaver::${name} ALIAS ${target})
 endfunction()
 
+# Code that only tests or measures the program: the sanitizers are there for the program's own code, so this
+# code is compiled without optimisation and with AddressSanitizer alone (UBSan at -O1 tripled its compile time).
+function(quintaver_test_code_options target)
+    if(QUINTAVER_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+    endif()
+endfunction()
+
 # One test executable per folder under tests/, its cases registered with CTest in groups (see
 # cmake/QuintaverTestGroups.cmake) when CTest starts.
 # Usage: quintaver_add_test_suite(<name> [LIBS <targets>...])
@@ -37,6 +45,7 @@ function(quintaver_add_test_suite name)
     set(target test_${name})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_LIBS})
+    quintaver_test_code_options(${target})
     quintaver_add_test_groups(${target}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QUINTAVER_BUILD_APP_DIR=${QUINTAVER_APP_DIR}")
 endfunction()
