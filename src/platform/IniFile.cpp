@@ -59,6 +59,22 @@ bool validSectionLine(const QString& line)
     return !hasLineBreak(line) && !trimmed(line).startsWith(u'[');
 }
 
+// The whole file, but no more than one byte over the limit whatever the file claims to hold (a device or a
+// file that grows while it is read). The buffer grows with what is read, not to the limit at once.
+QByteArray readAtMost(QFile& file, qint64 limit)
+{
+    QByteArray bytes;
+    qint64 chunkSize = std::min(file.size(), limit) + 1;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(std::min(chunkSize, limit + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        chunkSize = 64 * 1024;
+    }
+    return bytes;
+}
+
 bool fitsLatin1(const QString& text)
 {
     for (const QChar c : text) {
@@ -181,9 +197,7 @@ bool IniFile::load(const QString& filePath)
         m_unreadable = file.exists();
         return false;
     }
-    // Read no more than one byte over the limit, whatever the file claims to hold (a device or a
-    // file that grows while it is read).
-    QByteArray bytes = file.size() > MaxFileSize ? QByteArray() : file.read(MaxFileSize + 1);
+    QByteArray bytes = file.size() > MaxFileSize ? QByteArray() : readAtMost(file, MaxFileSize);
     m_tooLarge = file.size() > MaxFileSize || bytes.size() > MaxFileSize;
     if (m_tooLarge || file.error() != QFileDevice::NoError) {
         m_unreadable = true;
