@@ -104,7 +104,8 @@ QString translated(const char* english)
 CCommCtrl::CCommCtrl(QObject* parent, std::unique_ptr<platform::SerialLine> line, PortTableSource portTables)
     : QObject(parent)
     , m_line(line ? std::move(line) : std::make_unique<platform::SerialLineQt>())
-    , m_portTables(portTables ? std::move(portTables) : [] { return platform::PortTable::load(); })
+    , m_portTables(portTables ? std::move(portTables)
+                              : [this] { return platform::PortTable::loadFor(m_commPort); })
 {
     m_settings.baudRate = 9600;
     connect(m_line.get(), &platform::SerialLine::readyRead, this, &CCommCtrl::onReadyRead);

@@ -83,6 +83,20 @@ PortTable PortTable::load()
     return load(IniFilePath());
 }
 
+PortTable PortTable::loadFor(int portNumber, const QString& iniPath)
+{
+    const QStringList portMap = GetPrivateProfileSection(QStringLiteral("PortMap"), iniPath);
+    PortTable mapped = build(portMap, {});
+    if (!mapped.deviceFor(portNumber).isEmpty())
+        return mapped;
+    return build(portMap, systemDevices());
+}
+
+PortTable PortTable::loadFor(int portNumber)
+{
+    return loadFor(portNumber, IniFilePath());
+}
+
 QStringList PortTable::systemDevices()
 {
     QStringList devices;

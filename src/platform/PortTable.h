@@ -23,6 +23,10 @@ public:
     static PortTable load(const QString& iniPath);
     // The same with the program's INI file (VUZ.INI in the application folder).
     static PortTable load();
+    // Enough of the program's table to open COMn: the [PortMap] alone when it names COMn (the
+    // system's devices only take the numbers it leaves free), else the whole table.
+    static PortTable loadFor(int portNumber, const QString& iniPath);
+    static PortTable loadFor(int portNumber);
 
     static QStringList systemDevices();
 

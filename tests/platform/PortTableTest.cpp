@@ -103,6 +103,22 @@ TEST(PortTable, LoadReadsThePortMapSectionOfTheIniFile)
               describe(PortTable::build({"COM200=/tmp/drivesim"}, PortTable::systemDevices())));
 }
 
+// Opening a port reads only what it needs; the device must be the one the whole table gives.
+TEST(PortTable, LoadForOnePortGivesTheWholeTablesDevice)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("VUZ.INI");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[PortMap]\r\nCOM2=/tmp/drivesim\r\nCOM7=/tmp/other\r\n");
+    file.close();
+
+    for (const int port : {1, 2, 3, 7, 8, 255}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(PortTable::loadFor(port, ini).deviceFor(port), PortTable::load(ini).deviceFor(port));
+    }
+}
+
 TEST(PortTable, LoadWithoutIniFileListsTheSystemDevices)
 {
     QTemporaryDir dir;
