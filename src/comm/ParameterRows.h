@@ -32,4 +32,11 @@ public:
     virtual void DropChange(int row) = 0;
 };
 
+// The row of the register ("01BB" for Pn1BB); 0 when no row has it.
+int RowOfRegister(const ParameterRows& rows, const QString& address);
+// A register's data as its row shows it: decimal, or "0x" and four hexadecimal digits.
+QString RowValueText(const QString& data, bool hex);
+// The drive holds the data (four hexadecimal digits): the row shows it and is confirmed.
+void TakeDriveValue(ParameterRows& rows, int row, const QString& data);
+
 } // namespace comm

@@ -15,13 +15,6 @@ namespace comm {
 namespace {
 
 // The value text of a row for the four data digits of a reply.
-QString ValueText(const QString& data, bool hex)
-{
-    if (hex)
-        return QStringLiteral("0x") + data.toUpper();
-    return QString::number(data.toUInt(nullptr, 16));
-}
-
 } // namespace
 
 ParameterUpload::ParameterUpload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
@@ -127,14 +120,9 @@ void ParameterUpload::TakeEditReply(const QString& reply, bool write)
     ParameterRows* rows = m_host.TransferRows();
     if (!rows)
         return;
-    const QString address = reply.mid(3, 4);
-    for (int row = 1; row <= rows->RowCount(); ++row) {
-        if (!rows->Key(row).isEmpty() && ParameterDownload::RegisterOf(rows->Key(row)) == address) {
-            // The window shows the drive's value; a value typed into the row is not downloaded yet.
-            takeDriveValue(row, reply.mid(7, 4), !write);
-            return;
-        }
-    }
+    // The window shows the drive's value; a value typed into the row is not downloaded yet.
+    if (const int row = RowOfRegister(*rows, reply.mid(3, 4)))
+        takeDriveValue(row, reply.mid(7, 4), !write);
 }
 
 bool ParameterUpload::takeDriveValue(int row, const QString& data, bool keepEdit)
@@ -150,8 +138,7 @@ bool ParameterUpload::takeDriveValue(int row, const QString& data, bool keepEdit
             return false;
         }
     }
-    rows->SetConfirmed(row, true);
-    rows->SetValue(row, ValueText(data, hex));
+    TakeDriveValue(*rows, row, data);
     return true;
 }
 

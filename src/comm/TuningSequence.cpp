@@ -3,6 +3,7 @@
 #include "comm/DriveFunctions.h"
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
+#include "comm/ParameterDownload.h"
 #include "comm/ParameterRows.h"
 #include "comm/ParameterTransferHost.h"
 #include "comm/TerminalEngine.h"
@@ -52,14 +53,6 @@ const TuningInput* FindTuningInput(const QString& address)
             return &input;
     }
     return nullptr;
-}
-
-// "0x" and four digits for a hexadecimal row, else the number in decimal.
-QString GridValueText(const QString& data, bool hex)
-{
-    if (hex)
-        return QStringLiteral("0x") + data.toUpper();
-    return QString::number(data.toUInt(nullptr, 16));
 }
 
 QString Hex4(int value)
@@ -407,25 +400,16 @@ void TuningSequence::endTunedWrites(TuningRunWindow& run)
     }
 }
 
-int TuningSequence::parameterRow(const QString& key) const
-{
-    ParameterRows* rows = m_parameters.TransferRows();
-    for (int row = 1; rows && row <= rows->RowCount(); ++row) {
-        if (rows->Key(row).compare(key, Qt::CaseInsensitive) == 0)
-            return row;
-    }
-    return 0;
-}
-
 void TuningSequence::showWrittenValue(const QString& echo, bool confirmed)
 {
-    const int row = parameterRow(QStringLiteral("Pn") + echo.mid(4, 3));
+    ParameterRows* rows = m_parameters.TransferRows();
+    const int row = rows ? RowOfRegister(*rows, echo.mid(3, 4)) : 0;
     if (!row)
         return;
-    ParameterRows& rows = *m_parameters.TransferRows();
     if (confirmed)
-        rows.SetValue(row, GridValueText(echo.mid(7, 4), rows.IsHex(row)));
-    rows.SetConfirmed(row, confirmed);
+        TakeDriveValue(*rows, row, echo.mid(7, 4));
+    else
+        rows->SetConfirmed(row, false);
 }
 
 void TuningSequence::OnTunedValuesStored()
@@ -433,12 +417,15 @@ void TuningSequence::OnTunedValuesStored()
     TuningRunWindow* run = m_run.Get();
     if (!run)
         return;
-    QStringList keys{QStringLiteral("Pn") + kInertiaRatioRegister.right(3)};
+    ParameterRows* rows = m_parameters.TransferRows();
+    if (!rows)
+        return;
+    QStringList registers{kInertiaRatioRegister};
     for (int row = 1; row <= run->ParameterRowCount(); ++row)
-        keys << run->RowKey(row);
-    for (const QString& key : keys) {
-        if (const int row = parameterRow(key))
-            m_parameters.TransferRows()->DropChange(row);
+        registers << ParameterDownload::RegisterOf(run->RowKey(row));
+    for (const QString& address : registers) {
+        if (const int row = RowOfRegister(*rows, address))
+            rows->DropChange(row);
     }
 }
 

@@ -135,7 +135,6 @@ private:
     // the cancel ends it), telling when only part was written.
     void stopCancelledWrites(TuningRunWindow& run, bool partly);
     void showWrittenValue(const QString& echo, bool confirmed);
-    int parameterRow(const QString& key) const;
     void clearPollPermit();
     void restorePollPermit();
 
