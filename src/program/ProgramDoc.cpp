@@ -94,8 +94,12 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
         CProgramLine line;
         bool cut = false;
         if (!ParseProgramLine(value, catalogue, line, &cut)) {
+            // The line keeps its place and its text, as a line of no command: the lines after it keep
+            // their numbers (jumps name them), a save writes it back, and a download refuses it.
             unknownLines << QString::number(key);
-            continue;
+            line.Reset();
+            line.m_strName = value.trimmed();
+            line.m_definition.name = line.m_strName;
         }
         if (cut)
             cutLines << QString::number(key);
@@ -108,7 +112,12 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
                 QLatin1Char(' ') + namedLines(cutLines),
             {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
     if (!unknownLines.isEmpty())
-        tellLeftOut("These program lines name no known command and were not loaded:", unknownLines);
+        fw::interaction().messageBox(fw::TranslateText(QStringLiteral(
+                                         "These program lines name no known command. They keep their place, "
+                                         "and the program cannot be downloaded until they are written "
+                                         "again:")) +
+                                         QLatin1Char(' ') + namedLines(unknownLines),
+                                     {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
     const QStringList unreadLines = linesAfter(file, key);
     if (!unreadLines.isEmpty())
         tellLeftOut("These program lines come after a missing or empty line and were not loaded:",

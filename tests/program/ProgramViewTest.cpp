@@ -38,12 +38,13 @@ protected:
 
 TEST_F(ProgramViewTest, TheSectionShowsItsLinesNumberedWithTheEmptyRowAfterThem)
 {
-    // Key 4 is missing, so key 5 is not read; a line split at blanks; a name in the wrong letter case.
+    // Key 4 is missing, so key 5 is not read; a line split at blanks; a name in the wrong letter case keeps
+    // its place and its text as a line of no command.
     openProject("[Program]\r\n1=MoveAbsolute 100 200\r\n2=servo,On\r\n3=Servo,Off\r\n5=Home\r\n");
-    EXPECT_EQ(rowTexts(), (QStringList{"1|MoveAbsolute  100  200  ", "2|Servo  Off", "3|"}));
+    EXPECT_EQ(rowTexts(), (QStringList{"1|MoveAbsolute  100  200  ", "2|servo,On", "3|Servo  Off", "4|"}));
     // The text takes the command's colour (0x00BBGGRR): MoveAbsolute 0x800000 navy, Servo 0x000080 maroon.
     EXPECT_EQ(textColour(0), QColor(0, 0, 0x80));
-    EXPECT_EQ(textColour(1), QColor(0x80, 0, 0));
+    EXPECT_EQ(textColour(2), QColor(0x80, 0, 0));
     EXPECT_EQ(view->GetCurrentLine(), 0);
 }
 
