@@ -286,6 +286,12 @@ ReplyClass ClassifyReply(const DriveReply& reply, QStringView request)
     return {ReplyOutcome::DriveError, code, id};
 }
 
+bool IsWriteEcho(const QString& request, const QString& reply)
+{
+    return request.startsWith(u'W') && request.mid(2, 1) == u"1" && reply.startsWith(u'W') &&
+           reply.size() >= 11 && reply.mid(3, 4).compare(request.mid(3, 4), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace comm
 
 ReplyKey ReplyKey::Of(const QString& request, const QString& echo)

@@ -136,4 +136,7 @@ bool IsStoreStateCode(int code);
 // register, an "N" reply to an "N" request.
 bool IsReplyToRequest(const DriveReply& reply, QStringView request);
 
+// The good echo of a register write ("W1..."): the register written, with the drive's data.
+bool IsWriteEcho(const QString& request, const QString& reply);
+
 } // namespace comm

@@ -12,11 +12,6 @@
 
 namespace comm {
 
-namespace {
-
-// The value text of a row for the four data digits of a reply.
-} // namespace
-
 ParameterUpload::ParameterUpload(DriveState& state, TerminalEngine& engine, ParameterTransferHost& host,
                                  QObject* parent)
     : QObject(parent)

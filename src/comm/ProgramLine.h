@@ -17,6 +17,16 @@ public:
 
     CProgramLine() { Reset(); }
 
+    // A line that keeps its place in the program without a command: shown and saved as its text,
+    // refused by a download.
+    static CProgramLine OfNoCommand(const QString& text)
+    {
+        CProgramLine line;
+        line.m_strName = text;
+        line.m_definition.name = text;
+        return line;
+    }
+
     void Reset()
     {
         m_nKind = 1;

@@ -136,9 +136,7 @@ void ProgramUpload::takeUnreadLine()
     // name them), and the program cannot be downloaded before the line is written again.
     m_nRereads = 0;
     m_unreadLines << m_nLineAsked;
-    CProgramLine line;
-    line.m_strName = fw::TranslateText(kUnreadLineName);
-    line.m_definition.name = line.m_strName;
+    const CProgramLine line = CProgramLine::OfNoCommand(fw::TranslateText(kUnreadLineName));
     appendLine(line, m_nLineAsked, line.m_strName, line.m_strName + QLatin1Char(','));
     // A drive whose program reads as nothing but noise is not read to its last line.
     if (++m_nUnreadInARow >= kMaxUnreadInARow) {

@@ -177,8 +177,7 @@ void ReplyDispatcher::ParseJog(DriveExchange& exchange)
         m_handlers.jog->EndJogRefused();
     // The speed the user set is the drive's once echoed, also after the window has closed.
     const QString written = Span(request, 3, 6);
-    if (!exchange.replyError && IsWrite(request) && reply.startsWith(u'W') && reply.size() >= 11 &&
-        Span(reply, 3, 6) == written && (written == u"0304" || written == u"0383"))
+    if (!exchange.replyError && IsWriteEcho(request, reply) && (written == u"0304" || written == u"0383"))
         m_host.OnParameterWritten(reply);
     m_state.m_nRequestTag = 0;
     reply.clear();

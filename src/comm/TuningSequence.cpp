@@ -65,13 +65,6 @@ bool SameNumber(const QString& key, const QString& digits)
     return key.right(3).compare(digits, Qt::CaseInsensitive) == 0;
 }
 
-// The good echo of a register write: the register written, with the drive's data.
-bool IsWriteEcho(const QString& request, const QString& reply)
-{
-    return request.startsWith(u'W') && request.mid(2, 1) == u"1" && reply.startsWith(u'W') &&
-           reply.size() >= 11 && reply.mid(3, 4).compare(request.mid(3, 4), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 TuningSequence::TuningSequence(DriveState& state, TerminalEngine& engine, ParameterTransferHost& parameters,

@@ -97,9 +97,7 @@ bool CProgramDoc::OnOpenDocument(const QString& path)
             // The line keeps its place and its text, as a line of no command: the lines after it keep
             // their numbers (jumps name them), a save writes it back, and a download refuses it.
             unknownLines << QString::number(key);
-            line.Reset();
-            line.m_strName = value.trimmed();
-            line.m_definition.name = line.m_strName;
+            line = CProgramLine::OfNoCommand(value.trimmed());
         }
         if (cut)
             cutLines << QString::number(key);
