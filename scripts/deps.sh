@@ -5,7 +5,7 @@ QUINTAVER_PACKAGES=(
     qt6-base-dev qt6-serialport-dev libgl-dev qt6-image-formats-plugins
     libsqlcipher-dev libfftw3-dev libfontconfig-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core xdg-utils poppler-utils qt6-translations-l10n
+    fonts-dejavu-core fonts-liberation2 fonts-urw-base35 xdg-utils poppler-utils qt6-translations-l10n
 )
 
 quintaver_install_deps() {

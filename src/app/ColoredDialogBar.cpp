@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 constexpr int kBarHeight = 24;
 }
@@ -19,7 +21,6 @@ bool CColoredDialogBar::Create(QWidget* parent, int templateId, int id)
         return false;
     setParent(parent);
     setProperty("controlId", id);
-    setFixedHeight(kBarHeight);
     setAutoFillBackground(true);
     m_pText = new QLabel(this);
     m_pText->setObjectName(QStringLiteral("1102"));
@@ -28,6 +29,8 @@ bool CColoredDialogBar::Create(QWidget* parent, int templateId, int id)
     QFont font = m_pText->font();
     font.setBold(true);
     m_pText->setFont(font);
+    // The bar's height, or its text's line where the font is taller.
+    setFixedHeight(std::max(kBarHeight, m_pText->sizeHint().height()));
     setTextColor(m_color);
     OnSizeParent(parent->width());
     return true;

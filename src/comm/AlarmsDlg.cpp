@@ -1,6 +1,7 @@
 #include "comm/AlarmsDlg.h"
 
 #include "comm/DriveErrorText.h"
+#include "controls/EditWidth.h"
 #include "controls/GridContentsSize.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/DataExchange.h"
@@ -95,8 +96,20 @@ void CAlarmsDlg::SetupGrid()
     grid.setMinimumSize(controls::GridContentsSize(grid));
 }
 
-// The description column takes the widest text of the alarm table, so that any alarm the drive
-// reports shows whole without the window changing its size.
+// Every text of the alarm table.
+QStringList CAlarmsDlg::alarmTexts() const
+{
+    QStringList texts;
+    for (const comm::ErrorTableEntry& entry : m_alarms) {
+        if (entry.code == -1)
+            break;
+        texts << entry.text;
+    }
+    return texts;
+}
+
+// The description column and the current alarm's field take the widest text of the alarm table, so
+// that any alarm the drive reports shows whole without the window changing its size.
 void CAlarmsDlg::widenForEveryAlarmText()
 {
     const QFontMetrics metrics(m_pGrid->font());
@@ -104,12 +117,11 @@ void CAlarmsDlg::widenForEveryAlarmText()
     for (long row = 0; row < m_pGrid->GetRows(); ++row)
         fitted = qMax(fitted, metrics.horizontalAdvance(m_pGrid->GetCellText(row, kDescriptionColumn)));
     int widest = fitted;
-    for (const comm::ErrorTableEntry& entry : m_alarms) {
-        if (entry.code == -1)
-            break;
-        widest = qMax(widest, metrics.horizontalAdvance(entry.text));
-    }
+    for (const QString& text : alarmTexts())
+        widest = qMax(widest, metrics.horizontalAdvance(text));
     m_pGrid->setColumnWidth(kDescriptionColumn, m_pGrid->columnWidth(kDescriptionColumn) + widest - fitted);
+    auto* current = GetDlgItemAs<QLineEdit>(res::IDC_ALARMS_CURRENT);
+    current->setMinimumWidth(controls::EditWidthFor(*current, alarmTexts()));
 }
 
 void CAlarmsDlg::DoDataExchange(fw::DataExchange& dx)

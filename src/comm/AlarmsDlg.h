@@ -7,6 +7,7 @@
 #include "fw/Dialog.h"
 
 #include <QString>
+#include <QStringList>
 
 class CVSFlexGrid;
 
@@ -46,6 +47,7 @@ protected:
 
 private:
     void SetupGrid();
+    QStringList alarmTexts() const;
     void widenForEveryAlarmText();
     void enableFunctions();
     void informResetDone();

@@ -22,17 +22,18 @@ FormBuilder::FormBuilder(Dialog& dialog)
     : m_dialog(dialog)
 {
     m_outer = qobject_cast<QVBoxLayout*>(dialog.layout());
-    if (m_outer)
-        return;
-    if (QLayout* existing = dialog.layout()) {
-        // Another kind of layout: the form goes into a widget of its own inside it.
-        auto* holder = new QWidget(&dialog);
-        existing->addWidget(holder);
-        m_outer = new QVBoxLayout(holder);
-        m_outer->setContentsMargins(0, 0, 0, 0);
-    } else {
-        m_outer = new QVBoxLayout(&dialog);
+    if (!m_outer) {
+        if (QLayout* existing = dialog.layout()) {
+            // Another kind of layout: the form goes into a widget of its own inside it.
+            auto* holder = new QWidget(&dialog);
+            existing->addWidget(holder);
+            m_outer = new QVBoxLayout(holder);
+            m_outer->setContentsMargins(0, 0, 0, 0);
+        } else {
+            m_outer = new QVBoxLayout(&dialog);
+        }
     }
+    m_dialogLayout = m_outer;
 }
 
 QLabel* FormBuilder::AddLabel(int id, const QString& text)
@@ -129,8 +130,43 @@ void FormBuilder::EndGroup()
     m_groupRows = nullptr;
 }
 
+void FormBuilder::BeginColumns()
+{
+    EndColumns();
+    m_columns = new QHBoxLayout;
+    m_dialogLayout->addLayout(m_columns);
+    NextColumn();
+}
+
+void FormBuilder::NextColumn()
+{
+    if (!m_columns)
+        return;
+    endColumn();
+    m_outer = new QVBoxLayout;
+    m_columns->addLayout(m_outer, 1);
+}
+
+void FormBuilder::EndColumns()
+{
+    if (!m_columns)
+        return;
+    endColumn();
+    m_columns = nullptr;
+    m_outer = m_dialogLayout;
+}
+
+void FormBuilder::endColumn()
+{
+    EndGroup();
+    m_dialogRows = nullptr;
+    if (m_outer != m_dialogLayout)
+        m_outer->addStretch();
+}
+
 std::vector<QPushButton*> FormBuilder::AddButtonRow(std::initializer_list<Button> buttons)
 {
+    EndColumns();
     EndGroup();
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +59,12 @@ public:
     QGroupBox* BeginGroup(const QString& title, int id = 0);
     void EndGroup();
 
+    // Groups and rows added until EndColumns stand side by side in columns, each at the top of its
+    // column; NextColumn starts the next column. A page of many groups so stays short.
+    void BeginColumns();
+    void NextColumn();
+    void EndColumns();
+
     // A right-aligned row of push buttons below everything else. IDOK is the default button and
     // reaches OnOK, IDCANCEL reaches OnCancel; connect the others' clicked signals yourself.
     std::vector<QPushButton*> AddButtonRow(std::initializer_list<Button> buttons);
@@ -68,8 +75,12 @@ private:
     void addRow(const QString& label, QWidget* control);
     void registerControl(int id, QWidget* control);
 
+    void endColumn();
+
     Dialog& m_dialog;
-    QVBoxLayout* m_outer = nullptr;
+    QVBoxLayout* m_outer = nullptr; // where groups and rows go: the dialog's layout or a column
+    QVBoxLayout* m_dialogLayout = nullptr;
+    QHBoxLayout* m_columns = nullptr;
     QFormLayout* m_dialogRows = nullptr;
     QGroupBox* m_group = nullptr;
     QFormLayout* m_groupRows = nullptr;

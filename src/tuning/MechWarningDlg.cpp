@@ -6,7 +6,10 @@
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace tuning {
 
@@ -15,6 +18,7 @@ namespace {
 constexpr int kWidth = 560;
 constexpr int kHeight = 320;
 constexpr int kMargin = 16;
+constexpr int kPointFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 const char* const kWarningTexts[] = {
     "WARNING",
@@ -43,7 +47,6 @@ CMechWarningDlg::CMechWarningDlg(QWidget* parent)
     setProperty("dialogId", res::IDD_MECH_WARNING);
     m_pGrid = new CVSFlexGrid(this);
     m_pGrid->setControlId(res::IDC_MECH_WARNING_GRID);
-    m_pGrid->setFixedSize(kWidth, kHeight);
     fw::FormBuilder form(*this);
     form.AddControl(res::IDC_MECH_WARNING_GRID, m_pGrid);
     form.AddButtonRow({{fw::IDOK, QStringLiteral("OK")}, {fw::IDCANCEL, QStringLiteral("Cancel")}});
@@ -70,11 +73,48 @@ bool CMechWarningDlg::OnInitDialog()
     m_pGrid->SetRows(1);
     m_pGrid->SetCols(1);
     m_pGrid->SetEditMode(0);
-    const int inner = 2 * m_pGrid->frameWidth();
-    m_pGrid->SetColWidth(0, pixelsToTwips(kWidth - inner, m_pGrid->logicalDpiX()));
-    m_pGrid->SetRowHeight(0, pixelsToTwips(kHeight - inner, m_pGrid->logicalDpiY()));
     fw::TranslateWindow(this);
+    const QSize size = warningSize();
+    m_pGrid->setFixedSize(size);
+    const int inner = 2 * m_pGrid->frameWidth();
+    m_pGrid->SetColWidth(0, pixelsToTwips(size.width() - inner, m_pGrid->logicalDpiX()));
+    m_pGrid->SetRowHeight(0, pixelsToTwips(size.height() - inner, m_pGrid->logicalDpiY()));
     return true;
+}
+
+// The heading's font: the grid's, bold and larger; the points in the grid's font.
+QFont CMechWarningDlg::headingFont() const
+{
+    QFont heading = m_pGrid->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.6);
+    return heading;
+}
+
+// Where the heading and each point stand in the area, each point's lines broken at its width.
+QList<QRect> CMechWarningDlg::warningPlaces(const QRect& rect, const QStringList& texts) const
+{
+    QList<QRect> places;
+    QRect area = rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRect heading =
+        QFontMetrics(headingFont()).boundingRect(area, Qt::AlignHCenter | Qt::AlignTop, texts.front());
+    places << heading;
+    area.setTop(heading.bottom() + kMargin);
+    const QFontMetrics body(m_pGrid->font());
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        const QRect used = body.boundingRect(area, kPointFlags, texts[i]);
+        places << used;
+        area.setTop(used.bottom() + kMargin / 2);
+    }
+    return places;
+}
+
+// The grid as wide as the dialog's template and as high as the warning needs in the font.
+QSize CMechWarningDlg::warningSize() const
+{
+    const QList<QRect> places = warningPlaces(QRect(0, 0, kWidth, 1 << 20), WarningTexts());
+    const int inner = 2 * m_pGrid->frameWidth();
+    return {kWidth, std::max(kHeight, places.back().bottom() + kMargin + inner)};
 }
 
 void CMechWarningDlg::drawWarning(QPainter* painter, const QRect& rect)
@@ -82,26 +122,14 @@ void CMechWarningDlg::drawWarning(QPainter* painter, const QRect& rect)
     painter->save();
     painter->fillRect(rect, QColor(255, 255, 224));
     const QStringList texts = WarningTexts();
-    QRect area = rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    QFont heading = painter->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    painter->setFont(heading);
+    const QList<QRect> places = warningPlaces(rect, texts);
+    painter->setFont(headingFont());
     painter->setPen(QColor(200, 0, 0));
-    const QRect headingRect = painter->boundingRect(area, Qt::AlignHCenter | Qt::AlignTop, texts.front());
-    painter->drawText(area, Qt::AlignHCenter | Qt::AlignTop, texts.front());
-    area.setTop(headingRect.bottom() + kMargin);
-    QFont body = painter->font();
-    body.setBold(false);
-    body.setPointSizeF(heading.pointSizeF() / 1.6);
-    painter->setFont(body);
+    painter->drawText(places.front(), Qt::AlignHCenter | Qt::AlignTop, texts.front());
+    painter->setFont(m_pGrid->font());
     painter->setPen(Qt::black);
-    for (qsizetype i = 1; i < texts.size(); ++i) {
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const QRect used = painter->boundingRect(area, flags, texts[i]);
-        painter->drawText(area, flags, texts[i]);
-        area.setTop(used.bottom() + kMargin / 2);
-    }
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        painter->drawText(places[i], kPointFlags, texts[i]);
     painter->restore();
 }
 

@@ -2,6 +2,10 @@
 
 #include "fw/Dialog.h"
 
+#include <QFont>
+#include <QList>
+#include <QRect>
+
 class CVSFlexGrid;
 class QPainter;
 
@@ -20,6 +24,9 @@ public:
     static QStringList WarningTexts();
 
 private:
+    QFont headingFont() const;
+    QList<QRect> warningPlaces(const QRect& rect, const QStringList& texts) const;
+    QSize warningSize() const;
     void drawWarning(QPainter* painter, const QRect& rect);
 
     CVSFlexGrid* m_pGrid = nullptr;

@@ -67,6 +67,7 @@ CPageDriverMode::CPageDriverMode(CWizSheet& sheet)
                 QStringLiteral("Basic control mode selection and communication setting.")})
 {
     fw::FormBuilder form(*this);
+    form.BeginColumns();
     form.AddComboBox(IDC_DRIVER_CONTROL_MODE, QStringLiteral("Control Mode"));
     form.AddComboBox(IDC_DRIVER_AXIS, QStringLiteral("Axis Address"));
     form.BeginGroup(QStringLiteral("Motor Direction"));
@@ -75,6 +76,7 @@ CPageDriverMode::CPageDriverMode(CWizSheet& sheet)
     form.BeginGroup(QStringLiteral("I/O Option Board Setting"), IDC_DRIVER_IO_GROUP);
     form.AddRadioButton(IDC_DRIVER_IO_DISABLE, QStringLiteral("Disable I/O"));
     form.AddRadioButton(IDC_DRIVER_IO_ENABLE, QStringLiteral("Enable I/O"));
+    form.NextColumn();
     form.BeginGroup(QStringLiteral("Commutation setting"), IDC_DRIVER_COMMUTATION_GROUP);
     form.AddRadioButton(IDC_DRIVER_COMMUTATION_SOFTWARE,
                         QStringLiteral("Software commutation ( Without sensors )"));
@@ -85,7 +87,7 @@ CPageDriverMode::CPageDriverMode(CWizSheet& sheet)
     form.AddCheckBox(IDC_DRIVER_USE_COMPOWAYF, QStringLiteral("Use CompoWay/F"));
     form.AddComboBox(IDC_DRIVER_COMPOWAYF_NODE, QStringLiteral("Node Number"));
     form.AddComboBox(IDC_DRIVER_COMPOWAYF_BAUD, QStringLiteral("Baud Rate"));
-    form.EndGroup();
+    form.EndColumns();
     form.AddLabel(IDC_DRIVER_EXPLANATION, {})->setWordWrap(true);
 
     connect(combo(IDC_DRIVER_CONTROL_MODE), &QComboBox::activated, this,

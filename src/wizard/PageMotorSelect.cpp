@@ -65,10 +65,12 @@ CPageMotorSelect::CPageMotorSelect(CWizSheet& sheet)
                     "Select a motor from the the list.(Authorized users may define a new motor as well)")})
 {
     fw::FormBuilder form(*this);
+    form.BeginColumns();
     form.BeginGroup(QStringLiteral("Motor Series"));
     form.AddListBox(IDC_MOTOR_SELECT_SERIES_LIST);
     form.BeginGroup(QStringLiteral("Motor Models"));
     form.AddListBox(IDC_MOTOR_SELECT_MODEL_LIST);
+    form.NextColumn();
     form.BeginGroup(QStringLiteral("Linear scale pitch ( Pn280 )"));
     auto* pn280 = form.AddEdit(IDC_MOTOR_SELECT_PN280, QStringLiteral("[ \u00B5m ]"));
     pn280->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pn280));
@@ -82,6 +84,7 @@ CPageMotorSelect::CPageMotorSelect(CWizSheet& sheet)
     form.AddPushButton(IDC_MOTOR_SELECT_SET_CHARACTERISTICS, QStringLiteral("Set Motor Characteristics"))
         ->setEnabled(false);
     form.AddPushButton(IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS, QStringLiteral("Show Motor Characteristics"));
+    form.EndColumns();
 
     connect(seriesList(), &QListWidget::currentRowChanged, this, [this] { OnSelChangeSeries(); });
     connect(modelList(), &QListWidget::currentRowChanged, this, [this] { OnSelChangeModel(); });

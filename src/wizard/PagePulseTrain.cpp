@@ -22,15 +22,18 @@ CPagePulseTrain::CPagePulseTrain(CWizSheet& sheet)
                 QStringLiteral("Sets the pulse generator input for position control.")})
 {
     fw::FormBuilder form(*this);
+    form.BeginColumns();
     form.BeginGroup(QStringLiteral("Reference pulse form"));
     form.AddRadioButton(IDC_PULSE_TRAIN_SIGN_PULSE, QStringLiteral("Sign + Pulse train"));
     form.AddRadioButton(IDC_PULSE_TRAIN_FORWARD_REVERSE, QStringLiteral("Forward Pulse + Reverse Pulse"));
     form.AddRadioButton(IDC_PULSE_TRAIN_AB_X1, QStringLiteral("AB x1"));
     form.AddRadioButton(IDC_PULSE_TRAIN_AB_X2, QStringLiteral("AB x2 "));
     form.AddRadioButton(IDC_PULSE_TRAIN_AB_X4, QStringLiteral("AB x4"));
+    form.NextColumn();
     form.BeginGroup(QStringLiteral("Reference pulse logic"));
     form.AddRadioButton(IDC_PULSE_TRAIN_POSITIVE_LOGIC, QStringLiteral("Positive logic"));
     form.AddRadioButton(IDC_PULSE_TRAIN_NEGATIVE_LOGIC, QStringLiteral("Negative logic"));
+    form.EndColumns();
     form.BeginGroup(QStringLiteral("Electronic gear ratio: one input pulse = numerator / denominator "
                                    "[ Encoder count ]"));
     form.AddEdit(IDC_PULSE_TRAIN_GEAR_NUMERATOR, QStringLiteral("Numerator"));

@@ -1,12 +1,12 @@
 // Every window and dialog that a menu, a tool bar or a tree item opens, opened through it as a user does,
-// at the size it opens with on a 1366 x 768 screen: every control inside its window, every text whole, no
-// control over another, no columns behind a scroll bar that the window has room for, the window on the
-// screen. The tests run where the screen has that size: their ctest entries Screen1366.* (the usual fonts)
-// and DejaVu1366.* (only the DejaVu fonts) set it; DejaVu1024.* walk them on a 1024 x 768 screen. The
-// entries German1024.* walk the same windows in German on a 1024 x 768 screen with only the DejaVu fonts
-// (QUINTAVER_TEST_LANGUAGE=DEU): the items and buttons are then found by their German texts, and no
-// window may show an English text that the dictionary has in German. The windows that show the drive's
-// data are also walked on-line, filled with the widest texts that the catalogue and the drive give.
+// at the size it opens with on a 1366 x 768 or a 1024 x 768 screen: every control inside its window, every
+// text whole, no control over another, no columns behind a scroll bar that the window has room for, the
+// window on the screen. The tests run where the screen has that size: their ctest entries (see
+// CMakeLists.txt) set the screen, the fonts (only DejaVu, only Liberation, only URW, or the machine's
+// own) and the language. In German (QUINTAVER_TEST_LANGUAGE=DEU) the items and buttons are found by their
+// German texts, and no window may show an English text that the dictionary has in German. The windows
+// that show the drive's data are also walked on-line, filled with the widest texts that the catalogue and
+// the drive give.
 #include "DownloadsDriveFixture.h"
 
 #include "app/PropPageCmnd.h"
@@ -214,12 +214,8 @@ const char* const kOpenNoWindow[] = {
 // which are not translated; the parameters, the variables and the command arguments, whose names are the
 // database's (a command without arguments is not translated).
 const char* const kShownUntranslated[] = {
-    "CNetworkSelectionDlg",
-    "CDirectConnectionSheet",
-    "CRemoteConnectionSheet",
-    "CParametersFrame",
-    "CVariablesDlg",
-    "CCommandArgumentsDlg",
+    "CNetworkSelectionDlg", "CDirectConnectionSheet", "CRemoteConnectionSheet",
+    "CParametersFrame",     "CVariablesDlg",          "CCommandArgumentsDlg",
 };
 
 // Qt's own file and print dialogs: German where the system has Qt's German translations.
@@ -243,8 +239,8 @@ protected:
         DownloadsDrive::SetUp();
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen->size() != QSize(1366, 768) && screen->size() != QSize(1024, 768))
-            GTEST_SKIP() << "needs a 1366 x 768 or 1024 x 768 screen (ctest runs it as Screen1366.*, "
-                            "DejaVu1366.*, DejaVu1024.* and German1024.*)";
+            GTEST_SKIP() << "needs a 1366 x 768 or 1024 x 768 screen (ctest runs it as *.WindowLayout.*, "
+                            "e.g. DejaVu1366.WindowLayout.*)";
         available = screen->availableGeometry();
         setIni("Debug", "1"); // Send Command
         if (german())
@@ -356,7 +352,8 @@ protected:
         EXPECT_TRUE(waitFor([this] { return driveIdle(); }, 30000ms))
             << path << ": the drive stays busy; storing " << frame->Session().State().m_bStoring
             << ", the last requests and replies: "
-            << (drive ? drive->transcript().mid(drive->transcript().size() - 6).join(u" | ").toStdString() : "");
+            << (drive ? drive->transcript().mid(drive->transcript().size() - 6).join(u" | ").toStdString()
+                      : "");
     }
 
     // The window's controls are where they were at the last look (the layout has settled). A text set
