@@ -93,8 +93,9 @@ void FinsUdpLink::takeDatagram(const QByteArray& datagram)
         return;
     }
     const GwlResult endCode = fins::endCodeResult(response.mainCode, response.subCode);
+    // The response goes with its error: the end code's sub code says more than the main code.
     if (gwlFailed(endCode))
-        finishWithError(endCode);
+        finishWithError(endCode, response.afterHeader);
     else
         finishWithReply(response.afterHeader);
 }

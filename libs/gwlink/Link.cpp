@@ -43,9 +43,9 @@ void Link::finishWithReply(const QByteArray& raw)
     finish(GWL_OK, raw);
 }
 
-void Link::finishWithError(GwlResult result)
+void Link::finishWithError(GwlResult result, const QByteArray& raw)
 {
-    finish(result, {});
+    finish(result, raw);
 }
 
 void Link::failAttempt(GwlResult result)

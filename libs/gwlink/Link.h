@@ -50,8 +50,8 @@ protected:
     const Exchange& current() const { return *m_current; }
 
     void finishWithReply(const QByteArray& raw);
-    // A definite answer: no retry.
-    void finishWithError(GwlResult result);
+    // A definite answer: no retry. raw: what the peer answered with it, if anything.
+    void finishWithError(GwlResult result, const QByteArray& raw = {});
     // Tries again while retries are left; then ends with this result.
     void failAttempt(GwlResult result);
     // The result an attempt that timed out ends with (a link may know better than a plain time-out).

@@ -179,7 +179,11 @@ void Session::deliver(const Target& target, GwlResult result, const QByteArray& 
         if (target.hasOwner && !target.owner)
             return;
         message::MessagePtr reply;
-        const GwlResult delivered = gwlFailed(result) ? result : message::buildReply(raw, &reply);
+        GwlResult delivered = result;
+        if (!gwlFailed(result))
+            delivered = message::buildReply(raw, &reply);
+        else if (!raw.isEmpty())
+            message::buildReply(raw, &reply); // the peer's answer that goes with the error
         target.callback(target.connection, target.commandCode, reply.get(), delivered, target.user);
     });
 }

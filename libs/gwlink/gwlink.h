@@ -214,8 +214,10 @@ static_assert(sizeof(GwlReplyRecord) == 1032);
 using GwlEnumCallback = int (*)(const char* id, const char* name, const char* configuration, const char* path,
                                 void* user);
 
-// Exactly once per command. result is 0 with the reply message, or an error word with a null reply.
-// The reply message is valid only during the call. The return value is not used.
+// Exactly once per command. result is 0 with the reply message, or an error word with a null reply;
+// a GWL_CLASS_FINS error comes with the PLC's response as its reply message (command code, end code
+// and any data), so that the end code's sub code can be read. The reply message is valid only during
+// the call. The return value is not used.
 using GwlCommandCallback = int (*)(std::uint16_t connection, std::uint16_t commandCode,
                                    const GwlMessage* reply, GwlResult result, void* user);
 

@@ -387,7 +387,7 @@ bool DriveSession::IsNetworkToolRunning() const
     return m_frame.IsNetworkToolRunning();
 }
 
-bool DriveSession::StartNetworkTool(const QString& projectFile)
+bool DriveSession::StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject)
 {
-    return m_frame.StartNetworkTool(projectFile);
+    return m_frame.StartNetworkTool(projectFile, writeProject);
 }

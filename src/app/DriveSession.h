@@ -132,6 +132,8 @@ public:
     // ---- settings of the connection
     void SetAxis(quint16 axis) { m_state.m_nAxis = axis; }
     void SetUseLibrary(bool use) { m_state.m_bUseLibrary = use ? 1 : 0; }
+    // [NETWORK] COMPOWAYF as the user chose it: kept while the library cannot be used.
+    int CompowayFSetting() const { return m_bLibraryFellBack ? 1 : m_state.m_bUseLibrary; }
     void SetRemote(bool remote) { m_state.m_bRemote = remote ? 1 : 0; }
     void SetWizardParametersPending(int pending) { m_state.m_nWizardParametersPending = pending; }
 
@@ -255,7 +257,7 @@ private:
     QStringList SerialPortNames() const override;
     void SaveCommMode() override;
     bool IsNetworkToolRunning() const override;
-    bool StartNetworkTool(const QString& projectFile) override;
+    bool StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject) override;
     // TransferProgressHost
     int RequestTag() const override { return m_state.m_nRequestTag; }
     bool IsUploading() const override { return m_state.m_bUploadProject; }
@@ -323,6 +325,7 @@ private:
     std::unique_ptr<comm::TuningSequence> m_pTuning;           // made on first use
     std::unique_ptr<CGatewayServer> m_pGatewayServer;
     quint8 m_nGatewayStatus = 0;
+    bool m_bLibraryFellBack = false;           // CompoWay/F was chosen, the library could not start
     std::vector<comm::OwnerRef> m_sequences;   // running sequences
     comm::RequestOwner* m_pTransfer = nullptr; // the transfer that the progress window shows
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran

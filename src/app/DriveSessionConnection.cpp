@@ -268,9 +268,17 @@ quint8 DriveSession::CreateGateway()
         std::make_unique<CGatewayServer>(m_state, *m_pEngine, static_cast<comm::GatewayHost&>(*this));
     m_nGatewayStatus = m_pGatewayServer->Open({}, {}, {});
     m_pGatewayServer->m_bDirect = m_state.m_bRemote == 0 ? 1 : 0;
-    // Without the library the serial line is used.
-    if (m_nGatewayStatus != 0)
+    // Without the library the serial line is used; the user who chose CompoWay/F is told why, and the
+    // choice stays in the INI file for the start when the library can be used again.
+    if (m_nGatewayStatus != 0 && m_state.m_bUseLibrary) {
         m_state.m_bUseLibrary = 0;
+        m_bLibraryFellBack = true;
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("CompoWay/F is not available:")) + u'\n' +
+                m_pGatewayServer->OpenFailureText() + u'\n' +
+                fw::TranslateText(QStringLiteral("The serial line is used; the CompoWay/F setting is kept.")),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+    }
     m_pEngine->SetLibraryLink(m_pGatewayServer.get());
     return m_nGatewayStatus;
 }
@@ -278,12 +286,13 @@ quint8 DriveSession::CreateGateway()
 bool DriveSession::connectGateway()
 {
     if (!m_pGatewayServer || !m_pGatewayServer->Connect()) {
-        const GwlResult result = m_pGatewayServer ? m_pGatewayServer->LastConnectResult()
-                                                  : gwlError(GWL_CLASS_CALL, GWL_CALL_BAD_SESSION);
-        fw::interaction().messageBox(
-            fw::TranslateText(QStringLiteral("The connection to the drive could not be opened.")) +
-                QStringLiteral(" (%1)").arg(CGatewayServer::ResultText(result)),
-            {}, fw::MB_OK | fw::MB_ICONSTOP);
+        const QString reason =
+            m_pGatewayServer
+                ? m_pGatewayServer->ConnectFailureText()
+                : fw::TranslateText(QStringLiteral("The connection to the drive could not be opened.")) +
+                      QStringLiteral(" (%1)").arg(
+                          CGatewayServer::ResultText(gwlError(GWL_CLASS_CALL, GWL_CALL_BAD_SESSION)));
+        fw::interaction().messageBox(reason, {}, fw::MB_OK | fw::MB_ICONSTOP);
         return false;
     }
     m_state.m_tConnectDeadline = m_pGatewayServer->m_fnClock() + kConnectSeconds;

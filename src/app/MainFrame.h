@@ -193,7 +193,8 @@ public:
     bool ImportMotorFile(const QString& path);
     // The external network tool: the command line of VUZ.INI ([NETWORK] NETTOOL) with the project file;
     // without one the user is told that no tool is installed. A running tool is not started again.
-    bool StartNetworkTool(const QString& projectFile);
+    // writeProject, when given, makes the project file just before the start; false from it stops.
+    bool StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject = {});
     qint64 LaunchNetworkTool(const QString& program, const QStringList& arguments, const QString& folder);
     bool IsNetworkToolRunning() const;
     void CloseNetworkTool();

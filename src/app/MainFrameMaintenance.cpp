@@ -256,7 +256,7 @@ void CMainFrame::CloseNetworkTool()
         m_pNetworkTool->CloseNetworkTool();
 }
 
-bool CMainFrame::StartNetworkTool(const QString& projectFile)
+bool CMainFrame::StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject)
 {
     const QString command =
         GetPrivateProfileString(comm::NetworkTool::kIniSection, comm::NetworkTool::kIniKey, {}, 1024,
@@ -272,6 +272,8 @@ bool CMainFrame::StartNetworkTool(const QString& projectFile)
     }
     if (IsNetworkToolRunning())
         return true;
+    if (writeProject && !writeProject())
+        return false;
     if (m_pNetworkTool->LaunchCommand(command, projectFile, platform::AppFolder()) == 0) {
         fw::interaction().messageBox(
             TranslateText(QStringLiteral("The network configuration tool could not be started:\n%1"))

@@ -24,8 +24,8 @@ void CMainFrame::SerializeCommMode(bool saveOnly)
         m_pSession->SetUseLibrary(GetPrivateProfileInt(kNetwork, QStringLiteral("COMPOWAYF"), 0, path) != 0);
         m_pSession->SetRemote(GetPrivateProfileInt(kNetwork, QStringLiteral("REMOTE"), 0, path) != 0);
     }
-    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"), QString::number(drive().m_bUseLibrary),
-                              path);
+    WritePrivateProfileString(kNetwork, QStringLiteral("COMPOWAYF"),
+                              QString::number(m_pSession->CompowayFSetting()), path);
     WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE"), QString::number(drive().m_bRemote), path);
 }
 

@@ -103,15 +103,23 @@ QString CDirectCommPage::portList()
 
 void CDirectCommPage::OnOK()
 {
-    CGatewayServer::SetConfigSetting(m_server.m_DirectPLC.Config, kDriver, kPort, portList());
+    // This session uses it, and the template keeps it for the next start.
+    const QString ports = portList();
+    CGatewayServer::SetConfigSetting(m_server.m_DirectPLC.Config, kDriver, kPort, ports);
+    storeInTemplate(ports);
 }
 
 void CDirectCommPage::OnMakeDefault()
 {
+    storeInTemplate(portList());
+}
+
+void CDirectCommPage::storeInTemplate(const QString& ports)
+{
     // The template entry stores it; this instance's configuration stays as it is.
     const QString name = m_server.m_DirectPLC.Name;
     m_server.m_DirectPLC.Name = kDirectEntryName;
-    m_server.SetPLCSettings(portList(), kDriver, kPort, true);
+    m_server.SetPLCSettings(ports, kDriver, kPort, true);
     m_server.m_DirectPLC.Name = name;
 }
 
@@ -180,13 +188,18 @@ void CDirectNetworkPage::OnOK()
     direct.TMO = QString::number(m_nTimeout);
     direct.NumberOfRetries = QString::number(m_nRetries);
     writeValues(direct.Config);
+    storeInTemplate(); // the next start begins with them too
 }
 
 void CDirectNetworkPage::OnMakeDefault()
 {
     // What the template keeps must be a link the library accepts.
-    if (!UpdateData(true))
-        return;
+    if (UpdateData(true))
+        storeInTemplate();
+}
+
+void CDirectNetworkPage::storeInTemplate()
+{
     QString configuration = m_server.GetPLCSetting({}, {}, 0, true, kDirectEntryName);
     writeValues(configuration);
     m_server.ApplyPLCConfig(kDirectEntryName, configuration);

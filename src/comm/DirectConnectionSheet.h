@@ -10,6 +10,8 @@ class QComboBox;
 
 // "Communication": serial port and baud rate of the direct CompoWay/F link, kept in the ("DRVR",
 // "PORT") list of this instance's direct entry; parity, data bits and stop bits are shown as stored.
+// OK changes this instance's entry and the template "DIRECT" that the next start reads; "Make default"
+// changes the template only.
 class CDirectCommPage : public fw::PropertyPage
 {
     Q_OBJECT
@@ -32,12 +34,14 @@ public:
 private:
     QString portList();
     QComboBox* combo(int id) const;
+    void storeInTemplate(const QString& ports);
 
     CGatewayServer& m_server;
     QStringList m_portNames;
 };
 
-// "Network": node number, communications time-out and number of retries of the direct entry.
+// "Network": node number, communications time-out and number of retries of the direct entry; OK and
+// "Make default" store them as the communication page does.
 class CDirectNetworkPage : public fw::PropertyPage
 {
     Q_OBJECT
@@ -57,6 +61,7 @@ protected:
 
 private:
     void writeValues(QString& configuration) const;
+    void storeInTemplate();
 
     CGatewayServer& m_server;
 };

@@ -70,6 +70,10 @@ public:
     void Disconnect();
     bool IsPLCOpen() const override { return m_hDirectPLC != 0 || m_hRemotePLC != 0; }
     GwlResult LastConnectResult() const { return m_nConnectResult; }
+    // Why the last Connect failed, as the user is told (the port of the direct link, the unit address).
+    QString ConnectFailureText() const { return m_strConnectFailure; }
+    // Why the last Open failed, as the user is told; empty after a successful one.
+    QString OpenFailureText() const { return m_strOpenFailure; }
 
     // ---- projects and entries
     bool OpenProject(const QString& fileName, quint16* handle);
@@ -111,6 +115,8 @@ public:
     bool SaveRemoteProjectCopy();
     void LoadRemoteNetworkSettings(bool bSaveOnly);
     void LoadRemoteDefaultConfig(bool bSaveOnly);
+    // REMOTE_DEVICE: the gateway entry the next start uses.
+    void SaveRemoteDevice();
     bool GetLibraryDirectory(QString& folder) const;
     // Class and code of a library result word as the messages show them: "0x%X,0x%X".
     static QString ResultText(GwlResult result);
@@ -155,6 +161,12 @@ signals:
 
 private:
     quint8 openProjects();
+    quint8 refuseOpen(quint8 status, const QString& reason);
+    static QString libraryNotStartedText();
+    QString projectNotOpenedText(const QString& fileName) const;
+    QString entryNotAddedText(const QString& entry, const QString& fileName) const;
+    bool unitAddressFitsFins() const;
+    QString connectFailureText(GwlResult result) const;
     bool addNumberedDirectPLC();
     bool addDirectEntry();
     void chooseRemoteProjectCopy();
@@ -166,6 +178,7 @@ private:
     quint16 currentConnection() const { return m_bDirect ? m_hDirectPLC : m_hRemotePLC; }
     void logTraffic(const QString& text, const QString& lineEnd);
     void onLinkFailure(GwlResult result);
+    void onNoUnitAtAddress(quint16 finsEndCode);
     void onCommunicationError();
     void onDataError(const QString& detail);
     bool refusesIdentification(const QString& request) const;
@@ -179,4 +192,7 @@ private:
     bool m_bAwaitingReply = false;  // a command was handed to the library and has not completed
     QString m_strCommandSent;       // CompoWay/F command text of the command in flight
     GwlResult m_nConnectResult = GWL_OK;
+    QString m_strConnectFailure;
+    GwlResult m_nLibraryResult = GWL_OK; // of the library call that failed last while the session started
+    QString m_strOpenFailure;
 };

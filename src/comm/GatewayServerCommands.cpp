@@ -22,6 +22,11 @@ constexpr std::size_t kBlockHeadSize = 4;     // block type and payload size
 constexpr std::uint32_t kLongestRawResult = 100000;
 // FINS main code of a remote node error: the node behind the gateway did not answer or is not there.
 constexpr unsigned kFinsRemoteNode = 0x02;
+// Its sub codes 01 to 03: no node or unit at the address the command named (the unit address).
+constexpr unsigned kFinsFirstNoUnit = 0x01;
+constexpr unsigned kFinsLastNoUnit = 0x03;
+constexpr unsigned kFinsRelayFlag = 0x80; // in the main code
+constexpr unsigned kFinsPlcFlags = 0xC0;  // in the sub code
 
 template <std::size_t N>
 void copyText(char (&target)[N], const QByteArray& text)
@@ -55,6 +60,23 @@ std::optional<QByteArray> rawResultOf(std::uint16_t commandCode, const GwlMessag
         record.rawResultLength >= kLongestRawResult || record.rawResultLength > size - sizeof record)
         return std::nullopt;
     return QByteArray(payload + sizeof record, qsizetype(record.rawResultLength));
+}
+
+// The FINS end code of a response that came with a FINS error: command code, then main and sub code.
+std::optional<quint16> finsEndCodeOf(std::uint16_t commandCode, const GwlMessage* message)
+{
+    const std::optional<QByteArray> raw = rawResultOf(commandCode, message);
+    if (!raw || raw->size() < 4)
+        return std::nullopt;
+    const unsigned main = quint8(raw->at(2)) & quint8(~kFinsRelayFlag);
+    const unsigned sub = quint8(raw->at(3)) & quint8(~kFinsPlcFlags);
+    return quint16(main << 8 | sub);
+}
+
+bool namesNoUnit(quint16 finsEndCode)
+{
+    const unsigned sub = finsEndCode & 0xFFu;
+    return finsEndCode >> 8 == kFinsRemoteNode && sub >= kFinsFirstNoUnit && sub <= kFinsLastNoUnit;
 }
 
 } // namespace
@@ -145,7 +167,11 @@ int CGatewayServer::OnPLCCommandReply(quint16 handle, quint16 code, const GwlMes
         return 0;
     m_bAwaitingReply = false;
     if (gwlFailed(result)) {
-        onLinkFailure(result);
+        const std::optional<quint16> finsEndCode = finsEndCodeOf(code, message);
+        if (finsEndCode && namesNoUnit(*finsEndCode))
+            onNoUnitAtAddress(*finsEndCode);
+        else
+            onLinkFailure(result);
         return 0;
     }
     const std::optional<QByteArray> raw = rawResultOf(code, message);
@@ -200,6 +226,20 @@ void CGatewayServer::onLinkFailure(GwlResult result)
         m_host.GoOffLine(comm::OffLineCause::LibraryFailure,
                          fw::TranslateText(QStringLiteral("A communication error occurred.")) +
                              QStringLiteral(" (%1)").arg(ResultText(result)));
+}
+
+void CGatewayServer::onNoUnitAtAddress(quint16 finsEndCode)
+{
+    // The gateway answers, but not for a drive: every command would fail alike.
+    m_nRetry = 0;
+    m_host.GoOffLine(
+        comm::OffLineCause::LibraryFailure,
+        fw::TranslateText(
+            QStringLiteral("The gateway PLC \"%1\" has no unit at unit address %2 (FINS end code "
+                           "%3).\nCheck the master unit address and the port in the network "
+                           "settings."))
+            .arg(m_RemotePLC.Name, m_RemotePLC.UnitAddress,
+                 QStringLiteral("%1").arg(finsEndCode, 4, 16, QLatin1Char('0')).toUpper()));
 }
 
 void CGatewayServer::onCommunicationError()

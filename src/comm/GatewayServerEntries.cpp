@@ -100,8 +100,10 @@ bool CGatewayServer::addDirectEntry()
     const GwlResult result = gwlAddPlc(m_pSession, m_hDirectProject, m_DirectPLC.Name.toLatin1().constData(),
                                        m_DirectPLC.Config.toLatin1().constData(),
                                        m_DirectPLC.Path.toLatin1().constData(), id, sizeof id);
-    if (result != GWL_OK)
+    if (result != GWL_OK) {
+        m_nLibraryResult = result;
         return false;
+    }
     m_DirectPLC.Id = QString::fromLatin1(id);
     return true;
 }
@@ -174,9 +176,10 @@ bool CGatewayServer::ReadDirectPLC()
 bool CGatewayServer::AddDefaultRemotePLC()
 {
     char id[GWL_ID_SIZE] = {};
-    return gwlAddPlc(m_pSession, m_hRemoteProject, kDefaultGateway.toLatin1().constData(),
-                     kGatewayDefaultConfig.toLatin1().constData(), kPath.toLatin1().constData(), id,
-                     sizeof id) == GWL_OK;
+    m_nLibraryResult =
+        gwlAddPlc(m_pSession, m_hRemoteProject, kDefaultGateway.toLatin1().constData(),
+                  kGatewayDefaultConfig.toLatin1().constData(), kPath.toLatin1().constData(), id, sizeof id);
+    return m_nLibraryResult == GWL_OK;
 }
 
 QString CGatewayServer::GetPLCSetting(const QString& group, const QString& key, int index, bool bDirect,
@@ -399,7 +402,13 @@ void CGatewayServer::LoadRemoteDefaultConfig(bool bSaveOnly)
         m_strDefaultRemoteConfig = GetPrivateProfileString(kNetwork, QStringLiteral("REMOTE_DEFAULT_CONFIG"),
                                                            kGatewayDefaultConfig, int(GWL_CONFIG_SIZE), ini);
     }
-    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE_DEVICE"), m_RemotePLC.Name, ini);
+    SaveRemoteDevice();
     WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE_DEFAULT_CONFIG"), m_strDefaultRemoteConfig,
                               ini);
+}
+
+void CGatewayServer::SaveRemoteDevice()
+{
+    WritePrivateProfileString(kNetwork, QStringLiteral("REMOTE_DEVICE"), m_RemotePLC.Name,
+                              platform::IniFilePath());
 }

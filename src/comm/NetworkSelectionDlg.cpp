@@ -7,11 +7,13 @@
 #include "comm/RemoteConnectionSheet.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
+#include "fw/Translation.h"
 #include "platform/AppFolder.h"
 #include "platform/FileHelpers.h"
 #include "res/ResourceIds.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -96,8 +98,16 @@ void CNetworkSelectionDlg::OnNetworkConfigurationTool()
         return;
     const comm::BusyCursor busy;
     const QString copy = platform::AppFolder() + kToolProject;
-    platform::CopyReplace(m_server.RemoteProjectPath(), copy);
-    m_host.StartNetworkTool(copy);
+    // The tool's copy of the project is made only for a tool that is there to open it.
+    m_host.StartNetworkTool(copy, [this, &copy] {
+        if (platform::CopyReplace(m_server.RemoteProjectPath(), copy))
+            return true;
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("The network project could not be copied to %1."))
+                .arg(QDir::toNativeSeparators(copy)),
+            {}, fw::MB_OK | fw::MB_ICONSTOP, this);
+        return false;
+    });
 }
 
 void CNetworkSelectionDlg::OnOK()

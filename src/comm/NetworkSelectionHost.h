@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace comm {
 
 // What the network selection dialog needs of the main frame.
@@ -21,9 +23,10 @@ public:
     // [NETWORK] COMPOWAYF and REMOTE written to the INI file.
     virtual void SaveCommMode() = 0;
     // The external network tool: whether the one started earlier still runs, and starting it with a
-    // project file (the user is told when no tool is installed).
+    // project file (the user is told when no tool is installed). writeProject makes the file; it runs
+    // only when a tool is installed and not running, and false from it starts nothing.
     virtual bool IsNetworkToolRunning() const = 0;
-    virtual bool StartNetworkTool(const QString& projectFile) = 0;
+    virtual bool StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject) = 0;
 };
 
 } // namespace comm

@@ -238,6 +238,12 @@ QStringList CRemoteDeviceGWPLCPage::shownNames() const
     return names;
 }
 
+void CRemoteDeviceGWPLCPage::OnOK()
+{
+    m_server.SaveRemoteDevice();
+    fw::PropertyPage::OnOK();
+}
+
 void CRemoteDeviceGWPLCPage::OnCancel()
 {
     const comm::BusyCursor busy;

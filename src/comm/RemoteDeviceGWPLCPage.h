@@ -8,7 +8,8 @@ class CGatewayServer;
 class QComboBox;
 
 // "Gateway PLC": the gateway entries of the remote working copy. Adding, removing and editing an
-// entry change the working copy at once; Cancel puts it back as it was when the sheet opened.
+// entry change the working copy at once; Cancel puts it back as it was when the sheet opened, OK keeps
+// the chosen entry for the next start too.
 class CRemoteDeviceGWPLCPage : public fw::PropertyPage
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     explicit CRemoteDeviceGWPLCPage(CGatewayServer& server);
 
     bool OnInitDialog() override;
+    void OnOK() override;
     void OnCancel() override;
 
     void OnAdd();

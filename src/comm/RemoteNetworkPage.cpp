@@ -3,6 +3,7 @@
 #include "comm/GatewayServer.h"
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
+#include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
@@ -38,14 +39,16 @@ int CRemoteNetworkPage::UnitAddress(int unit, int port, bool innerBoard)
     return (innerBoard ? kInnerBoardBase : kMainUnitBase) + kPortsPerUnit * unit + port;
 }
 
-CRemoteNetworkPage::UnitAddressParts CRemoteNetworkPage::DecodeUnitAddress(int value,
-                                                                           bool innerBoardAvailable)
+std::optional<CRemoteNetworkPage::UnitAddressParts>
+CRemoteNetworkPage::DecodeUnitAddress(int value, bool innerBoardAvailable)
 {
-    value = qMax(value, kMainUnitBase);
     const bool innerBoard =
         innerBoardAvailable && value >= kFirstInnerBoardAddress && value <= kLastInnerBoardAddress;
     const int offset = value - (innerBoard ? kInnerBoardBase : kMainUnitBase);
-    return {offset / kPortsPerUnit, offset % kPortsPerUnit, innerBoard};
+    const int unit = offset / kPortsPerUnit;
+    if (offset < 0 || unit > kLargestUnit)
+        return std::nullopt;
+    return UnitAddressParts{unit, offset % kPortsPerUnit, innerBoard};
 }
 
 CRemoteNetworkPage::CRemoteNetworkPage(CGatewayServer& server)
@@ -118,11 +121,27 @@ void CRemoteNetworkPage::setUnitRange(int minimum, int maximum)
 void CRemoteNetworkPage::ShowUnitAddress()
 {
     auto* innerBoard = GetDlgItemAs<QCheckBox>(res::IDC_REMOTE_INNER_BOARD);
-    const int value = m_server.m_RemotePLC.UnitAddress.toInt();
+    const QString stored = m_server.m_RemotePLC.UnitAddress.trimmed();
     innerBoard->setEnabled(m_bInnerBoardAvailable != 0);
     m_bInnerBoard = 0;
     setUnitRange(0, kLargestUnit);
-    const UnitAddressParts parts = DecodeUnitAddress(value, m_bInnerBoardAvailable != 0);
+    bool number = stored.isEmpty(); // none stored: the first unit's first port
+    const int value = stored.isEmpty() ? kMainUnitBase : stored.toInt(&number);
+    std::optional<UnitAddressParts> decoded;
+    if (number)
+        decoded = DecodeUnitAddress(value, m_bInnerBoardAvailable != 0);
+    if (!decoded) {
+        // Shown as the first unit's first port, and said so: OK would store that instead.
+        fw::interaction().messageBox(
+            fw::TranslateText(
+                QStringLiteral("The stored unit address %1 does not belong to a serial port of this "
+                               "gateway PLC (128 to 191; 228 to 239 on a CS-series inner board).\nUnit 0, "
+                               "Port1 is shown instead; OK stores it."))
+                .arg(stored),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION, this);
+        decoded = UnitAddressParts{};
+    }
+    const UnitAddressParts& parts = *decoded;
     innerBoard->setChecked(parts.innerBoard);
     if (!m_bInnerBoardAvailable)
         innerBoard->setEnabled(false);
@@ -218,8 +237,11 @@ void CRemoteNetworkPage::StoreSettings(bool bMakeDefault)
 
 void CRemoteNetworkPage::OnOK()
 {
-    if (UpdateData(true))
-        StoreSettings(false);
+    if (!UpdateData(true))
+        return;
+    // The session uses them, and the INI keeps them for the next start.
+    StoreSettings(false);
+    m_server.LoadRemoteNetworkSettings(true);
 }
 
 void CRemoteNetworkPage::OnMakeDefault()

@@ -4,12 +4,15 @@
 
 #include <QString>
 
+#include <optional>
+
 class CGatewayServer;
 class QSpinBox;
 
 // "Network": the drive's CompoWay/F node number behind the gateway and the FINS unit address of the
 // gateway's serial port (master unit number, port and, on CS-series PLCs, the inner board). OK makes
-// them the session's values; "Make default" writes them to the INI file only.
+// them the session's values and writes them to the INI file; "Make default" writes them to the INI
+// file only.
 class CRemoteNetworkPage : public fw::PropertyPage
 {
     Q_OBJECT
@@ -25,8 +28,9 @@ public:
         int port = 0;
         bool innerBoard = false;
     };
-    // The other way: below 128 counts as 128; 228 to 239 is the inner board when the gateway has one.
-    static UnitAddressParts DecodeUnitAddress(int value, bool innerBoardAvailable);
+    // The other way: 228 to 239 is the inner board when the gateway has one; nothing for a value that
+    // no unit and port of the page makes (below 128, above 191 outside the inner board).
+    static std::optional<UnitAddressParts> DecodeUnitAddress(int value, bool innerBoardAvailable);
 
     explicit CRemoteNetworkPage(CGatewayServer& server);
 

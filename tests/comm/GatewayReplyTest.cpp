@@ -105,7 +105,8 @@ TEST_P(GatewayAnswer, IsDispatchedReportedOrTakesTheProgramOffLine)
     connectToPeer();
     readRegister();
     ASSERT_TRUE(settled());
-    ASSERT_EQ(peer.received.size(), 1u);
+    const bool silence = c.data.isEmpty() && c.finsEndCode == 0;
+    ASSERT_EQ(peer.received.size(), silence ? 3u : 1u) << "silence: the default entry's two retries too";
     EXPECT_EQ(peer.received[0].mid(5, 1), QByteArray(1, char(128))) << "the unit address of REMOTE_DA2";
     EXPECT_EQ(peer.received[0].mid(10), QByteArray("\x28\x03"
                                                    "01000"

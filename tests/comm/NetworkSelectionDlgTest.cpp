@@ -23,8 +23,10 @@ public:
     QStringList SerialPortNames() const override { return {"COM1"}; }
     void SaveCommMode() override { ++saves; }
     bool IsNetworkToolRunning() const override { return toolRunning; }
-    bool StartNetworkTool(const QString& projectFile) override
+    bool StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject) override
     {
+        if (!writeProject())
+            return false;
         project = projectFile;
         ++starts;
         return true;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,21 +35,28 @@ class UnitAddress : public ::testing::TestWithParam<AddressCase>
 TEST_P(UnitAddress, DecodesAndEncodesBack)
 {
     const AddressCase& c = GetParam();
-    const Parts parts = CRemoteNetworkPage::DecodeUnitAddress(c.value, c.innerBoardAvailable);
-    EXPECT_EQ(parts.unit, c.unit);
-    EXPECT_EQ(parts.port, c.port);
-    EXPECT_EQ(parts.innerBoard, c.innerBoard);
-    EXPECT_EQ(CRemoteNetworkPage::UnitAddress(c.unit, c.port, c.innerBoard), qMax(c.value, 128));
+    const std::optional<Parts> parts = CRemoteNetworkPage::DecodeUnitAddress(c.value, c.innerBoardAvailable);
+    ASSERT_EQ(parts.has_value(), c.unit >= 0) << "a unit and port of the page make it";
+    if (!parts)
+        return;
+    EXPECT_EQ(parts->unit, c.unit);
+    EXPECT_EQ(parts->port, c.port);
+    EXPECT_EQ(parts->innerBoard, c.innerBoard);
+    EXPECT_EQ(CRemoteNetworkPage::UnitAddress(c.unit, c.port, c.innerBoard), c.value);
 }
 
+// unit -1: no unit and port of the page make the value.
 INSTANTIATE_TEST_SUITE_P(Addresses, UnitAddress,
                          ::testing::Values(AddressCase{"FirstUnitPort1", 128, false, 0, 0, false},
                                            AddressCase{"Unit1Port2", 133, false, 1, 1, false},
-                                           AddressCase{"BelowTheFirstCountsAsIt", 5, false, 0, 0, false},
+                                           AddressCase{"LastUnitPort4", 191, false, 15, 3, false},
+                                           AddressCase{"BelowTheFirst", 5, false, -1, 0, false},
+                                           AddressCase{"AboveTheLastUnit", 192, true, -1, 0, false},
                                            AddressCase{"InnerBoardUnit1Port4", 231, true, 1, 3, true},
-                                           AddressCase{"InnerBoardRangeWithoutOne", 0xE4, false, 25, 0,
+                                           AddressCase{"InnerBoardRangeWithoutOne", 0xE4, false, -1, 0,
                                                        false},
-                                           AddressCase{"BelowTheInnerBoardRange", 0xE3, true, 24, 3, false}),
+                                           AddressCase{"InnerBoardUnit0", 0xE3, true, -1, 0, false},
+                                           AddressCase{"AboveAByte", 300, true, -1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RemoteSheet : public GatewayFixture
@@ -266,7 +274,7 @@ TEST_F(RemoteSheet, TheInnerBoardStoresItsUnitAddress)
         sheet.PressButton(fw::PSBTN_OK);
     });
     EXPECT_EQ(layer.m_RemotePLC.UnitAddress, "231");
-    EXPECT_EQ(network("REMOTE_DA2"), "128") << "OK changes the session only";
+    EXPECT_EQ(network("REMOTE_DA2"), "231") << "OK keeps it for the next start too";
 }
 
 } // namespace

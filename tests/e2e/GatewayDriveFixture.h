@@ -51,12 +51,27 @@ protected:
         gateway = frame->Gateway();
         ASSERT_EQ(gateway->m_bDirect, path == Path::Direct ? 1 : 0);
         if (path == Path::Remote) {
-            // The default gateway on this machine, at the port the simulated one took.
+            // The default gateway on this machine, at the port the simulated one took, also in the master
+            // project that the settings sheet starts from.
             QString config = gateway->GetPLCSetting({}, {}, 0, false, "Default");
             ASSERT_TRUE(
                 CGatewayServer::SetConfigSetting(config, "ADDRESS", "PORT", drive->dumped("fins.port")));
             ASSERT_TRUE(gateway->ChangePLC("Default", config));
+            ASSERT_TRUE(gateway->SaveRemoteProjectCopy());
         }
+    }
+    // The program closed from its main window and started again, the drive left running.
+    void restart()
+    {
+        ASSERT_TRUE(frame->close());
+        stop();
+        frame = nullptr;
+        gateway = nullptr;
+        ASSERT_TRUE(start(choose(300)));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        gateway = frame->Gateway();
+        ASSERT_NE(gateway, nullptr);
     }
     void setDirectLink(const QString& group, const QString& key, const QString& value)
     {

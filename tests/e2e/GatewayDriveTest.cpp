@@ -171,40 +171,142 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DirectSilence", Path::Direct, "drop 1", GatewayDrive::kNoAnswerText},
         FaultCase{"DirectEndCode", Path::Direct, "cwf endcode 13", "A communication error occurred."},
         // The gateway reports that the drive gave no answer; another FINS error; the gateway's answer never
-        // comes (another SID, none at all).
+        // comes to the command and its two retries.
         FaultCase{"RemoteNoAnswerFromTheDrive", Path::Remote, "fins error 0205", GatewayDrive::kNoAnswerText},
         FaultCase{"RemoteFinsError", Path::Remote, "fins error 0401",
                   "A communication error occurred. (0x8,0x4)"},
-        FaultCase{"RemoteWrongSid", Path::Remote, "fins sid", GatewayDrive::kNoAnswerText},
-        FaultCase{"RemoteSilence", Path::Remote, "fins drop 1", GatewayDrive::kNoAnswerText},
+        FaultCase{"RemoteSilence", Path::Remote, "fins drop 3", GatewayDrive::kNoAnswerText},
         FaultCase{"RemoteUnknownAnswer", Path::Remote, "cwf text 99990000",
                   "A communication error occurred."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GatewayDrive, ARetryOfTheDirectLinkBridgesASilence)
+struct RetryCase
 {
-    startOnLibrary(Path::Direct);
-    gateway->m_DirectPLC.NumberOfRetries = QStringLiteral("1");
-    setDirectLink("CompoWayF", "NumberOfRetries", "1");
+    const char* name;
+    Path path;
+    const char* retries; // of the direct link; the gateway entry keeps its own
+    const char* fault;
+};
+
+class GatewayRetry : public GatewayDrive, public ::testing::WithParamInterface<RetryCase>
+{};
+
+// A lost frame or datagram, or an answer to another command, is made good by a retry of the link.
+TEST_P(GatewayRetry, BridgesALostAnswer)
+{
+    const RetryCase& c = GetParam();
+    startOnLibrary(c.path);
+    if (c.retries) {
+        gateway->m_DirectPLC.NumberOfRetries = QLatin1String(c.retries);
+        setDirectLink("CompoWayF", "NumberOfRetries", QLatin1String(c.retries));
+    }
     ASSERT_TRUE(onLine());
-    control("drop 1");
-    const int before = answered(Path::Direct);
-    ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) > before + 3; }));
+    control(c.fault);
+    const int before = answered(c.path);
+    ASSERT_TRUE(waitFor([&] { return answered(c.path) > before + 3; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    EXPECT_TRUE(frame->Session().PollTimer().isActive());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
 }
 
-TEST_F(GatewayDrive, AConnectionTheLibraryRefusesIsReportedAndStaysOffLine)
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GatewayRetry,
+    ::testing::Values(RetryCase{"DirectSilence", Path::Direct, "1", "drop 1"},
+                      // The default gateway entry as the program makes it.
+                      RetryCase{"RemoteLostDatagram", Path::Remote, nullptr, "fins drop 1"},
+                      RetryCase{"RemoteAnswerWithAnotherSid", Path::Remote, nullptr, "fins sid"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PortCase
 {
+    const char* name;
+    const char* port;
+    const char* device; // mapped in [PortMap], beside the program's files; none: not in the table
+    const char* reason; // after the port's name
+};
+
+class GatewayPort : public GatewayDrive, public ::testing::WithParamInterface<PortCase>
+{};
+
+// The port of the direct link is named as the serial line names its port.
+TEST_P(GatewayPort, APortThatDoesNotOpenIsNamedAndTheProgramStaysOffLine)
+{
+    const PortCase& c = GetParam();
     startOnLibrary(Path::Direct);
-    setDirectLink("DRVR", "PORT", "COM200,9600,Even,7,1");
+    QString reason = QLatin1String(c.reason);
+    if (c.device) {
+        const QString device = folder->filePath(QLatin1String(c.device));
+        WritePrivateProfileString("PortMap", c.port, device, folder->filePath("VUZ.INI"));
+        reason = reason.arg(device);
+    }
+    setDirectLink("DRVR", "PORT", QLatin1String(c.port) + ",9600,Even,7,1");
     command(res::ID_COMM_ONLINE);
     EXPECT_FALSE(frame->Session().State().m_bOnLine);
     EXPECT_FALSE(frame->Session().State().m_bConnecting);
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
-    EXPECT_EQ(fw::interaction().shownTexts(),
-              QStringList{"The connection to the drive could not be opened. (0x5,0x4)"});
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QLatin1String(c.port) + u' ' + reason});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, GatewayPort,
+                         ::testing::Values(PortCase{"NotInTheTable", "COM200", nullptr, "is not present."},
+                                           PortCase{"DeviceMissing", "COM7", "gone/ttyUSB7",
+                                                    "cannot be opened:\n%1 is not present."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnitCase
+{
+    const char* name;
+    const char* unitAddress; // REMOTE_DA2 at the start
+    const char* fault;       // on-line; none: going on-line meets it
+    const char* message;
+};
+
+class GatewayUnit : public GatewayDrive, public ::testing::WithParamInterface<UnitCase>
+{};
+
+// The gateway answers, but has no unit at the unit address, or the address is none FINS can carry: the user
+// is told which address of which gateway, and the program goes off-line.
+TEST_P(GatewayUnit, AnAddressWithoutAUnitIsNamedWithItsGateway)
+{
+    const UnitCase& c = GetParam();
+    WritePrivateProfileString("NETWORK", "REMOTE_DA2", c.unitAddress, folder->filePath("VUZ.INI"));
+    startOnLibrary(Path::Remote);
+    if (c.fault) {
+        ASSERT_TRUE(onLine());
+        control(c.fault);
+    } else {
+        command(res::ID_COMM_ONLINE);
+    }
+    ASSERT_TRUE(waitFor([this] { return !fw::interaction().shownTexts().isEmpty(); }));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromUtf8(c.message)});
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().PollTimer().isActive(); }));
+    EXPECT_FALSE(frame->Session().State().m_bOnLine);
+    EXPECT_FALSE(frame->Session().State().m_bConnecting);
+    EXPECT_FALSE(gateway->IsPLCOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, GatewayUnit,
+    ::testing::Values(
+        // The simulated gateway has its serial port at unit address 128 only.
+        UnitCase{
+            "AnotherPort", "129", nullptr,
+            "The gateway PLC \"Default\" has no unit at unit address 129 (FINS end code 0201).\nCheck the "
+            "master unit address and the port in the network settings."},
+        UnitCase{
+            "NoUnit", "128", "fins error 0202",
+            "The gateway PLC \"Default\" has no unit at unit address 128 (FINS end code 0202).\nCheck the "
+            "master unit address and the port in the network settings."},
+        UnitCase{
+            "ThirdNodeMissing", "128", "fins error 0203",
+            "The gateway PLC \"Default\" has no unit at unit address 128 (FINS end code 0203).\nCheck the "
+            "master unit address and the port in the network settings."},
+        UnitCase{
+            "AboveAByte", "300", nullptr,
+            "The unit address 300 of the gateway PLC \"Default\" is outside 0 to 255.\nSet the master unit "
+            "address and the port in the network settings."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the windows of the library path
 
@@ -272,6 +374,7 @@ TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
                            gateway->GetPLCSetting("NET", "TMO", 0, true, "DIRECT")};
     };
     const QStringList templateBefore = templateLink();
+    QStringList templateAfterRefusals;
     bool keptOpen = false;
     editNetworkSettings(CNetworkSelectionDlg::Direct, [&](fw::PropertySheet& sheet) {
         ASSERT_TRUE(userinput::clickTab(sheet.findChild<QTabBar*>(), QStringLiteral("Network")));
@@ -282,6 +385,7 @@ TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
         userinput::click(page.GetDlgItem(res::IDC_MAKE_DEFAULT));
         userinput::click(sheet.GetDlgItem(fw::IDOK));
         keptOpen = sheet.isVisible();
+        templateAfterRefusals = templateLink();
         userinput::retype(timeout, QStringLiteral("1500"));
         userinput::click(sheet.GetDlgItem(fw::IDOK));
     });
@@ -289,7 +393,7 @@ TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList(2, QStringLiteral("Please enter an integer between 1 and 5000.")))
         << "Make default and OK";
-    EXPECT_EQ(templateLink(), templateBefore) << "Make default wrote nothing";
+    EXPECT_EQ(templateAfterRefusals, templateBefore) << "the refused Make default and OK wrote nothing";
     EXPECT_EQ(gateway->m_DirectPLC.TMO, "1500");
     EXPECT_EQ(gateway->GetPLCSetting("NET", "TMO", 0, true), "1500") << "what the library's entry holds";
     EXPECT_TRUE(onLine()) << "at node 5";

@@ -8,9 +8,11 @@
 #include "comm/TerminalDlg.h"
 #include "fw/CommandRouter.h"
 #include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 
 namespace {
 
@@ -49,17 +51,42 @@ TEST_F(GatewayFrame, OpensTheLibraryAndTakesItsModeFromTheIni)
     EXPECT_EQ(frame->Gateway()->m_DirectPLC.Name, "DIRECT1");
 }
 
-TEST_F(GatewayFrame, ALibraryThatCannotOpenLeavesTheSerialLine)
+struct UnreadableProject
 {
-    folder->writeFile("QTDIRECT.gwp", "not a project\n");
+    const char* name;
+    const char* file;
+    int status;
+};
+
+class GatewayFrameUnreadable : public GatewayFrame, public ::testing::WithParamInterface<UnreadableProject>
+{};
+
+// The user who chose CompoWay/F is told why it cannot be used, works on the serial line, and finds the
+// choice kept for the next start.
+TEST_P(GatewayFrameUnreadable, TheLibraryFallsBackToTheSerialLineSaysWhyAndKeepsTheSetting)
+{
+    const UnreadableProject& c = GetParam();
+    folder->writeFile(c.file, "not a project\n");
     startWithNetwork("1", "0");
-    EXPECT_EQ(frame->Session().GatewayStatus(), CGatewayServer::OPEN_DIRECT_PROJECT);
+    EXPECT_EQ(frame->Session().GatewayStatus(), c.status);
     EXPECT_EQ(frame->Session().State().m_bUseLibrary, 0);
     EXPECT_FALSE(action(res::ID_COMM_COMPOWAYF)->isEnabled());
+    EXPECT_EQ(
+        fw::interaction().shownTexts(),
+        QStringList{QStringLiteral("CompoWay/F is not available:\nThe project file %1 cannot be opened. "
+                                   "(0x2,0x3)\nThe serial line is used; the CompoWay/F setting is kept.")
+                        .arg(folder->filePath(c.file))});
     ASSERT_TRUE(frame->close());
-    EXPECT_EQ(network("COMPOWAYF"), "0") << "the serial line is what the program used";
-    EXPECT_EQ(folder->readFile("QTDIRECT.gwp"), "not a project\n");
+    EXPECT_EQ(network("COMPOWAYF"), "1") << "the user's choice";
+    EXPECT_EQ(network("REMOTE"), "0");
+    EXPECT_EQ(folder->readFile(c.file), "not a project\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, GatewayFrameUnreadable,
+    ::testing::Values(UnreadableProject{"Direct", "QTDIRECT.gwp", CGatewayServer::OPEN_DIRECT_PROJECT},
+                      UnreadableProject{"Remote", "QTREMOTE.gwp", CGatewayServer::OPEN_REMOTE_PROJECT}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayFrame, TheCompowayFSwitchTogglesThePathAndHidesTheOtherWindow)
 {
@@ -94,6 +121,22 @@ TEST_F(GatewayFrame, SettingOnTheLibraryPathIsTheNetworkSelection)
     EXPECT_EQ(frame->Session().State().m_bRemote, 1);
     EXPECT_EQ(frame->Gateway()->m_bDirect, 0);
     EXPECT_EQ(network("REMOTE"), "1") << "Close saved the mode";
+}
+
+// Without a tool to open it, the tool's copy of the network project is not made.
+TEST_F(GatewayFrame, TheToolButtonWithoutAToolCopiesNothing)
+{
+    startWithNetwork("1", "1");
+    fw::interaction().answerNextModal([](QDialog& dialog) {
+        auto& selection = dynamic_cast<CNetworkSelectionDlg&>(dialog);
+        userinput::click(selection.GetDlgItem(res::IDC_NETWORK_TOOL));
+        userinput::click(selection.GetDlgItem(fw::IDOK));
+    });
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_COMM_SETTING));
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"No network configuration tool is installed.\nIts command line is set in VUZ.INI, "
+                          "section [NETWORK], key NETTOOL."});
+    EXPECT_FALSE(QFile::exists(folder->filePath("RAVAZIV.eze")));
 }
 
 } // namespace

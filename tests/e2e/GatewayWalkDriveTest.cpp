@@ -371,16 +371,8 @@ TEST_F(GatewayWalk, TheLinkChosenInTheSettingsIsTheOneAfterARestart)
     command(res::ID_COMM_SETTING);
     ASSERT_EQ(gateway->m_bDirect, 0);
 
-    ASSERT_TRUE(frame->close());
-    stop();
-    frame = nullptr;
-    gateway = nullptr;
-    ASSERT_TRUE(start(choose(300)));
-    frame = app->GetMainFrame();
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(restart());
     EXPECT_EQ(frame->Session().State().m_bUseLibrary, 1);
-    ASSERT_NE(frame->Gateway(), nullptr);
-    gateway = frame->Gateway();
     EXPECT_EQ(gateway->m_bDirect, 0) << "through the gateway PLC";
     ASSERT_TRUE(onLine());
     EXPECT_GT(answered(Path::Remote), 0);

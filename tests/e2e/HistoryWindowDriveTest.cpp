@@ -6,6 +6,7 @@
 #include "comm/HistoryDlg.h"
 #include "controls/VSFlexGrid.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 namespace {

@@ -85,6 +85,11 @@ TEST_P(FinsLink, EachCommandEndsInExactlyOneCompletion)
     if (c.result == GWL_OK) {
         EXPECT_EQ(completions[0].raw, QByteArray::fromHex("28030000") + AnswerData);
     }
+    if (gwlFailed(c.result) && gwlErrorClass(c.result) == GWL_CLASS_FINS) {
+        EXPECT_TRUE(completions[0].hasReply);
+        EXPECT_EQ(completions[0].raw, QByteArray::fromHex("28030401"))
+            << "the response with its whole end code";
+    }
     ASSERT_EQ(m_peer.received().size(), c.attempts);
     for (std::size_t i = 1; i < m_peer.received().size(); ++i)
         EXPECT_NE(m_peer.received()[i][9], m_peer.received()[i - 1][9]) << "a new SID for every attempt";
