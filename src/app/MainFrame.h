@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DriveSession.h"
+#include "app/ScreenLayout.h"
 #include "app/UserScreen.h"
 #include "cam/CamHost.h"
 #include "comm/DriveState.h"
@@ -24,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CAlarmsDlg;
 class CColoredDialogBar;
@@ -433,9 +436,16 @@ private:
     void registerLayoutCommands();
     void hideLayoutWindows();
     void placeWindow(QWidget* window, const QRect& rect);
-    // The History window widens to the width its fitted columns need, as far as the client area goes.
+    // The History window widens to the width its fitted columns need, as far as the client area goes:
+    // over the windows beside it and on top when the user opens it or has placed it; while it fills
+    // in the Project Screen, the windows beside it make room.
     void watchHistoryColumns();
-    void fitHistoryWindow();
+    void fitHistoryWindow(bool opened);
+    std::vector<std::pair<QWidget*, QRect*>> upperRow();
+    bool upperRowStillTiled();
+    void widenInUpperRow(int lacking);
+    void recordUpperRow();
+    ProjectScreenRects m_tiledRects; // where the Project Screen last put its windows
     QList<TaggedWindow> taggedClientWindows();
     QList<UserScreenEntry> m_userScreen;
     // Auto-tuning: Tools > Autotuning and the tuning sequences' completion messages (MainFrameTuning.cpp).

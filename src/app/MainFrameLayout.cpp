@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QMdiArea>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,11 +155,12 @@ void CMainFrame::watchHistoryColumns()
     connect(m_pHistoryDlg->Grid()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (std::exchange(m_bHistoryFitPending, true))
             return;
-        QMetaObject::invokeMethod(this, &CMainFrame::fitHistoryWindow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fitHistoryWindow(false); }, Qt::QueuedConnection);
     });
 }
 
-void CMainFrame::fitHistoryWindow()
+void CMainFrame::fitHistoryWindow(bool opened)
 {
     m_bHistoryFitPending = false;
     if (!m_pHistoryDlg || !m_pHistoryDlg->isVisible())
@@ -170,11 +173,66 @@ void CMainFrame::fitHistoryWindow()
     QRect rect = placed->geometry();
     if (rect.width() >= wanted)
         return;
-    // Wider to the left, so that a window at the client's right edge stays there.
+    // Entries that come while the user works elsewhere do not put it over the windows beside it.
+    if (!opened && upperRowStillTiled()) {
+        widenInUpperRow(wanted - rect.width());
+        return;
+    }
+    // Wider to the left, so that a window at the client's right edge stays there; on top of what it
+    // now covers, its caption and first column in sight, as a window the user has just opened.
     rect.setLeft(rect.right() + 1 - wanted);
     if (rect.left() < 0)
         rect.moveLeft(0);
     placed->setGeometry(rect);
+    placed->raise();
+}
+
+// The program, cam and History windows, each with where the Project Screen puts it.
+std::vector<std::pair<QWidget*, QRect*>> CMainFrame::upperRow()
+{
+    return {{m_pProgramFrame, &m_tiledRects.program},
+            {m_pCamFrame, &m_tiledRects.cam},
+            {m_pHistoryDlg, &m_tiledRects.history}};
+}
+
+// The upper row stands where the Project Screen put it (each window as large as it could be made).
+bool CMainFrame::upperRowStillTiled()
+{
+    if (m_nLayoutKind != kProjectScreen)
+        return false;
+    const auto row = upperRow();
+    return std::all_of(row.begin(), row.end(), [](const std::pair<QWidget*, QRect*>& tiled) {
+        return !tiled.first || !tiled.first->isVisible() ||
+               fw::PlacedWidget(tiled.first)->geometry() == *tiled.second;
+    });
+}
+
+// The History wider to the left by what it lacks, as far as the program window can give it down to its
+// smallest width: the cam window moves over, the program narrows, none lies over another.
+void CMainFrame::widenInUpperRow(int lacking)
+{
+    QWidget* program =
+        m_pProgramFrame && m_pProgramFrame->isVisible() ? fw::PlacedWidget(m_pProgramFrame) : nullptr;
+    if (!program)
+        return;
+    const int smallest = std::max(program->minimumSizeHint().width(), program->minimumWidth());
+    const int given = std::clamp(program->width() - smallest, 0, lacking);
+    m_tiledRects.program.setRight(m_tiledRects.program.right() - given);
+    m_tiledRects.cam.translate(-given, 0);
+    m_tiledRects.history.setLeft(m_tiledRects.history.left() - given);
+    for (const auto& [window, rect] : upperRow()) {
+        if (window && window->isVisible())
+            fw::PlacedWidget(window)->setGeometry(*rect);
+    }
+    recordUpperRow();
+}
+
+void CMainFrame::recordUpperRow()
+{
+    for (const auto& [window, rect] : upperRow()) {
+        if (window)
+            *rect = fw::PlacedWidget(window)->geometry();
+    }
 }
 
 void CMainFrame::TileProjectScreen()
@@ -191,6 +249,7 @@ void CMainFrame::TileProjectScreen()
     placeWindow(m_pParametersFrame, rects.parameters);
     placeWindow(m_pCamFrame, rects.cam);
     placeWindow(&HistoryDlg(), rects.history);
+    recordUpperRow();
 }
 
 void CMainFrame::TileProgramEditScreen()

@@ -54,7 +54,7 @@ void CMainFrame::OnViewFrame(fw::ChildFrame* frame)
 void CMainFrame::OnViewHistory()
 {
     toggle(&HistoryDlg());
-    fitHistoryWindow();
+    fitHistoryWindow(true);
 }
 
 void CMainFrame::OnViewChart()

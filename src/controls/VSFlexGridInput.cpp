@@ -59,8 +59,11 @@ void CVSFlexGrid::SetTopRow(long row)
         return;
     }
     const int col = std::max(0, std::min(m_model->fixedCols(), m_model->columnCount() - 1));
-    if (m_model->columnCount() > 0)
-        scrollTo(cellIndex(row, col), QAbstractItemView::PositionAtTop);
+    if (m_model->columnCount() == 0)
+        return;
+    // Rows shown or hidden just now count in the scroll range: the row can then come to the top.
+    updateGeometries();
+    scrollTo(cellIndex(row, col), QAbstractItemView::PositionAtTop);
 }
 
 long CVSFlexGrid::GetMouseRow() const

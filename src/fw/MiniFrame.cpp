@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fw {
 
 namespace {
@@ -234,10 +236,53 @@ void MiniFrame::FollowClient(bool visible)
     if (!testAttribute(Qt::WA_Resized))
         resize(sizeHint());
     if (!testAttribute(Qt::WA_Moved) && parentWidget())
-        move(QPoint(qMax(0, (parentWidget()->width() - width()) / 2),
-                    qMax(0, (parentWidget()->height() - height()) / 2)));
+        move(FirstPlace());
     show();
     raise();
+}
+
+// Where the frame goes when it first shows: the middle of its parent, unless that covers another frame
+// floating there; then beside one of those or in a corner, where it covers none, or else where it covers
+// the least of them.
+QPoint MiniFrame::FirstPlace() const
+{
+    const QRect area(QPoint(), parentWidget()->size());
+    QList<QRect> others;
+    for (const QObject* sibling : parentWidget()->children()) {
+        const auto* frame = qobject_cast<const MiniFrame*>(sibling);
+        if (frame && frame != this && frame->isVisible())
+            others << frame->geometry();
+    }
+    const QSize own = size();
+    QList<QPoint> candidates{
+        {qMax(0, (area.width() - own.width()) / 2), qMax(0, (area.height() - own.height()) / 2)}};
+    for (const QRect& other : others)
+        candidates << QPoint(other.right() + 1, other.top())
+                   << QPoint(other.left() - own.width(), other.top())
+                   << QPoint(other.left(), other.bottom() + 1)
+                   << QPoint(other.left(), other.top() - own.height());
+    candidates << area.topLeft() << QPoint(area.right() + 1 - own.width(), 0)
+               << QPoint(0, area.bottom() + 1 - own.height())
+               << QPoint(area.right() + 1 - own.width(), area.bottom() + 1 - own.height());
+    const auto covered = [&others](const QRect& placed) {
+        qint64 pixels = 0;
+        for (const QRect& other : others) {
+            const QRect both = other.intersected(placed);
+            pixels += qint64(both.width()) * both.height();
+        }
+        return pixels;
+    };
+    QPoint best = candidates.front();
+    qint64 least = -1;
+    for (const QPoint& at : candidates) {
+        const QRect placed = fitInside(QRect(at, own), area.size(), own);
+        const qint64 pixels = covered(placed);
+        if (least < 0 || pixels < least) {
+            least = pixels;
+            best = placed.topLeft();
+        }
+    }
+    return best;
 }
 
 void MiniFrame::closeEvent(QCloseEvent* event)

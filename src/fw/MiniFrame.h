@@ -66,6 +66,7 @@ private:
     void KeepInside();
     void RecordPlacement();
     void FollowClient(bool visible);
+    QPoint FirstPlace() const;
     Qt::Edges EdgesAt(const QPoint& pos) const;
     void ResizeBy(const QPoint& globalPos);
     void OnFocusChanged(QWidget* now);

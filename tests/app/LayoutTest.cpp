@@ -186,6 +186,41 @@ TEST_F(LayoutTest, ToolWindowsFloatInsideTheClientAreaWithoutBeingDocuments)
     EXPECT_EQ(frame().mdiArea()->subWindowList().size(), 1);
 }
 
+// The tool windows the View and Maintenance menus open float where none covers another that is shown,
+// whichever the user opens first, in the client area of a main window on a 1366 x 768 screen.
+TEST_F(LayoutTest, ToolWindowsOpenBesideEachOtherNotOnTop)
+{
+    setIni("Debug", "1"); // Send Command
+    ASSERT_TRUE(start(pressOK));
+    setClientSize({1366, 620});
+    const struct
+    {
+        const char* name;
+        int command;
+        QWidget* window;
+    } windows[] = {{"History", res::ID_VIEW_HISTORY, &frame().HistoryDlg()},
+                   {"Terminal", res::ID_MAINT_SEND_COMMAND, frame().m_pTerminalDlg}};
+    for (int first = 0; first < 2; ++first) {
+        SCOPED_TRACE(std::string(windows[first].name) + " first");
+        for (const auto& window : windows) {
+            if (window.window->isVisible()) { // hidden again before the next round
+                ASSERT_TRUE(frame().commandRouter().Execute(window.command));
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            const auto& opened = windows[(first + k) % 2];
+            frame().commandRouter().UpdateAllCommands();
+            ASSERT_TRUE(frame().commandRouter().Execute(opened.command));
+            ASSERT_TRUE(opened.window->isVisible()) << opened.name;
+        }
+        QApplication::processEvents();
+        const QRect a = placedRect(windows[0].window);
+        const QRect b = placedRect(windows[1].window);
+        EXPECT_FALSE(a.intersects(b)) << testing::PrintToString(a) << " and " << testing::PrintToString(b);
+        EXPECT_TRUE(client()->rect().contains(a) && client()->rect().contains(b));
+    }
+}
+
 TEST_F(LayoutTest, TheTerminalStaysWithinASmallMainWindowAndKeepsEveryControlInReach)
 {
     setIni("Debug", "1");

@@ -5,6 +5,8 @@
 #include "app/ColumnsFit.h"
 #include "comm/HistoryDlg.h"
 #include "controls/VSFlexGrid.h"
+#include "fw/MiniFrame.h"
+#include "fw/WindowTag.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -16,9 +18,9 @@ class HistoryWindowDrive : public DownloadsDrive
 protected:
     // The main window takes the whole of a 1024 x 768 screen; a new project lays out its windows, the
     // History window among them; then on-line.
-    void startOnScreen()
+    void startOnScreen(const QStringList& driveArguments = {})
     {
-        startWith(QStringList{"--database", folder->filePath("Quintaver_300.mdb")});
+        startWith(QStringList{"--database", folder->filePath("Quintaver_300.mdb")} + driveArguments);
         frame->showNormal();
         const QSize screen(1024, 768);
         frame->move(0, 0);
@@ -43,6 +45,29 @@ protected:
         QWidget* client = frame->mdiArea()->viewport();
         EXPECT_TRUE(client->rect().contains(QRect(grid.mapTo(client, QPoint(0, 0)), grid.size())))
             << "the History window inside the client area";
+        // Nothing covers it or is covered by it: the windows beside it keep their places.
+        const QWidget* placed = fw::PlacedWidget(&history);
+        for (const QObject* child : client->children()) {
+            const auto* window = qobject_cast<const QWidget*>(child);
+            if (window && window != placed && window->isVisible() && !window->geometry().isEmpty()) {
+                EXPECT_FALSE(window->geometry().intersects(placed->geometry()))
+                    << "the History over " << fw::GetWindowTag(window).toStdString() << " "
+                    << window->metaObject()->className();
+            }
+        }
+    }
+
+    // The row of the History's newest entry lies whole in the grid's view.
+    void expectNewestRowInSight(const std::string& after)
+    {
+        CHistoryDlg& history = frame->HistoryDlg();
+        CVSFlexGrid& grid = *history.Grid();
+        QApplication::processEvents();
+        const QRect row =
+            grid.visualRect(grid.model()->index(history.m_nEntryIndex, CHistoryDlg::COL_COMMAND));
+        EXPECT_TRUE(grid.viewport()->rect().contains(row))
+            << "after " << after << ": row " << history.m_nEntryIndex << " from " << row.top() << " to "
+            << row.bottom() << " px, the view to " << grid.viewport()->rect().bottom();
     }
 };
 
@@ -58,6 +83,37 @@ TEST_F(HistoryWindowDrive, LongCommandsOfADownloadedProgramShowWholeInTheWindow)
     ASSERT_TRUE(waitForTransferEnd());
     ASSERT_TRUE(waitForStored());
     expectHistoryWhole();
+}
+
+// Each command the user sends shows its row in the History at once, in sight, whatever the drive's
+// program capacity makes the first rows of other commands (rows 101, 181 or 1025).
+TEST_F(HistoryWindowDrive, TheNewestEntryIsInSightAfterEachCommand)
+{
+    const struct
+    {
+        const char* drive;
+        QStringList arguments;
+    } drives[] = {{"180 program lines", {"--caps", "02200000"}}, {"1024 program lines", {}}};
+    for (const auto& d : drives) {
+        SCOPED_TRACE(d.drive);
+        startOnScreen(d.arguments);
+        command(res::ID_RUN_IMMEDIATE_MODE);
+        ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
+        const auto servoCommands = [this] {
+            const QStringList requests = ReceivedRequests(drive->transcript());
+            return std::count_if(requests.begin(), requests.end(),
+                                 [](const QString& request) { return request.mid(5, 2) == u"45"; });
+        };
+        // More than the window shows.
+        for (int i = 0; i < 40; ++i) {
+            const auto sent = servoCommands();
+            command(i % 2 ? res::ID_RUN_SERVO_OFF : res::ID_RUN_SERVO_ON);
+            ASSERT_TRUE(waitFor(
+                [&] { return servoCommands() > sent && frame->Session().State().m_nRequestTag == 0; }));
+            expectNewestRowInSight(i % 2 ? "Servo Off" : "Servo On");
+        }
+        stop();
+    }
 }
 
 } // namespace
