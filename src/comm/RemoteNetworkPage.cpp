@@ -131,14 +131,15 @@ void CRemoteNetworkPage::ShowUnitAddress()
     if (number)
         decoded = DecodeUnitAddress(value, m_bInnerBoardAvailable != 0);
     if (!decoded) {
-        // Shown as the first unit's first port, and said so: OK would store that instead.
+        // Shown as the first unit's first port, and said so: OK would store that instead. The page is not
+        // shown yet: the box goes over the window in front.
         fw::interaction().messageBox(
             fw::TranslateText(
                 QStringLiteral("The stored unit address %1 does not belong to a serial port of this "
                                "gateway PLC (128 to 191; 228 to 239 on a CS-series inner board).\nUnit 0, "
                                "Port1 is shown instead; OK stores it."))
                 .arg(stored),
-            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION, this);
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
         decoded = UnitAddressParts{};
     }
     const UnitAddressParts& parts = *decoded;
