@@ -149,6 +149,8 @@ private:
     void openInsteadOfProject(const std::function<QString()>& choosePath);
     void loadCommandCatalogue();
     void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+    void writeRecentFiles();
     fw::DocTemplate* findTemplate(const QString& docName);
     void addDocTemplates();
     bool createMainFrame();

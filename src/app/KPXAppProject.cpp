@@ -207,7 +207,15 @@ void CKPXApp::OnFileMruFile(int index)
     if (index < 0 || index >= files.size())
         return;
     // Unsaved changes are not dropped by a recent file any more than by Open.
-    openInsteadOfProject([&files, index] { return files.at(index); });
+    const QString path = files.at(index);
+    bool tried = false;
+    openInsteadOfProject([&path, &tried] {
+        tried = true;
+        return path;
+    });
+    // A file that is gone has been named in the message; it is not offered again.
+    if (tried && !FileExists(path))
+        removeRecentFile(path);
 }
 
 bool CKPXApp::checkProjectBuild(const QString& path)
@@ -365,6 +373,17 @@ void CKPXApp::loadCommandCatalogue()
 void CKPXApp::addRecentFile(const QString& path)
 {
     m_recentFiles.Add(QFileInfo(path).absoluteFilePath());
+    writeRecentFiles();
+}
+
+void CKPXApp::removeRecentFile(const QString& path)
+{
+    if (m_recentFiles.Remove(path))
+        writeRecentFiles();
+}
+
+void CKPXApp::writeRecentFiles()
+{
     QSettings profile(QStringLiteral("Vox"), m_szProductName);
     m_recentFiles.WriteList(profile);
     emit recentFilesChanged();

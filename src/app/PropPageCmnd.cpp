@@ -34,6 +34,8 @@ void CPropPageCmnd::FillCommandTree(const QStringList& groups,
 {
     m_pTree->clear();
     m_commands.clear();
+    // The description was of an item of the old tree.
+    emit DescriptionChanged(QString());
     for (const comm::CommandDefinition& command : catalogue) {
         if (!m_commands.contains(command.opCode))
             m_commands.insert(command.opCode, {command.description, command.immediate != 0,

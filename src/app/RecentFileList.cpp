@@ -27,6 +27,11 @@ void RecentFileList::Add(const QString& path)
         m_files.removeLast();
 }
 
+bool RecentFileList::Remove(const QString& path)
+{
+    return m_files.removeOne(path);
+}
+
 void RecentFileList::ReadList(QSettings& settings)
 {
     m_files.clear();

@@ -17,6 +17,8 @@ public:
     // Puts the path first; an entry of the same path moves up (paths that differ in letter case
     // are different files), the oldest entry falls off a full list.
     void Add(const QString& path);
+    // Takes the path out of the list; false when it was not listed.
+    bool Remove(const QString& path);
 
     // Reads the list; empty keys are skipped, entries beyond the size are ignored.
     void ReadList(QSettings& settings);

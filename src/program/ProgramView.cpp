@@ -335,6 +335,16 @@ void CProgramView::EditCurrentLine()
     program::ProgramHost* frame = host();
     if (!frame || !app())
         return;
+    // A line of no command has no arguments to edit: the user is told what to do with it.
+    QString text;
+    if (!FormatLine(program->at(m_nCurrentRow), text)) {
+        fw::interaction().messageBox(
+            fw::TranslateText(QStringLiteral("Line %1 is not a command of this drive and cannot be edited. "
+                                             "Delete it and enter the command again from the Command page."))
+                .arg(m_nCurrentRow + 1),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION, this);
+        return;
+    }
     frame->SetMode(kProgramMode);
     const bool insert = frame->IsInsertMode();
     if (insert)

@@ -281,6 +281,48 @@ TEST_F(ProgramWindow, TheClipboardKeysAndTheContextMenuDoWhatTheEditMenuOffersAn
     EXPECT_EQ(app->m_pProgramClipboard->size(), 1) << "the copied line stays";
 }
 
+// A double click or Enter edits a line through the arguments dialog; a line of no command has nothing to
+// edit, and the user is told so instead of nothing happening.
+TEST_F(ProgramWindow, ALineOfNoCommandTellsWhyItIsNotEdited)
+{
+    folder->writeFile("Unknown.VUZ", "[Versions]\r\nBuild=320\r\n[Program]\r\n1=Servo,On\r\n2=Unknown,1\r\n");
+    chooseFile(folder->filePath("Unknown.VUZ"));
+    ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_OPEN));
+    view = qobject_cast<CProgramView*>(frame->m_pProgramFrame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CVSFlexGrid* grid = view->GetGrid();
+    const struct
+    {
+        int row;
+        bool enter; // Enter on the row, else a double click
+        bool edited;
+    } cases[] = {{0, false, true}, {1, false, false}, {1, true, false}, {0, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.enter ? ", Enter" : ", double click"));
+        frame->SetMode(2);
+        fw::interaction().reset();
+        bool dialogShown = false;
+        fw::interaction().answerNextModal([&dialogShown](QDialog& dialog) {
+            dialogShown = dynamic_cast<CCommandArgumentsDlg*>(&dialog) != nullptr;
+            dialog.reject();
+        });
+        const QPoint cell = grid->visualRect(grid->model()->index(c.row, CProgramView::ColText)).center();
+        userinput::click(grid->viewport(), cell);
+        if (c.enter)
+            userinput::key(grid, Qt::Key_Return);
+        else
+            userinput::doubleClick(grid->viewport(), cell);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogShown, c.edited);
+        EXPECT_EQ(fw::interaction().shownTexts(),
+                  c.edited ? QStringList()
+                           : QStringList{"Line 2 is not a command of this drive and cannot be edited. Delete "
+                                         "it and enter the command again from the Command page."});
+        EXPECT_EQ(frame->GetMode(), c.edited ? 4 : 2) << "only an edit switches to Program mode";
+        EXPECT_EQ(rows(), (QStringList{"Servo  On", "Unknown,1", ""}));
+    }
+}
+
 TEST_F(ProgramWindow, TheVariablesWindowStaysAboveTheProgramWindowWhenThatIsActivated)
 {
     frame->activateWindow(); // the program has the keyboard

@@ -398,6 +398,58 @@ TEST_F(ProjectFile, TheRecentFilesKeepFourAcrossRestartsAndAskToSaveFirst)
     EXPECT_TRUE(app->GetProjectPath().endsWith("E.VUZ")) << "Cancel keeps the open project";
 }
 
+// A recent file that is gone is named in its message and leaves the list; one that exists but is refused
+// stays.
+TEST_F(ProjectFile, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
+{
+    const struct
+    {
+        const char* name;
+        bool removed; // the file is deleted; otherwise it is rewritten for a newer build
+        const char* message;
+    } cases[] = {
+        {"gone", true, "Can't open file %1.(Error = 2)"},
+        {"refused", false, "The project file is compatible with drive version 3.21 ."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        startWith(320);
+        for (const char* name : {"First.VUZ", "Second.VUZ"}) {
+            folder->writeFile(name, ProjectWithBuild("320"));
+            ASSERT_TRUE(app->OpenProject(folder->filePath(name)));
+        }
+        const QString first = folder->filePath("First.VUZ");
+        if (c.removed)
+            QFile::remove(first);
+        else
+            folder->writeFile("First.VUZ", ProjectWithBuild("321"));
+        fw::interaction().reset();
+
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_FILE_MRU_FILE1 + 1));
+        ASSERT_FALSE(fw::interaction().shownTexts().isEmpty());
+        EXPECT_TRUE(
+            fw::interaction().shownTexts().front().startsWith(QString(c.message).replace("%1", first)))
+            << fw::interaction().shownTexts().front().toStdString();
+        EXPECT_TRUE(app->GetProjectPath().endsWith("Second.VUZ"));
+        const auto listed = [&] {
+            const QStringList files = app->GetRecentFileList().GetFiles();
+            return files.mid(0, c.removed ? 1 : 2);
+        };
+        const QStringList expected = c.removed ? QStringList{folder->filePath("Second.VUZ")}
+                                               : QStringList{folder->filePath("Second.VUZ"), first};
+        EXPECT_EQ(listed(), expected);
+        EXPECT_EQ(app->GetRecentFileList().GetFiles().contains(first), !c.removed);
+
+        // The next start lists the same.
+        stop();
+        startWith(320);
+        EXPECT_EQ(listed(), expected);
+        EXPECT_EQ(app->GetRecentFileList().GetFiles().contains(first), !c.removed);
+        stop();
+    }
+}
+
 // "No" at the save prompt lets another project replace this one; when none does, the changes stay marked.
 TEST_F(ProjectFile, AnOpenThatDoesNotHappenAfterNoKeepsTheChangesMarked)
 {

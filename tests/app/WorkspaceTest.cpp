@@ -15,8 +15,10 @@
 #include "fw/ShowWindow.h"
 #include "fw/WindowTag.h"
 #include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <set>
@@ -372,6 +374,49 @@ TEST_F(ProjectWorkspaceTest, OpeningSavingAndClosingAProjectDriveTheTreesAndTheL
     EXPECT_EQ(workspace.ProjectPage()->Tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(workspace.isVisible());
     EXPECT_TRUE(frame().UserScreen().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using WorkspaceDescriptionTest = LayoutFixture;
+
+TEST_F(WorkspaceDescriptionTest, AnotherProjectOpenedTakesTheCommandDescriptionAway)
+{
+    ASSERT_TRUE(start(pressOK));
+    for (const char* name : {"First.VUZ", "Second.VUZ"})
+        folder->writeFile(name, "[Versions]\r\nBuild=320\r\n");
+    chooseFile(folder->filePath("First.VUZ"));
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_OPEN));
+
+    // The user picks a command on the Command page: its description shows below.
+    CWorkspaceFrame& workspace = *frame().m_pWorkspaceFrame;
+    workspace.show();
+    ASSERT_TRUE(userinput::clickTab(workspace.Sheet()->tabBar(), "Command"));
+    QTreeWidget* tree = workspace.CommandPage()->Tree();
+    QTreeWidgetItem* command = nullptr;
+    comm::CommandDefinition entry;
+    for (int i = 0; i < tree->topLevelItemCount() && !command; ++i) {
+        QTreeWidgetItem* group = tree->topLevelItem(i);
+        for (int j = 0; j < group->childCount() && !command; ++j) {
+            if (comm::FindCommand(*app->m_pCommandList, entry,
+                                  group->child(j)->data(0, CPropPageCmnd::OpCodeRole).toInt()) &&
+                !entry.description.isEmpty())
+                command = group->child(j);
+        }
+    }
+    ASSERT_NE(command, nullptr);
+    tree->expandItem(command->parent());
+    tree->scrollToItem(command);
+    QApplication::processEvents();
+    userinput::click(tree->viewport(), tree->visualItemRect(command).center());
+    EXPECT_EQ(workspace.Description(), entry.description);
+
+    chooseFile(folder->filePath("Second.VUZ"));
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_OPEN));
+    EXPECT_EQ(frame().GetProjectName(), "Second");
+    EXPECT_EQ(workspace.Description(), "");
 }
 
 } // namespace
