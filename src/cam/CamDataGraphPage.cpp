@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kNoValue = 1e308;
 constexpr long kEmptyPoints = 10;
+constexpr long kNoSymbol = 1;
+constexpr long kCircleSymbol = 2; // a lone point, which a line alone does not show
 
 QColor colorOf(long colorref)
 {
@@ -73,6 +75,8 @@ void CCamDataGraphPage::FillChart()
     m_frame = QRect();
     m_data.SetBatch(true);
     m_data.SetSeriesCount(1);
+    m_group.GetStyles().GetItem(1).GetSymbol().SetProperty1(profile->segments.empty() ? kCircleSymbol
+                                                                                      : kNoSymbol);
     if (profile->segments.empty()) {
         m_data.SetPointCount(1, kEmptyPoints);
         m_data.SetX(1, 1, 1.0);

@@ -35,6 +35,9 @@ const char* const kNextStepOutOfRange = "The change is forbidden because it requ
                                         "positions in the next segment, and the "
                                         "difference is out of range (-32,768 to 32,767)";
 
+const char* const kTooManyPoints =
+    "The setting combination of segment 'Master End' and 'Master Step' requires more than 256 points";
+
 const char* const kDiscardUnfinishedRow = "Segment %1 has no curve shape, so it is not part of the profile.\n"
                                           "Discard the values typed into it?";
 const char* const kSaveWithoutUnfinishedRow =
@@ -423,9 +426,7 @@ void CCamPositionSettingPage::OnValidateEdit(long row, long col, bool* cancel)
     if (filled(ColMasterEnd) && filled(ColSlaveEnd) && filled(ColMasterStep) &&
         cam::PointCount(values) > CCamSegment::MaxPoints) {
         fw::MessageBeep();
-        showMessage(
-            "The setting combination of segment 'Master End' and 'Master Step' requires more than 256 "
-            "points");
+        showMessage(kTooManyPoints);
         *cancel = true;
         return;
     }
@@ -463,6 +464,9 @@ void CCamPositionSettingPage::OnCurveShapeButton(long row)
             return;
         }
     }
+    // A row the chain has moved (its Master Start follows the segment before) may no longer make a segment.
+    if (!explainUnusableRow(row))
+        return;
     const bool replace = HoldsSegment(row);
     CCurveShapeDlg dialog(*m_pGrid, row, this);
     if (replace)
@@ -491,6 +495,28 @@ void CCamPositionSettingPage::OnCurveShapeButton(long row)
     }
     ShowPointTotal();
     projectChanged();
+}
+
+bool CCamPositionSettingPage::explainUnusableRow(long row)
+{
+    const CCamSegment values = rowValues(row);
+    if (values.MasterRange() <= 0) {
+        fw::MessageBeep();
+        fw::MessageBox(
+            cam::Translated("The Master End of segment %1 (%2) is not greater than its Master Start "
+                            "(%3). Enter a greater Master End first.")
+                .arg(row)
+                .arg(values.masterEnd)
+                .arg(values.masterStart),
+            {}, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (cam::PointCount(values) > CCamSegment::MaxPoints) {
+        fw::MessageBeep();
+        showMessage(kTooManyPoints);
+        return false;
+    }
+    return true;
 }
 
 void CCamPositionSettingPage::OnInsertSegment()

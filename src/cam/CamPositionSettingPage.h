@@ -99,6 +99,9 @@ private:
     // on a copy of the profile; with take set the profile takes the copy when every step was done.
     Outcome updateAndChain(long row, const CCamSegment& values, bool insert,
                            const std::vector<int>* arrayValues, bool take);
+    // False, with a message, when the row's values make no segment (a Master End not above its Master
+    // Start, too many points): a chain edit moves the Master Start of the rows after it.
+    bool explainUnusableRow(long row);
     void refuse(Outcome outcome);
     void refuse(const QString& message = {});
     void projectChanged();

@@ -122,7 +122,8 @@ void CCamView::OnClickGrid()
 
 void CCamView::OnDblClickGrid()
 {
-    const long row = m_pGrid->GetCurrentRow();
+    // Only a profile's row opens the editor, not the headers or the empty area below the rows.
+    const long row = m_pGrid->GetMouseRow();
     if (row < HeaderRows || row >= m_pGrid->GetRows())
         return;
     cam::CamHost* host = cam::FindCamHost();

@@ -6,6 +6,7 @@
 #include "cam/CamPositionSettingPage.h"
 #include "cam/CamTexts.h"
 #include "cam/CamView.h"
+#include "comm/CamDownloadPlan.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -206,10 +207,12 @@ void CElectronicCamDlg::OnAddProfile()
 {
     const int number = platform::IniFile::leadingInt(m_pNumber->text().trimmed()).value_or(0);
     m_pNumber->setText(QString::number(number));
-    if (!m_pDocument || number < CCamProfile::MinNumber || number > CCamProfile::MaxNumber ||
-        rowOfNumber(number) >= 0) {
+    // The editor makes no profile the drive cannot take.
+    const bool outOfRange = number < CCamProfile::MinNumber || number > comm::kLastCamProfileNumber;
+    if (!m_pDocument || outOfRange || rowOfNumber(number) >= 0) {
         fw::MessageBeep();
-        fw::MessageBox(cam::Translated("Invalid profile number"));
+        const QString invalid = cam::Translated("Invalid profile number");
+        fw::MessageBox(outOfRange ? invalid + QLatin1Char('\n') + comm::CamProfileNumbersText() : invalid);
         return;
     }
     if (!leaveCurrentProfile())

@@ -17,6 +17,32 @@ void ShowLimit(const QString& text)
     fw::interaction().messageBox(fw::TranslateText(text), {}, fw::MB_OK);
 }
 
+// A gap in a profile is told before anything is sent; true when there is none or the user downloads anyway.
+bool AcceptSlaveGap(const std::optional<CamSlaveGap>& gap)
+{
+    if (!gap)
+        return true;
+    const qint64 offset = qint64(gap->start) - gap->reached;
+    const QString where =
+        fw::TranslateText(QStringLiteral("Profile %1: segment %2 starts at slave %3, but the "
+                                         "profile reaches slave %4 there."))
+            .arg(gap->profile)
+            .arg(gap->segment)
+            .arg(gap->start)
+            .arg(gap->reached);
+    const QString consequence =
+        fw::TranslateText(offset > 0
+                              ? QStringLiteral("The drive follows the profile step by step, so from there "
+                                               "on it would run the curve %1 below the graph.")
+                              : QStringLiteral("The drive follows the profile step by step, so from there "
+                                               "on it would run the curve %1 above the graph."))
+            .arg(qAbs(offset));
+    const QString text = where + QLatin1Char('\n') + consequence + QLatin1Char('\n') +
+                         fw::TranslateText(QStringLiteral("Download anyway?"));
+    return fw::interaction().messageBox(
+               text, {}, fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON2) == fw::IDYES;
+}
+
 } // namespace
 
 CamDownload::CamDownload(DriveState& state, TerminalEngine& engine, CamDownloadHost& host, QObject* parent)
@@ -36,17 +62,18 @@ bool CamDownload::Start(const std::vector<CamDownloadProfile>& profiles)
         ShowLimit(QStringLiteral("The number of points exceeds 256"));
         return false;
     case CamDownloadCheck::BadProfileNumber:
-        fw::interaction().messageBox(
-            fw::TranslateText(QStringLiteral("The drive takes cam profiles numbered 1 to 255. Profile ")) +
-                QString::number(FirstBadCamProfileNumber(profiles).value_or(0)) +
-                fw::TranslateText(QStringLiteral(" cannot be downloaded.")),
-            {}, fw::MB_OK);
+        fw::interaction().messageBox(CamProfileNumbersText() + QLatin1Char(' ') +
+                                         fw::TranslateText(QStringLiteral("Profile %1 cannot be downloaded."))
+                                             .arg(FirstBadCamProfileNumber(profiles).value_or(0)),
+                                     {}, fw::MB_OK);
         return false;
     case CamDownloadCheck::Nothing:
         return false;
     case CamDownloadCheck::Ready:
         break;
     }
+    if (!AcceptSlaveGap(FirstCamSlaveGap(profiles)))
+        return false;
     m_state.m_bAbort = false;
     m_state.m_bStoring = true;
     m_state.m_nRequestTag = kCamTag;

@@ -1,5 +1,7 @@
 #include "comm/CamDownloadPlan.h"
 
+#include "fw/Translation.h"
+
 namespace comm {
 
 namespace {
@@ -50,6 +52,30 @@ std::optional<int> FirstBadCamProfileNumber(const std::vector<CamDownloadProfile
             return profile.number;
     }
     return std::nullopt;
+}
+
+std::optional<CamSlaveGap> FirstCamSlaveGap(const std::vector<CamDownloadProfile>& profiles)
+{
+    for (const CamDownloadProfile& profile : profiles) {
+        if (!Sends(profile))
+            continue;
+        int reached = 0;
+        for (size_t i = 0; i < profile.segments.size(); ++i) {
+            const std::vector<int>& points = profile.segments[i].points;
+            if (points.empty())
+                continue;
+            if (points.front() != reached)
+                return CamSlaveGap{profile.number, int(i) + 1, points.front(), reached};
+            reached = points.back();
+        }
+    }
+    return std::nullopt;
+}
+
+QString CamProfileNumbersText()
+{
+    return fw::TranslateText(QStringLiteral("The drive takes cam profiles numbered 1 to %1."))
+        .arg(kLastCamProfileNumber);
 }
 
 CamDownloadCheck CheckCamDownload(const std::vector<CamDownloadProfile>& profiles)

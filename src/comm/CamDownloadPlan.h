@@ -66,6 +66,21 @@ CamDownloadCheck CheckCamDownload(const std::vector<CamDownloadProfile>& profile
 // The first profile number the download cannot carry.
 std::optional<int> FirstBadCamProfileNumber(const std::vector<CamDownloadProfile>& profiles);
 
+// A segment sent that does not start at the slave position its profile has reached there: the end of
+// the segment before it, or 0 for the first segment. The drive is given only the steps between points,
+// so from that segment on it runs the profile offset by start - reached from what the editor shows.
+struct CamSlaveGap
+{
+    int profile = 0;
+    int segment = 0; // from 1
+    int start = 0;
+    int reached = 0;
+};
+std::optional<CamSlaveGap> FirstCamSlaveGap(const std::vector<CamDownloadProfile>& profiles);
+
+// The drive's range of profile numbers, in the user's language.
+QString CamProfileNumbersText();
+
 // The whole download in order: 7Bh; per marked profile with points 7Ch, then per segment 7Dh (master range,
 // step) and 7Eh per four point steps; then 7Fh and 60h.
 std::vector<CamRequest> CamDownloadRequests(const std::vector<CamDownloadProfile>& profiles);

@@ -10,6 +10,7 @@
 #include "cam/ElectronicCamDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/CommandRouter.h"
+#include "fw/PropertySheet.h"
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"
 #include "support/GridInput.h"
@@ -340,6 +341,73 @@ TEST_F(CamEditorFinish, AProfileFileIsNotSavedOverTheProjectsFile)
         } else {
             EXPECT_EQ(told, QStringList{chosen + " is the project's file; the cam profile was not saved."});
         }
+        stop();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A row for the next segment keeps what was typed into it while the segment before it changes: its Master
+// Start follows that segment's Master End. When the row no longer makes a segment, its curve-shape button
+// says why instead of a curve-shape dialog whose OK only beeps.
+TEST_F(CamEditorFinish, ARowTheChainHasMadeUnusableSaysWhyAtItsCurveShapeButton)
+{
+    const struct
+    {
+        const char* name;
+        const char* typed[3]; // Master End, Slave End, Master Step of row 2
+        const char* firstEnd; // then the Master End of segment 1
+        const char* told;
+    } cases[] = {
+        {"Master End below the moved Master Start",
+         {"150", "150", "10"},
+         "200",
+         "The Master End of segment 2 (150) is not greater than its Master Start (200). Enter a greater "
+         "Master "
+         "End first."},
+        {"more than 257 points from the moved Master Start",
+         {"300", "150", "1"},
+         "20",
+         "The setting combination of segment 'Master End' and 'Master Step' requires more than 256 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = openProjectWithProfile();
+        ASSERT_FALSE(path.isEmpty());
+        fw::interaction().reset();
+
+        QString masterStart;
+        QStringList told;
+        bool shapeDialogShown = false;
+        fw::interaction().answerNextModal([&](QDialog& shown) {
+            auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+            CVSFlexGrid& grid = *editor.GetSheet().GetPositionSettingPage().GetGrid();
+            const long columns[] = {CCamPositionSettingPage::ColMasterEnd,
+                                    CCamPositionSettingPage::ColSlaveEnd,
+                                    CCamPositionSettingPage::ColMasterStep};
+            for (int i = 0; i < 3; ++i)
+                gridinput::typeIntoCell(grid, 2, columns[i], c.typed[i]);
+            gridinput::typeIntoCell(grid, 1, CCamPositionSettingPage::ColMasterEnd, c.firstEnd);
+            masterStart = grid.GetCellText(2, CCamPositionSettingPage::ColMasterStart);
+            fw::interaction().answerNextModal([&shapeDialogShown](QDialog& dialog) {
+                shapeDialogShown = true;
+                dialog.reject();
+            });
+            const QRect cell =
+                grid.visualRect(grid.model()->index(2, CCamPositionSettingPage::ColCurveShape));
+            userinput::click(grid.viewport(), QPoint(cell.right() - 3, cell.center().y()));
+            QApplication::processEvents();
+            told = fw::interaction().shownTexts();
+            fw::interaction().answerNextMessageBox(fw::IDYES); // the row is dropped at Finish
+            userinput::mouseClick(editor.GetDlgItemAs<QPushButton>(fw::IDOK));
+        });
+        ASSERT_TRUE(frame->commandRouter().Execute(res::ID_TOOLS_ELECTRONIC_CAM));
+        EXPECT_EQ(masterStart, c.firstEnd);
+        EXPECT_FALSE(shapeDialogShown);
+        EXPECT_EQ(told, QStringList{c.told});
+        fw::interaction().reset(); // the curve-shape dialog's answer, not asked for
         stop();
     }
 }

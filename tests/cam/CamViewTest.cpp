@@ -2,6 +2,7 @@
 
 #include "fw/ShowWindow.h"
 #include "fw/WindowTag.h"
+#include "support/MouseInput.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -125,8 +126,9 @@ TEST_F(CamViewTest, AnEmptyDocumentShowsTheHeadersAndNoSize)
 TEST_F(CamViewTest, ADoubleClickOpensTheEditorOnTheProfile)
 {
     openProject(kTwoProfiles);
-    grid->SetCurrentRow(3);
-    view->OnDblClickGrid();
+    const QModelIndex profile = grid->model()->index(3, CCamView::ColNumber);
+    grid->scrollTo(profile);
+    mouseinput::doubleClick(grid->viewport(), grid->visualRect(profile).center());
     EXPECT_EQ(host->editorOpenedOn, std::vector<int>{1});
 }
 

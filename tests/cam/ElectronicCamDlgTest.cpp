@@ -28,20 +28,23 @@ protected:
     bool enabled(int id) { return dialog->GetDlgItem(id)->isEnabled(); }
 };
 
-TEST_F(ElectronicCamDlgTest, ProfileNumbersFrom1To256NotYetListedAreAdded)
+// The drive takes profiles 1 to 255: the editor makes no other.
+TEST_F(ElectronicCamDlgTest, ProfileNumbersFrom1To255NotYetListedAreAdded)
 {
     addProfile(camtest::chainedProfile(5));
     openDialog();
+    const QString outOfRange = "Invalid profile number\nThe drive takes cam profiles numbered 1 to 255.";
     struct Case
     {
         const char* typed;
         bool added;
         const char* listed; // the numbers afterwards
+        bool listedAlready = false;
     };
     const Case cases[] = {
-        {"007", true, "5,7"},     {"0", false, "5,7"},      {"257", false, "5,7"},
-        {"7", false, "5,7"},      {"256", true, "5,7,256"}, {"abc", false, "5,7,256"},
-        {"-3", false, "5,7,256"}, {"1", true, "1,5,7,256"},
+        {"007", true, "5,7"},      {"0", false, "5,7"},      {"257", false, "5,7"},
+        {"7", false, "5,7", true}, {"256", false, "5,7"},    {"255", true, "5,7,255"},
+        {"abc", false, "5,7,255"}, {"-3", false, "5,7,255"}, {"1", true, "1,5,7,255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -49,8 +52,9 @@ TEST_F(ElectronicCamDlgTest, ProfileNumbersFrom1To256NotYetListedAreAdded)
         host->modified = false;
         typeAndAdd(c.typed);
         EXPECT_EQ(listedNumbers().join(','), c.listed);
-        EXPECT_EQ(fw::interaction().shownTexts(),
-                  c.added ? QStringList() : QStringList{"Invalid profile number"});
+        EXPECT_EQ(fw::interaction().shownTexts(), c.added           ? QStringList()
+                                                  : c.listedAlready ? QStringList{"Invalid profile number"}
+                                                                    : QStringList{outOfRange});
         EXPECT_EQ(fw::interaction().beepCount(), c.added ? 0 : 1);
         EXPECT_EQ(host->modified, c.added);
         if (c.added) {

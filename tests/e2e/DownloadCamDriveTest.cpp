@@ -3,12 +3,16 @@
 #include "DownloadsDriveFixture.h"
 
 #include "cam/CamPointGeneration.h"
+#include "cam/CamPositionSettingPage.h"
 #include "cam/CamProfile.h"
-
+#include "cam/ElectronicCamDlg.h"
+#include "controls/VSFlexGrid.h"
 #include "platform/PrivateProfile.h"
+#include "support/UserInput.h"
 
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -206,6 +210,55 @@ TEST_F(DownloadCamDrive, AProfileOfTheProjectFileWithARefusedSegmentIsNeitherLoa
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), written) << "the file is as the user left it";
+}
+
+} // namespace
+
+namespace {
+
+// "Delete anyway" leaves the next segment where it was, so the profile no longer starts at slave 0. The drive
+// takes only the steps between points: it would run that curve 30000 below the graph. The user is told so
+// before anything is sent, and No sends nothing.
+TEST_F(DownloadCamDrive, AGapLeftByDeleteAnywayIsToldBeforeTheDownload)
+{
+    startOnLine();
+    addProfile(5, {{100, 100, 30000}, {200, 100, 60000}});
+    // The first segment deleted: the second cannot start at slave 0 (one step of 60000), so it is kept.
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    fw::interaction().answerNextModal([](QDialog& shown) {
+        auto& editor = dynamic_cast<CElectronicCamDlg&>(shown);
+        CCamPositionSettingPage& page = editor.GetSheet().GetPositionSettingPage();
+        CVSFlexGrid& segments = *page.GetGrid();
+        userinput::click(segments.viewport(), segments.visualRect(segments.model()->index(1, 2)).center());
+        userinput::click(page.GetDlgItemAs<QPushButton>(res::IDC_CAM_DELETE_SEGMENT));
+        userinput::click(editor.GetDlgItemAs<QPushButton>(fw::IDOK));
+    });
+    command(res::ID_TOOLS_ELECTRONIC_CAM);
+    ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
+    EXPECT_TRUE(
+        fw::interaction().shownTexts().front().startsWith("Can't set the next segment automatically."));
+    ASSERT_EQ(cams()->Profiles().front()->segments.size(), 1u);
+
+    const QString told =
+        "Profile 5: segment 1 starts at slave 30000, but the profile reaches slave 0 there.\n"
+        "The drive follows the profile step by step, so from there on it would run the curve "
+        "30000 below the graph.\nDownload anyway?";
+    for (const int answer : {fw::IDNO, fw::IDYES}) {
+        SCOPED_TRACE(answer == fw::IDYES ? "Yes" : "No");
+        fw::interaction().reset();
+        fw::interaction().answerNextMessageBox(answer);
+        command(res::ID_FILE_DOWNLOAD_CAM);
+        EXPECT_EQ(fw::interaction().shownTexts(), QStringList{told});
+        if (answer == fw::IDNO) {
+            EXPECT_FALSE(frame->Session().m_pProgressDlg);
+            ASSERT_TRUE(morePolls());
+            EXPECT_TRUE(receivedCommands("7B").isEmpty());
+        } else {
+            ASSERT_TRUE(waitForTransferEnd());
+            ASSERT_TRUE(waitForStored());
+            EXPECT_EQ(drive->dumped("cam.5.1"), "100 100 30000");
+        }
+    }
 }
 
 } // namespace
