@@ -3,11 +3,42 @@
 #include "controls/GridColors.h"
 
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Draws an item as a framed colour swatch a quarter of the item wide, then the name.
+// Draws an item as a framed colour swatch a quarter of the rectangle wide, then the name: in the list and
+// in the closed field alike.
+void drawColorItem(QPainter& painter, const QRect& r, const QPalette& palette, const QString& name,
+                   long colorref, QStyle::State state)
+{
+    const bool selected = state & QStyle::State_Selected;
+    const bool enabled = state & QStyle::State_Enabled;
+    painter.save();
+    painter.fillRect(r, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+    const QColor windowText = palette.color(QPalette::Text);
+    QColor text = selected ? QColor(windowText.rgb() ^ 0xFFFFFF) : windowText;
+    QColor swatch = controls::colorFromRgbRef(colorref);
+    if (!enabled) {
+        text = palette.color(QPalette::Disabled, QPalette::Text);
+        swatch = text;
+    }
+    const int swatchWidth = r.width() / 4;
+    const QRect swatchRect(r.left() + 2, r.top() + 2, swatchWidth - 2, r.height() - 4);
+    painter.fillRect(swatchRect, swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(swatchRect.adjusted(0, 0, -1, -1));
+    painter.setPen(text);
+    painter.drawText(r.adjusted(swatchWidth + 2 + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (state & QStyle::State_HasFocus) {
+        painter.setPen(QPen(palette.color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
 class ColorItemDelegate : public QStyledItemDelegate
 {
 public:
@@ -15,32 +46,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QRect r = option.rect;
-        const QPalette& palette = option.palette;
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool enabled = option.state & QStyle::State_Enabled;
-        painter->save();
-        painter->fillRect(r, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
-        const QColor windowText = palette.color(QPalette::Text);
-        QColor text = selected ? QColor(windowText.rgb() ^ 0xFFFFFF) : windowText;
-        QColor swatch = controls::colorFromRgbRef(index.data(Qt::UserRole).toLongLong());
-        if (!enabled) {
-            text = palette.color(QPalette::Disabled, QPalette::Text);
-            swatch = text;
-        }
-        const int swatchWidth = r.width() / 4;
-        const QRect swatchRect(r.left() + 2, r.top() + 2, swatchWidth - 2, r.height() - 4);
-        painter->fillRect(swatchRect, swatch);
-        painter->setPen(Qt::black);
-        painter->drawRect(swatchRect.adjusted(0, 0, -1, -1));
-        painter->setPen(text);
-        painter->drawText(r.adjusted(swatchWidth + 2 + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(palette.color(QPalette::Text), 1, Qt::DotLine));
-            painter->drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        painter->restore();
+        drawColorItem(*painter, option.rect, option.palette, index.data(Qt::DisplayRole).toString(),
+                      long(index.data(Qt::UserRole).toLongLong()), option.state);
     }
 };
 
@@ -76,6 +83,24 @@ CColorCombo::CColorCombo(QWidget* parent, bool sorted)
     setItemDelegate(new ColorItemDelegate(this));
     FillColors();
     setCurrentIndex(0);
+}
+
+void CColorCombo::paintEvent(QPaintEvent* /*event*/)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const int index = currentIndex();
+    if (index < 0)
+        return;
+    // The closed field shows the selection as the list shows an item.
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QStyle::State state = option.state & (QStyle::State_Enabled | QStyle::State_HasFocus);
+    drawColorItem(painter, field, palette(), itemText(index), long(itemData(index).toLongLong()), state);
 }
 
 void CColorCombo::FillColors()

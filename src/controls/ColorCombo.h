@@ -30,6 +30,9 @@ public:
     // Selects the entry whose name matches without regard to case; no match keeps the selection.
     void SelectColorName(const QString& name);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool m_filled = false;
     bool m_sorted = true;

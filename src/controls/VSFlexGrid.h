@@ -284,6 +284,8 @@ private:
     void applyCursor(long row, long col);
     void ensureCursor();
     void syncSelection();
+    // The selected block's shown cells as text: a tab between cells, a line per row.
+    QString selectedText() const;
     void trackMouse(const QPoint& pos);
     QModelIndex cellAt(const QPoint& viewportPos) const;
     void updateFrozenPanes();

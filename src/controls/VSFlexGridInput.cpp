@@ -4,6 +4,8 @@
 #include "controls/GridKeys.h"
 #include "controls/GridModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -176,6 +178,24 @@ void CVSFlexGrid::GetSelection(long* row1, long* col1, long* row2, long* col2) c
         *col2 = std::max(col, endCol);
 }
 
+QString CVSFlexGrid::selectedText() const
+{
+    long row1 = 0, col1 = 0, row2 = -1, col2 = -1;
+    GetSelection(&row1, &col1, &row2, &col2);
+    QStringList lines;
+    for (long row = std::max(row1, 0L); row <= row2; ++row) {
+        if (isRowHidden(int(row)))
+            continue;
+        QStringList cells;
+        for (long col = std::max(col1, 0L); col <= col2; ++col) {
+            if (!isColumnHidden(int(col)))
+                cells << GetCellText(row, col);
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 long CVSFlexGrid::GetSelectionEndRow() const
 {
     return m_selEndRow < 0 ? GetCurrentRow() : std::min(m_selEndRow, GetRows() - 1);
@@ -277,6 +297,12 @@ void CVSFlexGrid::keyPressEvent(QKeyEvent* event)
     const short original = code;
     if (code != 0)
         emit KeyDown(&code, controls::shiftStateOf(event->modifiers()));
+    if (code == original && event->matches(QKeySequence::Copy)) {
+        // The whole selection, not only the cell at the cursor.
+        QGuiApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
     if (code == original) {
         QTableView::keyPressEvent(event);
         return;

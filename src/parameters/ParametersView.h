@@ -115,6 +115,8 @@ private:
     bool isFlagSet(long row, int col) const;
     bool isLocked(long row) const;
     void openEditDialog();
+    // Tells why the row's value cannot be changed while writing is locked.
+    void explainLocked(long row);
     void hideEditDialog();
     void colourEditedRow(int row, bool differsFromDefault);
     // The row's value from the table into its cell.

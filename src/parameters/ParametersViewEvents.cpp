@@ -64,8 +64,21 @@ void CParametersView::OnMouseUp(short button, short, float, float)
 void CParametersView::OnBeforeEdit(long row, long col, bool* cancel)
 {
     // Only the value is the user's; the other cells come from the catalogue.
-    if (col != ColValue || isLocked(row))
+    if (col != ColValue) {
         *cancel = true;
+    } else if (isLocked(row)) {
+        *cancel = true;
+        explainLocked(row);
+    }
+}
+
+void CParametersView::explainLocked(long row)
+{
+    fw::interaction().messageBox(
+        fw::TranslateText(QStringLiteral("%1 can be changed only after the password has been entered with "
+                                         "Maintenance > Password."))
+            .arg(m_pGrid->GetCellText(row, ColId)),
+        {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
 }
 
 void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
@@ -124,6 +137,7 @@ void CParametersView::openEditDialog()
     const long row = m_pGrid->GetCurrentRow();
     if (isLocked(row)) {
         hideEditDialog();
+        explainLocked(row);
         return;
     }
     if (!m_pEditDlg) {

@@ -4,6 +4,7 @@
 #include "OnlineDriveFixture.h"
 
 #include "controls/Chart2D.h"
+#include "controls/ColorCombo.h"
 #include "platform/HotKey.h"
 #include "support/PdfWords.h"
 #include "tuning/AnalysisGraph.h"
@@ -12,6 +13,7 @@
 #include "tuning/MechanicalAnalysisDlg.h"
 
 #include <QFileDialog>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -256,5 +258,39 @@ INSTANTIATE_TEST_SUITE_P(Drives, UnusableDriveTest,
                          testing::Values(UnusableCase{"offLine", false, ""},
                                          UnusableCase{"alarm", true, "alarm 230"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The colour lists of the analysis window show the chosen colour's swatch beside its name when closed,
+// as each item of the open list does.
+TEST_F(MechanicalAnalysisFrame, TheClosedColourListsShowTheChosenColour)
+{
+    startWith({});
+    QStringList seenColours;
+    fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
+    fw::interaction().answerNextModal([&seenColours](QDialog& shown) {
+        const QList<CColorCombo*> combos = shown.findChildren<CColorCombo*>();
+        ASSERT_FALSE(combos.isEmpty());
+        for (CColorCombo* combo : combos) {
+            ASSERT_TRUE(combo->isVisible());
+            const QImage image = combo->grab().toImage();
+            const QColor chosen(int(combo->GetSelectedColor() & 0xFF),
+                                int((combo->GetSelectedColor() >> 8) & 0xFF),
+                                int((combo->GetSelectedColor() >> 16) & 0xFF));
+            int swatch = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width() / 2; ++x)
+                    swatch += QColor(image.pixel(x, y)) == chosen ? 1 : 0;
+            seenColours << combo->GetSelectedColorName() + (swatch >= 20 ? "" : " (no swatch)");
+        }
+        shown.close();
+    });
+    command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+    ASSERT_FALSE(seenColours.isEmpty());
+    for (const QString& colour : seenColours)
+        EXPECT_FALSE(colour.endsWith("(no swatch)")) << colour.toStdString();
+}
 
 } // namespace
