@@ -145,6 +145,7 @@ bool CKPXApp::InitInstance()
     {
         QSettings profile(kProfileKey, kProductName);
         m_recentFiles.ReadList(profile);
+        Folders().Read(profile);
     }
 
     m_pCommandList = std::make_unique<QList<comm::CommandDefinition>>();
@@ -215,6 +216,7 @@ int CKPXApp::ExitInstance()
     m_pDB.reset();
     QSettings profile(kProfileKey, kProductName);
     m_recentFiles.WriteList(profile);
+    Folders().Write(profile);
     const int exitCode = fw::Application::ExitInstance();
     return m_bStarted ? exitCode : kStartUpFailed;
 }

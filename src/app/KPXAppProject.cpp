@@ -10,6 +10,7 @@
 #include "fw/CommandRouter.h"
 #include "fw/DocTemplate.h"
 #include "fw/Document.h"
+#include "fw/FileFolders.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "parameters/ParametersFrame.h"
@@ -29,6 +30,7 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Project (*.VUZ)");
+const QString kSuffix = QStringLiteral("VUZ");
 constexpr int kOldestProjectBuild = 291;
 constexpr int kNewestProjectBuild = 320;
 constexpr int kBuildBuffer = 512;
@@ -44,16 +46,14 @@ QString DriveVersionText(int build)
     return QString::number(build / 100.0, 'f', 2);
 }
 
-// A project file chosen in a file dialog; empty when none was chosen.
-QString ChooseProjectFile(QWidget* parent, const QString& title, const QString& start, bool save)
+// A project file chosen in a file dialog; empty when none was chosen. A save proposes the name.
+QString ChooseProjectFile(QWidget* parent, const QString& title, const QString& proposedName, bool save)
 {
-    QFileDialog dialog(parent, title, start, fw::TranslateText(kFilter));
+    QFileDialog dialog(parent, title, QString(), fw::TranslateText(kFilter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("VUZ"));
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    dialog.setDefaultSuffix(kSuffix);
+    return fw::RunFileDialog(dialog, kSuffix, proposedName);
 }
 
 } // namespace
@@ -92,6 +92,7 @@ QString CKPXApp::GetProjectName() const
 void CKPXApp::SetProjectPath(const QString& path)
 {
     m_strProjectPath = path;
+    Folders().SetProjectFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
     // The project tree sets the title of an open project; without one it is the product's.
     if (CMainFrame* frame = GetMainFrame(); frame && m_nProjectState == 0)
         frame->setWindowTitle(QStringLiteral("Quintaver"));
@@ -195,9 +196,7 @@ void CKPXApp::openInsteadOfProject(const std::function<QString()>& choosePath)
 void CKPXApp::OnFileOpenProject()
 {
     openInsteadOfProject([this] {
-        const QString start =
-            m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
-        return ChooseProjectFile(GetMainFrame(), TranslateText(QStringLiteral("Open Project")), start, false);
+        return ChooseProjectFile(GetMainFrame(), TranslateText(QStringLiteral("Open Project")), {}, false);
     });
 }
 
@@ -314,10 +313,8 @@ bool CKPXApp::OnFileSaveProjectAs()
     CMainFrame* frame = GetMainFrame();
     if (!frame || m_nProjectState == 0 || GetProjectName().isEmpty())
         return false;
-    const QString folder =
-        m_strProjectPath.isEmpty() ? QString() : QFileInfo(m_strProjectPath).absolutePath();
     QString path = ChooseProjectFile(frame, TranslateText(QStringLiteral("Save Project")),
-                                     QDir(folder).filePath(QStringLiteral("Project1.VUZ")), true);
+                                     QStringLiteral("Project1.VUZ"), true);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

@@ -15,6 +15,7 @@
 #include "comm/TerminalEngine.h"
 #include "fw/CmdUI.h"
 #include "fw/CommandRouter.h"
+#include "fw/FileFolders.h"
 #include "fw/Interaction.h"
 #include "platform/AppFolder.h"
 #include "platform/FileHelpers.h"
@@ -194,9 +195,9 @@ void CMainFrame::OnMaintenanceImportMotor()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("ZBM"));
     dialog.setNameFilter(TranslateText(QStringLiteral("Motors files (*.ZBM *.zbm)")));
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    ImportMotorFile(dialog.selectedFiles().constFirst());
+    const QString path = fw::RunFileDialog(dialog, QStringLiteral("ZBM"));
+    if (!path.isEmpty())
+        ImportMotorFile(path);
 }
 
 bool CMainFrame::ImportMotorFile(const QString& path)

@@ -8,6 +8,7 @@
 #include "res/ResourceIds.h"
 
 #include <QPainter>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,11 +182,12 @@ void CCamDataGraphPage::PrintPage()
     if (!profile)
         return;
     const cam::CamSheetOwner* owner = GetOwner();
+    const QString title = fw::TranslateText(QStringLiteral("Profile %1")).arg(profile->number);
+    m_pChart->printer().setDocName(title);
     if (!controls::RunPrintDialog(m_pChart->printer(), this, owner ? owner->DocumentFile() : QString()))
         return;
     invertColors();
-    m_pChart->GetTitle1().GetText().SetText(
-        fw::TranslateText(QStringLiteral("Profile %1")).arg(profile->number));
+    m_pChart->GetTitle1().GetText().SetText(title);
     if (!m_pChart->Method18(1, 4, 0, 0, 0, 0))
         fw::MessageBox(fw::TranslateText(QStringLiteral("The printer could not be opened.")), {},
                        fw::MB_OK | fw::MB_ICONSTOP);

@@ -1,6 +1,6 @@
 #include "cam/CamFileDialog.h"
 
-#include "fw/Interaction.h"
+#include "fw/FileFolders.h"
 #include "fw/Translation.h"
 
 #include <QFileDialog>
@@ -16,9 +16,7 @@ QString choose(QWidget* parent, const FileChoice& choice, bool save)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.suffix);
     dialog.setNameFilter(fw::TranslateText(choice.filter));
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return fw::RunFileDialog(dialog, choice.suffix);
 }
 
 } // namespace

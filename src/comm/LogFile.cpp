@@ -1,5 +1,6 @@
 #include "comm/LogFile.h"
 
+#include "fw/FileFolders.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "platform/FileHelpers.h"
@@ -42,9 +43,9 @@ bool CLogFile::OnOpenLogFile(QWidget* parent, const QString& projectFile)
     dialog.setDefaultSuffix(QStringLiteral("log"));
     dialog.setNameFilters({fw::TranslateText(QStringLiteral("Log Files (*.log)")),
                            fw::TranslateText(QStringLiteral("All Files (*)"))});
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = fw::RunFileDialog(dialog, QStringLiteral("log"));
+    if (path.isEmpty())
         return IsOpen();
-    const QString path = dialog.selectedFiles().constFirst();
     if (platform::RefuseProjectFile(
             path, projectFile,
             QStringLiteral("%1 is the project's file; it was not opened as the log file.")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/CommandTarget.h"
+#include "fw/FileFolders.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,7 +50,11 @@ public:
     // Destroys the main window now (it closes every document first).
     void DestroyMainWnd();
 
+    // Where the file dialogs start.
+    FileFolders& Folders() { return m_folders; }
+
 private:
+    FileFolders m_folders;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     std::unique_ptr<QWidget> m_mainWnd;
 };

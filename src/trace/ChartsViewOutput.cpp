@@ -340,6 +340,7 @@ void CChartsView::OnPrintChart()
 {
     applyPrintStyles(true);
     addMeasureLineForOutput();
+    m_pChart->printer().setDocName(fw::TranslateText(QStringLiteral("Chart")));
     if (controls::RunPrintDialog(m_pChart->printer(), this, m_pHost ? m_pHost->ProjectFile() : QString()))
         PrintTo(m_pChart->printer());
     removeMeasureLineForOutput();

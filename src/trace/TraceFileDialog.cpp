@@ -1,5 +1,6 @@
 #include "trace/TraceFileDialog.h"
 
+#include "fw/FileFolders.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 
@@ -19,9 +20,7 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& filt
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
-    if (fw::interaction().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return fw::RunFileDialog(dialog, suffix);
 }
 
 } // namespace

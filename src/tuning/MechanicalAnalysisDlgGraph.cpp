@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QSignalBlocker>
 
 namespace tuning {
@@ -141,6 +142,7 @@ void CMechanicalAnalysisDlg::OnSaveGraphAsPicture()
 
 void CMechanicalAnalysisDlg::OnPrint()
 {
+    m_pChart->printer().setDocName(windowTitle());
     if (!controls::RunPrintDialog(m_pChart->printer(), this, m_connection.projectFile))
         return;
     if (!m_pGraph->Print())

@@ -11,6 +11,7 @@
 #include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
 #include "fw/Document.h"
+#include "fw/PropertySheet.h"
 #include "program/VariablesDlg.h"
 #include "res/ResourceIds.h"
 

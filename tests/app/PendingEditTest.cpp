@@ -7,6 +7,7 @@
 #include "controls/VSFlexGrid.h"
 #include "fw/ChildFrame.h"
 #include "fw/CommandRouter.h"
+#include "fw/PropertySheet.h"
 #include "parameters/ParametersView.h"
 #include "platform/PrivateProfile.h"
 #include "res/ResourceIds.h"

@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "fw/CommandRouter.h"
+#include "fw/PropertySheet.h"
 #include "res/ResourceIds.h"
 #include "support/PdfWords.h"
 #include "trace/ChartsView.h"

@@ -242,7 +242,8 @@ TEST_F(ChartsViewTest, AGraphTheUserWantedSavedIsErasedOnlyOnceItIsWritten)
         fw::interaction().answerNextModal([path](QDialog& dialog) {
             if (path.isEmpty())
                 return dialog.reject();
-            static_cast<QFileDialog&>(dialog).selectFile(path);
+            // Typed into the file name field, as a user gives a folder the dialog cannot show.
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
             QMetaObject::invokeMethod(&dialog, "accept");
         });
         gridinput::chooseInCell(*view.GraphGrid(), trace::Channel1Row, 2, 3);
