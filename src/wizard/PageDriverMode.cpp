@@ -174,6 +174,8 @@ void CPageDriverMode::readCompowayF()
 
 void CPageDriverMode::readCommutation()
 {
+    m_commutationMotor = {Sheet().m_nMotorKind, Sheet().m_bSerialEncoder};
+    m_nCommutation = 0;
     if (Sheet().m_bSerialEncoder)
         return;
     const int a = HexValueText(Sheet().MapValue(QStringLiteral("Pn191"), kZeroHex)).DecimalDigit(0);
@@ -203,6 +205,11 @@ void CPageDriverMode::DoDataExchange(fw::DataExchange& dx)
 
 bool CPageDriverMode::OnSetActive()
 {
+    // Another motor chosen since: the commutation is that motor's.
+    if (m_commutationMotor != std::pair{Sheet().m_nMotorKind, Sheet().m_bSerialEncoder}) {
+        readCommutation();
+        UpdateData(false);
+    }
     activationStep();
     return CWizPage::OnSetActive();
 }

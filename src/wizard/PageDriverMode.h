@@ -3,6 +3,7 @@
 #include "wizard/WizPage.h"
 
 #include <initializer_list>
+#include <utility>
 
 class QComboBox;
 
@@ -42,4 +43,6 @@ private:
     // The item data of the combo's selection, -1 when nothing is selected.
     int selectedData(int id) const;
     void selectByData(int id, int value);
+
+    std::pair<int, int> m_commutationMotor; // motor kind and serial-encoder flag the commutation was read for
 };

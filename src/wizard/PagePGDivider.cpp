@@ -100,12 +100,18 @@ bool CPagePGDivider::OnInitDialog()
 {
     fw::PropertyPage::OnInitDialog();
     EnsureBuilt();
-    QString value;
-    if (Sheet().ParameterMap().Lookup(parameterKey(), value))
-        m_nOutputPulses = mapNumber(parameterKey());
+    readValue();
     UpdateData(false);
     TranslatePage();
     return true;
+}
+
+void CPagePGDivider::readValue()
+{
+    m_nValueMotorKind = Sheet().m_nMotorKind;
+    QString value;
+    if (Sheet().ParameterMap().Lookup(parameterKey(), value))
+        m_nOutputPulses = mapNumber(parameterKey());
 }
 
 void CPagePGDivider::DoDataExchange(fw::DataExchange& dx)
@@ -120,6 +126,11 @@ void CPagePGDivider::DoDataExchange(fw::DataExchange& dx)
 
 bool CPagePGDivider::OnSetActive()
 {
+    // Another kind of motor chosen since: the value shown is that of its own parameter.
+    if (m_nValueMotorKind != Sheet().m_nMotorKind) {
+        readValue();
+        UpdateData(false);
+    }
     ShowBanner();
     SetDlgItemText(IDC_PG_DIVIDER_UNIT,
                    Tr(isLinear() ? QStringLiteral("[ count / pitch ]") : QStringLiteral("[ pulse / rev ]")));

@@ -30,12 +30,15 @@ public:
 
     int m_bSkipCheck = 0;
     int m_nOutputPulses = 1;
+    int m_nValueMotorKind = 0; // the motor kind whose parameter the value is
 
 protected:
     void BuildControls() override;
     void DoDataExchange(fw::DataExchange& dx) override;
 
 private:
+    // The value of the parameter of the motor kind chosen.
+    void readValue();
     QString parameterKey() const;
     bool isLinear() const;
 };

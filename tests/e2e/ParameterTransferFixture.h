@@ -4,6 +4,8 @@
 // and the wait for the end of a download.
 #include "OnlineDriveFixture.h"
 
+#include "parameters/ParameterTable.h"
+
 #include <QMap>
 
 // The register value a parameter value text stands for.
@@ -34,6 +36,19 @@ protected:
                 values[line.section(u'=', 0, 0)] = quint16(line.section(u'=', 1).toUInt(nullptr, 16));
         }
         return values;
+    }
+
+    // The rows of the whole parameters grid whose value the drive does not hold ("Pn281: 2048, drive 100").
+    QStringList rowsNotOnTheDrive(const parameters::ParameterTable& rows)
+    {
+        const QMap<QString, quint16> onDrive = registers();
+        QStringList differ;
+        for (int row = 1; row <= rows.RowCount(); ++row) {
+            const quint16 held = onDrive.value(RegisterOfKey(rows.Key(row)));
+            if (RegisterValue(rows.Value(row), rows.IsHex(row)) != held)
+                differ << QStringLiteral("%1: %2, drive %3").arg(rows.Key(row), rows.Value(row)).arg(held);
+        }
+        return differ;
     }
 
     // The register writes the drive received, in order, as address and value ("20049153").

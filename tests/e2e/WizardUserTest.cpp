@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTimer>
 
@@ -180,6 +181,11 @@ protected:
         return grid->GetCellText(grid->FindRow(key, 1, View::ColId), View::ColValue);
     }
 
+    const parameters::ParameterTable& rows() const
+    {
+        return qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument())->Table();
+    }
+
     // Download Parameters, then the drive's register of each key.
     QMap<QString, quint16> downloadAndRead(const QStringList& keys)
     {
@@ -242,6 +248,76 @@ TEST_F(WizardUser, NextAndBackStayInPlaceFromPageToPage)
         }
     }
     EXPECT_EQ(pages.size(), 10);
+}
+
+// A motor chosen again after the pages that depend on it were shown: they show and write what belongs
+// to the motor chosen last. The PG divider is Pn201 for a rotary motor and Pn281 for a linear one; the
+// commutation read from the project is that of the motor's kind.
+TEST_F(WizardUser, PagesShownForOneMotorFollowTheMotorChosenAfterIt)
+{
+    startOnLine();
+    int firstDivider = 0;
+    QString dividerAfterChange;
+    ASSERT_TRUE(runWizard(res::ID_FILE_NEW, [&](CWizSheet& sheet) {
+        clickMotor(sheet, "QRS", "QRS-200");
+        press(sheet, fw::ID_WIZNEXT);
+        chooseControlMode(sheet, CWizSheet::kPulseTrainMode);
+        while (sheet.GetActiveIndex() != CWizSheet::kPGDividerPage)
+            press(sheet, fw::ID_WIZNEXT);
+        auto* divider = sheet.m_pagePGDivider.GetDlgItemAs<QLineEdit>(res::IDC_PG_DIVIDER_VALUE);
+        firstDivider = divider->text().toInt();
+        divider->setFocus();
+        divider->selectAll();
+        userinput::keyClicks(divider, "2048");
+        while (sheet.GetActiveIndex() != CWizSheet::kMotorSelectPage)
+            press(sheet, fw::ID_WIZBACK);
+        clickMotor(sheet, "QLX", "QLX-1020");
+        while (sheet.GetActiveIndex() != CWizSheet::kPGDividerPage)
+            press(sheet, fw::ID_WIZNEXT);
+        dividerAfterChange = divider->text();
+        press(sheet, fw::ID_WIZNEXT);
+        press(sheet, fw::ID_WIZFINISH);
+    }));
+    EXPECT_EQ(dividerAfterChange, gridValue("Pn281")) << "the linear motor's own parameter";
+    EXPECT_NE(gridValue("Pn281"), "2048");
+    EXPECT_EQ(gridValue("Pn201"), QString::number(firstDivider)) << "the rotary motor's value was not taken";
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    EXPECT_EQ(rowsNotOnTheDrive(rows()), QStringList());
+
+    // A project whose motor has commutation sensors U, V, W (Pn191 digit 0 is 1, Pn190 digit 2 is 2) for a
+    // rotary motor, software commutation for a linear one (Pn080 digit 0 is 1).
+    folder->writeFile("Sensors.VUZ", "[Versions]\r\nBuild=320\r\n[Parameters]\r\nPn191=0x0001\r\n"
+                                     "Pn190=0x0202\r\nPn080=0x0001\r\n");
+    chooseFile(folder->filePath("Sensors.VUZ"));
+    fw::interaction().answerNextMessageBox(fw::IDNO); // the new project is not saved
+    command(res::ID_FILE_OPEN);
+    ASSERT_EQ(gridValue("Pn191"), "0x0001");
+    QStringList commutation;
+    const auto noteCommutation = [&commutation](CWizSheet& sheet) {
+        for (const int id : {res::IDC_DRIVER_COMMUTATION_SOFTWARE, res::IDC_DRIVER_COMMUTATION_UVW,
+                             res::IDC_DRIVER_COMMUTATION_INVERTED_UVW})
+            if (sheet.m_pageDriverMode.GetDlgItemAs<QRadioButton>(id)->isChecked())
+                commutation << sheet.m_pageDriverMode.GetDlgItemAs<QRadioButton>(id)->text();
+    };
+    ASSERT_TRUE(runWizard(res::ID_FILE_EDIT_WIZARD, [&](CWizSheet& sheet) {
+        clickMotor(sheet, "QRS", "QRS-200");
+        press(sheet, fw::ID_WIZNEXT);
+        noteCommutation(sheet);
+        press(sheet, fw::ID_WIZBACK);
+        clickMotor(sheet, "QLX", "QLX-1020");
+        press(sheet, fw::ID_WIZNEXT);
+        noteCommutation(sheet);
+        chooseControlMode(sheet, CWizSheet::kOptionBoardMode);
+        press(sheet, fw::ID_WIZFINISH);
+    }));
+    EXPECT_EQ(commutation,
+              (QStringList{"With commutation sensors U,V,W", "Software commutation ( Without sensors )"}));
+    EXPECT_EQ(gridValue("Pn191").right(1), "0") << "software commutation";
+    EXPECT_EQ(gridValue("Pn080").right(1), "1");
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    EXPECT_EQ(rowsNotOnTheDrive(rows()), QStringList());
 }
 
 TEST_F(WizardUser, AModelClickedBeforeAnySeriesIsNotChosen)
