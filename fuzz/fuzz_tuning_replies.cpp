@@ -40,7 +40,10 @@ public:
     int RowCount() const override { return 3; }
     QString Key(int row) const override { return QStringList{"Pn1A4", "Pn408", "Pn1BB"}.value(row - 1); }
     QString Value(int row) const override { return values.value(row); }
-    bool IsHex(int row) const override { return row == 2; }
+    comm::ValueFormat Format(int row) const override
+    {
+        return row == 2 ? comm::ValueFormat::Hexadecimal : comm::ValueFormat::Decimal;
+    }
     bool NeedsPassword(int) const override { return false; }
     bool IsEdited(int) const override { return false; }
     void SetValue(int row, const QString& value) override { values[row] = value; }

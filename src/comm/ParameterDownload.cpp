@@ -8,7 +8,6 @@
 #include "fw/Interaction.h"
 #include "fw/Messages.h"
 #include "fw/Translation.h"
-#include "platform/TextHelpers.h"
 
 #include <utility>
 
@@ -25,22 +24,6 @@ ParameterDownload::ParameterDownload(DriveState& state, TerminalEngine& engine, 
 QString ParameterDownload::RegisterOf(const QString& key)
 {
     return (QStringLiteral("0000") + key.mid(2)).right(4);
-}
-
-std::optional<QString> ParameterDownload::RegisterData(const QString& value, bool hex)
-{
-    bool ok = false;
-    if (hex) {
-        const uint number = value.mid(2).toUInt(&ok, 16);
-        if (!ok || number > 0xFFFF)
-            return std::nullopt;
-        return QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper();
-    }
-    const int number = value.trimmed().toInt(&ok, 10);
-    if (!ok || number < -0x8000 || number > 0xFFFF)
-        return std::nullopt;
-    // Negative values go as their 16-bit two's complement.
-    return DecimalTextToHex4(QString::number(number)).right(4);
 }
 
 void ParameterDownload::Start()
@@ -130,10 +113,7 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
     ++m_nDownloadRow;
     const int row = int(m_nDownloadRow);
     const QString key = rows->Key(row);
-    const QString value = rows->Value(row);
-    const bool hex = rows->IsHex(row);
-    const bool shapeValid = key.size() > 2 && !value.isEmpty() && !(hex && value.size() <= 2);
-    const std::optional<QString> data = shapeValid ? RegisterData(value, hex) : std::nullopt;
+    const std::optional<QString> data = key.size() > 2 ? RowRegisterData(*rows, row) : std::nullopt;
     if (!data) {
         endDownload();
         fw::interaction().messageBox(fw::TranslateText(QStringLiteral("Parameter is not valid")), {},

@@ -59,8 +59,6 @@ public:
 
     long CurrentRow() const { return m_nDownloadRow; }
 
-    // The four data digits a value is written as; nothing when it does not fit a register.
-    static std::optional<QString> RegisterData(const QString& value, bool hex);
     // "Pn10A" gives "010A".
     static QString RegisterOf(const QString& key);
 

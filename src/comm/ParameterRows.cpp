@@ -14,17 +14,17 @@ int RowOfRegister(const ParameterRows& rows, const QString& address)
     return 0;
 }
 
-QString RowValueText(const QString& data, bool hex)
+std::optional<QString> RowRegisterData(const ParameterRows& rows, int row)
 {
-    if (hex)
-        return QStringLiteral("0x") + data.toUpper();
-    return QString::number(data.toUInt(nullptr, 16));
+    return RegisterDataOfValueText(rows.Value(row), rows.Format(row));
 }
 
 void TakeDriveValue(ParameterRows& rows, int row, const QString& data)
 {
-    rows.SetConfirmed(row, true);
-    rows.SetValue(row, RowValueText(data, rows.IsHex(row)));
+    const std::optional<QString> text = ValueTextOfRegisterData(data, rows.Format(row));
+    rows.SetConfirmed(row, text.has_value());
+    if (text)
+        rows.SetValue(row, *text);
 }
 
 } // namespace comm

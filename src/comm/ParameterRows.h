@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/ParameterValueText.h"
+
 #include <QString>
 
 namespace comm {
@@ -14,7 +16,9 @@ public:
     virtual int RowCount() const = 0;
     virtual QString Key(int row) const = 0; // "Pn" and three hexadecimal digits
     virtual QString Value(int row) const = 0;
-    virtual bool IsHex(int row) const = 0;
+    // The rules of the row's value text: hexadecimal, or decimal with the register read signed where the
+    // parameter's minimum is negative.
+    virtual ValueFormat Format(int row) const = 0;
     virtual bool NeedsPassword(int row) const = 0;
     // The value is the project's (typed, from the set-up wizard or the project file), and the drive has
     // neither given nor taken it since.
@@ -34,9 +38,9 @@ public:
 
 // The row of the register ("01BB" for Pn1BB); 0 when no row has it.
 int RowOfRegister(const ParameterRows& rows, const QString& address);
-// A register's data as its row shows it: decimal, or "0x" and four hexadecimal digits.
-QString RowValueText(const QString& data, bool hex);
-// The drive holds the data (four hexadecimal digits): the row shows it and is confirmed.
+// The four data digits the row's value is written as; nothing when the value cannot be sent.
+std::optional<QString> RowRegisterData(const ParameterRows& rows, int row);
+// The drive holds the data (four hexadecimal digits): the row shows it in its format and is confirmed.
 void TakeDriveValue(ParameterRows& rows, int row, const QString& data);
 
 } // namespace comm

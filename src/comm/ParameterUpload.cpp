@@ -123,11 +123,10 @@ void ParameterUpload::TakeEditReply(const QString& reply, bool write)
 bool ParameterUpload::takeDriveValue(int row, const QString& data, bool keepEdit)
 {
     ParameterRows* rows = m_host.TransferRows();
-    const bool hex = rows->IsHex(row);
     if (ParameterDownload::RegisterOf(rows->Key(row)) == u"0000")
         m_state.m_nPendingControlMode = QString(data.at(2)).toInt(nullptr, 16);
     if (keepEdit && rows->IsEdited(row)) {
-        const std::optional<QString> typed = ParameterDownload::RegisterData(rows->Value(row), hex);
+        const std::optional<QString> typed = RowRegisterData(*rows, row);
         if (!typed || typed->compare(data, Qt::CaseInsensitive) != 0) {
             rows->SetConfirmed(row, false);
             return false;

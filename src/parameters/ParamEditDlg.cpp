@@ -1,11 +1,11 @@
 #include "parameters/ParamEditDlg.h"
 
+#include "comm/ParameterValueText.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
 #include "parameters/ParameterTable.h"
-#include "parameters/ParameterValueText.h"
 #include "platform/TextHelpers.h"
 #include "res/ResourceIds.h"
 
@@ -213,9 +213,9 @@ void CParamEditDlg::showRegisterData(const QString& data)
     if (m_bHex) {
         m_nValue = HexTextToInt(data);
     } else {
-        const parameters::ValueFormat format =
-            hasEditedRow() ? m_pParameters->Format(m_nRow) : parameters::ValueFormat::Decimal;
-        const std::optional<QString> text = parameters::ValueTextOfRegisterData(data, format);
+        const comm::ValueFormat format =
+            hasEditedRow() ? m_pParameters->Format(m_nRow) : comm::ValueFormat::Decimal;
+        const std::optional<QString> text = comm::ValueTextOfRegisterData(data, format);
         m_nValue = text ? text->toInt() : 0;
     }
     showValue();
@@ -291,10 +291,10 @@ void CParamEditDlg::stepDigit(int digit, int delta)
         value = steppedHexValue(digit, delta);
     else
         value = m_nValue + delta * power(10, kDigitCount - 1 - digit);
-    const parameters::ValueFormat format =
-        hexDigit ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
-    const std::optional<int> minimum = parameters::ValueOfText(editedRow()->minimum, format);
-    const std::optional<int> maximum = parameters::ValueOfText(editedRow()->maximum, format);
+    const comm::ValueFormat format =
+        hexDigit ? comm::ValueFormat::Hexadecimal : comm::ValueFormat::SignedDecimal;
+    const std::optional<int> minimum = comm::ValueOfText(editedRow()->minimum, format);
+    const std::optional<int> maximum = comm::ValueOfText(editedRow()->maximum, format);
     if (!value || !minimum || !maximum || *value < *minimum || *value > *maximum) {
         fw::MessageBeep();
         return;
@@ -324,7 +324,7 @@ void CParamEditDlg::WritePendingValue()
 void CParamEditDlg::ApplyEditedValue()
 {
     const std::optional<QString> data =
-        parameters::RegisterDataOfValueText(m_strValue, parameters::ValueFormat::SignedDecimal);
+        comm::RegisterDataOfValueText(m_strValue, comm::ValueFormat::SignedDecimal);
     if (!data || !hasEditedRow())
         return;
     const QString before = editedRow()->value;
@@ -341,16 +341,15 @@ void CParamEditDlg::setRowValue(int row, const QString& data)
 {
     if (!m_pParameters->IsRow(row))
         return;
-    if (const std::optional<QString> text =
-            parameters::ValueTextOfRegisterData(data, m_pParameters->Format(row)))
+    if (const std::optional<QString> text = comm::ValueTextOfRegisterData(data, m_pParameters->Format(row)))
         m_pParameters->SetValue(row, *text);
 }
 
 void CParamEditDlg::markWrittenRow(bool changed)
 {
-    const parameters::ValueFormat format =
-        m_bHex ? parameters::ValueFormat::Hexadecimal : parameters::ValueFormat::SignedDecimal;
-    const std::optional<int> defaultValue = parameters::ValueOfText(editedRow()->defaultValue, format);
+    const comm::ValueFormat format =
+        m_bHex ? comm::ValueFormat::Hexadecimal : comm::ValueFormat::SignedDecimal;
+    const std::optional<int> defaultValue = comm::ValueOfText(editedRow()->defaultValue, format);
     const bool differs = !defaultValue || *defaultValue != m_strValue.toInt();
     m_pParameters->MarkEdited(m_nRow, differs);
     // A value stepped back to its default changes the project as well.

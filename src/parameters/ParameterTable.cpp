@@ -99,18 +99,28 @@ int ParameterTable::FindRow(const QString& key) const
     return 0;
 }
 
-ValueFormat ParameterTable::Format(int row) const
+comm::ValueFormat ParameterTable::Format(int row) const
 {
+    if (!IsRow(row))
+        return comm::ValueFormat::Decimal;
     const ParameterRow& r = Row(row);
-    return ValueFormatOf(r.hex, r.hex ? 0 : r.minimum.trimmed().toInt());
+    return comm::ValueFormatOf(r.hex, r.hex ? 0 : r.minimum.trimmed().toInt());
 }
 
 std::optional<QString> ParameterTable::StoredValueText(int row, const QString& text) const
 {
-    const ValueFormat format = Format(row);
-    if (!RegisterDataOfValueText(text, format))
+    const comm::ValueFormat format = Format(row);
+    if (!comm::RegisterDataOfValueText(text, format))
         return std::nullopt;
-    return NormalisedValueText(text, format);
+    return comm::NormalisedValueText(text, format);
+}
+
+std::optional<QString> ParameterTable::ValueTextWithinLimits(int row, const QString& text) const
+{
+    const std::optional<QString> stored = StoredValueText(row, text);
+    if (!stored || !comm::IsValueTextInRange(*stored, Row(row).minimum, Row(row).maximum, Format(row)))
+        return std::nullopt;
+    return stored;
 }
 
 QString ParameterTable::ParameterValue(const QString& key) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/ParameterRows.h"
-#include "parameters/ParameterValueText.h"
+#include "comm/ParameterValueText.h"
 
 #include <QObject>
 #include <QString>
@@ -58,9 +58,10 @@ public:
     bool IsRow(int row) const { return row >= 1 && row <= RowCount(); }
     // The row of a key (letter case ignored), or 0.
     int FindRow(const QString& key) const;
-    ValueFormat Format(int row) const;
     // The text in the stored form of the row's format, or nothing when the row cannot hold it.
     std::optional<QString> StoredValueText(int row, const QString& text) const;
+    // As StoredValueText, and nothing when the value lies outside the row's Min and Max.
+    std::optional<QString> ValueTextWithinLimits(int row, const QString& text) const;
     // The value's four digits without "0x" on a hexadecimal row; empty for an unknown key.
     QString ParameterValue(const QString& key) const;
 
@@ -68,7 +69,8 @@ public:
     int RowCount() const override { return int(m_rows.size()); }
     QString Key(int row) const override;
     QString Value(int row) const override;
-    bool IsHex(int row) const override;
+    comm::ValueFormat Format(int row) const override;
+    bool IsHex(int row) const;
     bool NeedsPassword(int row) const override;
     bool IsEdited(int row) const override;
     void SetValue(int row, const QString& value) override;

@@ -47,7 +47,8 @@ bool CParametersDoc::OnOpenDocument(const QString& path)
         const QString value = file.profileString(kSection, r.key, {}, kValueBuffer);
         std::optional<QString> stored;
         if (!value.isEmpty()) {
-            stored = m_table.StoredValueText(row, value);
+            // A value the drive would refuse is named like one that is no value at all.
+            stored = m_table.ValueTextWithinLimits(row, value);
             if (!stored)
                 invalid << r.key;
         }

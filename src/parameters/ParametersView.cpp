@@ -357,22 +357,6 @@ bool CParametersView::isLocked(long row) const
     return isFlagSet(row, ColNeedPassword) && !(drive && drive->IsWritingUnlocked());
 }
 
-parameters::ValueFormat CParametersView::RowFormat(const CVSFlexGrid& grid, long row)
-{
-    const bool hex = grid.GetCellText(row, ColHex) == TrueText();
-    const int minimum = hex ? 0 : grid.GetCellText(row, ColMin).trimmed().toInt();
-    return parameters::ValueFormatOf(hex, minimum);
-}
-
-std::optional<QString> CParametersView::StoredValueText(const CVSFlexGrid& grid, long row,
-                                                        const QString& text)
-{
-    const parameters::ValueFormat format = RowFormat(grid, row);
-    if (!parameters::RegisterDataOfValueText(text, format))
-        return std::nullopt;
-    return parameters::NormalisedValueText(text, format);
-}
-
 void CParametersView::ReportInvalidValues(const QStringList& keys, QWidget* owner)
 {
     if (keys.isEmpty())

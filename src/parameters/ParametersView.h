@@ -1,8 +1,8 @@
 #pragma once
 
+#include "comm/ParameterValueText.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/View.h"
-#include "parameters/ParameterValueText.h"
 
 #include <QPointer>
 
@@ -92,11 +92,6 @@ public:
     static QString TrueText();
     // "Loaded %d of %d total records", translated and filled in.
     static QString LoadedRecordsText(int loaded, int total);
-    // Value format of a grid row, from its "Hex" cell and its minimum.
-    static parameters::ValueFormat RowFormat(const CVSFlexGrid& grid, long row);
-    // The text in the stored form of the row's format, or nothing when it is not a value the
-    // drive can hold (16 bits) in that format.
-    static std::optional<QString> StoredValueText(const CVSFlexGrid& grid, long row, const QString& text);
     // Tells the user which keys had values that could not be taken.
     static void ReportInvalidValues(const QStringList& keys, QWidget* owner = nullptr);
 

@@ -87,13 +87,13 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
         *cancel = true;
         return;
     }
-    const parameters::ValueFormat format = RowFormat(*m_pGrid, row);
+    parameters::ParameterTable& rows = table();
+    const comm::ValueFormat format = rows.Format(int(row));
     const QString previous = m_pGrid->GetCellText(row, col);
     // Blanks around the number are no part of it.
     const std::optional<QString> normalised =
-        parameters::NormalisedValueText(m_pGrid->GetEditText().trimmed(), format);
-    if (!normalised || !parameters::IsValueTextInRange(*normalised, m_pGrid->GetCellText(row, ColMin),
-                                                       m_pGrid->GetCellText(row, ColMax), format)) {
+        rows.ValueTextWithinLimits(int(row), m_pGrid->GetEditText().trimmed());
+    if (!normalised) {
         // Refused: the edit ends and the cell keeps its value.
         fw::MessageBeep();
         *cancel = true;
@@ -103,8 +103,7 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
     // Stored as the value text of the format ("+7" is kept as "7", "0x10" as "0x0010").
     const QString text = *normalised;
     m_pGrid->SetEditText(text);
-    parameters::ParameterTable& rows = table();
-    const bool changed = !parameters::IsSameValue(text, previous, format);
+    const bool changed = !comm::IsSameValue(text, previous, format);
     rows.SetValue(int(row), text);
     if (changed) {
         rows.MarkChanged(int(row));
@@ -115,7 +114,7 @@ void CParametersView::OnValidateEdit(long row, long col, bool* cancel)
                                    "and the drive has been reset")),
                 {}, fw::MB_OK | fw::MB_ICONINFORMATION, this);
     }
-    const bool differs = !parameters::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
+    const bool differs = !comm::IsSameValue(text, m_pGrid->GetCellText(row, ColDefault), format);
     colourEditedRow(int(row), differs);
     // A value changed back to its default is a change of the project too: closing must ask first.
     if (changed || differs) {

@@ -1,10 +1,10 @@
 #include "wizard/AdvancedSettingDlg.h"
 
+#include "comm/ParameterValueText.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "parameters/ParameterMap.h"
-#include "parameters/ParameterValueText.h"
 #include "res/ResourceIds.h"
 #include "wizard/NumberEntry.h"
 #include "wizard/ValueGrid.h"
@@ -60,7 +60,7 @@ bool CAdvancedSettingDlg::OnInitDialog()
         QString low;
         map.Lookup(QStringLiteral("Pn2A1"), high);
         map.Lookup(QStringLiteral("Pn2A0"), low);
-        m_nRotationBase = wizard::MapNumberOf(parameters::CombineInt32Value(high, low));
+        m_nRotationBase = wizard::MapNumberOf(comm::CombineInt32Value(high, low));
     } else if (QWidget* edit = GetDlgItem(IDC_ADVANCED_SETTING_ROTATION_BASE)) {
         edit->setEnabled(false);
     }
@@ -93,7 +93,7 @@ void CAdvancedSettingDlg::OnOK()
     if (version320) {
         QString high;
         QString low;
-        if (parameters::SplitInt32Value(QString::number(m_nRotationBase), high, low)) {
+        if (comm::SplitInt32Value(QString::number(m_nRotationBase), high, low)) {
             map.SetAt(QStringLiteral("Pn2A0"), low);
             map.SetAt(QStringLiteral("Pn2A1"), high);
         }

@@ -1,10 +1,10 @@
 #include "wizard/PageDefaultProfile.h"
 
+#include "comm/ParameterValueText.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/FormBuilder.h"
 #include "fw/Interaction.h"
 #include "parameters/ParameterMap.h"
-#include "parameters/ParameterValueText.h"
 #include "res/ResourceIds.h"
 #include "wizard/AdvancedSettingDlg.h"
 #include "wizard/ValueGrid.h"
@@ -56,7 +56,7 @@ bool CPageDefaultProfile::OnInitDialog()
     fw::PropertyPage::OnInitDialog();
     EnsureBuilt();
     const auto combined = [this](const char* high, const char* low) {
-        return parameters::CombineInt32Value(Sheet().MapValue(high), Sheet().MapValue(low));
+        return comm::CombineInt32Value(Sheet().MapValue(high), Sheet().MapValue(low));
     };
     m_pGrid->SetCellText(kSpeedRow, kValueCol, combined("Pn2A3", "Pn2A2"));
     m_pGrid->SetCellText(kAccelerationRow, kValueCol, combined("Pn2A5", "Pn2A4"));
@@ -99,7 +99,7 @@ void CPageDefaultProfile::storeSplit(long row, const char* highKey, const char* 
 {
     QString high;
     QString low;
-    if (!parameters::SplitInt32Value(m_pGrid->GetCellText(row, kValueCol), high, low))
+    if (!comm::SplitInt32Value(m_pGrid->GetCellText(row, kValueCol), high, low))
         return;
     parameters::ParameterMap& map = Sheet().ParameterMap();
     map.SetAt(QString::fromLatin1(highKey), high);

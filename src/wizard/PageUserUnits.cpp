@@ -1,9 +1,9 @@
 #include "wizard/PageUserUnits.h"
 
+#include "comm/ParameterValueText.h"
 #include "fw/DataExchange.h"
 #include "fw/FormBuilder.h"
 #include "parameters/ParameterMap.h"
-#include "parameters/ParameterValueText.h"
 #include "res/ResourceIds.h"
 #include "wizard/NumberEntry.h"
 #include "wizard/WizSheet.h"
@@ -45,7 +45,7 @@ bool CPageUserUnits::OnInitDialog()
     fw::PropertyPage::OnInitDialog();
     for (const Ratio& ratio : kRatios) {
         const QString combined =
-            parameters::CombineInt32Value(Sheet().MapValue(ratio.highKey), Sheet().MapValue(ratio.lowKey));
+            comm::CombineInt32Value(Sheet().MapValue(ratio.highKey), Sheet().MapValue(ratio.lowKey));
         this->*ratio.member = wizard::MapNumberOf(combined);
     }
     UpdateData(false);
@@ -82,7 +82,7 @@ void CPageUserUnits::UpdateParameterMap()
     for (const Ratio& ratio : kRatios) {
         QString high;
         QString low;
-        if (!parameters::SplitInt32Value(QString::number(this->*ratio.member), high, low))
+        if (!comm::SplitInt32Value(QString::number(this->*ratio.member), high, low))
             continue;
         map.SetAt(QString::fromLatin1(ratio.lowKey), low);
         map.SetAt(QString::fromLatin1(ratio.highKey), high);

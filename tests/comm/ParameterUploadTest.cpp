@@ -16,6 +16,7 @@ protected:
         SequenceFixture::SetUp();
         transferHost.rows.rows = {
             {"Pn000", "0x00D0", true}, {"Pn103", "100"}, {"Pn201", "2048"}, {"Pn40B", "0"}};
+        transferHost.rows.rows[3].minimum = -1000;
         state().m_nRequestTag = comm::ParameterUpload::kParameterTag;
         m_upload = std::make_unique<comm::ParameterUpload>(host.state, *engine, transferHost);
         upload().Start();
@@ -41,11 +42,12 @@ TEST_F(ParameterUploadTest, ReadsEveryRowInTurnAndEndsWithTheProgressWindow)
     EXPECT_TRUE(row(1).confirmed);
     EXPECT_EQ(state().m_nPendingControlMode, 2);
     reply("0103", "0064");
-    reply("0201", "0400");
+    reply("0201", "FFFB");
+    EXPECT_EQ(row(3).value, QStringLiteral("65531")) << "a parameter of no negative values reads unsigned";
     EXPECT_EQ(upload().CurrentRow(), 4);
     EXPECT_TRUE(transferHost.progressOpen);
     reply("040B", "FFFB");
-    EXPECT_EQ(row(4).value, QStringLiteral("65531")) << "decimal rows show the register unsigned";
+    EXPECT_EQ(row(4).value, QStringLiteral("-5")) << "one whose minimum is negative reads signed";
     EXPECT_FALSE(transferHost.progressOpen);
     EXPECT_EQ(upload().RequestCount(), 4);
     EXPECT_TRUE(upload().Complete());

@@ -24,12 +24,16 @@ public:
     {
         QString key, value;
         bool hex = false, password = false, confirmed = false, edited = false, kept = false;
+        int minimum = 0; // a negative minimum reads the register signed
     };
 
     int RowCount() const override { return int(rows.size()); }
     QString Key(int row) const override { return at(row).key; }
     QString Value(int row) const override { return at(row).value; }
-    bool IsHex(int row) const override { return at(row).hex; }
+    comm::ValueFormat Format(int row) const override
+    {
+        return comm::ValueFormatOf(at(row).hex, at(row).minimum);
+    }
     bool NeedsPassword(int row) const override { return at(row).password; }
     void SetValue(int row, const QString& value) override { rows.at(size_t(row - 1)).value = value; }
     bool IsEdited(int row) const override { return at(row).edited; }

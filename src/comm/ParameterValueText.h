@@ -4,14 +4,16 @@
 
 #include <optional>
 
-// Value texts of drive parameters and the 16-bit register data they stand for.
+// Value texts of drive parameters and the 16-bit register data they stand for: the one set of rules
+// by which the parameters grid, the edit window, the transfers, the tuning and the wizard read and show
+// a parameter's value.
 //
 // A hexadecimal parameter's value text is "0x" and four upper-case hexadecimal digits, the
 // register data itself. Any other parameter's value text is signed decimal ("%d"); its register
 // data is the value's low 16 bits, so a negative value goes to the drive as its two's complement
 // (-5 is FFFB). Parameters whose minimum is below zero read their register data back as a
 // signed value, all other decimal parameters as an unsigned one.
-namespace parameters {
+namespace comm {
 
 enum class ValueFormat {
     Decimal,       // unsigned register data
@@ -63,4 +65,4 @@ bool SplitInt32Value(const QString& value, QString& high, QString& low);
 // -32768 to 65535.
 QString CombineInt32Value(const QString& high, const QString& low);
 
-} // namespace parameters
+} // namespace comm

@@ -1,4 +1,4 @@
-#include "parameters/ParameterValueText.h"
+#include "comm/ParameterValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using parameters::ValueFormat;
+using comm::ValueFormat;
 
 constexpr ValueFormat kDecimal = ValueFormat::Decimal;
 constexpr ValueFormat kSigned = ValueFormat::SignedDecimal;
@@ -32,10 +32,10 @@ std::optional<std::string> text(const std::optional<QString>& value)
 
 TEST(ValueFormatTest, HexFlagWinsAndNegativeMinimumMakesSigned)
 {
-    EXPECT_EQ(parameters::ValueFormatOf(true, 0), kHex);
-    EXPECT_EQ(parameters::ValueFormatOf(false, 0), kDecimal);
-    EXPECT_EQ(parameters::ValueFormatOf(false, 1), kDecimal);
-    EXPECT_EQ(parameters::ValueFormatOf(false, -1000), kSigned);
+    EXPECT_EQ(comm::ValueFormatOf(true, 0), kHex);
+    EXPECT_EQ(comm::ValueFormatOf(false, 0), kDecimal);
+    EXPECT_EQ(comm::ValueFormatOf(false, 1), kDecimal);
+    EXPECT_EQ(comm::ValueFormatOf(false, -1000), kSigned);
 }
 
 // A value text goes to the drive as four digits of data and comes back from them as the same text.
@@ -58,8 +58,8 @@ TEST(RegisterDataTest, ValueTextsRoundTripThroughRegisterData)
 {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(std::string(formatName(c.format)) + " " + c.value);
-        EXPECT_EQ(text(parameters::RegisterDataOfValueText(c.value, c.format)), c.data);
-        EXPECT_EQ(text(parameters::ValueTextOfRegisterData(c.data, c.format)), c.value);
+        EXPECT_EQ(text(comm::RegisterDataOfValueText(c.value, c.format)), c.data);
+        EXPECT_EQ(text(comm::ValueTextOfRegisterData(c.data, c.format)), c.value);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(RegisterDataTest, DataReadsByTheRowsFormat)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(formatName(c.format)) + " " + c.data);
-        EXPECT_EQ(text(parameters::ValueTextOfRegisterData(c.data, c.format)), c.value);
+        EXPECT_EQ(text(comm::ValueTextOfRegisterData(c.data, c.format)), c.value);
     }
 }
 
@@ -84,7 +84,7 @@ TEST(RegisterDataTest, MalformedDataIsRefused)
 {
     for (ValueFormat format : {kDecimal, kSigned, kHex}) {
         for (const char* data : {"", "123", "12345", "00G0", "-001", " 064"})
-            EXPECT_EQ(parameters::ValueTextOfRegisterData(data, format), std::nullopt)
+            EXPECT_EQ(comm::ValueTextOfRegisterData(data, format), std::nullopt)
                 << formatName(format) << " '" << data << "'";
     }
 }
@@ -101,7 +101,7 @@ TEST(RegisterDataTest, ValuesThatDoNotFitAWordAreNotSent)
         {kHex, "10"},        {kHex, "0x00010"},    {kHex, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parameters::RegisterDataOfValueText(c.value, c.format), std::nullopt)
+        EXPECT_EQ(comm::RegisterDataOfValueText(c.value, c.format), std::nullopt)
             << formatName(c.format) << " '" << c.value << "'";
 }
 
@@ -143,7 +143,7 @@ TEST(ValueTextTest, EntriesAreNormalisedOrRefused)
 {
     for (const Entry& c : kEntries) {
         SCOPED_TRACE(std::string(formatName(c.format)) + " '" + c.entered + "'");
-        const std::optional<QString> stored = parameters::NormalisedValueText(c.entered, c.format);
+        const std::optional<QString> stored = comm::NormalisedValueText(c.entered, c.format);
         ASSERT_EQ(stored.has_value(), c.stored.has_value());
         if (stored) {
             EXPECT_EQ(stored->toStdString(), *c.stored);
@@ -153,10 +153,10 @@ TEST(ValueTextTest, EntriesAreNormalisedOrRefused)
 
 TEST(ValueTextTest, NumbersAreWrittenInTheRowsForm)
 {
-    EXPECT_EQ(parameters::ValueTextOf(16, kHex), "0x0010");
-    EXPECT_EQ(parameters::ValueTextOf(0xD0, kHex), "0x00D0");
-    EXPECT_EQ(parameters::ValueTextOf(-5, kSigned), "-5");
-    EXPECT_EQ(parameters::ValueTextOf(100, kDecimal), "100");
+    EXPECT_EQ(comm::ValueTextOf(16, kHex), "0x0010");
+    EXPECT_EQ(comm::ValueTextOf(0xD0, kHex), "0x00D0");
+    EXPECT_EQ(comm::ValueTextOf(-5, kSigned), "-5");
+    EXPECT_EQ(comm::ValueTextOf(100, kDecimal), "100");
 }
 
 TEST(ValueTextTest, RangeIsCheckedOnNumbersWithLimitsInTheSameForm)
@@ -177,7 +177,7 @@ TEST(ValueTextTest, RangeIsCheckedOnNumbersWithLimitsInTheSameForm)
         {kDecimal, "5", "", "1000", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parameters::IsValueTextInRange(c.value, c.min, c.max, c.format), c.inRange)
+        EXPECT_EQ(comm::IsValueTextInRange(c.value, c.min, c.max, c.format), c.inRange)
             << formatName(c.format) << " " << c.value << " in [" << c.min << ", " << c.max << "]";
 }
 
@@ -195,7 +195,7 @@ TEST(ValueTextTest, ChangeIsDecidedOnNumbers)
         {kDecimal, "", "", true},       {kDecimal, "", "0", false},       {kHex, "0xZZ", "0xzz", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parameters::IsSameValue(c.first, c.second, c.format), c.same)
+        EXPECT_EQ(comm::IsSameValue(c.first, c.second, c.format), c.same)
             << formatName(c.format) << " '" << c.first << "' '" << c.second << "'";
 }
 
@@ -228,20 +228,20 @@ TEST(Int32ValueTest, SplitAndCombineAreInverse)
         SCOPED_TRACE(c.value);
         QString high;
         QString low;
-        ASSERT_TRUE(parameters::SplitInt32Value(c.value, high, low));
+        ASSERT_TRUE(comm::SplitInt32Value(c.value, high, low));
         EXPECT_EQ(high.toStdString(), c.high);
         EXPECT_EQ(low.toStdString(), c.low);
-        EXPECT_EQ(parameters::CombineInt32Value(high, low).toStdString(), c.value);
+        EXPECT_EQ(comm::CombineInt32Value(high, low).toStdString(), c.value);
     }
 }
 
 TEST(Int32ValueTest, WordsCombineWhetherReadSignedOrUnsigned)
 {
     // A high word read from an unsigned row is the same register as its signed reading.
-    EXPECT_EQ(parameters::CombineInt32Value("65535", "65535"), "-1");
-    EXPECT_EQ(parameters::CombineInt32Value("-1", "-1"), "-1");
-    EXPECT_EQ(parameters::CombineInt32Value("32768", "0"), "-2147483648");
-    EXPECT_EQ(parameters::CombineInt32Value("1", "-32768"), "98304");
+    EXPECT_EQ(comm::CombineInt32Value("65535", "65535"), "-1");
+    EXPECT_EQ(comm::CombineInt32Value("-1", "-1"), "-1");
+    EXPECT_EQ(comm::CombineInt32Value("32768", "0"), "-2147483648");
+    EXPECT_EQ(comm::CombineInt32Value("1", "-32768"), "98304");
 }
 
 TEST(Int32ValueTest, TextsThatAreNotIntegersOrWordsAreRefused)
@@ -249,14 +249,14 @@ TEST(Int32ValueTest, TextsThatAreNotIntegersOrWordsAreRefused)
     for (const char* value : {"", "abc", "12abc", "2147483648", "-2147483649", "1.5"}) {
         QString high = "x";
         QString low = "y";
-        EXPECT_FALSE(parameters::SplitInt32Value(value, high, low)) << value;
+        EXPECT_FALSE(comm::SplitInt32Value(value, high, low)) << value;
         EXPECT_TRUE(high.isEmpty() && low.isEmpty()) << value;
     }
     const std::pair<const char*, const char*> words[] = {
         {"65536", "0"}, {"0", "65536"}, {"-32769", "0"}, {"0", "-32769"}, {"x", "1"}, {"1", ""},
     };
     for (const auto& [high, low] : words)
-        EXPECT_EQ(parameters::CombineInt32Value(high, low), "") << high << ":" << low;
+        EXPECT_EQ(comm::CombineInt32Value(high, low), "") << high << ":" << low;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "parameters/ParameterValueText.h"
+#include "comm/ParameterValueText.h"
 
 #include "platform/TextHelpers.h"
 
-namespace parameters {
+namespace comm {
 
 namespace {
 
@@ -155,4 +155,4 @@ QString CombineInt32Value(const QString& high, const QString& low)
                                QString::number(*lowWord & kWordMask));
 }
 
-} // namespace parameters
+} // namespace comm
