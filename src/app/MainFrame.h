@@ -68,7 +68,8 @@ class GlobalHotKey;
 }
 namespace tuning {
 class CMechanicalAnalysisDlg;
-}
+enum class AnalysisDrive;
+} // namespace tuning
 
 // The one main window. Its creation reads the language setting, loads the translator's dictionary and
 // makes what lives as long as the program: tool bar, status bar, dialog bars, the MDI client's
@@ -166,8 +167,8 @@ public:
     void OnResetDrive();
     void OnResetToDefaultParameters();
     void OnMechanicalAnalysis();
-    // Runs the mechanical analysis modally with the drive-usable flag.
-    std::function<void(bool)> m_fnRunMechanicalAnalysis;
+    // Runs the mechanical analysis modally with the drive as it was found.
+    std::function<void(tuning::AnalysisDrive)> m_fnRunMechanicalAnalysis;
 
     // ---- mechanical analysis (MainFrameAnalysis.cpp)
     // The safety warning before the analysis: false ends Tools > Mechanical Analysis unchanged.

@@ -13,7 +13,7 @@ void CMainFrame::registerAnalysisCommands()
         tuning::CMechWarningDlg warning(this);
         return warning.DoModal() == fw::IDOK;
     };
-    m_fnRunMechanicalAnalysis = [this](bool driveUsable) {
+    m_fnRunMechanicalAnalysis = [this](tuning::AnalysisDrive analysisDrive) {
         tuning::AnalysisConnection connection;
         if (m_pCommCtrl) {
             connection.port = quint16(m_pCommCtrl->GetCommPort());
@@ -23,7 +23,7 @@ void CMainFrame::registerAnalysisCommands()
         connection.debug = m_nDebug != 0;
         connection.projectFile = GetProjectPath();
         tuning::CMechanicalAnalysisDlg dialog(connection, this);
-        dialog.m_bConnect = driveUsable;
+        dialog.SetDrive(analysisDrive);
         m_pMechanicalAnalysisDlg = &dialog;
         dialog.DoModal();
         m_pMechanicalAnalysisDlg = nullptr;

@@ -7,6 +7,7 @@
 #include "fw/CommandRouter.h"
 #include "fw/Interaction.h"
 #include "res/ResourceIds.h"
+#include "tuning/AnalysisDrive.h"
 
 void CMainFrame::registerRunCommands()
 {
@@ -80,15 +81,19 @@ void CMainFrame::OnMechanicalAnalysis()
         return;
     const comm::DriveState& state = drive();
     const bool wasOnLine = state.m_bOnLine;
-    const bool driveUsable =
-        state.m_bOnLine && !state.m_bLongDriveInfo && !state.m_bAlarm && !state.m_bLinearMotor;
+    using tuning::AnalysisDrive;
+    const AnalysisDrive analysisDrive = !state.m_bOnLine         ? AnalysisDrive::OffLine
+                                        : state.m_bLongDriveInfo ? AnalysisDrive::Unsupported
+                                        : state.m_bLinearMotor   ? AnalysisDrive::LinearMotor
+                                        : state.m_bAlarm         ? AnalysisDrive::Alarm
+                                                                 : AnalysisDrive::Usable;
     // The analysis opens the serial port itself.
     m_pSession->GoOffLine(comm::OffLineCause::MechanicalAnalysis);
     if (MainFrameStatusPane* onLinePane = pane(res::ID_INDICATOR_ONLINE)) {
         onLinePane->setIcon(0);
         onLinePane->setText({});
     }
-    m_fnRunMechanicalAnalysis(driveUsable);
+    m_fnRunMechanicalAnalysis(analysisDrive);
     if (wasOnLine)
         GoOnLine();
     else

@@ -146,7 +146,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    setEditorText(editor, index.data(Qt::EditRole).toString());
+    const QString text = index.data(Qt::EditRole).toString();
+    setEditorText(editor, text);
+    // Of several items that read as the cell's text, the one the edit starts on.
+    const int start = int(m_grid->GetEditComboIndex());
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo && start >= 0 && start < combo->count() && combo->itemText(start) == text) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(start);
+    }
 }
 
 void GridDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const

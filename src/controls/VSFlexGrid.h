@@ -178,6 +178,9 @@ public:
     void SetColComboList(long col, const QString& list);
     long GetEditComboIndex() const;
     void SetEditComboIndex(long index);
+    // Called from BeforeEdit: the item of the list that the editor starts on when several items read as
+    // the cell's text (otherwise the first of them).
+    void SetEditStartItem(long index) { m_editStartItem = index; }
     // Item of the list of the last edit: its code for a coded item, else its text.
     QString GetEditComboItem(long index) const;
     QString GetEditText() const;
@@ -337,6 +340,7 @@ private:
     QString m_editComboList;
     QString m_lastComboList; // list of the last edit, read by GetEditComboItem
     long m_editComboIndex = -1;
+    long m_editStartItem = -1;
     QString m_editText;
     QPointer<QWidget> m_editor;
     long m_editRow = -1;

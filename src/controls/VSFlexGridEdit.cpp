@@ -138,6 +138,7 @@ bool CVSFlexGrid::beginEdit(long row, long col)
     if (m_editMode == 0 || !isDataCell(row, col) || m_model->row(int(row)).hidden)
         return false;
     bool cancel = false;
+    m_editStartItem = -1;
     emit BeforeEdit(row, col, &cancel);
     if (cancel || m_editMode == 0)
         return false;
@@ -150,7 +151,9 @@ bool CVSFlexGrid::beginEdit(long row, long col)
     m_editRow = row;
     m_editCol = col;
     m_editText = m_model->text(int(row), int(col));
-    m_editComboIndex = choices.indexOfText(m_editText);
+    const bool startItemNamed = m_editStartItem >= 0 && m_editStartItem < choices.size() &&
+                                choices.at(int(m_editStartItem)).text == m_editText;
+    m_editComboIndex = startItemNamed ? m_editStartItem : choices.indexOfText(m_editText);
     m_commitRefused = m_refusedByFocusLoss = m_committed = false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "trace/TraceSetup.h"
 #include "trace/TraceUploadDlg.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -195,6 +196,8 @@ private:
     QString graphText(int row, int col) const;
     int graphInt(int row, int col) const;
     QString triggerValue(int row) const;
+    int sourceItem() const;
+    void showLevelEditable(bool editable);
 
     // Zoom, read-outs and measurement (ChartsViewZoom.cpp).
     void OnHScroll(int position); // the time scroll bar's thumb where scrolling ended
@@ -219,6 +222,8 @@ private:
     // The read-back has ended and its windows have closed: what waited for it runs.
     void readBackEnded();
     void showSamplingTime(int multiple);
+    // The tool bar and menus take the trace's state at once, not at the next safety pass.
+    void refreshCommandStates();
     void updateTraceLabel();
     void applyUnitTexts();
 
@@ -285,6 +290,7 @@ private:
     QPointer<CTraceUploadDlg> m_pUploadDlg;
     std::function<void()> m_fnAfterReadBack;
     bool m_bFirstStart = true;
+    QElapsedTimer m_armedAt; // since Start Trace last armed the recorder
 
     // Set-up texts.
     QString m_strIO1Choices;

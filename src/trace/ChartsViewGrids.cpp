@@ -178,7 +178,8 @@ void CChartsView::InitTriggerGrid()
     grid.SetHeaderRowCount(1);
     grid.SetHeaderColCount(1);
     grid.SetFontName(QStringLiteral("MS Sans Serif"));
-    for (long row : {0, 5, 6, 7})
+    // The sampling time stays in view: it is the one place where the user sets it.
+    for (long row : {0, 6, 7})
         grid.SetRowHidden(row, true);
     grid.SetColHidden(kTriggerValueCol, true);
     grid.SetProperty88(true);
@@ -269,6 +270,8 @@ void CChartsView::OnBeforeEditTrigger(long row, long col, bool* /*cancel*/)
     case TriggerRow::TriggerSourceRow:
         grid.SetEditComboList(
             trace::SourceList(graphText(2, 2), graphText(3, 2), graphText(4, 2), graphText(5, 2)));
+        // Both I/O items may read the same: the editor starts on the source in force.
+        grid.SetEditStartItem(sourceItem());
         break;
     case TriggerRow::TriggerSlopeRow:
         grid.SetEditComboList(translatedChoices(trace::SlopeList()));
@@ -311,17 +314,14 @@ void CChartsView::OnAfterEditTrigger(long row, long col)
         if (!code.isEmpty())
             grid.SetCellText(row, kTriggerValueCol, code);
         if (row == TriggerRow::TriggerSourceRow && col == 1) {
+            showLevelEditable(code != QLatin1String(trace::kSourceIo));
             if (code == QLatin1String(trace::kSourceIo)) {
-                grid.SetCellRangeProperty(kBackColorSelector, TriggerRow::TriggerLevelRow, 1, {}, {},
-                                          kReadOnlyBackColor);
                 const bool io1 = grid.GetEditComboIndex() == kThirdSourceItem;
                 grid.SetCellText(TriggerRow::TriggerLevelRow, 1,
                                  io1 ? QStringLiteral("I/O-1") : QStringLiteral("I/O-2"));
                 grid.SetCellText(TriggerRow::TriggerLevelRow, kTriggerValueCol,
                                  io1 ? QStringLiteral("0") : QStringLiteral("1"));
             } else {
-                grid.SetCellRangeProperty(kBackColorSelector, TriggerRow::TriggerLevelRow, 1, {}, {},
-                                          kWindowBackColor);
                 const QString level = fw::TranslateText(m_strLevelText);
                 grid.SetCellText(TriggerRow::TriggerLevelRow, 1, level);
                 grid.SetCellText(TriggerRow::TriggerLevelRow, kTriggerValueCol, level);
@@ -336,6 +336,23 @@ void CChartsView::OnAfterEditTrigger(long row, long col)
             grid.SetCellText(row, kTriggerValueCol, code);
     }
     fitSetupGrids(); // a level or a choice may be wider than its column was
+}
+
+// The source list's item of the source in force: channel 1, channel 2, I/O-1, I/O-2.
+int CChartsView::sourceItem() const
+{
+    const QString source = triggerValue(TriggerRow::TriggerSourceRow);
+    if (source == QLatin1String(trace::kSourceIo))
+        return triggerValue(TriggerRow::TriggerLevelRow) == QLatin1String("1") ? kThirdSourceItem + 1
+                                                                               : kThirdSourceItem;
+    return source == QLatin1String(trace::kSourceChannel2) ? 1 : 0;
+}
+
+// An I/O source's level names the signal: the cell shows it read-only.
+void CChartsView::showLevelEditable(bool editable)
+{
+    m_pTriggerGrid->SetCellRangeProperty(kBackColorSelector, TriggerRow::TriggerLevelRow, 1, {}, {},
+                                         editable ? kWindowBackColor : kReadOnlyBackColor);
 }
 
 void CChartsView::OnClickTrigger()

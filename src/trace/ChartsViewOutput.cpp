@@ -86,6 +86,18 @@ QString rowWithInvalidScale(const CVSFlexGrid& grid, const trace::ChartFileConte
     return {};
 }
 
+// Whether the file's time axis row, when it has one, holds a sampling multiple the recorder can take.
+bool samplingMultipleValid(const CVSFlexGrid& grid, const trace::ChartFileContent& content)
+{
+    const trace::ChartFileRow* fileRow =
+        trace::FindChartFileRow(content.graphRows, graphKey(grid, GraphRow::TimeAxisRow));
+    if (!fileRow)
+        return true;
+    bool isNumber = false;
+    const int multiple = fileRow->cells.value(4).trimmed().toInt(&isNumber);
+    return isNumber && multiple >= trace::kMinSamplingMultiple && multiple <= trace::kMaxSamplingMultiple;
+}
+
 QFont axisFont(const CChartAxis& axis)
 {
     const COleFontWrapper wrapper = axis.GetFont();
@@ -166,6 +178,13 @@ bool CChartsView::ReadChartFile(const QString& path)
                        {}, fw::MB_OK | fw::MB_ICONSTOP);
         return false;
     }
+    // A multiple the recorder cannot take would arm it with another sampling time than the file's.
+    if (!samplingMultipleValid(*m_pGraphGrid, *result.content)) {
+        fw::MessageBox(
+            translatedText("The chart file %1 cannot be loaded: its sampling time is not valid.").arg(path),
+            {}, fw::MB_OK | fw::MB_ICONSTOP);
+        return false;
+    }
     applyChartFile(*result.content);
     return true;
 }
@@ -175,11 +194,20 @@ void CChartsView::applyChartFile(const trace::ChartFileContent& content)
     for (long row = 1; row < m_pTriggerGrid->GetRows(); ++row)
         spreadCells(*m_pTriggerGrid, row, 1,
                     fileRowOf(content.triggerRows, trace::TriggerRowName(row), *m_pTriggerGrid, row));
-    m_strLevelText = m_pTriggerGrid->GetCellText(trace::TriggerLevelRow, 1);
+    // The level typed for a channel source; an I/O source's level names the signal and is no level.
+    const bool ioSource = triggerValue(trace::TriggerSourceRow) == QLatin1String(trace::kSourceIo);
+    if (!ioSource)
+        m_strLevelText = m_pTriggerGrid->GetCellText(trace::TriggerLevelRow, 1);
+    showLevelEditable(!ioSource);
     m_nTriggerAddress = content.triggerAddress;
     for (long row = 1; row < m_pGraphGrid->GetRows(); ++row)
         spreadCells(*m_pGraphGrid, row, 2,
                     trace::FindChartFileRow(content.graphRows, graphKey(*m_pGraphGrid, row)));
+    // The sampling time row shows the multiple the recorder is armed with.
+    const int multiple = graphInt(GraphRow::TimeAxisRow, 6);
+    m_pTriggerGrid->SetCellText(trace::SamplingTimeRow, 1,
+                                QString::number(trace::SamplingMicroseconds(multiple)));
+    m_pTriggerGrid->SetCellText(trace::SamplingTimeRow, 2, QString::number(multiple));
     m_nSamplingMultiple = content.samplingMultiple;
     showSamplingTime(m_nSamplingMultiple);
     m_nOriginIO1 = content.originIo1;

@@ -16,6 +16,8 @@
 #include "trace/TraceUploadDlg.h"
 #include "trace/UnitFactors.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <utility>
 
@@ -55,9 +57,9 @@ void CChartsView::connectAcquisition()
     connect(acquisition, &TraceAcquisition::failed, this, &CChartsView::onAcquisitionFailed);
     connect(acquisition, &TraceAcquisition::recordingChanged, this, [this] {
         updateTraceLabel();
-        if (fw::MDIFrame* frame = GetParentFrame() ? GetParentFrame()->GetMDIFrame() : nullptr)
-            frame->commandRouter().RequestCommandUiRefresh();
+        refreshCommandStates();
     });
+    connect(acquisition, &TraceAcquisition::runningChanged, this, &CChartsView::refreshCommandStates);
     connect(acquisition, &TraceAcquisition::samplingMultipleRead, this, [this](int multiple) {
         m_nSamplingMultiple = multiple;
         showSamplingTime(multiple);
@@ -111,11 +113,16 @@ void CChartsView::OnStartTrace()
     }
     if (m_acquisition->IsRunning() && !m_acquisition->IsRecording())
         return; // one chain at a time
+    // The second click of a double click on the button: the recording just armed is awaited still.
+    if (m_acquisition->IsRecording() && m_armedAt.isValid() &&
+        m_armedAt.elapsed() < QApplication::doubleClickInterval())
+        return;
     if (!m_acquisition->IsRecording()) {
         m_pTriggerGrid->SetCurrentRow(m_pTriggerGrid->GetCurrentRow());
         m_pGraphGrid->SetCurrentRow(m_pGraphGrid->GetCurrentRow());
     }
-    m_acquisition->StartTrace(controlMode, SetupFromGrids());
+    if (m_acquisition->StartTrace(controlMode, SetupFromGrids()) == TraceAcquisition::StartResult::Arming)
+        m_armedAt.start();
     updateTraceLabel();
 }
 
@@ -206,6 +213,12 @@ void CChartsView::onAcquisitionFailed(const QString& message)
     readBackEnded();
 }
 
+void CChartsView::refreshCommandStates()
+{
+    if (fw::MDIFrame* frame = GetParentFrame() ? GetParentFrame()->GetMDIFrame() : nullptr)
+        frame->commandRouter().RequestCommandUiRefresh();
+}
+
 void CChartsView::showSamplingTime(int multiple)
 {
     label(QStringLiteral("SamplingTime"))
@@ -247,6 +260,10 @@ void CChartsView::ShowTrace(const trace::DecodedTrace& decoded, int triggerAddre
     m_zoom.Reset(std::max(m_nSampleCount, 1));
     FillChartSeries();
     SetZoomLevel(0);
+    // The read-outs of the last recording do not stay on the titles: they are taken again on this one.
+    applyAxisTitles();
+    updateReadouts();
+    refreshCommandStates();
 }
 
 void CChartsView::applyUnitTexts()

@@ -146,6 +146,7 @@ void CChartsView::ClearGraph()
     m_nSampleCount = 0;
     m_zoom.Reset(trace::kTraceBufferSamples);
     SetZoomLevel(0);
+    refreshCommandStates();
 }
 
 void CChartsView::OnHScroll(int position)

@@ -390,6 +390,7 @@ void TraceAcquisition::reportRunning()
         return;
     m_reportedRunning = IsRunning();
     m_link.SetSequenceRunning(m_reportedRunning);
+    emit runningChanged(m_reportedRunning);
 }
 
 } // namespace trace

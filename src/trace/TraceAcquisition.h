@@ -108,6 +108,7 @@ public:
 signals:
     void failed(const QString& message); // the sequence stopped; request tag 0 and polling resume
     void recordingChanged(bool recording);
+    void runningChanged(bool running); // a step started from idle, or the last one ended
     void samplingMultipleRead(int multiple);
     void uploadRequested(); // the read-back is complete: open the upload wait dialog
     void uploadFinished();  // both blocks arrived: close the upload wait dialog

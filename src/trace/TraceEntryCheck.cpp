@@ -92,14 +92,10 @@ EntryCheck checkTimeScale(const QString& text)
     QString message;
     if (us > kMaxTimeScaleMicroseconds) {
         corrected = kMaxTimeScaleMicroseconds;
-        message =
-            QStringLiteral("The Sampling Time is not in the setting range(maximum value).\n Clicking the OK "
-                           "button will set the Sampling Time to the maximum 819187.5[ms].");
+        message = QString::fromLatin1(kTimeScaleAboveMessage);
     } else if (us < kMinTimeScaleMicroseconds) {
         corrected = kMinTimeScaleMicroseconds;
-        message =
-            QStringLiteral("The Sampling Time is not in the setting range(minimum value).\n Clicking the OK "
-                           "button will set the Sampling Time to the minimum 0.250[ms].");
+        message = QString::fromLatin1(kTimeScaleBelowMessage);
     }
     if (message.isEmpty())
         return accept(text, std::nullopt);

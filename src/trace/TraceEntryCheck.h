@@ -43,6 +43,13 @@ struct EntryCheck
 inline constexpr char kNotNumericalMessage[] = "Non-numerical characters entered.\nChange the input";
 inline constexpr char kPreTriggerLimitMessage[] = "The Pre-trigger set is out of limit (0-99)[%].";
 inline constexpr char kInvalidNumberMessage[] = "Invalid number.";
+// The time axis's scale is the time of one of its ten divisions; the sampling time is set apart.
+inline constexpr char kTimeScaleBelowMessage[] =
+    "The time scale is not in the setting range (minimum value).\nClicking the OK button will set the "
+    "time scale to the minimum 0.250[ms] per division.";
+inline constexpr char kTimeScaleAboveMessage[] =
+    "The time scale is not in the setting range (maximum value).\nClicking the OK button will set the "
+    "time scale to the maximum 819187.500[ms] per division.";
 inline constexpr char kScaleRangeMessage[] = "The scale must be a whole number from 1 to 214748364.";
 // The largest channel or I/O scale: the axis of ten divisions around a slider position stays a 32-bit
 // number of units.

@@ -20,6 +20,13 @@ inline constexpr char kSlopeDataChange[] = "11";
 inline constexpr int kSamplingStepMicroseconds = 125;
 inline constexpr int kMinSamplingMicroseconds = 250;
 inline constexpr int kMaxSamplingMicroseconds = 8191875; // 65535 steps
+inline constexpr int kMinSamplingMultiple = kMinSamplingMicroseconds / kSamplingStepMicroseconds;
+inline constexpr int kMaxSamplingMultiple = kMaxSamplingMicroseconds / kSamplingStepMicroseconds;
+
+inline constexpr int SamplingMicroseconds(int samplingMultiple)
+{
+    return samplingMultiple * kSamplingStepMicroseconds;
+}
 
 // The range of a channel's recorded value in drive counts (signed 15-bit): a trigger level
 // outside it cannot be met and would not survive the 16-bit register unchanged.

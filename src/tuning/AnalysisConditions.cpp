@@ -113,6 +113,14 @@ bool AnalysisConditions::IsAllowed(long row, const QString& text) const
     return isNumber && value >= range.first && value <= range.last && (value - range.first) % range.step == 0;
 }
 
+bool AnalysisConditions::IsConditionValue(long row, const QString& text) const
+{
+    bool isNumber = false;
+    const int value = text.trimmed().toInt(&isNumber);
+    const int least = row == SamplingTimeRow ? std::max<int>(m_limits.samplingCycle, 1) : 1;
+    return isNumber && value >= least && value <= 0xFFFF;
+}
+
 double AnalysisConditions::measurementFrequency() const
 {
     return uxquilo::AnalysisSession::measurementFrequency(static_cast<uint16_t>(m_samplingMultiple),

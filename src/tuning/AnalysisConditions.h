@@ -57,6 +57,9 @@ public:
     // Whether a text is one of the allowed values of an edited row (a file's conditions are checked
     // with it).
     bool IsAllowed(long row, const QString& text) const;
+    // Whether a text is a value that a row's condition can have at all, offered by the drive or not: a
+    // whole number the library's 16-bit field holds, a sampling time of at least one sampling cycle.
+    bool IsConditionValue(long row, const QString& text) const;
 
     int samplingTime() const { return m_samplingTime; } // microseconds
     int samplingMultiple() const { return m_samplingMultiple; }

@@ -211,6 +211,9 @@ QWidget* CMechanicalAnalysisDlg::buildSettings()
     m_pStart->setAutoDefault(false);
     m_pStart->setMinimumHeight(40);
     layout->addWidget(m_pStart);
+    m_pStartReason = new QLabel(column);
+    m_pStartReason->hide();
+    layout->addWidget(m_pStartReason);
     layout->addStretch(1);
     return column;
 }
@@ -352,7 +355,7 @@ bool CMechanicalAnalysisDlg::OnInitDialog()
     m_pChart->SetProperty13(m_connection.debug);
     if (m_bConnect)
         connectDrive();
-    m_pStart->setEnabled(IsConnected());
+    showStartAfterOpening();
 
     fillConditionsGrid();
     m_pGraph->SetMeasurementFrequency(m_conditions.measurementFrequency());
@@ -383,6 +386,59 @@ bool CMechanicalAnalysisDlg::OnInitDialog()
     m_pGraph->ApplySliders();
     fw::TranslateWindow(this);
     OnKickIdle();
+    return true;
+}
+
+void CMechanicalAnalysisDlg::SetDrive(AnalysisDrive drive)
+{
+    m_drive = drive;
+    m_bConnect = drive == AnalysisDrive::Usable;
+}
+
+void CMechanicalAnalysisDlg::setStartAvailable(bool available, const char* reason)
+{
+    m_pStart->setEnabled(available);
+    m_pStartReason->setText(reason ? translated(reason) : QString());
+    m_pStartReason->setVisible(reason != nullptr);
+}
+
+void CMechanicalAnalysisDlg::showStartAfterOpening()
+{
+    if (IsConnected() || m_bConnect) {
+        setStartAvailable(IsConnected(), IsConnected() ? nullptr : kStartNoConnectionReason);
+        return;
+    }
+    switch (m_drive) {
+    case AnalysisDrive::Alarm:
+        setStartAvailable(true, kStartAlarmReason);
+        break;
+    case AnalysisDrive::LinearMotor:
+        setStartAvailable(false, kStartLinearMotorReason);
+        break;
+    case AnalysisDrive::Unsupported:
+        setStartAvailable(false, kStartUnsupportedReason);
+        break;
+    default:
+        setStartAvailable(false, kStartOffLineReason);
+        break;
+    }
+}
+
+bool CMechanicalAnalysisDlg::connectBeforeStart()
+{
+    if (m_pSession)
+        return true;
+    if (m_drive != AnalysisDrive::Alarm)
+        return false;
+    connectDrive();
+    if (!IsConnected()) {
+        setStartAvailable(false, kStartNoConnectionReason);
+        return false;
+    }
+    // The drive's limits are known now: the grid keeps what they allow.
+    for (long row = SamplingTimeRow; row < ConditionRowCount; ++row)
+        OnAfterEditConditions(row, 1);
+    setStartAvailable(true);
     return true;
 }
 
@@ -494,7 +550,12 @@ void CMechanicalAnalysisDlg::OnAfterEditConditions(long row, long /*col*/)
             m_pConditionsGrid->SetCellText(row, 1, QString::number(values[row - SamplingTimeRow]));
         return;
     }
-    m_conditions.Apply(row, text);
+    applyCondition(row);
+}
+
+void CMechanicalAnalysisDlg::applyCondition(long row)
+{
+    m_conditions.Apply(row, m_pConditionsGrid->GetCellText(row, 1));
     if (row == SamplingTimeRow) {
         m_pConditionsGrid->SetCellText(MeasurementFrequencyRow, 1,
                                        fw::TranslateText(m_conditions.MeasurementFrequencyText()));
@@ -506,14 +567,29 @@ void CMechanicalAnalysisDlg::OnAfterEditConditions(long row, long /*col*/)
 
 // ---- Start and the measurement
 
+QStringList CMechanicalAnalysisDlg::conditionsNotOffered() const
+{
+    QStringList lines;
+    for (long row = SamplingTimeRow; row < ConditionRowCount; ++row) {
+        const QString value = m_pConditionsGrid->GetCellText(row, 1);
+        if (!m_conditions.IsAllowed(row, value))
+            lines << m_pConditionsGrid->GetCellText(row, 0).trimmed() + QStringLiteral(": ") + value;
+    }
+    return lines;
+}
+
 void CMechanicalAnalysisDlg::OnStart()
 {
-    if (!m_pSession)
+    if (!connectBeforeStart())
         return;
+    if (const QStringList notOffered = conditionsNotOffered(); !notOffered.isEmpty()) {
+        fw::MessageBox(translated(kConditionsNotOfferedMessage).arg(notOffered.join(u'\n')));
+        return;
+    }
+    // Each Start asks the drive again: once the servo is off, Start measures.
     QString message;
     if (!m_pSession->servoAllowsStart(&message)) {
         fw::MessageBox(fw::TranslateText(message));
-        m_pStart->setEnabled(false);
         return;
     }
     if (fw::MessageBox(fw::TranslateText(QStringLiteral("Pay attention that motor starts moving")),
@@ -522,8 +598,9 @@ void CMechanicalAnalysisDlg::OnStart()
         return;
     m_bStopRequest = false;
     m_pConditionsGrid->SetCurrentRow(m_pConditionsGrid->GetCurrentRow());
-    // A graph the user wanted kept but that was not saved is not replaced by a new measurement.
-    if (m_pGraph->chartPointCount() > 2 && askToSaveGraph() && !OnSave())
+    // A graph the user wanted kept but that was not saved is not replaced by a new measurement; one
+    // saved or opened from a file is in its file already.
+    if (!offerToSaveGraph())
         return;
     m_measureDlg.DoModal();
     OnKickIdle();
@@ -537,6 +614,7 @@ void CMechanicalAnalysisDlg::RunMeasurement()
     if (m_pSession) {
         const FFT_CONDITION condition = m_conditions.condition();
         FFT_REF_DATA reference = m_conditions.reference();
+        m_pGraph->SetMeasurementFrequency(m_conditions.measurementFrequency());
         m_pGraph->SetMeasuring(true);
         outcome = m_pSession->runMeasurement(condition, reference, m_measureDlg, &messages);
         m_pGraph->SetMeasuring(false);
@@ -547,7 +625,7 @@ void CMechanicalAnalysisDlg::RunMeasurement()
         m_measureDlg.EndDialog(1);
     if (outcome != RunOutcome::Failed)
         return;
-    m_pStart->setEnabled(false);
+    setStartAvailable(false, kStartFailedReason);
     showMessages(messages);
 }
 

@@ -4,6 +4,7 @@
 #include "loader/AnalysisSession.h"
 #include "loader/UxQuiloLoader.h"
 #include "tuning/AnalysisConditions.h"
+#include "tuning/AnalysisDrive.h"
 #include "tuning/MechMeasureDlg.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ class CColorCombo;
 class CVSFlexGrid;
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -27,6 +29,26 @@ namespace tuning {
 
 class AnalysisGraph;
 struct AnalysisFileContent;
+
+// Why Start cannot be clicked, shown under it in short lines.
+inline constexpr char kStartOffLineReason[] =
+    "The program was off-line when\nthe analysis opened: go on-line and\nopen the analysis again to measure.";
+inline constexpr char kStartAlarmReason[] =
+    "The drive had an alarm when\nthe analysis opened: clear the alarm,\nthen click Start.";
+inline constexpr char kStartLinearMotorReason[] =
+    "A linear motor is set: the analysis\nmeasures rotary motors only.";
+inline constexpr char kStartUnsupportedReason[] = "The analysis cannot measure\nthis drive.";
+inline constexpr char kStartNoConnectionReason[] =
+    "There is no connection to the drive:\nclose the analysis and open it\nagain to measure.";
+inline constexpr char kStartFailedReason[] =
+    "The measurement failed: close the\nanalysis and open it again to measure.";
+// "%1": the conditions, one "title: value" line each.
+inline constexpr char kConditionsNotOfferedMessage[] =
+    "This drive does not offer these measurement conditions:\n%1\nChoose others before Start.";
+// "%1": the file, "%2": its conditions that the drive does not offer.
+inline constexpr char kFileConditionsNotOfferedMessage[] =
+    "The analysis file %1 was measured with conditions this drive does not offer:\n%2\nIts graph is "
+    "shown; choose other conditions before Start.";
 
 // What the analysis window takes from the main frame: the serial control's port and settings (the
 // library opens the line itself), the drive's axis address, the debug setting and the open project's
@@ -60,6 +82,8 @@ public:
     // ---- the library and the measurement
     // Set by the main frame before the window runs: connect to the drive when the window opens.
     bool m_bConnect = false;
+    // The drive as the main frame found it; sets m_bConnect.
+    void SetDrive(AnalysisDrive drive);
     // Set by Stop, the progress window's close and F9; cleared when Start is confirmed.
     bool m_bStopRequest = false;
     void RequestStop() { m_bStopRequest = true; }
@@ -127,6 +151,15 @@ private:
     void fillScaleLists();
     void applyColor(CColorCombo* combo, void (AnalysisGraph::*setter)(long));
     void showMessages(const QStringList& messages);
+    // Start, and under it why it cannot be clicked (empty while it can, or while it connects first).
+    void setStartAvailable(bool available, const char* reason = nullptr);
+    void showStartAfterOpening();
+    // The drive had an alarm when the window opened: Start connects once it is cleared.
+    bool connectBeforeStart();
+    // The conditions grid's values that the drive does not offer, one "title: value" line each.
+    QStringList conditionsNotOffered() const;
+    // A row's value cell taken into the conditions, the information rows and the frequency axis.
+    void applyCondition(long row);
     // A measured graph not saved yet is offered for saving before the window closes or a file
     // replaces it. False when the user wanted it saved and no file was written.
     bool offerToSaveGraph();
@@ -134,7 +167,7 @@ private:
     bool refuseProjectFile(const QString& path, const QString& message) const;
     AnalysisFileContent fileContent() const;
     bool applyFile(const AnalysisFileContent& content);
-    bool conditionsAllowed(const AnalysisFileContent& content, const QString& path, QString* error) const;
+    bool conditionsReadable(const AnalysisFileContent& content, const QString& path, QString* error) const;
     static void selectScale(QComboBox* list, const QString& text);
     static int scaleStep(const QComboBox* list);
     static QString dateTitle();
@@ -152,6 +185,8 @@ private:
     QToolBar* m_pToolBar = nullptr;
     std::map<int, QAction*> m_actions;
     QPushButton* m_pStart = nullptr;
+    QLabel* m_pStartReason = nullptr;
+    AnalysisDrive m_drive = AnalysisDrive::OffLine;
     CVSFlexGrid* m_pConditionsGrid = nullptr;
     QScrollBar* m_pScroll = nullptr;
     QSlider* m_pGainSlider = nullptr;

@@ -106,21 +106,29 @@ bool CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path)
         return false;
     const AnalysisFileReadResult read = tuning::ReadAnalysisFile(path);
     QString error = read.error;
-    if (!read.content || !conditionsAllowed(*read.content, path, &error)) {
+    if (!read.content || !conditionsReadable(*read.content, path, &error)) {
         reportFailure(error);
         return false;
     }
-    return applyFile(*read.content);
+    if (!applyFile(*read.content))
+        return false;
+    // The graph is shown with the conditions it was measured with; Start waits for ones the drive offers.
+    if (const QStringList notOffered = conditionsNotOffered(); !notOffered.isEmpty())
+        fw::MessageBox(fw::TranslateText(QString::fromLatin1(kFileConditionsNotOfferedMessage))
+                           .arg(path, notOffered.join(u'\n')),
+                       {}, fw::MB_OK | fw::MB_ICONINFORMATION);
+    return true;
 }
 
-// The conditions a file brings must be values the grid offers: nothing of a file with others loads.
-bool CMechanicalAnalysisDlg::conditionsAllowed(const AnalysisFileContent& content, const QString& path,
-                                               QString* error) const
+// The conditions a file brings must be values a measurement can have; a drive that offers others still
+// shows the file.
+bool CMechanicalAnalysisDlg::conditionsReadable(const AnalysisFileContent& content, const QString& path,
+                                                QString* error) const
 {
     const QStringList titles = ConditionTitles();
     for (long row = SamplingTimeRow; row < ConditionRowCount; ++row) {
         const std::optional<QString> value = FindCondition(content.conditions, titles, int(row));
-        if (value && !m_conditions.IsAllowed(row, *value)) {
+        if (value && !m_conditions.IsConditionValue(row, *value)) {
             *error = fw::TranslateText(
                          QStringLiteral("The analysis file %1 cannot be loaded: %2 is not a valid %3."))
                          .arg(path, *value, titles.at(row));
@@ -139,7 +147,7 @@ bool CMechanicalAnalysisDlg::applyFile(const AnalysisFileContent& content)
             m_pConditionsGrid->SetCellText(row, 1, *value);
     }
     for (long row = SamplingTimeRow; row < ConditionRowCount; ++row)
-        OnAfterEditConditions(row, 1);
+        applyCondition(row);
 
     selectScale(m_pGainScale, content.gainScale);
     selectScale(m_pPhaseScale, content.phaseScale);

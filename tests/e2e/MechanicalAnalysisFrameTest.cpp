@@ -5,8 +5,10 @@
 
 #include "controls/Chart2D.h"
 #include "controls/ColorCombo.h"
+#include "controls/VSFlexGrid.h"
 #include "platform/HotKey.h"
 #include "support/PdfWords.h"
+#include "support/ShownTexts.h"
 #include "tuning/AnalysisGraph.h"
 #include "tuning/MechMeasureDlg.h"
 #include "tuning/MechWarningDlg.h"
@@ -34,6 +36,7 @@ struct WindowSeen
     bool registered = false;
     bool stopAfterF9 = false;
     int points = 0;
+    QStringList texts; // what the window shows
 };
 
 class MechanicalAnalysisFrame : public OnlineDrive
@@ -45,6 +48,25 @@ protected:
         fw::interaction().reset();
     }
     static void accept(QDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); }
+    // The next file dialog chooses the path.
+    static void chooseFile(const QString& path)
+    {
+        fw::interaction().answerNextModal([path](QDialog& shown) {
+            auto& files = static_cast<QFileDialog&>(shown);
+            files.selectFile(path);
+            static_cast<QDialog&>(files).accept();
+        });
+    }
+    // The warning is confirmed and the analysis window, as it opens, is handed to look.
+    void openAnalysis(const std::function<void(CMechanicalAnalysisDlg&)>& look)
+    {
+        fw::interaction().answerNextModal([](QDialog& warning) { accept(warning); });
+        fw::interaction().answerNextModal(
+            [&look](QDialog& shown) { look(dynamic_cast<CMechanicalAnalysisDlg&>(shown)); });
+        command(res::ID_TOOLS_MECHANICAL_ANALYSIS);
+    }
+    // The texts shown since the first `before` of them.
+    static QStringList shownSince(qsizetype before) { return fw::interaction().shownTexts().mid(before); }
     // Start, and the wait until the measurement's progress window has closed.
     static void measure(CMechanicalAnalysisDlg& analysis)
     {
@@ -68,6 +90,7 @@ protected:
             seen.connected = analysis.IsConnected();
             seen.programOffLine = !frame->Session().State().m_bOnLine;
             seen.registered = frame->m_pMechanicalAnalysisDlg == &analysis;
+            seen.texts = shown::texts(analysis);
             if (withMeasurement) {
                 measure(analysis);
                 seen.points = analysis.Graph().pointCount();
@@ -117,13 +140,6 @@ TEST_F(MechanicalAnalysisFrame, AMeasuredGraphNotSavedIsOfferedForSavingWhenTheW
     startWith({});
     ASSERT_TRUE(goOnLine());
     QTemporaryDir folder;
-    const auto chooseFile = [](const QString& path) {
-        fw::interaction().answerNextModal([path](QDialog& shown) {
-            auto& files = static_cast<QFileDialog&>(shown);
-            files.selectFile(path);
-            static_cast<QDialog&>(files).accept();
-        });
-    };
     for (const bool savedFirst : {false, true}) {
         SCOPED_TRACE(savedFirst ? "saved with the tool bar's Save first" : "closed unsaved");
         const QString path = folder.filePath(savedFirst ? "first.mai" : "onclose.mai");
@@ -152,6 +168,113 @@ TEST_F(MechanicalAnalysisFrame, AMeasuredGraphNotSavedIsOfferedForSavingWhenTheW
         EXPECT_EQ(frame->m_pMechanicalAnalysisDlg, nullptr);
         EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
     }
+}
+
+// Measured, saved, and Start again: the graph is in its file, so Start does not offer to save it.
+TEST_F(MechanicalAnalysisFrame, ASavedGraphIsNotOfferedForSavingByTheNextStart)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("saved.mai");
+    QStringList askedByStart;
+    int points = 0;
+    openAnalysis([&](CMechanicalAnalysisDlg& analysis) {
+        measure(analysis);
+        chooseFile(path);
+        analysis.ToolBarAction(res::ID_MECH_SAVE)->trigger();
+        ASSERT_TRUE(QFile::exists(path));
+        const qsizetype before = fw::interaction().shownTexts().size();
+        measure(analysis);
+        askedByStart = shownSince(before);
+        points = analysis.Graph().pointCount();
+        fw::interaction().answerNextMessageBox(fw::IDNO); // the second graph is not kept
+        analysis.close();
+    });
+    EXPECT_EQ(askedByStart, QStringList{"Pay attention that motor starts moving"});
+    EXPECT_EQ(points, 410) << "the new measurement is on the graph";
+    EXPECT_EQ(frame->m_pMechanicalAnalysisDlg, nullptr);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
+    EXPECT_TRUE(morePolls());
+}
+
+// A file measured with a sampling time this drive does not offer: its graph is shown and the user is
+// told which condition differs; Start measures only once the conditions are ones the drive offers.
+TEST_F(MechanicalAnalysisFrame, AFileWithConditionsTheDriveDoesNotOfferIsShownAndTheDifferenceTold)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("slow.mai");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QStringLiteral("[GRAPH DATA]\r\nSize=3\r\n1=0.41,10.00,-90.00\r\n2=0.82,8.00,-95.00\r\n"
+                       "3=1.23,6.00,-100.00\r\n[CONDITION SETTING]\r\nSampling Time [\u00b5s]=3000,\r\n"
+                       "Excitation Amplitude [%]    \u00b1=40,\r\n[MEASUREMENT FACTORS]\r\n"
+                       "MinFrequency=0.407\r\nFrequencyResolution=0.407\r\n")
+            .toUtf8());
+    file.close();
+    QStringList toldOnOpen;
+    QStringList toldOnStart;
+    QString shownTime;
+    int points = 0;
+    int modalRuns = 0;
+    openAnalysis([&](CMechanicalAnalysisDlg& analysis) {
+        ASSERT_TRUE(analysis.IsConnected());
+        chooseFile(path);
+        analysis.ToolBarAction(res::ID_MECH_OPEN)->trigger();
+        toldOnOpen = fw::interaction().shownTexts();
+        points = analysis.Graph().pointCount();
+        shownTime = analysis.GetDlgItemAs<CVSFlexGrid>(res::IDC_MECH_CONDITIONS)
+                        ->GetCellText(tuning::SamplingTimeRow, 1);
+        modalRuns = fw::interaction().modalRunCount();
+        qobject_cast<QPushButton*>(analysis.GetDlgItem(res::IDC_MECH_START))->click();
+        toldOnStart = shownSince(toldOnOpen.size());
+        modalRuns = fw::interaction().modalRunCount() - modalRuns;
+        analysis.close();
+    });
+    const QString difference = QString::fromUtf8("Sampling Time [\u00b5s]: 3000");
+    EXPECT_EQ(
+        toldOnOpen,
+        QStringList{QString::fromLatin1(tuning::kFileConditionsNotOfferedMessage).arg(path, difference)});
+    EXPECT_EQ(points, 3) << "the file's graph is shown";
+    EXPECT_EQ(shownTime, "3000") << "the graph's own conditions";
+    EXPECT_EQ(toldOnStart,
+              QStringList{QString::fromLatin1(tuning::kConditionsNotOfferedMessage).arg(difference)});
+    EXPECT_EQ(modalRuns, 0) << "no measurement";
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
+    EXPECT_TRUE(morePolls());
+}
+
+// Opened while the drive has an alarm: the window says why Start does not measure yet; once the alarm is
+// cleared, Start connects and measures.
+TEST_F(MechanicalAnalysisFrame, AnAlarmAtOpeningIsToldAndStartMeasuresOnceItIsCleared)
+{
+    startWith({});
+    ASSERT_TRUE(goOnLine());
+    control(QStringLiteral("alarm 230"));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bAlarm; }));
+    bool connectedAtOpening = true;
+    QStringList shownAtOpening;
+    int points = 0;
+    QStringList shownAfterwards;
+    openAnalysis([&](CMechanicalAnalysisDlg& analysis) {
+        connectedAtOpening = analysis.IsConnected();
+        shownAtOpening = shown::texts(analysis);
+        control(QStringLiteral("alarm clear"));
+        measure(analysis);
+        points = analysis.Graph().pointCount();
+        shownAfterwards = shown::texts(analysis);
+        fw::interaction().answerNextMessageBox(fw::IDNO); // the graph is not kept
+        analysis.close();
+    });
+    EXPECT_FALSE(connectedAtOpening);
+    EXPECT_TRUE(shownAtOpening.contains(QString::fromLatin1(tuning::kStartAlarmReason)));
+    EXPECT_EQ(points, 410);
+    EXPECT_FALSE(shownAfterwards.contains(QString::fromLatin1(tuning::kStartAlarmReason)));
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bOnLine; })) << "on-line again";
+    EXPECT_TRUE(morePolls());
 }
 
 // Where the caption lies against the legend's rows and the plot, as the chart lays them out.
@@ -230,6 +353,7 @@ struct UnusableCase
     const char* name;
     bool onLine;
     const char* driveControl; // made true before the command; empty for none
+    const char* reason;       // shown under Start
 };
 
 class UnusableDriveTest : public MechanicalAnalysisFrame, public testing::WithParamInterface<UnusableCase>
@@ -245,6 +369,8 @@ TEST_P(UnusableDriveTest, OpensWithoutConnectingAndLeavesTheProgramAsItWas)
     }
     runAnalysis();
     EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.texts.contains(QString::fromLatin1(GetParam().reason)))
+        << seen.texts.join(u'|').toStdString();
     EXPECT_FALSE(seen.connect);
     EXPECT_FALSE(seen.connected);
     EXPECT_TRUE(seen.programOffLine);
@@ -255,8 +381,8 @@ TEST_P(UnusableDriveTest, OpensWithoutConnectingAndLeavesTheProgramAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, UnusableDriveTest,
-                         testing::Values(UnusableCase{"offLine", false, ""},
-                                         UnusableCase{"alarm", true, "alarm 230"}),
+                         testing::Values(UnusableCase{"offLine", false, "", tuning::kStartOffLineReason},
+                                         UnusableCase{"alarm", true, "alarm 230", tuning::kStartAlarmReason}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

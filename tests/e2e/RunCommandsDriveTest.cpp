@@ -5,6 +5,7 @@
 #include "comm/HistoryDlg.h"
 #include "comm/InfoDlg.h"
 #include "controls/VSFlexGrid.h"
+#include "tuning/AnalysisDrive.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -312,7 +313,7 @@ TEST_P(RunCommandsResetWait, TheUsersChoiceReplacesTheReconnect)
         bool over = false;
         bool portTaken = true;
         frame->m_fnConfirmMechanicalAnalysis = [] { return true; }; // the safety warning confirmed
-        frame->m_fnRunMechanicalAnalysis = [&](bool) {
+        frame->m_fnRunMechanicalAnalysis = [&](tuning::AnalysisDrive) {
             over = resetWaitOver();
             portTaken = connectionOpen();
         };
@@ -338,8 +339,8 @@ TEST_F(RunCommandsDrive, MechanicalAnalysisRunsOffLineAndGoesBackOnLineOnlyIfItW
     bool onLineDuring = true;
     bool usable = false;
     frame->m_fnConfirmMechanicalAnalysis = [] { return true; }; // the safety warning confirmed
-    frame->m_fnRunMechanicalAnalysis = [&](bool driveUsable) {
-        usable = driveUsable;
+    frame->m_fnRunMechanicalAnalysis = [&](tuning::AnalysisDrive analysisDrive) {
+        usable = analysisDrive == tuning::AnalysisDrive::Usable;
         onLineDuring = frame->Session().State().m_bOnLine || frame->m_pCommCtrl->GetPortOpen();
     };
     command(res::ID_TOOLS_MECHANICAL_ANALYSIS);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -197,6 +198,59 @@ protected:
         sendMouse(QEvent::MouseButtonRelease, toX, y, Qt::NoButton);
     }
 
+    // Measure on: the two points placed by a press, a drag and a release on the chart.
+    void measureBetween(QPoint from, QPoint to)
+    {
+        if (!view->IsMeasureMode())
+            command(res::ID_CHART_MEASURE);
+        CChart2D* chart = view->Chart();
+        mouseinput::press(chart, from);
+        mouseinput::move(chart, (from + to) / 2);
+        mouseinput::move(chart, to);
+        mouseinput::release(chart, to);
+    }
+    // The axis titles read the differences of the two points in the data of each group, as the chart
+    // maps its pixels now.
+    void expectDifferencesRead(QPoint from, QPoint to) const
+    {
+        CChart2D* chart = view->Chart();
+        const auto valueAt = [chart](long group, QPoint pixel) {
+            double x = 0;
+            double y = 0;
+            chart->GetChartGroups().GetItem(group).Method9(pixel.x(), pixel.y(), &x, &y);
+            return QPointF(x, y);
+        };
+        const QPointF d1 = valueAt(1, to) - valueAt(1, from);
+        const QPointF d2 = valueAt(2, to) - valueAt(2, from);
+        const CChartAxes axes = chart->GetChartArea().GetAxes();
+        EXPECT_EQ(axes.GetItem(QStringLiteral("x")).GetTitle().GetText(),
+                  QString::asprintf("Time[ms](d=%0.3f)", std::abs(d1.x())));
+        EXPECT_EQ(axes.GetItem(QStringLiteral("y")).GetTitle().GetText(),
+                  QString::asprintf("Smoothed Target Speed(d=%0.0f)", std::abs(d1.y())));
+        EXPECT_EQ(axes.GetItem(QStringLiteral("y2")).GetTitle().GetText(),
+                  QString::asprintf("Position Error(d=%0.0f)", std::abs(d2.y())));
+    }
+    QString axisTitle(const char* axis) const
+    {
+        return view->Chart()
+            ->GetChartArea()
+            .GetAxes()
+            .GetItem(QString::fromLatin1(axis))
+            .GetTitle()
+            .GetText();
+    }
+
+    // The chart frame's Open Chart or Save Chart with the path chosen in its file dialog.
+    void chartFileCommand(int id, const QString& path)
+    {
+        fw::interaction().answerNextModal([path](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            chooser.selectFile(path);
+            QMetaObject::invokeMethod(&chooser, "accept");
+        });
+        command(id);
+    }
+
     CChartsView* view = nullptr;
     QTemporaryDir files;
     // The trigger's slope and level before a trace was set to wait for it.
@@ -370,12 +424,7 @@ TEST_F(TraceDrive, OpenChartRefusesAFileThatIsNoChartAndKeepsTheTrace)
         file.write(c.text);
         file.close();
         fw::interaction().reset();
-        fw::interaction().answerNextModal([path](QDialog& dialog) {
-            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
-            chooser.selectFile(path);
-            QMetaObject::invokeMethod(&chooser, "accept");
-        });
-        command(res::ID_CHART_OPEN);
+        chartFileCommand(res::ID_CHART_OPEN, path);
         EXPECT_EQ(fw::interaction().shownTexts(),
                   QStringList{"The chart file " + path +
                               " cannot be loaded: it holds none of the sections of a chart file."});
@@ -453,34 +502,14 @@ TEST_F(TraceDrive, MeasuringByPressDragAndReleaseReadsTheDifferencesBetweenTheTw
 {
     startOnLine();
     ASSERT_TRUE(recordTrace());
-    command(res::ID_CHART_MEASURE);
-    ASSERT_TRUE(view->IsMeasureMode());
     const QRect plot = view->PlotRect();
     const QPoint from(plot.left() + plot.width() / 5, plot.top() + plot.height() / 4);
     const QPoint to(plot.right() - plot.width() / 4, plot.bottom() - plot.height() / 3);
-    CChart2D* chart = view->Chart();
-    mouseinput::press(chart, from);
-    mouseinput::move(chart, (from + to) / 2);
-    mouseinput::move(chart, to);
-    mouseinput::release(chart, to);
-
-    // The differences of the two points in the data of each group, as the chart maps its pixels.
-    const auto valueAt = [chart](long group, QPoint pixel) {
-        double x = 0;
-        double y = 0;
-        chart->GetChartGroups().GetItem(group).Method9(pixel.x(), pixel.y(), &x, &y);
-        return QPointF(x, y);
-    };
-    const QPointF d1 = valueAt(1, to) - valueAt(1, from);
-    const QPointF d2 = valueAt(2, to) - valueAt(2, from);
-    const CChartAxes axes = chart->GetChartArea().GetAxes();
-    EXPECT_EQ(axes.GetItem(QStringLiteral("x")).GetTitle().GetText(),
-              QString::asprintf("Time[ms](d=%0.3f)", std::abs(d1.x())));
-    EXPECT_EQ(axes.GetItem(QStringLiteral("y")).GetTitle().GetText(),
-              QString::asprintf("Smoothed Target Speed(d=%0.0f)", std::abs(d1.y())));
-    EXPECT_EQ(axes.GetItem(QStringLiteral("y2")).GetTitle().GetText(),
-              QString::asprintf("Position Error(d=%0.0f)", std::abs(d2.y())));
-    const CChartLabels labels = chart->GetChartLabels();
+    measureBetween(from, to);
+    ASSERT_TRUE(view->IsMeasureMode());
+    expectDifferencesRead(from, to);
+    const CChartAxes axes = view->Chart()->GetChartArea().GetAxes();
+    const CChartLabels labels = view->Chart()->GetChartLabels();
     for (auto [name, at] : {std::pair{"Pos1", from}, {"Pos2", to}}) {
         const CChartLabel label = labels.GetItem(QString::fromLatin1(name));
         EXPECT_TRUE(label.IsShown()) << name;
@@ -492,6 +521,69 @@ TEST_F(TraceDrive, MeasuringByPressDragAndReleaseReadsTheDifferencesBetweenTheTw
     command(res::ID_CHART_MEASURE);
     EXPECT_EQ(axes.GetItem(QStringLiteral("x")).GetTitle().GetText(), "Time[ms]");
     EXPECT_EQ(axes.GetItem(QStringLiteral("y")).GetTitle().GetText(), "Smoothed Target Speed");
+}
+
+// Measuring on a zoomed recording, then a new recording: the titles read the two points on the new
+// chart, not the differences of the last one.
+TEST_F(TraceDrive, ANewRecordingTakesTheMeasuredDifferencesAgain)
+{
+    startOnLine();
+    ASSERT_TRUE(recordTrace());
+    const QRect plot = view->PlotRect();
+    drag(plot.left() + plot.width() / 4, plot.left() + plot.width() / 2);
+    ASSERT_EQ(view->ZoomLevel(), 1);
+    const QPoint from(plot.left() + plot.width() / 5, plot.top() + plot.height() / 4);
+    const QPoint to(plot.right() - plot.width() / 4, plot.bottom() - plot.height() / 3);
+    measureBetween(from, to);
+    const QString zoomedTime = axisTitle("x");
+    ASSERT_TRUE(zoomedTime.startsWith(QLatin1String("Time[ms](d="))) << zoomedTime.toStdString();
+
+    ASSERT_TRUE(recordTrace());
+    EXPECT_EQ(view->ZoomLevel(), 0);
+    ASSERT_TRUE(view->IsMeasureMode());
+    expectDifferencesRead(from, to);
+    EXPECT_NE(axisTitle("x"), zoomedTime) << "the whole recording is shown now";
+}
+
+// Once a recording is on the chart the tool bar shows at once what can be done with it, without waiting
+// for the slow safety pass over the command states (or for the next status poll).
+TEST_F(TraceDrive, TheToolBarTakesANewRecordingAtOnce)
+{
+    pollingIntervalMs = 1000;
+    startOnLine();
+    frame->commandRouter().safetyTimer().stop();
+    ASSERT_TRUE(recordTrace());
+    ASSERT_TRUE(postedEventsHandled());
+    for (const int id :
+         {res::ID_CHART_MEASURE, res::ID_CHART_MARKERS, res::ID_TRACE_START, res::ID_TRACE_UPLOAD})
+        EXPECT_TRUE(frame->commandRouter().action(id)->isEnabled()) << id;
+}
+
+// The time axis's scale is the time of one of its ten divisions: a scale below the smallest says so,
+// and the sampling time is set in its own row of the trigger set-up, which the next recording takes.
+TEST_F(TraceDrive, TheTimeScaleSaysWhatItSetsAndTheSamplingTimeHasItsOwnRow)
+{
+    startOnLine();
+    CVSFlexGrid* graph = view->GraphGrid();
+    fw::interaction().answerNextMessageBox(fw::IDOK);
+    gridinput::typeIntoCell(*graph, trace::TimeAxisRow, 3, QStringLiteral("0.1"));
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{trace::kTimeScaleBelowMessage});
+    EXPECT_EQ(graph->GetCellText(trace::TimeAxisRow, 3), "0.250");
+
+    CVSFlexGrid* trigger = view->TriggerGrid();
+    ASSERT_FALSE(trigger->isRowHidden(trace::SamplingTimeRow)) << "the sampling time is in view";
+    EXPECT_EQ(trigger->GetCellText(trace::SamplingTimeRow, 1), "250");
+    fw::interaction().reset();
+    gridinput::typeIntoCell(*trigger, trace::SamplingTimeRow, 1, QStringLiteral("500"));
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
+    const int before = requestCount();
+    ASSERT_TRUE(recordTrace());
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0150020004")).size(), 1);
+    EXPECT_EQ(drive->dumped(QStringLiteral("5002")), "0004");
+    EXPECT_EQ(view->Chart()->GetChartLabels().GetItem(QStringLiteral("SamplingTime")).GetText().GetText(),
+              "Sampling Time[ms]=0.500");
+    ASSERT_FALSE(view->Samples().empty());
+    EXPECT_DOUBLE_EQ(view->Samples().back().timeMs, double(view->Samples().size()) * 0.5);
 }
 
 TEST_F(TraceDrive, AScaleTheGraphCannotUseIsRefusedAndTheIOLevelsStay)
@@ -652,15 +744,113 @@ TEST_F(TraceDrive, AChosenVariableCountsInItsOwnDriveUnitUntilTheDriveReportsIts
     gridinput::chooseInCell(*view->GraphGrid(), trace::Channel1Row, 2, 2);
     ASSERT_EQ(view->GraphGrid()->GetCellText(trace::Channel1Row, 2), "Acceleration");
     const QString path = files.filePath("acceleration.dat");
-    fw::interaction().answerNextModal([path](QDialog& dialog) {
-        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
-        chooser.selectFile(path);
-        QMetaObject::invokeMethod(&chooser, "accept");
-    });
-    command(res::ID_CHART_SAVE);
+    chartFileCommand(res::ID_CHART_SAVE, path);
     EXPECT_EQ(GetPrivateProfileString("UNIT", "DriverUnit1", "", 256, path).toDouble(), 11.990407673860911);
     EXPECT_EQ(GetPrivateProfileString("UNIT", "DriverUnit2", "", 256, path).toDouble(), kDriveFactor2)
         << "the other channel keeps the drive's factor";
+}
+
+// Both I/O signals read "Servo ON": the source I/O-2, its editor opened and Enter pressed unchanged, stays
+// I/O-2, and the next arming writes the level that selects I/O-2.
+TEST_F(TraceDrive, AnIOSourceTakenUnchangedInItsEditorStaysTheSameSignal)
+{
+    startOnLine();
+    CVSFlexGrid* trigger = view->TriggerGrid();
+    ASSERT_EQ(view->GraphGrid()->GetCellText(trace::Io1Row, 2),
+              view->GraphGrid()->GetCellText(trace::Io2Row, 2));
+    gridinput::chooseInCell(*trigger, trace::TriggerSlopeRow, 1, 0); // no trigger: the recording ends at once
+    gridinput::chooseInCell(*trigger, trace::TriggerSourceRow, 1, 3); // I/O-2
+    ASSERT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 1), "I/O-2");
+    const QRect source = trigger->visualRect(trigger->model()->index(trace::TriggerSourceRow, 1));
+    mouseinput::doubleClick(trigger->viewport(), source.center());
+    ASSERT_TRUE(trigger->isEditing());
+    gridinput::key(gridinput::keyTarget(*trigger), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 1), "I/O-2");
+    EXPECT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 2), "1");
+    const int before = requestCount();
+    ASSERT_TRUE(recordTrace());
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0150040003")).size(), 1) << "an I/O source";
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0150050001")).size(), 1) << "I/O-2";
+}
+
+// A chart file whose sampling multiple the recorder cannot take is refused whole: the next arming keeps
+// the sampling time in force.
+TEST_F(TraceDrive, AChartFileWithASamplingMultipleTheRecorderCannotTakeIsRefused)
+{
+    startOnLine();
+    const QString saved = files.filePath("trace.dat");
+    chartFileCommand(res::ID_CHART_SAVE, saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpression timeRow(QStringLiteral("^(X=[^,]*,[^,]*,[^,]*,[^,]*,)2,(\\r?)$"),
+                                     QRegularExpression::MultilineOption);
+    ASSERT_TRUE(timeRow.match(text).hasMatch()) << text.toStdString();
+    for (const char* multiple : {"0", "70000", ""}) {
+        SCOPED_TRACE(multiple);
+        const QString path =
+            files.filePath(QStringLiteral("multiple%1.dat").arg(QString::fromLatin1(multiple)));
+        QFile changed(path);
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+        changed.write(QString(text)
+                          .replace(timeRow, QStringLiteral("\\1%1,\\2").arg(QString::fromLatin1(multiple)))
+                          .toUtf8());
+        changed.close();
+        fw::interaction().reset();
+        chartFileCommand(res::ID_CHART_OPEN, path);
+        EXPECT_EQ(
+            fw::interaction().shownTexts(),
+            QStringList{"The chart file " + path + " cannot be loaded: its sampling time is not valid."});
+        EXPECT_EQ(view->GraphGrid()->GetCellText(trace::TimeAxisRow, 6), "2");
+    }
+    const int before = requestCount();
+    ASSERT_TRUE(recordTrace());
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W0150020002")).size(), 1);
+}
+
+// A chart file kept with an I/O source, opened, and a channel source chosen: the Level is the one typed
+// for a channel again, and Start Trace arms with it.
+TEST_F(TraceDrive, AChannelSourceAfterAChartFileWithAnIOSourceTakesTheTypedLevel)
+{
+    startOnLine();
+    CVSFlexGrid* trigger = view->TriggerGrid();
+    gridinput::chooseInCell(*trigger, trace::TriggerSourceRow, 1, 3); // I/O-2
+    const QString path = files.filePath("io.dat");
+    chartFileCommand(res::ID_CHART_SAVE, path);
+    gridinput::chooseInCell(*trigger, trace::TriggerSourceRow, 1, 0);
+    ASSERT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 1), "100");
+    fw::interaction().reset();
+    chartFileCommand(res::ID_CHART_OPEN, path);
+    ASSERT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 1), "I/O-2");
+
+    gridinput::chooseInCell(*trigger, trace::TriggerSourceRow, 1, 0); // channel 1
+    EXPECT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 1), "100");
+    EXPECT_EQ(trigger->GetCellText(trace::TriggerLevelRow, 2), "100");
+    const int before = requestCount();
+    ASSERT_TRUE(recordTrace());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(requestsAfter(before).filter(QStringLiteral("W01500500AD")).size(), 1) << "the level 100";
+}
+
+// Start Trace double-clicked: the second click does not abandon the recording the first one armed; it
+// is uploaded and shown.
+TEST_F(TraceDrive, ADoubleClickOnStartTraceRecordsOneTrace)
+{
+    startOnLine();
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(60000); // the second click belongs to the double click however
+                                                 // long the arming takes on a loaded machine
+    const bool recorded = recordTrace([this] {
+        ASSERT_TRUE(waitFor([this] { return view->Acquisition().IsRecording(); }));
+        command(res::ID_TRACE_START);
+    });
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(view->Samples().size(), 1000u);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
 }
 
 TEST_F(TraceDrive, StartTraceArmsOneChainAtATime)

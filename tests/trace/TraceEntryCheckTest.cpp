@@ -102,10 +102,8 @@ TEST(TraceEntryCheck, GraphGridScales)
         Expected expected;
     };
     const char* invalid = trace::kInvalidNumberMessage;
-    const char* minimum =
-        "The Sampling Time is not in the setting range(minimum value).\n Clicking the OK button "
-        "will set the Sampling Time to the minimum 0.250[ms].";
-    const char* maximum = "The Sampling Time is not in the setting range(maximum value)";
+    const char* minimum = trace::kTimeScaleBelowMessage;
+    const char* maximum = trace::kTimeScaleAboveMessage;
     const Case cases[] = {
         {trace::Channel1Row, "100", {Verdict::Accept, "", "100", nullptr}},
         {trace::Io2Row, "  25", {Verdict::Accept, "", "  25", nullptr}},

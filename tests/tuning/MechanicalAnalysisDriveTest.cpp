@@ -249,15 +249,24 @@ TEST_F(MechanicalAnalysisDriveTest, TheProgressWindowsStopOnlyAsksTheRunToStop)
     EXPECT_EQ(graph().pointCount(), 0);
 }
 
-TEST_F(MechanicalAnalysisDriveTest, AServoThatIsOnKeepsStartFromRunning)
+// A servo that is on keeps Start from measuring, with the reason; Start asks the drive again at every
+// click, so once the servo is off it measures.
+TEST_F(MechanicalAnalysisDriveTest, AServoThatIsOnKeepsStartFromRunningUntilItIsOff)
 {
     connectTo();
     drive->control(QStringLiteral("status servo on"));
     qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDC_MECH_START))->click();
     ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
     EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The servo is currently ON."));
-    EXPECT_FALSE(startEnabled());
     EXPECT_EQ(fw::interaction().modalRunCount(), 0) << "no progress window";
+    EXPECT_TRUE(startEnabled());
+
+    drive->control(QStringLiteral("status servo off"));
+    fw::interaction().reset();
+    start();
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{QStringLiteral("Pay attention that motor starts moving")});
+    EXPECT_EQ(graph().pointCount(), 410);
 }
 
 TEST_F(MechanicalAnalysisDriveTest, ASecondRunAsksToSaveTheGraphAndReplacesIt)
@@ -303,7 +312,10 @@ TEST_F(MechanicalAnalysisDriveTest, AGraphThatWasNotSavedIsNotReplaced)
     }
 }
 
-TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRefusedAndStartStays)
+// A file measured with conditions this drive cannot measure with: its graph and settings are shown with
+// the conditions they were measured with, the user is told which differs, and Start measures only once
+// the conditions are ones the drive offers.
+TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsShownAndStartWaitsForOthers)
 {
     home.writeFile(QStringLiteral("limits.txt"), "6004=00C8\n"); // an amplitude limit of 200 %
     connectTo({QStringLiteral("--registers"), home.filePath(QStringLiteral("limits.txt"))});
@@ -321,10 +333,16 @@ TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRe
     {
         const char* name;
         QByteArray condition;
+        long row;
+        const char* value;
+        const char* offered; // what the grid held before
+        QString told;
     };
     const Case cases[] = {
-        {"a sampling time the list does not offer", "Sampling Time [\xc2\xb5s]=300,"},
-        {"an amplitude above the drive's limit", "Excitation Amplitude [%]    \xc2\xb1=250,"},
+        {"a sampling time the list does not offer", "Sampling Time [\xc2\xb5s]=300,", tuning::SamplingTimeRow,
+         "300", "250", QString::fromUtf8("Sampling Time [\xc2\xb5s]: 300")},
+        {"an amplitude above the drive's limit", "Excitation Amplitude [%]    \xc2\xb1=250,",
+         tuning::AmplitudeRow, "250", "50", QString::fromUtf8("Excitation Amplitude [%]    \xc2\xb1: 250")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,16 +352,23 @@ TEST_F(MechanicalAnalysisDriveTest, AFileWithConditionsTheDriveCannotMeasureIsRe
                        "[CONDITION SETTING]\r\n" + c.condition + "\r\n[GRAPH SETTING]\r\nCaption=Other\r\n");
         chooseFile(path);
         dialog->ToolBarAction(res::ID_MECH_OPEN)->trigger();
-        ASSERT_EQ(fw::interaction().shownTexts().size(), 1);
-        EXPECT_TRUE(fw::interaction().shownTexts().front().startsWith("The analysis file"))
-            << fw::interaction().shownTexts().front().toStdString();
-        EXPECT_EQ(grid->GetCellText(tuning::SamplingTimeRow, 1), "250");
-        EXPECT_EQ(grid->GetCellText(tuning::AmplitudeRow, 1), "50");
-        EXPECT_EQ(graph().Caption(), "Graph - 1");
+        EXPECT_EQ(
+            fw::interaction().shownTexts(),
+            QStringList{QString::fromLatin1(tuning::kFileConditionsNotOfferedMessage).arg(path, c.told)});
+        EXPECT_EQ(grid->GetCellText(c.row, 1), QString::fromLatin1(c.value));
+        EXPECT_EQ(graph().Caption(), "Other");
+
+        fw::interaction().reset();
+        qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDC_MECH_START))->click();
+        EXPECT_EQ(fw::interaction().shownTexts(),
+                  QStringList{QString::fromLatin1(tuning::kConditionsNotOfferedMessage).arg(c.told)});
+        EXPECT_EQ(fw::interaction().modalRunCount(), 0) << "no measurement";
+        EXPECT_TRUE(startEnabled());
+        grid->SetCellText(c.row, 1, QString::fromLatin1(c.offered));
+        dialog->OnAfterEditConditions(c.row, 1);
     }
-    // The conditions in force still measure.
+    // Conditions the drive offers measure.
     fw::interaction().reset();
-    EXPECT_TRUE(startEnabled());
     start();
     EXPECT_EQ(graph().pointCount(), 410);
     EXPECT_TRUE(startEnabled());
