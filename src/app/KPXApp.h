@@ -145,6 +145,8 @@ private:
     void registerProjectCommands();
     void SetProjectPath(const QString& path);
     int RunWizard();
+    // Runs the wizard; true when it ended with Finish.
+    bool runWizardToFinish();
     bool checkProjectBuild(const QString& path);
     void openInsteadOfProject(const std::function<QString()>& choosePath);
     void loadCommandCatalogue();

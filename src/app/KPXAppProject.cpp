@@ -113,28 +113,41 @@ int CKPXApp::RunWizard()
     return sheet.DoModal();
 }
 
+bool CKPXApp::runWizardToFinish()
+{
+    // The motor page claims the download's unlock while the wizard runs: only a finished wizard keeps it.
+    DriveSession& session = GetMainFrame()->Session();
+    const int pending = session.State().m_nWizardParametersPending;
+    if (RunWizard() == fw::ID_WIZFINISH)
+        return true;
+    session.SetWizardParametersPending(pending);
+    return false;
+}
+
 void CKPXApp::OnFileNewProject()
 {
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    // The open project's changes are asked for before the wizard, so that no answer throws its work away.
+    const bool modified = frame->IsModified();
+    const int answer = frame->PromptSaveChanges();
+    if (answer == fw::IDCANCEL)
+        return;
     const int previousState = m_nProjectState;
+    const int pending = frame->Session().State().m_nWizardParametersPending;
     m_nProjectState = 1;
-    if (RunWizard() != fw::ID_WIZFINISH) {
-        // A cancelled wizard leaves the project as it was.
+    if (!runWizardToFinish() || !NewProjectFromWizard()) {
+        // The open project stays as it was, its changes still marked after "No".
         m_nProjectState = previousState;
+        frame->Session().SetWizardParametersPending(pending);
+        frame->KeepChangesAfterNo(modified, answer);
         return;
     }
+    // Closing the old project cleared the claim: the new one's first download unlocks.
     frame->Session().SetWizardParametersPending(1);
-    // Closing the old project clears the flag: the new one's first download still unlocks.
-    if (NewProjectFromWizard()) {
-        frame->Session().SetWizardParametersPending(1);
-        // The set-up exists nowhere but in the windows until it is saved.
-        frame->SetModified(true);
-    } else {
-        // The open project stays, as it was.
-        m_nProjectState = previousState;
-    }
+    // The set-up exists nowhere but in the windows until it is saved.
+    frame->SetModified(true);
 }
 
 void CKPXApp::OnFileEditWizard()
@@ -143,7 +156,7 @@ void CKPXApp::OnFileEditWizard()
     if (!frame || m_nProjectState == 0)
         return;
     m_nProjectState = 2;
-    if (RunWizard() != fw::ID_WIZFINISH)
+    if (!runWizardToFinish())
         return;
     frame->Session().SetWizardParametersPending(1);
     if (auto* parameters = qobject_cast<CParametersFrame*>(frame->m_pParametersFrame.data())) {
