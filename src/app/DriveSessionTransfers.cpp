@@ -78,12 +78,17 @@ void DriveSession::OnProgressWindowEnded()
     m_pProgressDlg = nullptr;
     m_pTransfer = nullptr;
     if (std::exchange(m_bProjectUploadRunning, false)) {
-        if (!m_bProjectUploadWhole)
+        if (!m_bProjectUploadWhole) {
             closeIncompleteUpload();
-        else if (!m_pParameterUpload->Complete() && m_state.m_bOnLine)
-            // The rows the drive refused keep the new project's values: they must not pass for the drive's.
-            fw::interaction().messageBox(fw::TranslateText(kParametersIncompleteText), {},
-                                         fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        } else {
+            // The uploaded project exists nowhere but in the windows until it is saved.
+            m_frame.SetModified(true);
+            if (!m_pParameterUpload->Complete() && m_state.m_bOnLine)
+                // The rows the drive refused keep the new project's values: they must not pass for the
+                // drive's.
+                fw::interaction().messageBox(fw::TranslateText(kParametersIncompleteText), {},
+                                             fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        }
     }
     if (std::exchange(m_bStoreUploadRunning, false))
         endStoreUpload();

@@ -57,6 +57,37 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
         << fw::interaction().shownTexts().join('|').toStdString();
 }
 
+// The uploaded project is held only by the windows: File > Exit asks to save it. Cancel keeps the program
+// and the project open; Yes and the file dialog write it.
+TEST_F(UploadProjectDrive, ExitAsksToSaveTheUploadedProject)
+{
+    startWith({"--database", folder->filePath("Quintaver_300.mdb")}, "0103=0042\n");
+    ASSERT_TRUE(goOnLine());
+    control("program add 44501");
+    command(res::ID_FILE_UPLOAD_PROJECT);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms));
+    ASSERT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+
+    fw::interaction().answerNextMessageBox(fw::IDCANCEL);
+    command(res::ID_APP_EXIT);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Save changes in Untitled ?"});
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(app->m_nProjectState, 1);
+    ASSERT_NE(program(), nullptr);
+    EXPECT_EQ(program()->m_lines.size(), 1);
+
+    fw::interaction().reset();
+    const QString path = folder->filePath("Uploaded.VUZ");
+    fw::interaction().answerNextMessageBox(fw::IDYES);
+    chooseFile(path);
+    command(res::ID_APP_EXIT);
+    EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Save changes in Untitled ?"});
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(GetPrivateProfileString("Parameters", "Pn103", "", 16, path), "66");
+    EXPECT_EQ(GetPrivateProfileString("Program", "1", "", 64, path), "Servo,On");
+}
+
 // A row whose read the drive refuses keeps the new project's value, marked, and the user is told; the
 // upload goes on, and a save writes what the grid shows. With no project open, or with one whose file
 // holds another value for the row.
