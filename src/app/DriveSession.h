@@ -188,6 +188,9 @@ public:
     static inline const QString kLockUnconfirmedText =
         QStringLiteral("The drive did not confirm that its parameters are locked again: they are taken as "
                        "unlocked until a parameter download locks them.");
+    static inline const QString kUnlockUnansweredText =
+        QStringLiteral("The drive did not answer the unlock of its parameters: they are taken as unlocked "
+                       "until a parameter download locks them.");
     void DownloadParameters();
     // File > Upload Project after the new project is made.
     void UploadProject();

@@ -138,7 +138,8 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const bool uploadCut = transferRunning && m_state.m_bUploadProject;
     const bool storeUploadCut = transferRunning && m_bStoreUploadRunning;
     // An unlock write the drive may have carried out without its echo coming back unlocks too.
-    if (lockWriteSent(comm::kUnlockValue))
+    const bool unlockUnanswered = lockWriteSent(comm::kUnlockValue);
+    if (unlockUnanswered)
         m_state.m_nUnlocked = 1;
     const bool lockUnconfirmed = m_state.m_nUnlocked && lockMayBeOutstanding();
     // The fine tuning's values asked to be stored, without the drive's store state.
@@ -198,7 +199,7 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     if (const QString kept = storeUploadCut ? keptEditsText() : QString(); !kept.isEmpty())
         tell(kept);
     if (lockUnconfirmed)
-        tell(fw::TranslateText(kLockUnconfirmedText));
+        tell(fw::TranslateText(unlockUnanswered ? kUnlockUnansweredText : kLockUnconfirmedText));
     if (tunedStoreUnconfirmed)
         tell(fw::TranslateText(comm::TuningSequence::kStoreUnconfirmedText));
     if (const QString encoder = m_pEncoderSetup->TakeEndedText(); !encoder.isEmpty())

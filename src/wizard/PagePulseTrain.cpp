@@ -19,7 +19,7 @@ constexpr int kNegativeLogicOffset = 5;
 CPagePulseTrain::CPagePulseTrain(CWizSheet& sheet)
     : CWizPage(sheet, IDD_WIZ_PULSE_TRAIN,
                {QStringLiteral("Pulse Train"),
-                QStringLiteral("Sets the pulse generator input for position control.")})
+                QStringLiteral("Enables specification of pulse generator input for position control.")})
 {
     fw::FormBuilder form(*this);
     form.BeginColumns();

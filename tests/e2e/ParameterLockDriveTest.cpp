@@ -93,12 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Downloads, ParameterLockDrive,
                              return std::string(info.param.name);
                          });
 
+// Where the unlock the drive fell silent at, or the lock after it, came from.
+enum class Unlock {
+    ByPassword,             // Maintenance > Password's unlock write is not answered
+    ByPasswordThenDownload, // the password unlocked the drive; a later download's write is not answered
+    ByWizardDownload,       // the download after New Project unlocks first; its unlock is not answered
+};
+
 struct UnansweredLock
 {
     const char* name;
     const char* silentFrom; // the drive answers nothing from this request on
-    bool atPassword;        // the silence meets Maintenance > Password's unlock write, not a download
-    bool nextCancelled;     // the download after reconnecting is cancelled
+    Unlock unlock;
+    bool nextCancelled; // the download after reconnecting is cancelled
 };
 
 class UnansweredLockDrive : public LockDrive, public ::testing::WithParamInterface<UnansweredLock>
@@ -120,28 +127,44 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
 {
     const UnansweredLock& c = GetParam();
     startOnLine();
-    if (c.atPassword) {
+    switch (c.unlock) {
+    case Unlock::ByPassword:
         control(c.silentFrom);
         enterPassword();
-    } else {
+        break;
+    case Unlock::ByPasswordThenDownload:
         enterPassword();
         ASSERT_TRUE(
             waitFor([this] { return programUnlocked() && frame->Session().State().m_nRequestTag == 0; }));
         ASSERT_TRUE(morePolls());
         control(c.silentFrom);
         command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+        break;
+    case Unlock::ByWizardDownload: {
+        app->m_fnRunWizard = [] { return int(res::ID_WIZFINISH); };
+        command(res::ID_FILE_NEW);
+        auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        takeDocument(*doc);
+        control(c.silentFrom);
+        command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+        break;
+    }
     }
     ASSERT_TRUE(
         waitFor([this] { return !frame->Session().State().m_bOnLine && frame->isEnabled(); }, 30000ms));
     EXPECT_FALSE(frame->Session().m_pProgressDlg);
     control("drop 0");
     // The write the drive fell silent at was not carried out.
-    const bool driveUnlocked = !c.atPassword;
+    const bool driveUnlocked = c.unlock == Unlock::ByPasswordThenDownload;
     EXPECT_EQ(dumped("lock"), driveUnlocked ? "unlocked" : "locked");
     EXPECT_TRUE(programUnlocked());
     const QStringList told = fw::interaction().shownTexts();
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
-    EXPECT_TRUE(told.front().contains(DriveSession::kLockUnconfirmedText)) << told.front().toStdString();
+    // An unlock not answered was never confirmed: nothing was "locked again".
+    const QString unconfirmed =
+        driveUnlocked ? DriveSession::kLockUnconfirmedText : DriveSession::kUnlockUnansweredText;
+    EXPECT_TRUE(told.front().contains(unconfirmed)) << told.front().toStdString();
 
     // On-line again, the next download writes the rows that need the password and locks the drive, also
     // when it is cancelled.
@@ -159,8 +182,9 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
     control("delay 0");
     EXPECT_EQ(writes().mid(before).last(), "20049999");
     if (!c.nextCancelled) {
-        // A drive that was locked refused them: they stay marked.
-        EXPECT_EQ(passwordRowsUnconfirmed().isEmpty(), driveUnlocked)
+        // A drive that was locked refused them, unless the wizard's download unlocks it first: else they
+        // stay marked.
+        EXPECT_EQ(passwordRowsUnconfirmed().isEmpty(), driveUnlocked || c.unlock == Unlock::ByWizardDownload)
             << passwordRowsUnconfirmed().join(' ').toStdString();
     }
     EXPECT_EQ(dumped("lock"), "locked");
@@ -172,10 +196,14 @@ TEST_P(UnansweredLockDrive, TheProgramTakesTheDriveAsUnlockedUntilTheNextDownloa
 
 INSTANTIATE_TEST_SUITE_P(
     LostLine, UnansweredLockDrive,
-    ::testing::Values(UnansweredLock{"AtTheLockWrite", "drop from W 2004 9999", false, false},
-                      UnansweredLock{"AtTheLockWriteThenCancelled", "drop from W 2004 9999", false, true},
-                      UnansweredLock{"AtARowThenCancelled", "drop from W 0103", false, true},
-                      UnansweredLock{"AtThePasswordsUnlock", "drop from W 2004 9153", true, false}),
+    ::testing::Values(
+        UnansweredLock{"AtTheLockWrite", "drop from W 2004 9999", Unlock::ByPasswordThenDownload, false},
+        UnansweredLock{"AtTheLockWriteThenCancelled", "drop from W 2004 9999", Unlock::ByPasswordThenDownload,
+                       true},
+        UnansweredLock{"AtARowThenCancelled", "drop from W 0103", Unlock::ByPasswordThenDownload, true},
+        UnansweredLock{"AtThePasswordsUnlock", "drop from W 2004 9153", Unlock::ByPassword, false},
+        UnansweredLock{"AtTheWizardDownloadsUnlock", "drop from W 2004 9153", Unlock::ByWizardDownload,
+                       false}),
     [](const ::testing::TestParamInfo<UnansweredLock>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(WizardUser, NextAndBackStayInPlaceFromPageToPage)
         EXPECT_EQ(visit.next, visits.front().next);
         EXPECT_EQ(visit.back, visits.front().back);
         if (visit.page == CWizSheet::kPulseTrainPage) {
-            EXPECT_EQ(visit.banner, "Sets the pulse generator input for position control.");
+            EXPECT_EQ(visit.banner, "Enables specification of pulse generator input for position control.");
         }
     }
     EXPECT_EQ(pages.size(), 10);
