@@ -1,14 +1,11 @@
 #include "comm/GatewayLogDlg.h"
 
 #include "comm/GatewayServer.h"
-#include "comm/TrafficText.h"
+#include "comm/TrafficBox.h"
 #include "fw/Translation.h"
 #include "res/ResourceIds.h"
 
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -52,9 +49,7 @@ CGatewayLogDlg::CGatewayLogDlg(CGatewayServer& server, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Terminal"));
     setWindowFlag(Qt::Tool);
-    m_pLog = new QPlainTextEdit(this);
-    m_pLog->setReadOnly(true);
-    m_pLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pLog = new comm::TrafficBox(kShownColumns, kShownLines, this);
     m_pLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pLog);
@@ -85,23 +80,12 @@ void CGatewayLogDlg::showEvent(QShowEvent* event)
         resize(size().boundedTo(room));
 }
 
-QSize CGatewayLogDlg::sizeHint() const
-{
-    const QFontMetrics metrics(m_pLog->font());
-    const QMargins margins = layout()->contentsMargins();
-    const int frame = 2 * m_pLog->frameWidth() + 2 * int(m_pLog->document()->documentMargin());
-    return {metrics.horizontalAdvance(QString(kShownColumns, u'0')) + frame +
-                m_pLog->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right(),
-            metrics.lineSpacing() * kShownLines + frame + margins.top() + margins.bottom()};
-}
-
 void CGatewayLogDlg::AppendLog(const QString& text)
 {
-    m_pLog->setPlainText(comm::AppendTrafficText(m_pLog->toPlainText(), ReadableText(text)));
-    m_pLog->verticalScrollBar()->setValue(m_pLog->verticalScrollBar()->maximum());
+    m_pLog->Append(ReadableText(text));
 }
 
 QString CGatewayLogDlg::LogText() const
 {
-    return m_pLog->toPlainText();
+    return m_pLog->Text();
 }

@@ -3,7 +3,10 @@
 #include "fw/Dialog.h"
 
 class CGatewayServer;
-class QPlainTextEdit;
+
+namespace comm {
+class TrafficBox;
+}
 
 // The gateway-PLC layer's window ("Terminal"): the traffic log of the library path, written while the
 // Debug setting is on. The main frame creates it hidden and shows or hides it with Maintenance >
@@ -16,7 +19,6 @@ public:
     explicit CGatewayLogDlg(CGatewayServer& server, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
-    QSize sizeHint() const override;
     // Appends to the log: backspaces erase, line feeds go and each CR ends a line, the box keeps at
     // most comm::kTrafficLimit characters.
     void AppendLog(const QString& text);
@@ -29,5 +31,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* m_pLog = nullptr;
+    comm::TrafficBox* m_pLog = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/TrafficBox.h"
 #include "comm/TrafficText.h"
 #include "fw/Dialog.h"
 
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace comm {
 class TerminalEngine;
@@ -50,12 +52,13 @@ public:
     void OnCalcDec();
     void SetHexValue(const QString& value);
     QString HexValue() const;
-    // Appends text to the traffic box: backspaces erase, line ends become CR LF, the box keeps at
-    // most kTrafficLimit characters.
+    // Appends text to the traffic box: backspaces erase, a CR ends a line, the box keeps at most
+    // kTrafficLimit characters.
     void AppendTraffic(const QString& text);
     QString TrafficText() const;
     // The request field shows the request in flight (a hidden window takes the last one when shown).
     void ShowRequest(const QString& request);
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,14 +72,12 @@ private:
     comm::TerminalEngine& m_engine;
     QLineEdit* m_pRequestEdit = nullptr;
     // The window's controls (children of the window).
-    QPlainTextEdit* m_pTraffic = nullptr;
+    QScrollArea* m_pScroller = nullptr;
+    comm::TrafficBox* m_pTraffic = nullptr;
     QComboBox* m_pAddress = nullptr;
     QLineEdit* m_pHexValue = nullptr;
     QLineEdit* m_pDecValue = nullptr;
     QRadioButton* m_pModeButtons[3] = {};
-    // The traffic while the window is hidden: it goes into the box when the window is shown, so that
-    // a hidden box is not laid out again for every few characters on the line.
-    std::optional<QString> m_hiddenTraffic;
-    // Likewise the last request sent while the window is hidden.
+    // The last request sent while the window is hidden: the field takes it when the window is shown.
     std::optional<QString> m_hiddenRequest;
 };

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,9 +34,12 @@ QStringList AddressChoices()
     return addresses;
 }
 
-// Rows of the grid: the request, then right of the traffic the access mode, the address, the
-// hexadecimal value, the converters, the decimal value and Send; the last row takes the spare height.
-enum GridRow { kRequestRow, kModeRow, kAddressRow, kHexRow, kConvertRow, kDecimalRow, kSendRow, kSpareRow };
+// Rows of the grid: the request, the access mode, the address, the hexadecimal value, the converters,
+// the decimal value and Send; below them the traffic takes the spare height.
+constexpr int kTrafficColumns = 48;
+constexpr int kTrafficLines = 8;
+
+enum GridRow { kRequestRow, kModeRow, kAddressRow, kHexRow, kConvertRow, kDecimalRow, kSendRow, kTrafficRow };
 
 } // namespace
 
@@ -45,9 +47,10 @@ void CTerminalDlg::BuildWindow()
 {
     setWindowTitle(fw::TranslateText(QStringLiteral("Terminal")));
     setWindowFlag(Qt::Tool);
-    // The traffic beside the request controls keeps the window low; in a main window smaller than
+    // The traffic under the request controls, as wide as its lines; in a main window smaller than
     // that the controls scroll instead of being cut off.
     auto* scroller = new QScrollArea(this);
+    m_pScroller = scroller;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     auto* content = new QWidget(scroller);
@@ -58,19 +61,20 @@ void CTerminalDlg::BuildWindow()
 
     auto* grid = new QGridLayout(content);
     m_pRequestEdit = new QLineEdit(content);
-    grid->addWidget(m_pRequestEdit, kRequestRow, 0, 1, 3);
+    grid->addWidget(m_pRequestEdit, kRequestRow, 0, 1, 2);
     RegisterControl(res::IDC_TERMINAL_REQUEST, m_pRequestEdit);
-    m_pTraffic = new QPlainTextEdit(content);
-    m_pTraffic->setReadOnly(true);
-    m_pTraffic->setUndoRedoEnabled(false);
-    grid->addWidget(m_pTraffic, kModeRow, 0, kSpareRow - kModeRow + 1, 1);
+    // Wide enough for "->" and the reply of an identification; a longer line scrolls, never breaks.
+    m_pTraffic = new comm::TrafficBox(kTrafficColumns, kTrafficLines, content);
+    m_pTraffic->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pTraffic->setMinimumWidth(m_pTraffic->sizeHint().width());
+    grid->addWidget(m_pTraffic, kTrafficRow, 0, 1, 2);
     RegisterControl(res::IDC_TERMINAL_TRAFFIC, m_pTraffic);
-    grid->setColumnStretch(0, 1);
-    grid->setRowStretch(kSpareRow, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(kTrafficRow, 1);
     buildRequestControls(*content, *grid);
 }
 
-// The access mode, the address and the values, right of the traffic.
+// The access mode, the address and the values, above the traffic.
 void CTerminalDlg::buildRequestControls(QWidget& content, QGridLayout& grid)
 {
     auto* modes = new QHBoxLayout;
@@ -84,7 +88,8 @@ void CTerminalDlg::buildRequestControls(QWidget& content, QGridLayout& grid)
         RegisterControl(modeButtons[mode].first, m_pModeButtons[mode]);
     }
     m_pModeButtons[0]->setChecked(true);
-    grid.addLayout(modes, kModeRow, 1, 1, 2);
+    modes->addStretch(); // each button as wide as its text
+    grid.addLayout(modes, kModeRow, 0, 1, 2);
 
     m_pAddress = new QComboBox(&content);
     m_pAddress->setEditable(true);
@@ -103,8 +108,8 @@ void CTerminalDlg::buildRequestControls(QWidget& content, QGridLayout& grid)
     for (const auto& field : fields) {
         auto* label = new QLabel(fw::TranslateText(QLatin1String(field.label)), &content);
         label->setBuddy(field.field);
-        grid.addWidget(label, field.row, 1);
-        grid.addWidget(field.field, field.row, 2);
+        grid.addWidget(label, field.row, 0);
+        grid.addWidget(field.field, field.row, 1);
         RegisterControl(field.id, field.field);
     }
 
@@ -113,9 +118,9 @@ void CTerminalDlg::buildRequestControls(QWidget& content, QGridLayout& grid)
     QPushButton* calcDec = addButton(content, res::IDC_TERMINAL_CALC_DEC, "Calc Dec ");
     converters->addWidget(calcHex);
     converters->addWidget(calcDec);
-    grid.addLayout(converters, kConvertRow, 1, 1, 2);
+    grid.addLayout(converters, kConvertRow, 0, 1, 2);
     QPushButton* send = addButton(content, res::IDC_TERMINAL_SEND, "Send");
-    grid.addWidget(send, kSendRow, 1, 1, 2);
+    grid.addWidget(send, kSendRow, 0, 1, 2);
 
     // The value fields take upper case.
     for (QLineEdit* edit : {m_pHexValue, m_pDecValue})
@@ -187,21 +192,20 @@ QString CTerminalDlg::HexValue() const
     return m_pHexValue->text();
 }
 
+// The whole of the controls (a scroll area by itself asks for less than its contents need).
+QSize CTerminalDlg::sizeHint() const
+{
+    return m_pScroller->widget()->sizeHint();
+}
+
 QString CTerminalDlg::TrafficText() const
 {
-    return m_hiddenTraffic ? *m_hiddenTraffic : m_pTraffic->toPlainText();
+    return m_pTraffic->Text();
 }
 
 void CTerminalDlg::AppendTraffic(const QString& text)
 {
-    if (!isVisible()) {
-        if (!m_hiddenTraffic)
-            m_hiddenTraffic = m_pTraffic->toPlainText();
-        m_hiddenTraffic = comm::AppendTrafficText(std::move(*m_hiddenTraffic), text);
-        return;
-    }
-    comm::AppendTrafficText(*m_pTraffic->document(), text);
-    m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
+    m_pTraffic->Append(text);
 }
 
 void CTerminalDlg::showEvent(QShowEvent* event)
@@ -211,9 +215,4 @@ void CTerminalDlg::showEvent(QShowEvent* event)
         m_pRequestEdit->setText(*m_hiddenRequest);
         m_hiddenRequest.reset();
     }
-    if (!m_hiddenTraffic)
-        return;
-    m_pTraffic->setPlainText(*m_hiddenTraffic);
-    m_hiddenTraffic.reset();
-    m_pTraffic->verticalScrollBar()->setValue(m_pTraffic->verticalScrollBar()->maximum());
 }

@@ -254,11 +254,12 @@ TEST_F(LayoutTest, TheTerminalStaysWithinASmallMainWindowAndKeepsEveryControlInR
         }
         for (int id : controls) {
             // Scrolled to as the user would with the scroll bars.
+            // Its far corner first, then its near one: it shows whole where the view can hold it.
             QWidget* control = terminal.GetDlgItem(id);
-            const QSize half = control->size() / 2;
-            const QPoint middle = control->mapTo(scroller->widget(), QPoint(half.width(), half.height()));
-            scroller->ensureVisible(middle.x(), middle.y(), control->width() - half.width(),
-                                    control->height() - half.height());
+            const QPoint nearCorner = control->mapTo(scroller->widget(), QPoint());
+            const QPoint farCorner = nearCorner + QPoint(control->width(), control->height());
+            scroller->ensureVisible(farCorner.x(), farCorner.y(), 0, 0);
+            scroller->ensureVisible(nearCorner.x(), nearCorner.y(), 0, 0);
             const QRect shown(control->mapTo(scroller->viewport(), QPoint()), control->size());
             const QRect view = scroller->viewport()->rect();
             // A control larger than the view (the traffic) shows in part; any other whole.

@@ -14,6 +14,7 @@
 #include "fw/PropertySheet.h"
 #include "parameters/ParametersDoc.h"
 #include "parameters/ParametersView.h"
+#include "support/MouseInput.h"
 #include "support/TextFits.h"
 #include "support/UserInput.h"
 
@@ -25,6 +26,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -364,6 +368,52 @@ TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharac
             << "on one line at the size it opens with";
     }
     EXPECT_TRUE(textfits::FitsScreen(*window));
+}
+
+// The log as the user reads it while the polls go on: scrolled back, it stays there; a part selected
+// stays selected; each frame changes only the log's end (and its start when the oldest text goes);
+// hidden, the log is left alone and shows every frame when it opens again.
+TEST_F(GatewayDrive, TheLogKeepsTheUsersPlaceAndSelectionWhileThePollsGoOn)
+{
+    setIni("Debug", "1");
+    startOnLibrary(Path::Direct);
+    command(res::ID_MAINT_SEND_COMMAND);
+    QWidget* window = frame->m_pGatewayWnd;
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(onLine());
+    auto* log = window->findChild<QPlainTextEdit*>();
+    const auto lines = [log] { return log->toPlainText().count(u'\n'); };
+    QScrollBar& bar = *log->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return bar.maximum() > 0 && lines() >= 24; }));
+
+    qsizetype widestChange = 0;
+    QObject::connect(log->document(), &QTextDocument::contentsChange, log,
+                     [&widestChange](int, int removed, int added) {
+                         widestChange = std::max<qsizetype>(widestChange, std::max(removed, added));
+                     });
+    bar.triggerAction(QAbstractSlider::SliderToMinimum); // the user drags the bar to the top
+    const QRect first = log->cursorRect(QTextCursor(log->document()->firstBlock()));
+    mouseinput::press(log->viewport(), first.center());
+    mouseinput::move(log->viewport(), first.center() + QPoint(120, 0));
+    mouseinput::release(log->viewport(), first.center() + QPoint(120, 0));
+    const QString selected = log->textCursor().selectedText();
+    ASSERT_FALSE(selected.isEmpty());
+    const qsizetype before = lines();
+    ASSERT_TRUE(waitFor([&] { return lines() >= before + 6; }));
+    EXPECT_EQ(bar.value(), 0) << "back at the end";
+    EXPECT_EQ(log->textCursor().selectedText(), selected);
+    EXPECT_LT(widestChange, 400) << "the log was written whole";
+
+    command(res::ID_MAINT_SEND_COMMAND);
+    ASSERT_FALSE(window->isVisible());
+    const qsizetype hiddenAt = lines();
+    widestChange = 0;
+    const int frames = answered(Path::Direct);
+    ASSERT_TRUE(waitFor([&] { return answered(Path::Direct) >= frames + 6; }));
+    EXPECT_EQ(widestChange, 0) << "the hidden log was written";
+    command(res::ID_MAINT_SEND_COMMAND);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_GE(lines(), hiddenAt + 5) << "the frames of the hidden time"; // the last may be under way
 }
 
 TEST_F(GatewayDrive, ADirectTimeOutOfZeroIsRefusedInTheSheet)
