@@ -31,6 +31,7 @@ constexpr long kWhite = 0xFFFFFF;
 constexpr long kBlack = 0x000000;
 constexpr long kYellow = 0x00FFFF;
 constexpr long kCyan = 0xFFFF00;
+constexpr long kSamplingTimeInset = 10;     // pixels from the plot's left edge to the printed sampling time
 const QColor kBackground(0x00, 0x80, 0x80); // COLORREF 0x808000
 
 QComboBox* scaleList(QWidget* parent, int id, const QStringList& items)
@@ -495,9 +496,13 @@ void CChartsView::placeChartLabels()
     m_pChart->SetBatch(true);
     moveLabelToPixel(QStringLiteral("Caption"), plot.center().x(), plot.top() + 25);
     moveLabelToPixel(QStringLiteral("Trace"), plot.center().x(), plot.top() + 75);
-    // Printed it is centred on its point (not above it), so the point moves up into the plot.
-    moveLabelToPixel(QStringLiteral("SamplingTime"), plot.left() + (m_bPrinting ? 60 : 50),
-                     plot.bottom() - (m_bPrinting ? 12 : 2));
+    // Printed it is centred on its point (not above it), so the point moves up into the plot and right
+    // by half the text: the text starts inside the plot, clear of the value axis's labels.
+    const long samplingX = m_bPrinting
+                               ? plot.left() + kSamplingTimeInset +
+                                     long(label(QStringLiteral("SamplingTime")).PixelRect().width() / 2)
+                               : plot.left() + 50;
+    moveLabelToPixel(QStringLiteral("SamplingTime"), samplingX, plot.bottom() - (m_bPrinting ? 12 : 2));
     moveLabelToPixel(QStringLiteral("I/O1"), 2, plot.bottom() + 2);
     moveLabelToPixel(QStringLiteral("I/O2"), plot.right() + (m_pChart->width() - plot.right()) / 2,
                      plot.bottom() + 2);

@@ -190,6 +190,8 @@ private:
     void OnDrawGraphCell(QPainter* dc, long row, long col, long left, long top, long right, long bottom,
                          bool* done);
     void applyChannelScale(int row, int scale);
+    static int labelStepFor(int scale);
+    int y2Zoom() const;
     void takeDefaultFactor(bool firstChannel, const QString& variableCode);
     void applyGraphColors();
     void applyAxisTitles();

@@ -441,9 +441,17 @@ void CChartsView::applyChannelScale(int row, int scale)
     axis.GetValue3().SetValue(-5.0 * scale);
     axis.GetValue4().SetValue(5.0 * scale);
     axis.GetValue7().SetValue(scale);
-    axis.GetValue8().SetValue(scale < 2 ? 1 : scale / 2);
+    axis.GetValue8().SetValue(labelStepFor(scale));
     axis.GetLongValue9().SetValue(0);
     m_pGraphGrid->SetCellText(first ? GraphRow::Io1Row : GraphRow::Io2Row, 3, QString::number(scale));
+    if (!first)
+        OnDrawSlider(2); // at the zoom its list shows
+}
+
+// A label at every other tick of a channel's axis.
+int CChartsView::labelStepFor(int scale)
+{
+    return scale < 2 ? 1 : scale / 2;
 }
 
 void CChartsView::OnAfterEditGraph(long row, long col)

@@ -366,11 +366,17 @@ void CChartsView::OnSelChangeY1Scale()
     m_axisY.GetGrid().GetSpacing().SetValue(n);
 }
 
+// The zoom of the second channel's axis multiplies the range the slider gives it, and its steps with it:
+// as many labels whatever the zoom, and 1 gives the axis back.
 void CChartsView::OnSelChangeY2Zoom()
 {
-    const int n = m_pY2Zoom->currentText().toInt();
-    m_axisY2.GetMin().SetValue(m_axisY2.GetMin().GetValue() * n);
-    m_axisY2.GetMax().SetValue(m_axisY2.GetMax().GetValue() * n);
+    OnDrawSlider(2);
+}
+
+int CChartsView::y2Zoom() const
+{
+    const int zoom = m_pY2Zoom->currentText().toInt();
+    return zoom > 0 ? zoom : 1;
 }
 
 void CChartsView::OnDrawSlider(int which)
@@ -378,14 +384,19 @@ void CChartsView::OnDrawSlider(int which)
     QSlider* slider = which == 1 ? m_pSlider1 : m_pSlider2;
     CChartAxis& axis = which == 1 ? m_axisY : m_axisY2;
     const int scale = graphInt(which == 1 ? GraphRow::Channel1Row : GraphRow::Channel2Row, 3);
-    const double low = slider->value() - 5.0 * scale;
-    const double high = slider->value() + 5.0 * scale;
+    const int zoom = which == 2 ? y2Zoom() : 1;
+    const double low = (slider->value() - 5.0 * scale) * zoom;
+    const double high = (slider->value() + 5.0 * scale) * zoom;
     axis.GetMin().SetValue(low);
     axis.GetMax().SetValue(high);
     if (low < axis.GetValue3().GetValue())
         axis.GetValue3().SetValue(low);
     if (high > axis.GetValue4().GetValue())
         axis.GetValue4().SetValue(high);
+    if (which == 2) {
+        axis.GetValue7().SetValue(double(scale) * zoom);
+        axis.GetValue8().SetValue(double(labelStepFor(scale)) * zoom);
+    }
 }
 
 bool CChartsView::OnDeltaposSpinIO(int which, int delta)

@@ -36,7 +36,8 @@ struct LanguageCase
     const char* language;
     QStringList channel1Title; // the words of the channel axes' titles in drive units
     QStringList channel2Title;
-    QStringList others; // further words the chart shows
+    QStringList others;   // further words the chart shows
+    QString samplingTime; // the first word of the sampling time's label
 };
 
 class TraceChartPrint : public PrintFixture, public ::testing::WithParamInterface<LanguageCase>
@@ -88,13 +89,17 @@ protected:
         gridinput::chooseInCell(*view.GraphGrid(), trace::Channel1Row, 2, kSmoothedTargetSpeed);
         gridinput::chooseInCell(*view.GraphGrid(), trace::Channel2Row, 2, kAcceleration);
         command(res::ID_CHART_DRIVE_UNIT);
-        const QString chart = folder.filePath("longest.dat");
+        ASSERT_NO_FATAL_FAILURE(openRecording(view, folder.filePath("longest.dat")));
+        ASSERT_TRUE(view.IsDriveUnitMode());
+    }
+    // The chart's set-up saved with a recording and opened again.
+    void openRecording(CChartsView& view, const QString& chart)
+    {
         ASSERT_NO_FATAL_FAILURE(saveChartWithRecording(chart));
         fw::interaction().reset();
         chooseFile(chart);
         command(res::ID_CHART_OPEN);
         ASSERT_EQ(view.SampleCount(), 1000) << fw::interaction().shownTexts().join('|').toStdString();
-        ASSERT_TRUE(view.IsDriveUnitMode());
     }
     // The chart window of the test's language with the longest names recorded, made as narrow as it goes.
     CChartsView* narrowestWithTheLongestNames(const QTemporaryDir& folder)
@@ -126,6 +131,23 @@ const drawntexts::Text* paintedTitle(const std::vector<drawntexts::Text>& painte
 
 void expectInsideAndApart(const CChart2D& chart, const std::vector<drawntexts::Text>& painted);
 
+// The sampling time printed in the plot, right of the value axis's labels ("-500" at its foot; the time
+// axis's labels are below it).
+void expectSamplingTimeInThePlot(const pdfwords::Page& page, const QString& samplingTime)
+{
+    const auto sampling = std::find_if(page.words.begin(), page.words.end(),
+                                       [&](const pdfwords::Word& word) { return word.text == samplingTime; });
+    ASSERT_NE(sampling, page.words.end()) << samplingTime.toStdString() << " is not printed";
+    for (const pdfwords::Word& word : page.words) {
+        bool number = false;
+        word.text.toDouble(&number);
+        if (number && word.box.right() < page.size.width() / 4 && word.box.top() < sampling->box.bottom()) {
+            EXPECT_GT(sampling->box.left(), word.box.right())
+                << "the sampling time over the value axis's label " << word.text.toStdString();
+        }
+    }
+}
+
 QString toolTipAt(QWidget& widget, const QPoint& at)
 {
     QHelpEvent event(QEvent::ToolTip, at, widget.mapToGlobal(at));
@@ -135,36 +157,47 @@ QString toolTipAt(QWidget& widget, const QPoint& at)
     return shown;
 }
 
-TEST_P(TraceChartPrint, TheLongestNamesAndUnitsPrintWholeAndLegibly)
+// A recording of the default channels (their axes from -500 to 500), and one of the channels with the
+// longest names and units: Print Chart prints every word legibly, apart from the others (the sampling
+// time clear of the axes' labels), and the longest titles whole.
+TEST_P(TraceChartPrint, EachRecordingPrintsItsWordsWholeLegiblyAndApart)
 {
     const LanguageCase& c = GetParam();
-    startWithProject(QString::fromLatin1(c.language));
-    CChartsView* view = openChart();
-    ASSERT_NE(view, nullptr);
-    frame->m_pChartFrame->showMaximized();
-    QApplication::processEvents();
-    QTemporaryDir folder;
-    ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
+    for (const bool longest : {false, true}) {
+        SCOPED_TRACE(longest ? "the longest names" : "the default channels");
+        startWithProject(QString::fromLatin1(c.language));
+        CChartsView* view = openChart();
+        ASSERT_NE(view, nullptr);
+        frame->m_pChartFrame->showMaximized();
+        QApplication::processEvents();
+        QTemporaryDir folder;
+        if (longest) {
+            ASSERT_NO_FATAL_FAILURE(openTheLongestNames(*view, folder));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openRecording(*view, folder.filePath("default.dat")));
+        }
 
-    const QString pdf = folder.filePath("chart.pdf");
-    printNextTo(pdf);
-    command(res::ID_CHART_PRINT);
-    ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
-    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
-        << fw::interaction().shownTexts().join('|').toStdString();
-    const pdfwords::Page page = pdfwords::readFirstPage(pdf);
-    ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        const QString pdf = folder.filePath("chart.pdf");
+        printNextTo(pdf);
+        command(res::ID_CHART_PRINT);
+        ASSERT_FALSE(printable.isEmpty()) << "the print dialog was shown";
+        EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+            << fw::interaction().shownTexts().join('|').toStdString();
+        const pdfwords::Page page = pdfwords::readFirstPage(pdf);
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
 
-    QStringList printed;
-    for (const pdfwords::Word& word : page.words)
-        printed << word.text;
-    for (const QStringList& words : {c.channel1Title, c.channel2Title, c.others})
-        for (const QString& word : words)
+        QStringList printed;
+        for (const pdfwords::Word& word : page.words)
+            printed << word.text;
+        const QStringList expected = longest ? c.channel1Title + c.channel2Title + c.others : c.others;
+        for (const QString& word : expected)
             EXPECT_TRUE(printed.contains(word))
                 << word.toStdString() << " is not printed whole: " << printed.join(' ').toStdString();
 
-    legiblewords::expectLegible(pdf);
-    legiblewords::expectApart(page, printable);
+        legiblewords::expectLegible(pdf);
+        legiblewords::expectApart(page, printable);
+        expectSamplingTimeInThePlot(page, c.samplingTime);
+    }
 }
 
 // The chart window made as narrow as it goes: the two value axes' titles, too long to stand whole side by
@@ -243,11 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LanguageCase{"ENG",
                                    {"Smoothed", "Target", "Speed[Enc/ms]"},
                                    {"Acceleration[Enc/(10ms)^2]"},
-                                   {"Time[ms]", "I/O1", "I/O2", "Graph", "Sampling", "Time[ms]=0.250"}},
+                                   {"Time[ms]", "I/O1", "I/O2", "Graph", "Sampling", "Time[ms]=0.250"},
+                                   "Sampling"},
                       LanguageCase{"DEU",
                                    {"Geglättete", "Solldrehzahl[Enc/ms]"},
                                    {"Beschleunigung[Enc/(10ms)^2]"},
-                                   {"Zeit[ms]", "I/O1", "I/O2", "Graph", "Abtastzeit[ms]=0.250"}}),
+                                   {"Zeit[ms]", "I/O1", "I/O2", "Graph", "Abtastzeit[ms]=0.250"},
+                                   "Abtastzeit[ms]=0.250"}),
     [](const auto& info) { return std::string(info.param.language); });
 
 } // namespace
