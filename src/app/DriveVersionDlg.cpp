@@ -94,7 +94,8 @@ QString CDriveVersionDlg::DatabaseName(int build, const QString& currentName, co
         name = baseName;
     }
     if (!language.isEmpty()) {
-        const QString languageName = baseName + language + QStringLiteral(".mdb");
+        // Named in capitals as the dictionary is, whatever the case the setting was written in.
+        const QString languageName = baseName + language.toUpper() + QStringLiteral(".mdb");
         if (FileExists(folder + languageName))
             name = languageName;
     }

@@ -30,15 +30,6 @@ QString pinHeader(int col)
     return QString::number(col);
 }
 
-QString pinTip(int col)
-{
-    if (col == InputAllocation::kAlwaysOnColumn)
-        return QStringLiteral("Always On");
-    if (col == InputAllocation::kAlwaysOffColumn)
-        return QStringLiteral("Always Off");
-    return QStringLiteral("Input %1 - Pin CN1-%2").arg(col).arg(40 + col);
-}
-
 } // namespace
 
 CPageInput::CPageInput(CWizSheet& sheet)
@@ -203,7 +194,16 @@ void CPageInput::UpdatePinToolTip()
     const long row = m_pPinGrid->GetMouseRow();
     const long col = m_pPinGrid->GetMouseCol();
     const bool header = row == 0 && col >= 0 && col < InputAllocation::kColumnCount;
-    m_pPinGrid->viewport()->setToolTip(header ? Tr(pinTip(int(col))) : QString());
+    m_pPinGrid->viewport()->setToolTip(header ? pinTip(int(col)) : QString());
+}
+
+QString CPageInput::pinTip(int col) const
+{
+    if (col == InputAllocation::kAlwaysOnColumn)
+        return Tr(QStringLiteral("Always On"));
+    if (col == InputAllocation::kAlwaysOffColumn)
+        return Tr(QStringLiteral("Always Off"));
+    return Tr(QStringLiteral("Input %1 - Pin CN1-%2")).arg(col).arg(40 + col);
 }
 
 void CPageInput::UpdateSignalToolTip()

@@ -37,6 +37,8 @@ protected:
 
 private:
     void setUpPinGrid();
+    // The tip over a pin column's header.
+    QString pinTip(int col) const;
     void showAllocation();
     void showRowsFor(int controlMode);
 

@@ -150,7 +150,8 @@ void CPageMotorSelect::DoDataExchange(fw::DataExchange& dx)
     dx.Check(IDC_MOTOR_SELECT_ADD_MOTOR, m_nAddAnotherMotor);
     dx.Int(IDC_MOTOR_SELECT_PN280, m_nPn280);
     if (dx.m_bSaveAndValidate && !dx.failed() && (m_nPn280 < 1 || m_nPn280 > kPn280Max))
-        dx.Fail(IDC_MOTOR_SELECT_PN280, Tr(QStringLiteral("Please enter an integer between 1 and 65535.")));
+        dx.Fail(IDC_MOTOR_SELECT_PN280,
+                Tr(QStringLiteral("Please enter an integer between %1 and %2.")).arg(1).arg(kPn280Max));
 }
 
 void CPageMotorSelect::BuildControls()

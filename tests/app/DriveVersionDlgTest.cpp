@@ -15,7 +15,7 @@ struct VersionCase
     const char* name;
     const char* storedChoice; // nullptr: no key
     const char* language;     // nullptr: no key (ENG)
-    bool languageDatabase;    // a copy of the 2.91 database named for the language
+    bool languageDatabase;    // a copy of the 2.91 database named for the language (in capitals)
     Answer answer;
     int preselected; // item data, -1 none
     const char* databaseName;
@@ -36,6 +36,8 @@ const VersionCase kVersionCases[] = {
      "320"},
     {"language database preferred", "320", "DEU", true, Answer::Choose291, 320, "Quintaver_291DEU.mdb", "291",
      "291"},
+    {"language written in lower case", "320", "deu", true, Answer::Choose291, 320, "Quintaver_291DEU.mdb",
+     "291", "291"},
     {"language database missing", "320", "DEU", false, Answer::Choose291, 320, "Quintaver_291", "291", "291"},
     {"English has no database of its own", nullptr, "ENG", false, Answer::Choose291, 320, "Quintaver_291",
      "291", "291"},
@@ -53,8 +55,9 @@ TEST_F(DriveVersionDlgTest, TheChoiceSelectsTheDatabaseAndIsRemembered)
         if (c.language)
             setIni("Language", c.language);
         if (c.languageDatabase) {
-            ASSERT_TRUE(QFile::copy(folder->filePath("Quintaver_291.mdb"),
-                                    folder->filePath(QString("Quintaver_291%1.mdb").arg(c.language))));
+            ASSERT_TRUE(QFile::copy(
+                folder->filePath("Quintaver_291.mdb"),
+                folder->filePath(QString("Quintaver_291%1.mdb").arg(QString(c.language).toUpper()))));
         }
         fw::interaction().reset();
 

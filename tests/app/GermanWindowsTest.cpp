@@ -49,7 +49,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
+
 namespace {
+
+// Moves the mouse over a cell and gives the tip the grid shows there.
+QString tipOver(CVSFlexGrid& grid, long row, long col)
+{
+    const QPoint centre = grid.visualRect(grid.model()->index(int(row), int(col))).center();
+    userinput::mouseMove(grid.viewport(), centre);
+    return grid.viewport()->toolTip();
+}
 
 QStringList headerTexts(const CVSFlexGrid& grid, int row, const QList<int>& columns)
 {
@@ -314,6 +324,78 @@ TEST_F(GermanWindows, OpenedWindowsShowNoEnglishTextThatHasAGermanEntry)
         fw::interaction().answerNextModal(window.script);
         frame().commandRouter().Execute(window.command);
         EXPECT_EQ(fw::interaction().modalRunCount(), before + window.modals);
+    }
+}
+
+// The set-up wizard in German: the pitch of a linear scale out of its range is refused in German, and
+// the tips over the input pins, the outputs and the functions' names are German.
+TEST_F(GermanWindows, TheWizardsMessagesAndTipsAreGerman)
+{
+    startWithProject("DEU");
+    app->m_fnRunWizard = nullptr;
+    struct TipCase
+    {
+        const char* page;
+        CVSFlexGrid& (*grid)(CWizSheet&);
+        long row;
+        long col;
+        const char* tip;
+    };
+    const TipCase tips[] = {
+        {"inputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageInput.PinGrid(); }, 0, 3,
+         "Eingang 3 - Pin CN1-43"},
+        {"inputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageInput.PinGrid(); }, 0, 8, "Immer aus"},
+        {"inputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageInput.SignalGrid(); }, 17, 0,
+         "Kann mit POT / NOT belegt werden"},
+        {"inputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageInput.SignalGrid(); }, 6, 0,
+         "Drehmomentbegrenzung positiv"},
+        {"outputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageOutputs.AllocationGrid(); }, 0, 1,
+         "Ausgang 2 - Pins CN1-27,28"},
+        {"outputs", [](CWizSheet& s) -> CVSFlexGrid& { return s.m_pageOutputs.FunctionGrid(); }, 9, 0,
+         "Schneller Ausgang nach Befehlsvorgabe"},
+    };
+    QStringList refusal;
+    std::map<std::string, QString> shownTips; // by page and cell
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizSheet&>(dialog);
+        QApplication::processEvents();
+        const auto choose = [](QListWidget* list, const char* text) {
+            const QList<QListWidgetItem*> found =
+                list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << text;
+            userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
+        };
+        choose(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), "QLX");
+        choose(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST),
+               "QLX-2080A");
+        auto* next = sheet.GetDlgItemAs<QPushButton>(fw::ID_WIZNEXT);
+        userinput::mouseClick(next); // the pitch is still 0
+        refusal = fw::interaction().shownTexts();
+        userinput::retype(sheet.m_pageMotorSelect.GetDlgItem(res::IDC_MOTOR_SELECT_PN280), "25");
+        QSet<QWidget*> visited;
+        while (sheet.GetActivePage() && !visited.contains(sheet.GetActivePage())) {
+            visited.insert(sheet.GetActivePage());
+            for (const TipCase& c : tips) {
+                CVSFlexGrid& grid = c.grid(sheet);
+                if (grid.isVisible())
+                    shownTips[std::string(c.page) + std::to_string(c.row) + "," + std::to_string(c.col)] =
+                        tipOver(grid, c.row, c.col);
+            }
+            if (!next->isVisible() || !next->isEnabled())
+                break;
+            userinput::mouseClick(next);
+            QApplication::processEvents();
+        }
+        sheet.reject();
+    });
+    ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_EDIT_WIZARD));
+
+    EXPECT_EQ(refusal, QStringList{"Bitte geben Sie eine ganze Zahl zwischen 1 und 65535 ein."});
+    for (const TipCase& c : tips) {
+        const std::string cell = std::string(c.page) + std::to_string(c.row) + "," + std::to_string(c.col);
+        SCOPED_TRACE(cell);
+        ASSERT_TRUE(shownTips.count(cell)) << "the page was not reached";
+        EXPECT_EQ(shownTips[cell], QString::fromUtf8(c.tip));
     }
 }
 

@@ -191,19 +191,37 @@ TEST_F(PageMotorSettingTest, AValueOutOfRangeTurnsRedAndKeepsTheSheetOpen)
     }
 }
 
+// In English and with the German dictionary: the cause is told in the user's language.
 TEST_F(PageMotorSettingTest, AFailedWriteIsReportedAndKeepsTheSheetOpen)
 {
+    struct Case
+    {
+        const char* language;
+        const char* before; // the message up to the error number, around the file's path
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ENG", "Can't open file ", ", error = "},
+        {"DEU", "Die Datei ", " kann nicht geöffnet werden, Fehler = "},
+    };
     QDir().mkpath(folder.filePath("Wizard.zbw/blocked"));
-    bool closed = true;
-    runNewMotor(
-        1, [&](CWizMotorSheet& sheet, CPageMotorSetting&) { closed = sheet.PressButton(fw::PSBTN_FINISH); });
-    EXPECT_FALSE(closed);
-    ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
-    const QString shown = fw::interaction().shownTexts().first();
-    EXPECT_TRUE(shown.startsWith("Can't open file " + folder.filePath("Wizard.zbw") + ", error = "))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("\n"));
-    EXPECT_FALSE(appFileExists("Motors/QRS/QRS-900.zbm"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        fw::interaction().reset();
+        if (QString(c.language) == "DEU")
+            translateWith(folder.readFile("RIDurDEU.dic"));
+        bool closed = true;
+        runNewMotor(1, [&](CWizMotorSheet& sheet, CPageMotorSetting&) {
+            closed = sheet.PressButton(fw::PSBTN_FINISH);
+        });
+        EXPECT_FALSE(closed);
+        ASSERT_EQ(fw::interaction().shownMessages().size(), 1u);
+        const QString shown = fw::interaction().shownTexts().first();
+        EXPECT_TRUE(shown.startsWith(c.before + folder.filePath("Wizard.zbw") + c.after))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("\n"));
+        EXPECT_FALSE(appFileExists("Motors/QRS/QRS-900.zbm"));
+    }
 }
 
 TEST_F(PageMotorSettingTest, MotorFileKeysStayEnglishUnderATranslation)
