@@ -75,7 +75,9 @@ DispatchResult ReplyDispatcher::ParseReply(DriveExchange& exchange)
             m_handlers.variables->OnVariableValue(reply.mid(11));
         m_state.m_strStatusWord = Span(reply, 7, 10);
         m_host.OnDriveStatus();
-        if (mode == u'0' && m_handlers.variables && m_handlers.variables->HasWatchedVariables())
+        // The watch waits while a transfer runs: its requests would double the transfer's traffic.
+        const bool transfer = IsTransferTag(exchange.request.tag) || IsTransferTag(m_state.m_nRequestTag);
+        if (mode == u'0' && !transfer && m_handlers.variables && m_handlers.variables->HasWatchedVariables())
             m_handlers.variables->RequestWatchValues();
         reply.clear();
     }

@@ -24,4 +24,10 @@ enum RequestTag : int {
     kEncoderTag = 15,
 };
 
+// The tags of the transfers between the project and the drive.
+constexpr bool IsTransferTag(int tag)
+{
+    return tag == kParameterTransferTag || tag == kProgramTransferTag || tag == kCamTag;
+}
+
 } // namespace comm

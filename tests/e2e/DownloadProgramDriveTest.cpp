@@ -7,6 +7,9 @@
 #include "comm/InfoDlg.h"
 #include "comm/ProgramDownload.h"
 #include "controls/VSFlexGrid.h"
+#include "program/VariablesDlg.h"
+#include "support/GridInput.h"
+#include "support/UserInput.h"
 
 #include <QRegularExpression>
 
@@ -113,6 +116,43 @@ TEST_F(DownloadProgramDrive, ADownloadStartedBeforeTheCapabilitiesAreReadKeepsIt
     ASSERT_TRUE(waitForStored());
     EXPECT_EQ(storedProgram(),
               (QStringList{"C450001", "C450000", "C450001", "C450000", "C450001", "C450000"}));
+}
+
+// A watched variable is asked for after the status polls; while the program goes to the drive its
+// requests wait, so the download's traffic is its own, and the watch goes on after the store.
+TEST_F(DownloadProgramDrive, WatchedVariablesWaitWhileTheProgramGoesToTheDrive)
+{
+    startOnLine();
+    control("var User1 5");
+    command(res::ID_VIEW_VARIABLES);
+    CVariablesDlg* variables = frame->m_pVariablesDlg;
+    ASSERT_NE(variables, nullptr);
+    CVSFlexGrid& list = *variables->ListGrid();
+    gridinput::clickCell(list, list.FindRow("User1", 1, CVariablesDlg::ListName), CVariablesDlg::ListName);
+    userinput::click(variables->AddToWatchButton());
+    const auto watched = [variables] {
+        return variables->WatchGrid()->GetCellText(CVariablesDlg::kWatchHeaderRows,
+                                                   CVariablesDlg::WatchValue);
+    };
+    ASSERT_TRUE(waitFor([&] { return watched() == "5"; }));
+
+    fillProgram(30);
+    const qsizetype before = ReceivedRequests(drive->transcript()).size();
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    EXPECT_EQ(storedProgram().size(), 30);
+    const QStringList sent = ReceivedRequests(drive->transcript()).mid(before);
+    const auto command = [](const QString& request) { return request.mid(5, 2); };
+    const auto start =
+        std::find_if(sent.begin(), sent.end(), [&](const QString& r) { return command(r) == "5E"; });
+    const auto store = std::find_if(start, sent.end(), [&](const QString& r) { return command(r) == "60"; });
+    ASSERT_NE(store, sent.end());
+    EXPECT_EQ(std::count_if(start, store, [&](const QString& r) { return command(r) == "62"; }), 0)
+        << QStringList(start, store).join(' ').toStdString();
+
+    control("var User1 7");
+    EXPECT_TRUE(waitFor([&] { return watched() == "7"; })) << "the watch goes on";
 }
 
 // A line the drive refuses would leave a gap in the stored program: the rest is not sent and the
