@@ -95,7 +95,7 @@ void CKPXApp::SetProjectPath(const QString& path)
     Folders().SetProjectFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath());
     // The project tree sets the title of an open project; without one it is the product's.
     if (CMainFrame* frame = GetMainFrame(); frame && m_nProjectState == 0)
-        frame->setWindowTitle(QStringLiteral("Quintaver"));
+        frame->SetTitle(QStringLiteral("Quintaver"));
     emit projectChanged();
 }
 

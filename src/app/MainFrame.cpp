@@ -100,7 +100,7 @@ int CMainFrame::OnCreate()
     if (!createDialogBars())
         return -1;
     loadLineSettings();
-    setWindowTitle(kTitle);
+    SetTitle(kTitle);
     SerializeCommMode(false);
     commandRouter().RequestCommandUiRefresh();
     return 0;
@@ -219,6 +219,20 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     fw::MDIFrame::resizeEvent(event);
     RecalcLayout();
+}
+
+void CMainFrame::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    setWindowTitle(title);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // The MDI area adds a maximised child's name ("... - [Chart]"): the frame keeps its own title.
+    if (event->type() == QEvent::WindowTitleChange && !m_strTitle.isNull() && windowTitle() != m_strTitle)
+        setWindowTitle(m_strTitle);
+    fw::MDIFrame::changeEvent(event);
 }
 
 QString CMainFrame::TranslateText(const QString& text) const

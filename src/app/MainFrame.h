@@ -326,6 +326,8 @@ public:
     const QList<UserScreenEntry>& UserScreen() const { return m_userScreen; }
 
     // ---- layout, panes and close
+    // The main window's title; the name of a maximised document window never joins it.
+    void SetTitle(const QString& title);
     // Spreads the dialog bars over the client width after every layout pass.
     void RecalcLayout();
     MainFrameStatusPane* pane(int id) const;
@@ -359,6 +361,7 @@ signals:
 protected:
     void OnClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Creation steps.
@@ -470,6 +473,7 @@ private:
     QPointer<CProjectInfoDlg> m_pProjectInfo;
     // The line settings, loaded at creation, changed by Communication > Setting, written at close.
     CCommSettingsDlg* m_pCommSettingsDlg = nullptr;
+    QString m_strTitle;
     bool m_bModified = false;
     bool m_bClosing = false;
     bool m_bLockKeyPanes = false;

@@ -59,7 +59,9 @@ WindowPlacement placementOf(QWidget* window)
 {
     QWidget* placed = fw::PlacedWidget(window);
     WindowPlacement placement;
-    placement.normal = placed->geometry();
+    // A maximised frame is stored with the rectangle its restore goes to.
+    const auto* frame = qobject_cast<fw::ChildFrame*>(placed);
+    placement.normal = frame ? frame->NormalGeometry() : placed->geometry();
     if (!window->isVisible())
         placement.showCmd = fw::SW_HIDE;
     else if (placed->isMaximized())
@@ -267,13 +269,17 @@ void CMainFrame::TileProgramEditScreen()
 
 void CMainFrame::RestoreUserScreen()
 {
-    if (m_userScreen.isEmpty()) {
+    const auto usable = [](const UserScreenEntry& entry) {
+        return entry.window && !entry.placement.normal.isEmpty();
+    };
+    // Without a single placement the windows would stay piled where they were made.
+    if (std::none_of(m_userScreen.cbegin(), m_userScreen.cend(), usable)) {
         ApplyDefaultLayout();
         return;
     }
     m_nLayoutKind = kUserScreen;
     for (const UserScreenEntry& entry : m_userScreen) {
-        if (entry.window)
+        if (usable(entry))
             applyPlacement(entry.window, entry.placement);
     }
     // The chart frame ends on top when it is shown.

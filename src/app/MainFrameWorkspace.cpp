@@ -83,8 +83,8 @@ void CMainFrame::UpdateProjectTree(const QString& path)
     setDocumentTitle<CProgramDoc>(m_pProgramFrame, TranslateText(QStringLiteral("Program ")));
     setDocumentTitle<CParametersDoc>(m_pParametersFrame, TranslateText(QStringLiteral("Parameters")));
     setDocumentTitle<CCamDoc>(m_pCamFrame, TranslateText(QStringLiteral("Cam")));
-    setWindowTitle(kProductTitle + QStringLiteral(" - ") +
-                   (path.isEmpty() ? CPropPageProj::ProjectNameOf(path) : path));
+    SetTitle(kProductTitle + QStringLiteral(" - ") +
+             (path.isEmpty() ? CPropPageProj::ProjectNameOf(path) : path));
 }
 
 void CMainFrame::ClearProjectTree()

@@ -2,6 +2,7 @@
 
 #include "fw/DocTemplate.h"
 #include "fw/Document.h"
+#include "fw/FitInside.h"
 #include "fw/MDIFrame.h"
 #include "fw/ShowWindow.h"
 #include "fw/View.h"
@@ -151,6 +152,91 @@ void ChildFrame::closeEvent(QCloseEvent* event)
     // Destruction never happens inside the frame's own event: OnClose decides what follows.
     event->ignore();
     OnClose();
+}
+
+QRect ChildFrame::NormalGeometry() const
+{
+    if (isNormalState() || !m_placed.isValid())
+        return geometry();
+    const QWidget* client = parentWidget();
+    return client ? fitted(m_placed, client->size()) : m_placed;
+}
+
+void ChildFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchClient();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        // Leaving the normal state: where it was is where a restore goes (also before a first show).
+        if (m_bWasNormal && !isNormalState() && !geometry().isEmpty())
+            m_placed = geometry();
+        m_bWasNormal = isNormalState();
+    }
+    QMdiSubWindow::changeEvent(event);
+}
+
+bool ChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedClient && event->type() == QEvent::Resize)
+        keepInside();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void ChildFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    keepInside();
+}
+
+void ChildFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    recordPlacement();
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    recordPlacement();
+}
+
+void ChildFrame::watchClient()
+{
+    if (m_watchedClient == parentWidget())
+        return;
+    if (m_watchedClient)
+        m_watchedClient->removeEventFilter(this);
+    m_watchedClient = parentWidget();
+    if (m_watchedClient)
+        m_watchedClient->installEventFilter(this);
+}
+
+void ChildFrame::recordPlacement()
+{
+    if (m_bAdjusting || !isNormalState())
+        return;
+    m_placed = geometry();
+    keepInside();
+}
+
+QRect ChildFrame::fitted(const QRect& placed, const QSize& client) const
+{
+    // Never below what the frame needs to be used, nor larger than it was put.
+    const QSize least = minimumSizeHint().expandedTo(minimumSize()).boundedTo(placed.size());
+    return TrimInside(placed, client, least);
+}
+
+void ChildFrame::keepInside()
+{
+    const QWidget* client = parentWidget();
+    if (!client || !isVisible() || !isNormalState() || m_bAdjusting)
+        return;
+    const QRect target = fitted(m_placed.isValid() ? m_placed : geometry(), client->size());
+    if (target == geometry())
+        return;
+    m_bAdjusting = true;
+    setGeometry(target);
+    m_bAdjusting = false;
 }
 
 void ChildFrame::onFocusChanged(QWidget*, QWidget* now)

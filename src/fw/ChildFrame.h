@@ -23,7 +23,9 @@ struct CreateContext
 };
 
 // An MDI child window. Holds one view or a splitter of views, tracks the active view (the view
-// that last had the focus), carries a window tag and can hide instead of closing.
+// that last had the focus), carries a window tag and can hide instead of closing. It stays within
+// reach: shown, moved or sized, and whenever the MDI client changes size, it shows the part of where
+// it was put that fits into the client, and returns there when the client grows again.
 class ChildFrame : public QMdiSubWindow, public CommandTarget
 {
     Q_OBJECT
@@ -63,6 +65,10 @@ public:
     void SetHideOnClose(bool hide) { m_bHideOnClose = hide; }
     bool HideOnClose() const { return m_bHideOnClose; }
 
+    // The rectangle of the normal state: where the frame is, or, maximised or minimised, where a
+    // restore puts it.
+    QRect NormalGeometry() const;
+
     // Destroys the frame now, whatever its close behaviour. Not from within the frame's own
     // event handlers (use close()).
     void DestroyFrame();
@@ -73,14 +79,28 @@ protected:
     // has returned.
     virtual void OnClose();
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void closeAfterEvent();
     void closeNow();
+    void watchClient();
+    void recordPlacement();
+    void keepInside();
+    QRect fitted(const QRect& placed, const QSize& client) const;
+    bool isNormalState() const { return !isMaximized() && !isMinimized(); }
 
     QPointer<View> m_pActiveView;
     bool m_bHideOnClose = false;
+    QRect m_placed;            // the normal geometry last put by the user or by code
+    bool m_bAdjusting = false; // the frame itself is fitting into the client
+    bool m_bWasNormal = true;
+    QPointer<QWidget> m_watchedClient;
     QMetaObject::Connection m_focusConnection;
 };
 

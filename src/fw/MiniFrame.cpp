@@ -1,5 +1,7 @@
 #include "fw/MiniFrame.h"
 
+#include "fw/FitInside.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -17,19 +19,6 @@ namespace fw {
 namespace {
 
 constexpr int kBorder = 4; // the grip at each side, in pixels
-
-// Where a rectangle of the given geometry lies when it must stay inside an area of the given
-// size: as large as fits (never below the minimum), moved back inside at the right and bottom.
-QRect fitInside(const QRect& placed, const QSize& area, const QSize& minimum)
-{
-    if (area.isEmpty())
-        return placed;
-    const int width = qMax(minimum.width(), qMin(placed.width(), area.width()));
-    const int height = qMax(minimum.height(), qMin(placed.height(), area.height()));
-    const int x = qMax(0, qMin(placed.x(), area.width() - width));
-    const int y = qMax(0, qMin(placed.y(), area.height() - height));
-    return {x, y, width, height};
-}
 
 // A cross in the caption's text colour, so that it shows on the caption.
 QIcon closeIcon(int size, const QColor& colour)
@@ -275,7 +264,7 @@ QPoint MiniFrame::FirstPlace() const
     QPoint best = candidates.front();
     qint64 least = -1;
     for (const QPoint& at : candidates) {
-        const QRect placed = fitInside(QRect(at, own), area.size(), own);
+        const QRect placed = FitInside(QRect(at, own), area.size(), own);
         const qint64 pixels = covered(placed);
         if (least < 0 || pixels < least) {
             least = pixels;
@@ -353,7 +342,7 @@ void MiniFrame::KeepInside()
     QWidget* parent = parentWidget();
     if (!parent || !isVisible() || m_bAdjusting)
         return;
-    const QRect target = fitInside(m_placed.isValid() ? m_placed : geometry(), parent->size(),
+    const QRect target = FitInside(m_placed.isValid() ? m_placed : geometry(), parent->size(),
                                    minimumSizeHint().expandedTo(minimumSize()));
     if (target == geometry())
         return;
@@ -367,7 +356,7 @@ void MiniFrame::DragTo(const QPoint& topLeft)
     QRect moved = geometry();
     moved.moveTopLeft(topLeft);
     if (QWidget* parent = parentWidget())
-        moved = fitInside(moved, parent->size(), moved.size());
+        moved = FitInside(moved, parent->size(), moved.size());
     move(moved.topLeft());
 }
 
