@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 // About 70 characters by 30 lines of the dialog's font, within the screen the parent is on.
@@ -29,12 +30,7 @@ HelpWindow::HelpWindow(const QString& text, QWidget* parent)
     setSizeGripEnabled(true);
     m_pBrowser->setOpenLinks(true);
     m_pBrowser->setOpenExternalLinks(false);
-    if (Qt::mightBeRichText(text))
-        m_pBrowser->setHtml(text);
-    else
-        m_pBrowser->setPlainText(text);
-    const QString title = m_pBrowser->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Quintaver") : title);
+    SetText(text);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(fw::TranslateText(QStringLiteral("Close")));
@@ -43,4 +39,28 @@ HelpWindow::HelpWindow(const QString& text, QWidget* parent)
     layout->addWidget(m_pBrowser);
     layout->addWidget(buttons);
     resize(readableSize(*this));
+}
+
+void HelpWindow::SetText(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        m_pBrowser->setHtml(text);
+    else
+        m_pBrowser->setPlainText(text);
+    const QString title = m_pBrowser->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Quintaver") : title);
+}
+
+void HelpWindow::ShowBeside(QWidget* modalDialog)
+{
+    if (modalDialog && modalDialog != this) {
+        // A window is not blocked by a modal dialog that it belongs to.
+        QWindow* dialogWindow = modalDialog->window()->windowHandle();
+        winId();
+        if (dialogWindow && windowHandle())
+            windowHandle()->setTransientParent(dialogWindow);
+    }
+    show();
+    raise();
+    activateWindow();
 }

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTimer>
 
@@ -166,6 +167,7 @@ bool CKPXApp::InitInstance()
     QCoreApplication::setApplicationName(kProductName);
     fw::interaction().setDefaultCaption(kProductName);
     m_strHelpFilePath = m_szAppFolder + m_szProductName + QStringLiteral(".HLP");
+    qApp->installEventFilter(this);
 
     m_strDBName = kDefaultDatabase;
     CDriveVersionDlg driveVersion;
@@ -237,8 +239,34 @@ void CKPXApp::WinHelp(quintptr /*data*/, unsigned /*command*/)
         refuse("Cannot open the help file");
         return;
     }
-    HelpWindow window(QString::fromUtf8(file.readAll()), GetMainWnd());
-    fw::interaction().runModal(window);
+    const QString text = QString::fromUtf8(file.readAll());
+    if (!m_bStarted) {
+        // A report before the program runs: the help is read first, nothing goes on beside it.
+        HelpWindow window(text, GetMainWnd());
+        fw::interaction().runModal(window);
+        return;
+    }
+    if (m_pHelpWindow) {
+        m_pHelpWindow->SetText(text);
+    } else {
+        m_pHelpWindow = new HelpWindow(text, GetMainWnd());
+        if (!GetMainWnd())
+            m_pHelpWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_pHelpWindow->ShowBeside(QApplication::activeModalWidget());
+}
+
+bool CKPXApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key reaches the focus widget only when no shortcut took it: the main window's F1 is its menu's.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            WinHelp(0, 0);
+            return true;
+        }
+    }
+    return fw::Application::eventFilter(watched, event);
 }
 
 QString CKPXApp::TranslateText(const QString& text) const

@@ -11,6 +11,7 @@
 #include "program/ProgramHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,7 @@ namespace platform {
 class Database;
 }
 class CMainFrame;
+class HelpWindow;
 class StartupWarmUp;
 struct StartupTables;
 
@@ -44,7 +46,9 @@ public:
     bool InitInstance() override;
     // Releases what start-up made; the exit code is 1 when start-up did not complete.
     int ExitInstance() override;
-    // Always shows the help index, whatever is asked; says why when it cannot.
+    // Always shows the help index, whatever is asked, in a window beside the program (also beside a
+    // modal dialog, which does not block it), or modally before the program runs; says why when it
+    // cannot.
     void WinHelp(quintptr data, unsigned command) override;
 
     QString TranslateText(const QString& text) const override;
@@ -134,6 +138,10 @@ public:
     int m_bMotorFilePending = 0;
     QString m_strDBName;
 
+protected:
+    // F1 that no window took (a dialog's) opens the help too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The open project, its path or its name changed.
     void projectChanged();
@@ -162,6 +170,7 @@ private:
     void takeTables(StartupTables& tables);
 
     QString m_strHelpFilePath;
+    QPointer<HelpWindow> m_pHelpWindow;
     QString m_strProjectPath;
     bool m_bStarted = false;
     RecentFileList m_recentFiles;

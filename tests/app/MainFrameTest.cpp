@@ -7,10 +7,12 @@
 #include "fw/Document.h"
 #include "res/ResourceIds.h"
 #include "support/ShortcutKey.h"
+#include "support/WindowSystemInput.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextBrowser>
 
 namespace {
@@ -115,9 +117,21 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionWithTheBuildOfTheDatabase)
     }
 }
 
-TEST_F(MainFrameTest, HelpShowsTheHelpFileOrSaysWhyNot)
+// The help window, while it exists.
+HelpWindow* helpWindow()
 {
-    enum class Ask { F1, Menu };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* help = qobject_cast<HelpWindow*>(window))
+            return help;
+    }
+    return nullptr;
+}
+
+// Help opens beside the program, which goes on (no modal run); from inside a modal dialog F1 opens it
+// too, and the dialog does not block it: its Close button takes a click.
+TEST_F(MainFrameTest, HelpShowsTheHelpFileBesideTheProgramOrSaysWhyNot)
+{
+    enum class Ask { F1, Menu, F1InADialog };
     enum class File { AsLaidOut, Missing, Unreadable };
     const struct
     {
@@ -128,6 +142,7 @@ TEST_F(MainFrameTest, HelpShowsTheHelpFileOrSaysWhyNot)
     } cases[] = {
         {"F1", Ask::F1, File::AsLaidOut, nullptr},
         {"Help > Help", Ask::Menu, File::AsLaidOut, nullptr},
+        {"F1 in the about box", Ask::F1InADialog, File::AsLaidOut, nullptr},
         {"F1 without the file", Ask::F1, File::Missing, "Cannot find the help file"},
         {"Help > Help with a file that cannot be read", Ask::Menu, File::Unreadable,
          "Cannot open the help file"},
@@ -147,22 +162,46 @@ TEST_F(MainFrameTest, HelpShowsTheHelpFileOrSaysWhyNot)
         CMainFrame& frame = *app->GetMainFrame();
         QString title;
         QString text;
-        fw::interaction().answerNextModal([&](QDialog& shown) {
-            title = shown.windowTitle();
-            text = dynamic_cast<HelpWindow&>(shown).Browser()->toPlainText();
-        });
+        bool closedByClick = false;
+        const auto readHelp = [&] {
+            HelpWindow* help = helpWindow();
+            if (!help || !help->isVisible())
+                return;
+            title = help->windowTitle();
+            text = help->Browser()->toPlainText();
+            // Reached as the user reaches it, also while a modal dialog runs.
+            for (QPushButton* button : help->findChildren<QPushButton*>())
+                windowinput::click(button);
+            closedByClick = !help->isVisible();
+        };
         const int modalsBefore = fw::interaction().modalRunCount();
-        if (c.ask == Ask::F1)
+        switch (c.ask) {
+        case Ask::F1:
             userinput::shortcutKey(&frame, Qt::Key_F1);
-        else
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            readHelp();
+            break;
+        case Ask::Menu:
             ASSERT_TRUE(frame.commandRouter().Execute(res::ID_HELP_HELP));
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            readHelp();
+            break;
+        case Ask::F1InADialog:
+            fw::interaction().answerNextModal([&](QDialog& about) {
+                windowinput::key(&about, Qt::Key_F1);
+                readHelp();
+            });
+            ASSERT_TRUE(frame.commandRouter().Execute(res::ID_APP_ABOUT));
+            break;
+        }
+        EXPECT_EQ(fw::interaction().modalRunCount(), modalsBefore + (c.ask == Ask::F1InADialog ? 1 : 0));
         if (!c.reason) {
-            EXPECT_EQ(fw::interaction().modalRunCount(), modalsBefore + 1);
             EXPECT_EQ(title, "Quintaver Help");
             EXPECT_TRUE(text.contains("Starting the program")) << text.toStdString();
+            EXPECT_TRUE(closedByClick);
             EXPECT_TRUE(fw::interaction().shownTexts().isEmpty());
         } else {
-            EXPECT_EQ(fw::interaction().modalRunCount(), modalsBefore);
+            EXPECT_EQ(helpWindow(), nullptr);
             EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString(c.reason) + " " + helpFile});
         }
         stop();

@@ -143,7 +143,7 @@ const WindowCase kCases[] = {
     {Route::Menu, "Maintenance/Reset to default parameters", ID_MAINT_RESET_DEFAULTS,
      {{"CResetToDefaultDlg", true, nullptr, true}}, Setting::OnLine},
     {Route::Menu, "Maintenance/Password", ID_MAINT_PASSWORD, {{"CPasswordDlg", true}}, Setting::OnLine},
-    {Route::Menu, "Help/Help", ID_HELP_HELP, {{"HelpWindow", true}}, Setting::OffLine},
+    {Route::Menu, "Help/Help", ID_HELP_HELP, {{"HelpWindow", false}}, Setting::OffLine},
     {Route::Menu, "Help/System Information", ID_HELP_SYSTEM_INFO, {{"CSystemInfoDlg", true}}, Setting::OnLine},
     {Route::Menu, "Help/About Quintaver...", ID_APP_ABOUT, {{"CAboutDlg", true}}, Setting::OffLine},
     {Route::ChartToolBar, "Save Chart", ID_CHART_SAVE, {{"QFileDialog", true}}, Setting::OffLine},
