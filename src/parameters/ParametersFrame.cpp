@@ -7,9 +7,12 @@
 #include "fw/Splitter.h"
 #include "parameters/ParDescription.h"
 #include "parameters/ParGroup.h"
+#include "parameters/ParamEditDlg.h"
 #include "parameters/ParametersHost.h"
 #include "parameters/ParametersView.h"
 #include "res/ResourceIds.h"
+
+#include <QHideEvent>
 
 CParametersFrame::CParametersFrame(QWidget* parent)
     : fw::ChildFrame(parent)
@@ -71,6 +74,16 @@ bool CParametersFrame::OnCreateClient(fw::CreateContext& context)
     m_pParGroup = group;
     m_pDescription = description;
     return true;
+}
+
+void CParametersFrame::hideEvent(QHideEvent* event)
+{
+    fw::ChildFrame::hideEvent(event);
+    // Not when the main window goes: only this frame's own hiding.
+    if (event->spontaneous() || !isHidden() || !m_pParametersView)
+        return;
+    if (CParamEditDlg* dialog = m_pParametersView->GetEditDialog(); dialog && dialog->isVisible())
+        dialog->reject(); // as its own close: a step made just before is still written
 }
 
 void CParametersFrame::OnFilePrintParameters()

@@ -10,7 +10,7 @@
 
 // The parameters MDI frame: the group list beside the parameters grid, the description pane
 // below the grid. Registers itself with the main frame, carries the tag "PAR" and hides instead
-// of closing.
+// of closing; its parameter edit window closes with it.
 class CParametersFrame : public fw::ChildFrame
 {
     Q_OBJECT
@@ -31,6 +31,10 @@ public:
     CParGroup* GetParGroup() const { return m_pParGroup; }
     CParDescription* GetParDescription() const { return m_pDescription; }
     fw::Splitter* GetInnerSplitter() const { return m_pInnerSplitter; }
+
+protected:
+    // Closed or hidden, the frame takes the parameter edit window with it.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPointer<fw::Splitter> m_pInnerSplitter;

@@ -181,6 +181,24 @@ TEST_F(ParameterEditDrive, TheEditWindowsReadLeavesTheValueTypedIntoTheRow)
     EXPECT_EQ(registers().value("0109"), 4);
 }
 
+// The parameters window closed from its caption while its edit window is open: the edit window goes with
+// it, after writing the step made just before, and does not come back with View > Parameters.
+TEST_F(ParameterEditDrive, TheEditWindowClosesWithItsParametersWindow)
+{
+    CParamEditDlg* dialog = stepPn109Up();
+    ASSERT_NE(dialog, nullptr);
+    parametersFrame->close();
+    EXPECT_FALSE(parametersFrame->isVisible());
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(waitFor([this] { return confirmed(); }));
+    EXPECT_EQ(gridValue(), "4");
+    EXPECT_EQ(registers().value("0109"), 4);
+
+    command(res::ID_VIEW_PARAMETERS);
+    EXPECT_TRUE(parametersFrame->isVisible());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 // A value typed back to its default in a project that saved another: closing asks, and Yes saves it.
 TEST_F(ParameterEditDrive, AValueTypedBackToItsDefaultIsSavedOnClose)
 {
