@@ -145,6 +145,7 @@ bool CPageMotorSetting::OnSetActive()
     FillOverloadGrid();
     if (!m_sheet.m_strMotorFile.isEmpty())
         loadMotorFile(m_sheet.m_strMotorFile);
+    fitGrids();
     m_bLoading = false;
 
     setWindowTitle(Tr(QStringLiteral("Motor Setting")) + m_sheet.m_strMotorFile);
@@ -207,9 +208,7 @@ void CPageMotorSetting::FillMotorDataGrid()
     grid.SetRowHidden(kForceConstantRow, true);
 
     formatTitleRow(grid, kMotorGridCols - 1);
-    grid.AutoFitColumns(0, kMotorGridCols - 1);
     grid.SetCellRangeProperty(6, kFirstMotorDataRow, kValueCol, kLastMotorDataRow, kValueCol, kWindowColor);
-    FitGridToContents(grid);
 }
 
 void CPageMotorSetting::RefillMotorDataGrid()
@@ -247,10 +246,17 @@ void CPageMotorSetting::FillOverloadGrid()
         grid.SetCellText(cell.gridRow, cell.gridCol, QString::fromLatin1(cell.defaultValue));
     }
     formatTitleRow(grid, kOverloadCols - 1);
-    grid.AutoFitColumns(0, kOverloadCols - 1);
     grid.SetCellRangeProperty(6, 1, 1, grid.GetProperty86(), grid.GetProperty87(), kWindowColor);
     grid.SetCellRangeProperty(6, 1, 1, 1, 1, kButtonFaceColor);
-    FitGridToContents(grid);
+}
+
+// The columns and the grids fitted to what they show, the motor file's values too.
+void CPageMotorSetting::fitGrids()
+{
+    m_pMotorGrid->AutoFitColumns(0, kMotorGridCols - 1);
+    m_pOverloadGrid->AutoFitColumns(0, kOverloadCols - 1);
+    for (CVSFlexGrid* grid : {m_pMotorGrid, m_pOverloadGrid})
+        FitGridToContents(*grid);
 }
 
 void CPageMotorSetting::loadMotorFile(const QString& path)

@@ -37,6 +37,7 @@ public:
     void FillMotorDataGrid();
     void FillOverloadGrid();
     void RefillMotorDataGrid();
+    void fitGrids();
     void ReadMotorData(const QString& path);
     void ReadOverloadDetections(const QString& path);
     // One row's conversion; the peak row is taken against the rated value in the grid.

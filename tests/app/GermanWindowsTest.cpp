@@ -28,6 +28,9 @@
 #include "support/ShownTexts.h"
 #include "trace/ChartsView.h"
 #include "trace/TraceEntryCheck.h"
+#include "wizard/PageMotorSelect.h"
+#include "wizard/PageMotorSetting.h"
+#include "wizard/WizMotorSheet.h"
 #include "wizard/WizSheet.h"
 
 #include <QAbstractButton>
@@ -396,6 +399,55 @@ TEST_F(GermanWindows, TheWizardsMessagesAndTipsAreGerman)
         SCOPED_TRACE(cell);
         ASSERT_TRUE(shownTips.count(cell)) << "the page was not reached";
         EXPECT_EQ(shownTips[cell], QString::fromUtf8(c.tip));
+    }
+}
+
+// Show Motor Characteristics in German, for a motor of each kind: each value read from the motor's file
+// shows whole (the columns were fitted to the values before the file's were loaded).
+TEST_F(GermanWindows, TheMotorCharacteristicsShowEachValueWhole)
+{
+    startWithProject("DEU");
+    app->m_fnRunWizard = nullptr;
+    const struct
+    {
+        const char* series;
+        const char* model;
+    } motors[] = {{"QRS", "QRS-200"}, {"QLX", "QLX-1020"}};
+    for (const auto& motor : motors) {
+        SCOPED_TRACE(motor.model);
+        QStringList values;
+        QStringList cut;
+        fw::interaction().answerNextModal([&](QDialog& dialog) {
+            auto& sheet = dynamic_cast<CWizSheet&>(dialog);
+            QApplication::processEvents();
+            const auto choose = [](QListWidget* list, const char* text) {
+                const QList<QListWidgetItem*> found =
+                    list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << text;
+                userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
+            };
+            CPageMotorSelect& page = sheet.m_pageMotorSelect;
+            choose(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), motor.series);
+            choose(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), motor.model);
+            fw::interaction().answerNextModal([&](QDialog& shown) {
+                auto& characteristics = dynamic_cast<CWizMotorSheet&>(shown);
+                QApplication::processEvents();
+                CVSFlexGrid& grid = characteristics.m_pageMotorSetting.MotorGrid();
+                for (long row = 1; row < grid.GetRows(); ++row) {
+                    if (!grid.GetRowHidden(row))
+                        values << grid.GetCellText(row, CPageMotorSetting::kValueCol);
+                }
+                layoutfaults::textsShowWhole(grid, cut);
+                shown.reject();
+            });
+            userinput::mouseClick(page.GetDlgItemAs<QPushButton>(res::IDC_MOTOR_SELECT_SHOW_CHARACTERISTICS));
+            sheet.reject();
+        });
+        ASSERT_TRUE(frame().commandRouter().Execute(res::ID_FILE_EDIT_WIZARD));
+        ASSERT_TRUE(std::any_of(values.begin(), values.end(), [](const QString& v) {
+            return v.contains(u'.');
+        })) << values.join(' ').toStdString();
+        EXPECT_EQ(cut, QStringList());
     }
 }
 
