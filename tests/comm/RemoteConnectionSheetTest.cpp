@@ -4,12 +4,16 @@
 #include "comm/PlcEntryEditDlg.h"
 #include "comm/RemoteConnectionSheet.h"
 #include "res/ResourceIds.h"
+#include "support/UserInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <functional>
@@ -186,16 +190,44 @@ TEST_F(RemoteSheet, PropertiesEditTheEntrysConfiguration)
     run(1, [&edited](CRemoteConnectionSheet& sheet) {
         fw::interaction().answerNextModal([&edited](QDialog& dialog) {
             auto& editor = dynamic_cast<CPlcEntryEditDlg&>(dialog);
-            editor.GetDlgItemAs<QLineEdit>(res::IDC_PLC_ENTRY_CONFIG)->setText(QStringLiteral("[NET"));
+            editor.SetDlgItemText(res::IDC_PLC_ENTRY_CONFIG, QStringLiteral("[NET"));
             editor.OnOK(); // refused by the library: the editor stays open
             EXPECT_EQ(fw::interaction().shownTexts().size(), 1);
-            editor.GetDlgItemAs<QLineEdit>(res::IDC_PLC_ENTRY_CONFIG)->setText(edited);
+            editor.SetDlgItemText(res::IDC_PLC_ENTRY_CONFIG, edited);
             editor.OnOK();
         });
         click(sheet.GatewayPage(), res::IDC_GATEWAY_PROPERTIES);
         sheet.PressButton(fw::PSBTN_OK);
     });
     EXPECT_EQ(server().GetPLCSetting({}, {}, 0, false, "Default"), edited);
+}
+
+// The configuration shows whole in lines, in a window that fits the smallest screen; Enter or a pasted
+// line break does not break the one-line configuration.
+TEST_F(RemoteSheet, PropertiesShowTheWholeConfigurationInLines)
+{
+    prepare();
+    run(1, [](CRemoteConnectionSheet& sheet) {
+        fw::interaction().answerNextModal([](QDialog& dialog) {
+            auto& editor = dynamic_cast<CPlcEntryEditDlg&>(dialog);
+            auto* config = editor.GetDlgItemAs<QPlainTextEdit>(res::IDC_PLC_ENTRY_CONFIG);
+            ASSERT_NE(config, nullptr) << "a single-line field";
+            QApplication::processEvents();
+            EXPECT_EQ(config->toPlainText(), CGatewayServer::kGatewayDefaultConfig);
+            EXPECT_EQ(config->verticalScrollBar()->maximum(), 0) << "scrolls to show it";
+            EXPECT_EQ(config->horizontalScrollBar()->maximum(), 0) << "scrolls to show it";
+            EXPECT_LE(editor.frameGeometry().width(), 1024);
+            config->setFocus();
+            config->moveCursor(QTextCursor::End);
+            userinput::key(config, Qt::Key_Return);
+            config->insertPlainText(QStringLiteral("[EXTRA]\nA:1;"));
+            editor.OnOK();
+        });
+        click(sheet.GatewayPage(), res::IDC_GATEWAY_PROPERTIES);
+        sheet.PressButton(fw::PSBTN_OK);
+    });
+    EXPECT_EQ(server().GetPLCSetting({}, {}, 0, false, "Default"),
+              CGatewayServer::kGatewayDefaultConfig + QStringLiteral("[EXTRA]A:1;"));
 }
 
 struct ShownAddressCase
