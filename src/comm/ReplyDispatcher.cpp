@@ -188,9 +188,8 @@ void ReplyDispatcher::ParseJog(DriveExchange& exchange)
 void ReplyDispatcher::ParseIdle(DriveExchange& exchange)
 {
     QString& reply = exchange.reply;
-    TraceReplyHandler* trace = m_handlers.trace.Get();
-    if (trace && trace->WaitsForRecording() && reply.startsWith(u'W') && reply.mid(3, 8) == u"20000000")
-        trace->UpdateSamplingTime(0);
+    if (TraceReplyHandler* trace = m_handlers.trace.Get())
+        trace->OnPollReply(reply);
     DriveIdentification* identification = m_handlers.identification;
     if (identification && !identification->OnStartupReply(exchange))
         return;
@@ -220,7 +219,10 @@ DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
     }
     if (request.startsWith(u'W') && requested == u"20010001") {
         reply.clear();
-        m_state.m_nRequestTag = 0;
+        if (trace)
+            trace->OnStartEcho();
+        else
+            m_state.m_nRequestTag = 0;
         return {};
     }
     if (request.startsWith(u'N'))

@@ -1,5 +1,6 @@
 #include "comm/TerminalEngine.h"
 
+#include "comm/DriveFunctions.h"
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/LibraryLink.h"
@@ -117,6 +118,8 @@ bool TerminalEngine::SendDriveRequest(const QString& address, const QString& dat
         m_host.RequestEnded(refused, RequestOutcome::Dropped);
         return false;
     }
+    if (mode == DRIVE_WRITE && (address == kFunctionRegister || address == kExecuteRegister))
+        m_functionRegisters.Written(owner);
     Enqueue(*request, {}, owner);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/DriveExchange.h"
+#include "comm/FunctionRegisters.h"
 #include "comm/TerminalRequest.h"
 #include "controls/CommCtrl.h"
 
@@ -66,6 +67,8 @@ public:
     bool SendDriveRequest(const QString& address, const QString& data, int mode, const OwnerRef& owner = {});
     void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
                             const QString& data = {}, const OwnerRef& owner = {});
+    // Who holds the function registers; a write to them queued here takes them from their holder.
+    FunctionRegisters& FunctionRegisterOwner() { return m_functionRegisters; }
     // Like SendDriveRequest, but ahead of every waiting request (behind the one on the line).
     bool SendDriveRequestFirst(const QString& address, const QString& data, int mode,
                                const OwnerRef& owner = {});
@@ -163,6 +166,7 @@ private:
     bool m_bInFlightAbandoned = false; // the owner of the request on the line dropped it
     bool m_bSendPosted = false;        // a request queued for a free line is about to leave
     TerminalRequest m_inFlight;
+    FunctionRegisters m_functionRegisters;
     int m_nRetries = 0;
     int m_nTicks = 0;
 };

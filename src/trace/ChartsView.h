@@ -116,7 +116,8 @@ public:
     bool RunAfterReadBack(std::function<void()> next);
     // comm::TraceReplyHandler
     void StartTraceOnDrive() override;
-    void UpdateSamplingTime(int step) override;
+    void OnStartEcho() override;
+    bool OnPollReply(const QString& reply) override;
     bool TraceTransferOpen() const override { return !m_pUploadDlg.isNull(); }
     void StopWaitingForTrace() override;
     bool WaitsForRecording() const override;

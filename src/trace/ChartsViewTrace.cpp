@@ -36,6 +36,7 @@ public:
     bool ReplyRefused() const override { return false; }
     void SetRequestTag(int) override {}
     void SetSequenceRunning(bool) override {}
+    void HoldFunctionRegisters(bool) override {}
 };
 
 } // namespace
@@ -52,9 +53,15 @@ void CChartsView::connectAcquisition()
     }
     m_acquisition = std::make_unique<TraceAcquisition>(*m_link);
     TraceAcquisition* acquisition = m_acquisition.get();
-    if (engineLink)
+    if (engineLink) {
         connect(engineLink, &trace::EngineTraceLink::offLine, this, &CChartsView::endTraceOffLine);
+        connect(engineLink, &trace::EngineTraceLink::functionRegistersTaken, acquisition,
+                &TraceAcquisition::OnFunctionRegistersTaken);
+    }
     connect(acquisition, &TraceAcquisition::failed, this, &CChartsView::onAcquisitionFailed);
+    // Told once the other sequence's request is queued (that may happen while a reply is handled).
+    connect(acquisition, &TraceAcquisition::waitTaken, this, &CChartsView::onAcquisitionFailed,
+            Qt::QueuedConnection);
     connect(acquisition, &TraceAcquisition::recordingChanged, this, [this] {
         updateTraceLabel();
         refreshCommandStates();
@@ -183,9 +190,14 @@ void CChartsView::StartTraceOnDrive()
     m_acquisition->OnArmEcho();
 }
 
-void CChartsView::UpdateSamplingTime(int /*step*/)
+void CChartsView::OnStartEcho()
 {
-    m_acquisition->OnRecordingEnded();
+    m_acquisition->OnStartEcho();
+}
+
+bool CChartsView::OnPollReply(const QString& reply)
+{
+    return m_acquisition->OnPollReply(reply);
 }
 
 void CChartsView::StopWaitingForTrace()

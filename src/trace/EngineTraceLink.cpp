@@ -67,4 +67,16 @@ void EngineTraceLink::SetSequenceRunning(bool running)
         m_host.EndTraceSequence(this);
 }
 
+void EngineTraceLink::HoldFunctionRegisters(bool hold)
+{
+    comm::FunctionRegisters& registers = m_engine.FunctionRegisterOwner();
+    if (!hold) {
+        registers.Release(this);
+        return;
+    }
+    if (registers.IsHeldBy(this))
+        return;
+    registers.Hold(comm::OwnerRef(this), [this] { emit functionRegistersTaken(); });
+}
+
 } // namespace trace

@@ -34,10 +34,13 @@ public:
     bool ReplyRefused() const override { return m_bRefused; }
     void SetRequestTag(int tag) override;
     void SetSequenceRunning(bool running) override;
+    void HoldFunctionRegisters(bool hold) override;
 
 signals:
     // The connection has ended (the session gives the message).
     void offLine();
+    // Another sequence has written the drive's function registers while the trace held them.
+    void functionRegistersTaken();
 
 private:
     TraceHost& m_host;

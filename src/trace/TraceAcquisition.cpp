@@ -197,9 +197,7 @@ void TraceAcquisition::OnArmEcho()
 void TraceAcquisition::OnStartEcho()
 {
     m_link.TakeReply();
-    m_armingStep = 0;
-    m_link.SetRequestTag(kIdleTag);
-    setRecording(true);
+    m_link.SetRequestTag(kIdleTag); // the recording is awaited since the arm echo, unless it was abandoned
 }
 
 bool TraceAcquisition::OnPollReply(const QString& reply)
@@ -207,17 +205,25 @@ bool TraceAcquisition::OnPollReply(const QString& reply)
     const QString completed = latin1(registers::kRecorderState) + latin1(registers::kRecordingComplete);
     if (!IsRecording() || !reply.startsWith(QLatin1Char('W')) || reply.mid(3, 8) != completed)
         return false;
-    OnRecordingEnded();
+    onRecordingEnded();
     return true;
 }
 
-void TraceAcquisition::OnRecordingEnded()
+void TraceAcquisition::onRecordingEnded()
 {
     setRecording(false);
     m_link.TakeReply();
     m_readStep = TriggerAddressStep;
     readRegister(registers::kTriggerAddress);
     reportRunning();
+}
+
+void TraceAcquisition::OnFunctionRegistersTaken()
+{
+    if (!IsArming() && !IsRecording())
+        return;
+    Abandon();
+    emit waitTaken(latin1(kWaitEndedByFunctionMessage));
 }
 
 void TraceAcquisition::readRegister(const char* address)
@@ -386,6 +392,7 @@ void TraceAcquisition::setRecording(bool recording)
 
 void TraceAcquisition::reportRunning()
 {
+    m_link.HoldFunctionRegisters(IsArming() || IsRecording());
     if (m_reportedRunning == IsRunning())
         return;
     m_reportedRunning = IsRunning();

@@ -23,6 +23,9 @@ inline constexpr char kTraceNotAvailableMessage[] =
 inline constexpr char kUnitFactorsDamagedMessage[] =
     "The unit factors sent by the drive are damaged.\nThe trace was not started.";
 inline constexpr char kReadBackFailedMessage[] = "The trace settings could not be read back from the drive.";
+inline constexpr char kWaitEndedByFunctionMessage[] =
+    "The trace no longer waits for its trigger: another function of the drive was started.\nStart the "
+    "trace again to record.";
 inline constexpr char kUploadRefusedMessage[] = "The drive refused the upload of the trace data: the "
                                                 "recording is incomplete.\nThe previous trace is kept.";
 
@@ -81,15 +84,17 @@ public:
     // The echo of 2000 := 2000: the arming is complete; 2001 := 0001 starts the recording, whose end
     // the status poll awaits from now on.
     void OnArmEcho();
-    // The echo of 2001 := 0001 (the dispatcher handles it itself): polling resumes.
+    // The echo of 2001 := 0001: polling resumes (and reads the recorder state while the recording is
+    // awaited).
     void OnStartEcho();
     void OnReadReply();  // a read reply of the read-back
     void OnBlockReply(); // a block-read reply
     // A reply of the status poll (request tag 0). True when it reports the end of the awaited
     // recording (register 2000 reads 0000); the read-back then starts.
     bool OnPollReply(const QString& reply);
-    // The poll saw the end of the awaited recording: the read-back starts.
-    void OnRecordingEnded();
+    // Another sequence has written the drive's function registers: the recorder's state is no longer the
+    // recording's, so an arming or a wait for the recording ends there, and waitTaken says so.
+    void OnFunctionRegistersTaken();
 
     // The upload wait dialog opened (after the read-back, or for the last recording directly):
     // block-reads both buffers and decodes them with the I/O scales of the graph set-up.
@@ -107,6 +112,7 @@ public:
 
 signals:
     void failed(const QString& message); // the sequence stopped; request tag 0 and polling resume
+    void waitTaken(const QString& message);
     void recordingChanged(bool recording);
     void runningChanged(bool running); // a step started from idle, or the last one ended
     void samplingMultipleRead(int multiple);
@@ -116,6 +122,8 @@ signals:
     void unitFactorsChanged();
 
 private:
+    // The poll saw the end of the awaited recording: the read-back starts.
+    void onRecordingEnded();
     void runArmingStep();
     void writeSetupRegister(const char* address, const QString& data);
     void continueArming();

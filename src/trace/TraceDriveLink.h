@@ -28,6 +28,9 @@ public:
     virtual void SetRequestTag(int tag) = 0;
     // The trace arms, records, is read back or uploaded: going off-line must end it.
     virtual void SetSequenceRunning(bool running) = 0;
+    // The trace arms the recorder or waits for its recording: the drive's function registers are its own
+    // until another sequence writes them.
+    virtual void HoldFunctionRegisters(bool hold) = 0;
 };
 
 } // namespace trace

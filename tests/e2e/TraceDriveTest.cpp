@@ -3,6 +3,9 @@
 #include "OnlineDriveFixture.h"
 
 #include "TraceWaveform.h"
+#include "comm/AbsoluteEncoderSetup.h"
+#include "comm/AlarmsDlg.h"
+#include "comm/JogDlg.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/Interaction.h"
 #include "support/GridInput.h"
@@ -17,6 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -914,6 +919,126 @@ INSTANTIATE_TEST_SUITE_P(
                       LostWhileWaitingCase{"DriveSilent", "drop 1000", false,
                                            "The drive does not answer. The connection was closed."},
                       LostWhileWaitingCase{"DriveEnded", "", true, "The connection to the drive was lost."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A maintenance function of the drive started while a trace waits for its trigger: the function takes the
+// drive's function registers, so the trace stops waiting first and says so. The recorder's state the
+// function leaves behind is not taken for the end of a recording: nothing is uploaded, and polling goes on
+// without reading the recorder.
+enum class DriveFunction { ClearAlarms, Jog, ResetToDefaults, EncoderSetUp };
+constexpr char16_t kNoTraceback[] = u"0 0 0 0 0 0 0 0 0 0";
+
+struct FunctionWhileWaitingCase
+{
+    const char* name;
+    DriveFunction function;
+    const char* written; // the function's write to the function register
+    const char* key;     // what the drive holds once the function has run
+    const char* value;
+};
+
+class TraceDriveFunctionWhileWaiting : public TraceDrive,
+                                       public ::testing::WithParamInterface<FunctionWhileWaitingCase>
+{
+protected:
+    // The function as the user starts it, until the drive has carried it out.
+    void runFunction(DriveFunction function)
+    {
+        switch (function) {
+        case DriveFunction::ClearAlarms: {
+            command(res::ID_MAINT_ALARMS);
+            const QPointer<CAlarmsDlg> alarms = frame->m_pAlarmsDlg.data();
+            ASSERT_FALSE(alarms.isNull());
+            QWidget* clear = alarms->GetDlgItem(res::IDC_ALARMS_CLEAR);
+            ASSERT_TRUE(waitFor([&] { return clear->isEnabled(); }));
+            static_cast<QPushButton*>(clear)->click();
+            ASSERT_TRUE(waitFor([this] { return drive->dumped("alarm.traceback") == kNoTraceback; }));
+            alarms->close();
+            break;
+        }
+        case DriveFunction::Jog:
+            fw::interaction().answerNextModal([this](QDialog& dialog) {
+                auto& jog = dynamic_cast<CJogDlg&>(dialog);
+                waitFor([&] { return jog.SpeedKnown(); });
+                jog.reject();
+            });
+            command(res::ID_RUN_JOG);
+            ASSERT_TRUE(waitFor([this] { return requestsAfter(0).contains(QStringLiteral("W0120000000")); }));
+            break;
+        case DriveFunction::ResetToDefaults: {
+            bool shown = false;
+            fw::interaction().answerNextModal([this, &shown](QDialog& dialog) {
+                shown = true;
+                waitFor([&dialog] { return !dialog.isVisible(); }, 20000ms);
+            });
+            command(res::ID_MAINT_RESET_DEFAULTS);
+            ASSERT_TRUE(waitFor([&] { return shown && !frame->m_pResetToDefaultDlg; }, 20000ms));
+            break;
+        }
+        case DriveFunction::EncoderSetUp:
+            fw::interaction().answerNextMessageBox(fw::IDYES); // WARNING
+            fw::interaction().answerNextMessageBox(fw::IDYES); // CAUTION
+            command(res::ID_MAINT_ABSOLUTE_ENCODER);
+            // The set-up ends with the drive's reset: the program goes on-line again.
+            ASSERT_TRUE(waitFor(
+                [this] {
+                    return !frame->Session().EncoderSetup().IsRunning() &&
+                           frame->Session().State().m_bOnLine && drive->dumped("encoder.setups") == u"1";
+                },
+                30000ms));
+            break;
+        }
+    }
+};
+
+TEST_P(TraceDriveFunctionWhileWaiting, TheTraceStopsWaitingSaysSoAndUploadsNothing)
+{
+    const FunctionWhileWaitingCase& c = GetParam();
+    startOnLine();
+    control(QStringLiteral("alarm 129"));
+    control(QStringLiteral("alarm clear")); // a traceback for Clear to clear
+    ASSERT_NE(drive->dumped("alarm.traceback"), kNoTraceback);
+    startWaitingForTrigger();
+    fw::interaction().reset();
+    int decoded = 0;
+    QObject context;
+    QObject::connect(&view->Acquisition(), &trace::TraceAcquisition::traceDecoded, &context,
+                     [&decoded] { ++decoded; });
+    const int before = requestCount();
+
+    runFunction(c.function);
+    ASSERT_TRUE(requestsAfter(before).contains(QString::fromLatin1(c.written)))
+        << requestsAfter(before).join(u' ').toStdString();
+    EXPECT_EQ(drive->dumped(c.key), QLatin1String(c.value)) << "the function has run";
+    EXPECT_EQ(drive->dumped("trace.state"), "idle");
+    const QStringList shown = fw::interaction().shownTexts();
+    EXPECT_TRUE(shown.contains(QLatin1String(trace::kWaitEndedByFunctionMessage)))
+        << shown.join(u'|').toStdString();
+
+    const int settled = requestCount();
+    ASSERT_TRUE(pollsGoBy(settled, 3));
+    EXPECT_TRUE(requestsAfter(settled).filter(readRequest("2000")).isEmpty()) << "the poll reads no recorder";
+    const QStringList sent = requestsAfter(before);
+    EXPECT_TRUE(sent.filter(readRequest("5006")).isEmpty()) << "no read-back";
+    EXPECT_TRUE(sent.filter(QStringLiteral("W02300003E8")).isEmpty()) << "no upload";
+    EXPECT_EQ(decoded, 0) << "no recording on the chart";
+    EXPECT_EQ(view->UploadDialog(), nullptr);
+    EXPECT_FALSE(view->Acquisition().IsRunning());
+    EXPECT_FALSE(startTraceChecked());
+    EXPECT_FALSE(waitingLabel().IsShown());
+    EXPECT_TRUE(enabled(res::ID_TRACE_START));
+    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, TraceDriveFunctionWhileWaiting,
+    ::testing::Values(FunctionWhileWaitingCase{"ClearAlarms", DriveFunction::ClearAlarms, "W0120001006",
+                                               "alarm.traceback", "0 0 0 0 0 0 0 0 0 0"},
+                      FunctionWhileWaitingCase{"Jog", DriveFunction::Jog, "W0120001002", "jog.mode", "0"},
+                      FunctionWhileWaitingCase{"ResetToDefaults", DriveFunction::ResetToDefaults,
+                                               "W0120009439", "defaults.resets", "1"},
+                      FunctionWhileWaitingCase{"EncoderSetUp", DriveFunction::EncoderSetUp, "W0120009670",
+                                               "encoder.setups", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drive refuses a write of Start Trace: nothing more of the trace is sent, the trace ends (Start

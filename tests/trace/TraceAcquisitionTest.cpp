@@ -36,6 +36,7 @@ public:
     bool ReplyRefused() const override { return refused; }
     void SetRequestTag(int tag) override { requestTag = tag; }
     void SetSequenceRunning(bool running) override { sequenceRunning = running; }
+    void HoldFunctionRegisters(bool) override {}
 
     QString last() const { return requests.empty() ? QString() : requests.back().text; }
 
