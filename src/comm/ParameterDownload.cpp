@@ -33,6 +33,7 @@ void ParameterDownload::Start()
     m_state.m_bUploadProject = false;
     m_bUnlockRefused = false;
     m_bPasswordRowRefused = false;
+    m_bEveryRowSent = false;
     if (m_state.m_nWizardParametersPending) {
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
@@ -107,6 +108,7 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
             ++m_nDownloadRow;
     }
     if (m_nDownloadRow >= count) {
+        m_bEveryRowSent = true;
         endDownload();
         return;
     }
@@ -134,12 +136,14 @@ bool ParameterDownload::OnUnlocked()
 
 void ParameterDownload::ClearParameterDownloadPending()
 {
-    // The lock write's echo ends the wizard's claim, unless the download never unlocked or the drive
-    // refused a row that needs the password: such rows are not on the drive yet.
+    // The lock write's echo ends the wizard's claim, unless the download never unlocked, ended before its
+    // last row (Cancel, a value it could not send) or the drive refused a row that needs the password:
+    // such rows are not on the drive yet.
     if (!m_bDownloadPending) {
         const bool unlockRefused = std::exchange(m_bUnlockRefused, false);
         const bool passwordRowRefused = std::exchange(m_bPasswordRowRefused, false);
-        if (!unlockRefused && !passwordRowRefused)
+        const bool everyRowSent = std::exchange(m_bEveryRowSent, false);
+        if (everyRowSent && !unlockRefused && !passwordRowRefused)
             m_state.m_nWizardParametersPending = 0;
         return;
     }

@@ -77,6 +77,7 @@ private:
     bool m_bDownloadPending = false;    // waits for the unlock echo
     bool m_bUnlockRefused = false;      // the lock write after a refused unlock keeps the wizard's claim
     bool m_bPasswordRowRefused = false; // so does a refused write of a row that needs the password
+    bool m_bEveryRowSent = false;       // so does a download that ended before its last row
     long m_nDownloadRow = 0;
 };
 

@@ -146,6 +146,8 @@ TEST_F(ReplyDispatcherTest, TheUnlockEchoStartsAWaitingDownloadAndAnyOtherReplyL
     EXPECT_EQ(state().m_nUnlocked, 1);
     EXPECT_FALSE(download.IsPending());
     EXPECT_EQ(state().m_nRequestTag, 1) << "the download goes on";
+    // The row's echo: the download's last row is written, the lock write follows.
+    download.OnDownloadParametersDone(false);
 
     // The lock write in flight, nothing queued before it.
     engine->DiscardQueued([](const TerminalRequest&) { return true; });

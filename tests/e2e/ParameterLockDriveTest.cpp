@@ -67,7 +67,8 @@ TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysU
     EXPECT_EQ(fw::interaction().shownTexts(), told);
     EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error";
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
+    // A cancelled download wrote not every row: the wizard's values still wait.
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, c.cancelled ? 1 : 0);
 
     // The next download: a drive left unlocked takes the rows that need the password, and the lock.
     fw::interaction().reset();
@@ -75,7 +76,7 @@ TEST_P(ParameterLockDrive, TheProgramKeepsTheDrivesLockAndSaysWhenTheDriveStaysU
     command(res::ID_FILE_DOWNLOAD_PARAMETERS);
     ASSERT_TRUE(lockWriteAnswered(2));
     const QStringList next = writes().mid(before);
-    EXPECT_NE(next.first(), "20049153") << "no unlock of its own";
+    EXPECT_EQ(next.first() == "20049153", c.cancelled) << "an unlock of its own only for the wizard's values";
     EXPECT_EQ(next.last(), "20049999");
     EXPECT_EQ(passwordRowsUnconfirmed().isEmpty(), c.driveUnlocked);
     EXPECT_EQ(dumped("lock"), "locked");

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -135,6 +136,62 @@ TEST_F(TransferDrive, NewProjectThroughTheWizardUnlocksItsFirstDownload)
     EXPECT_EQ(written.first(), "20049153");
     EXPECT_EQ(written.last(), "20049999");
     EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
+}
+
+// The download after New Project cancelled before the rows that need the password: the drive is locked
+// again, and the wizard's values still wait for the next download, which unlocks and writes every row, so
+// that the drive then holds the whole grid.
+TEST_F(TransferDrive, ACancelledDownloadAfterTheWizardLeavesItsRowsToTheNextDownload)
+{
+    startOnLine();
+    app->m_fnRunWizard = [] { return int(res::ID_WIZFINISH); };
+    command(res::ID_FILE_NEW);
+    auto* doc = qobject_cast<CParametersDoc*>(frame->m_pParametersFrame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    grid = doc->m_pGrid;
+    table = &doc->Table();
+    changeGridValues();
+    int beforePassword = 0;
+    while (beforePassword < table->RowCount() && !table->Row(beforePassword + 1).needPassword)
+        ++beforePassword;
+    ASSERT_LT(beforePassword, table->RowCount());
+    ASSERT_GT(beforePassword, 2);
+    comm::ParameterDownload& download = frame->Session().ParameterDownload();
+    const auto cancel = QObject::connect(&download, &comm::ParameterDownload::stepped, frame,
+                                         [this, beforePassword, answered = 0]() mutable {
+                                             if (++answered == beforePassword - 2)
+                                                 QTimer::singleShot(0, frame, [this] {
+                                                     if (frame->Session().m_pProgressDlg)
+                                                         frame->Session().m_pProgressDlg->OnCancel();
+                                                 });
+                                         });
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    QObject::disconnect(cancel);
+    ASSERT_TRUE(morePolls());
+    EXPECT_EQ(drive->dumped("lock"), "locked");
+    const QStringList notWritten = rowsNotOnTheDrive(*table);
+    ASSERT_FALSE(notWritten.isEmpty());
+    for (int row = 1; row <= table->RowCount(); ++row) {
+        if (table->Row(row).confirmed) {
+            EXPECT_FALSE(notWritten.join(' ').contains(table->Key(row) + ':'))
+                << table->Key(row).toStdString();
+        }
+    }
+
+    const qsizetype again = writes().size();
+    command(res::ID_FILE_DOWNLOAD_PARAMETERS);
+    ASSERT_TRUE(downloadEnds());
+    const QStringList next = writes().mid(again);
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(next.first(), "20049153") << next.join(' ').toStdString();
+    EXPECT_EQ(rowsNotOnTheDrive(*table), QStringList{});
+    for (int row = 1; row <= table->RowCount(); ++row)
+        EXPECT_TRUE(table->Row(row).confirmed) << table->Key(row).toStdString();
+    EXPECT_EQ(drive->dumped("lock"), "locked");
+    EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(morePolls());
 }
 
 TEST_F(TransferDrive, WhileLockedPasswordRowsAreSkippedAndKeepTheirMark)
