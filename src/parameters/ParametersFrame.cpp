@@ -13,6 +13,8 @@
 #include "res/ResourceIds.h"
 
 #include <QHideEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 CParametersFrame::CParametersFrame(QWidget* parent)
     : fw::ChildFrame(parent)
@@ -67,6 +69,7 @@ bool CParametersFrame::OnCreateClient(fw::CreateContext& context)
     description->OnCreate();
     if (!view->OnCreate())
         return false;
+    keepPanesReadable(*inner, *view, *description);
     SetActiveView(view);
 
     m_pInnerSplitter = inner;
@@ -74,6 +77,22 @@ bool CParametersFrame::OnCreateClient(fw::CreateContext& context)
     m_pParGroup = group;
     m_pDescription = description;
     return true;
+}
+
+// However small the frame, the grid keeps its titles and five rows in sight and the description two
+// lines: the description gives up its room first, then the frame stops shrinking.
+void CParametersFrame::keepPanesReadable(fw::Splitter& inner, CParametersView& view, QWidget& description)
+{
+    constexpr int kGridRows = 5;
+    constexpr int kDescriptionLines = 2;
+    inner.setChildrenCollapsible(false);
+    CVSFlexGrid& grid = *view.GetGrid();
+    const int frames = 2 * grid.frameWidth() + grid.horizontalScrollBar()->sizeHint().height();
+    grid.setMinimumHeight(grid.rowHeight(0) + kGridRows * grid.rowHeight(1) + frames);
+    const QMargins margins = description.contentsMargins();
+    description.setMinimumHeight(kDescriptionLines * description.fontMetrics().lineSpacing() + margins.top() +
+                                 margins.bottom() +
+                                 2 * description.style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 void CParametersFrame::hideEvent(QHideEvent* event)

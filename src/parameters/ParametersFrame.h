@@ -37,6 +37,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void keepPanesReadable(fw::Splitter& inner, CParametersView& view, QWidget& description);
+
     QPointer<fw::Splitter> m_pInnerSplitter;
     QPointer<CParametersView> m_pParametersView;
     QPointer<CParGroup> m_pParGroup;

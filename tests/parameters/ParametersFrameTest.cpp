@@ -34,6 +34,20 @@ TEST_F(ParametersWindowTest, AFrameSizedAfterItsCreationGivesTheRoomToTheGrid)
     }
 }
 
+// A window made small keeps rows of the grid in sight: the description pane gives up its room first,
+// down to two lines.
+TEST_F(ParametersWindowTest, AFrameMadeSmallKeepsRowsOfTheGridInSight)
+{
+    openProject();
+    QWidget* description = frame->GetParDescription();
+    for (const int height : {300, 240, 180, 120}) {
+        frame->resize(700, height);
+        QApplication::processEvents();
+        EXPECT_GE(grid->viewport()->height(), 5 * grid->rowHeight(1)) << height;
+        EXPECT_GE(description->height(), 2 * description->fontMetrics().lineSpacing()) << height;
+    }
+}
+
 TEST_F(ParametersWindowTest, EveryShownColumnIsWideEnoughForItsTexts)
 {
     openProject();
