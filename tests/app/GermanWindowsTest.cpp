@@ -64,6 +64,14 @@ QString tipOver(CVSFlexGrid& grid, long row, long col)
     return grid.viewport()->toolTip();
 }
 
+// Clicks the item of a list that shows this text.
+void chooseItem(QListWidget* list, const char* text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
+}
+
 QStringList headerTexts(const CVSFlexGrid& grid, int row, const QList<int>& columns)
 {
     QStringList texts;
@@ -362,15 +370,10 @@ TEST_F(GermanWindows, TheWizardsMessagesAndTipsAreGerman)
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& sheet = dynamic_cast<CWizSheet&>(dialog);
         QApplication::processEvents();
-        const auto choose = [](QListWidget* list, const char* text) {
-            const QList<QListWidgetItem*> found =
-                list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << text;
-            userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
-        };
-        choose(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), "QLX");
-        choose(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST),
-               "QLX-2080A");
+        chooseItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST),
+                   "QLX");
+        chooseItem(sheet.m_pageMotorSelect.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST),
+                   "QLX-2080A");
         auto* next = sheet.GetDlgItemAs<QPushButton>(fw::ID_WIZNEXT);
         userinput::mouseClick(next); // the pitch is still 0
         refusal = fw::interaction().shownTexts();
@@ -420,15 +423,9 @@ TEST_F(GermanWindows, TheMotorCharacteristicsShowEachValueWhole)
         fw::interaction().answerNextModal([&](QDialog& dialog) {
             auto& sheet = dynamic_cast<CWizSheet&>(dialog);
             QApplication::processEvents();
-            const auto choose = [](QListWidget* list, const char* text) {
-                const QList<QListWidgetItem*> found =
-                    list->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-                ASSERT_EQ(found.size(), 1) << text;
-                userinput::mouseClick(list->viewport(), list->visualItemRect(found.first()).center());
-            };
             CPageMotorSelect& page = sheet.m_pageMotorSelect;
-            choose(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), motor.series);
-            choose(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), motor.model);
+            chooseItem(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_SERIES_LIST), motor.series);
+            chooseItem(page.GetDlgItemAs<QListWidget>(res::IDC_MOTOR_SELECT_MODEL_LIST), motor.model);
             fw::interaction().answerNextModal([&](QDialog& shown) {
                 auto& characteristics = dynamic_cast<CWizMotorSheet&>(shown);
                 QApplication::processEvents();

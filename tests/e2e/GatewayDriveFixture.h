@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QMap>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <string>
@@ -59,6 +60,17 @@ protected:
             ASSERT_TRUE(gateway->ChangePLC("Default", config));
             ASSERT_TRUE(gateway->SaveRemoteProjectCopy());
         }
+    }
+    // On-line on the direct link with the gateway log opened by Maintenance > Send Command (Debug=1).
+    void openLogOnTheDirectLink(QPlainTextEdit*& log)
+    {
+        setIni("Debug", "1");
+        startOnLibrary(Path::Direct);
+        command(res::ID_MAINT_SEND_COMMAND);
+        ASSERT_TRUE(frame->m_pGatewayWnd->isVisible());
+        ASSERT_TRUE(onLine());
+        log = frame->m_pGatewayWnd->findChild<QPlainTextEdit*>();
+        ASSERT_NE(log, nullptr);
     }
     // The program closed from its main window and started again, the drive left running.
     void restart()

@@ -343,13 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, GatewayPane,
 
 TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharacters)
 {
-    setIni("Debug", "1");
-    startOnLibrary(Path::Direct);
-    command(res::ID_MAINT_SEND_COMMAND);
+    QPlainTextEdit* log = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLogOnTheDirectLink(log));
     QWidget* window = frame->m_pGatewayWnd;
-    ASSERT_TRUE(window->isVisible());
-    ASSERT_TRUE(onLine());
-    auto* log = window->findChild<QPlainTextEdit*>();
     ASSERT_TRUE(waitFor([&] { return log->toPlainText().count(u'\n') >= 8; }));
 
     const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
@@ -375,13 +371,9 @@ TEST_F(GatewayDrive, TheLogWindowOpensWideForTheFramesAndNamesTheirControlCharac
 // hidden, the log is left alone and shows every frame when it opens again.
 TEST_F(GatewayDrive, TheLogKeepsTheUsersPlaceAndSelectionWhileThePollsGoOn)
 {
-    setIni("Debug", "1");
-    startOnLibrary(Path::Direct);
-    command(res::ID_MAINT_SEND_COMMAND);
+    QPlainTextEdit* log = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLogOnTheDirectLink(log));
     QWidget* window = frame->m_pGatewayWnd;
-    ASSERT_TRUE(window->isVisible());
-    ASSERT_TRUE(onLine());
-    auto* log = window->findChild<QPlainTextEdit*>();
     const auto lines = [log] { return log->toPlainText().count(u'\n'); };
     QScrollBar& bar = *log->verticalScrollBar();
     ASSERT_TRUE(waitFor([&] { return bar.maximum() > 0 && lines() >= 24; }));
