@@ -363,6 +363,11 @@ bool ReplyDispatcher::FormatDriveError(DriveExchange& exchange)
     }
     exchange.errorCode = report.code;
     exchange.errorText = report.text;
+    // A refusal within a parameter transfer names the parameter of its row ("Pn10A" for register 010A).
+    const QString reg = Span(exchange.request.text, 3, 6);
+    if (report.check == ReplyCheck::DriveError && exchange.request.tag == kParameterTransferTag &&
+        exchange.request.text.startsWith(u'W') && reg.startsWith(u'0'))
+        exchange.errorText = QStringLiteral("Pn%1: %2").arg(reg.mid(1), report.text);
     if (report.markHistoryRow)
         m_host.MarkHistoryRow(report.id);
     m_host.ShowDriveError(exchange.errorText);

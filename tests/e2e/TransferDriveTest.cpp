@@ -233,6 +233,10 @@ TEST_F(TransferDrive, AnErrorReplyLeavesTheMarkOnThatRowOnly)
     EXPECT_EQ(cell(1, View::ColValue), firstValue);
     for (long row = 2; row < grid->GetRows(); ++row)
         EXPECT_EQ(cell(row, View::ColMark), passwordRow(row) ? "*" : "") << row;
+    // The drive's error names the parameter it refused.
+    ASSERT_EQ(frame->m_infoMessages.Count(), 1);
+    const QString told = frame->m_infoMessages.Windows().front()->Text();
+    EXPECT_TRUE(told.startsWith(cell(1, View::ColId) + ": Error ")) << told.toStdString();
 }
 
 // The download after the wizard with a write the drive refuses: the unlock or a row in the middle (the
