@@ -3,6 +3,7 @@
 // written, a window opened, a request to the drive), and does nothing while the command is disabled.
 #include "OnlineDriveFixture.h"
 
+#include "app/HelpWindow.h"
 #include "app/PropPageProj.h"
 #include "app/WorkspaceFrame.h"
 #include "controls/VSFlexGrid.h"
@@ -108,6 +109,23 @@ protected:
         };
     }
 
+    // The help window beside the program: closed before the key, shown after it.
+    static void closeHelp()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* help = qobject_cast<HelpWindow*>(window))
+                help->close();
+        }
+    }
+    static bool helpShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+            return qobject_cast<HelpWindow*>(window) && window->isVisible() &&
+                   window->windowTitle() == "Quintaver Help";
+        });
+    }
+
     int requestCount() const { return int(ReceivedRequests(drive->transcript()).size()); }
     bool stopSentAfter(int before) const
     {
@@ -128,7 +146,6 @@ TEST_F(ShortcutKeysDrive, EveryKeyAMenuShowsRunsItsCommandWhereverTheFocusIs)
     frame->show();
     path = folder->filePath("Keys.VUZ");
     QString shownFileDialog;
-    QString shownHelp;
     int polls = 0; // requests the drive received before the key
 
     // What each key's command does: arm() before the key, ran() after it; disabled() makes the command
@@ -159,8 +176,7 @@ TEST_F(ShortcutKeysDrive, EveryKeyAMenuShowsRunsItsCommandWhereverTheFocusIs)
          [this] { return GetPrivateProfileString("Versions", "Build", "", 16, path) == "300"; }, noProject},
         {"Ctrl+W", res::ID_FILE_EDIT_WIZARD, [this] { wizardRuns.clear(); },
          [this] { return wizardRuns == std::vector<int>{2}; }, noProject},
-        {"F1", res::ID_HELP_HELP, recordNextModal(shownHelp), [&] { return shownHelp == "Quintaver Help"; },
-         nullptr},
+        {"F1", res::ID_HELP_HELP, [] { closeHelp(); }, [] { return helpShown(); }, nullptr},
         {"F9", res::ID_RUN_STOP, [&] { polls = requestCount(); },
          [&] { return waitFor([&] { return stopSentAfter(polls); }); },
          [this] { command(res::ID_COMM_OFFLINE); }},
