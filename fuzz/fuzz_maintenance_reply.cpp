@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return platform::PortTable::build({QStringLiteral("COM1=/dev/fake")}, {});
     });
     comm::ReplyDispatcher dispatcher(state, engine, frame);
-    comm::AbsoluteEncoderSetup encoderSetup(state, engine);
+    comm::AbsoluteEncoderSetup encoderSetup(engine);
     frame.dispatcher = &dispatcher;
     dispatcher.Handlers().encoderSetup = &encoderSetup;
     dispatcher.Handlers().alarms.Set(&frame);
@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!engine.CommCtrl().SetPortOpen(true))
         return 0;
 
-    state.m_nRequestTag = tag;
-    if (!engine.SendDriveRequest(fields.mid(1, 4), fields.mid(5, 4), fields.left(1).toInt()))
+    if (!engine.SendDriveRequest(tag, fields.mid(1, 4), fields.mid(5, 4), fields.left(1).toInt()))
         return 0;
     engine.OnTimer(comm::TerminalEngine::kTimerId);
     fakeLine->deliver(received);

@@ -39,7 +39,7 @@ public:
     platform::Database* ParameterDatabase() const override { return nullptr; }
     int ListCap() const override { return 100; }
     const QList<comm::CommandDefinition>* CommandCatalogue() const override { return &m_catalogue; }
-    void EditCommand(int, CProgramLine*) override {}
+    void EditCommand(int, CProgramLine*, std::optional<int>) override {}
     QList<CProgramLine>* ProgramClipboard() override { return nullptr; }
 
 private:

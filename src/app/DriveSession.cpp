@@ -66,7 +66,7 @@ void DriveSession::createDriveLink()
     auto& transferHost = static_cast<comm::ParameterTransferHost&>(*this);
     m_pParameterDownload = std::make_unique<comm::ParameterDownload>(m_state, *m_pEngine, transferHost);
     m_pParameterUpload = std::make_unique<comm::ParameterUpload>(m_state, *m_pEngine, transferHost);
-    m_pEncoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(m_state, *m_pEngine);
+    m_pEncoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(*m_pEngine);
     m_pProgramUpload = std::make_unique<comm::ProgramUpload>(m_state, *m_pEngine,
                                                              static_cast<comm::ProgramTransferHost&>(*this));
     connect(m_pProgramUpload.get(), &comm::ProgramUpload::stepped, this, &DriveSession::stepProgress);
@@ -177,7 +177,6 @@ void DriveSession::RequestEnded(const TerminalRequest& request, comm::RequestOut
         return;
     }
     deliver(request.owner, outcome, false);
-    endTag(request.tag);
 }
 
 void DriveSession::deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate)
@@ -196,12 +195,6 @@ void DriveSession::deliver(const comm::OwnerRef& owner, const comm::RequestOutco
                 receiver->OnRequestOutcome(outcome);
         },
         Qt::QueuedConnection);
-}
-
-void DriveSession::endTag(int tag)
-{
-    if (m_state.m_nRequestTag == tag && !m_pEngine->HasRequestsOfTag(tag))
-        m_state.m_nRequestTag = 0;
 }
 
 void DriveSession::OnRequestOutcome(const comm::RequestOutcome& outcome)
@@ -224,11 +217,9 @@ void DriveSession::OnRequestOutcome(const comm::RequestOutcome& outcome)
     }
     // A refused step of a reset ends it: the rest of it is not sent.
     const bool reset = outcome.tag == comm::kDriveResetTag || outcome.tag == comm::kResetDefaultsTag;
-    if (outcome.kind == comm::RequestOutcome::ErrorReply && reset) {
+    if (outcome.kind == comm::RequestOutcome::ErrorReply && reset)
         m_pEngine->DiscardQueued(
             [tag = outcome.tag](const TerminalRequest& request) { return request.tag == tag; });
-        endTag(outcome.tag);
-    }
 }
 
 void DriveSession::BeginSequence(const comm::OwnerRef& sequence)
@@ -344,7 +335,9 @@ void DriveSession::SetHistorySize(int lines)
     HistoryDlg().m_nHistorySize = lines;
     // A program transfer numbers its lines with the entry index: the capabilities read while it runs
     // (a download started right after going on-line) must not renumber them.
-    if (m_state.m_nRequestTag != comm::ProgramDownload::kProgramTag)
+    const bool programTransfer =
+        m_nTransferTag == comm::kProgramTransferTag || (m_pProgramUpload && m_pProgramUpload->IsRunning());
+    if (!programTransfer)
         HistoryDlg().m_nEntryIndex = lines;
 }
 

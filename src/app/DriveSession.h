@@ -75,9 +75,7 @@ public:
     ~DriveSession() override;
 
     const comm::DriveState& State() const { return m_state; }
-    // For the sequences of the subsystems that run on the session (the trace link), and for tests that
-    // set a drive state up without a drive; everything else writes through the session.
-    comm::DriveState& StateForSequences() { return m_state; }
+    // For tests that set a drive state up without a drive; everything else writes through the session.
     comm::DriveState& StateForTests() { return m_state; }
 
     comm::TerminalEngine& Engine() { return *m_pEngine; }
@@ -145,22 +143,20 @@ public:
     const QString& LogFileName() const { return m_strLogFileName; }
 
     // ---- work mode, status and drive commands
-    // Stores a user mode (2, 3 or 4) for the mode items' checks and sets the work mode.
+    // The user's work mode (2 Immediate, 3 Sequential, 4 Program): the mode the user's commands go in,
+    // checked in the mode items; other values change nothing.
     void SetMode(int nMode);
+    // The work mode of the last "N" request sent (4 off-line).
     int GetMode() const { return m_state.m_nWorkMode; }
-    void SetWorkMode(int mode) override { m_state.m_nWorkMode = mode; }
-    // The request tag the next requests are queued with (0 idle polling).
-    void SetRequestTag(int tag) override { m_state.m_nRequestTag = tag; }
     // Decodes the status word into the state; the frame shows it.
     void OnDriveStatus() override;
     void RequestStatus() override;
-    // The catalogue command of the op-code with its first argument, through the command sender; false
-    // when the catalogue has no such command or the value cannot be sent.
-    bool SendDriveCommand(int opCode, const QString& argument = {});
-    // Sends a line: a History row and the "N" request under the request tag in force.
-    bool FormatProgramLine(const CProgramLine& line);
-    // A line edited in the command arguments dialog, sent as a single command.
-    bool SendCommandLine(const CProgramLine& line);
+    // The catalogue command of the op-code with its first argument, sent in the work mode under the tag (a
+    // single command by default); false when the catalogue has no such command or the value cannot be sent.
+    bool SendDriveCommand(int opCode, const QString& argument, int workMode, int tag = comm::kCommandTag);
+    // A line sent as a single command (request tag 3) in the work mode: a History row and the "N"
+    // request.
+    bool SendCommandLine(const CProgramLine& line, int workMode);
     void RunProgram();
     void StopProgram();
     void ServoOn();
@@ -250,7 +246,7 @@ private:
     void ShadeProgramGrid(bool busy) override;
     const QList<CProgramLine>* ProgramLines() const override;
     void HideDialogBars() override;
-    void BeginTransferWindow() override;
+    void BeginTransferWindow(comm::RequestOwner* transfer, int tag) override;
     // comm::GatewayHost
     bool IsDebugOn() const override;
     // comm::NetworkSelectionHost
@@ -262,7 +258,7 @@ private:
     bool IsNetworkToolRunning() const override;
     bool StartNetworkTool(const QString& projectFile, const std::function<bool()>& writeProject) override;
     // TransferProgressHost
-    int RequestTag() const override { return m_state.m_nRequestTag; }
+    int TransferTag() const override { return m_nTransferTag; }
     bool IsUploading() const override { return m_state.m_bUploadProject; }
     void SetUploading(bool uploading) override { m_state.m_bUploadProject = uploading; }
     std::optional<int> ParameterRows() const override;
@@ -281,6 +277,8 @@ private:
     bool IsOnLine() const override { return m_state.m_bOnLine; }
 
     void createDriveLink();
+    // A sequence waits between its requests: no status poll gets in.
+    bool sequenceHoldsLine() const;
     bool connectGateway();
     // No reconnect after a drive reset is pending any more.
     void endResetWait();
@@ -288,12 +286,10 @@ private:
     // Hands an outcome to its owner (the session for requests without one): at once, or after the
     // current event (before the line takes the next request).
     void deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate);
-    // A failed request of the tag: the tag in force goes back to 0 once nothing of it is left.
-    void endTag(int tag);
     // The owners that hear OffLine: the running sequences and the owners of the requests left.
     std::vector<comm::OwnerRef> ownersToEnd() const;
     void endRunningWindows();
-    void openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer);
+    void openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer, int tag);
     void stepProgress();
     void takeEditReply(const comm::RequestOutcome& outcome);
     void showOffLineMessage(const QString& reason);
@@ -331,6 +327,7 @@ private:
     bool m_bLibraryFellBack = false;           // CompoWay/F was chosen, the library could not start
     std::vector<comm::OwnerRef> m_sequences;   // running sequences
     comm::RequestOwner* m_pTransfer = nullptr; // the transfer that the progress window shows
+    int m_nTransferTag = 0;                    // ... and its request tag
     bool m_bUploadAfterTransfer = false;       // store state B4 came while a transfer ran
     bool m_bProjectUploadRunning = false;      // File > Upload Project fills a new project
     bool m_bProjectUploadWhole = false;        // ... and has read every parameter and program line

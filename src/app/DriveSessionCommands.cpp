@@ -20,6 +20,7 @@ constexpr int kResetDefaultsTag = 10;
 constexpr int kWriteMode = 1;
 constexpr int kImmediateMode = 2;
 constexpr int kSequentialMode = 3;
+constexpr int kProgramMode = 4;
 constexpr int kRequestOutstanding = 6;
 
 // Op-codes of the drive commands the session sends.
@@ -33,11 +34,10 @@ constexpr int kStatusCommand = 0x56;
 
 void DriveSession::SetMode(int nMode)
 {
-    if (nMode == 2 || nMode == 3 || nMode == 4) {
-        m_state.m_nUserMode = short(nMode);
-        emit userModeChanged(nMode);
-    }
-    m_state.m_nWorkMode = nMode;
+    if (nMode != kImmediateMode && nMode != kSequentialMode && nMode != kProgramMode)
+        return; // the other work modes belong to the requests that carry them
+    m_state.m_nUserMode = short(nMode);
+    emit userModeChanged(nMode);
     m_frame.commandRouter().UpdateAllCommands();
 }
 
@@ -57,20 +57,19 @@ void DriveSession::OnDriveStatus()
     // A poll answered while the tuning waits for its own reply does not let the next poll in between.
     if (!m_pTuning || !m_pTuning->HoldsPollPermit())
         m_state.m_bPollPermit = true;
-    if (m_state.m_nRequestTag == comm::TuningSequence::kTuningTag)
-        Tuning().OnTuningState(status->tuningState);
+    if (m_pTuning && m_pTuning->WindowsOpen())
+        m_pTuning->OnTuningState(status->tuningState);
 }
 
 void DriveSession::RequestStatus()
 {
     if (!m_state.m_bOnLine || m_state.m_bNeedReset)
         return;
-    m_state.m_nWorkMode = kRequestOutstanding;
-    m_state.m_nRequestTag = 0;
-    m_pEngine->SendCommandRequest(kStatusCommand, {}, 0, false, QStringLiteral("00000000"));
+    m_pEngine->SendCommandRequest(comm::kIdleTag,
+                                  comm::CommandRequest::Of(kRequestOutstanding, kStatusCommand));
 }
 
-bool DriveSession::SendDriveCommand(int opCode, const QString& argument)
+bool DriveSession::SendDriveCommand(int opCode, const QString& argument, int workMode, int tag)
 {
     const CKPXApp* application = GetKPXApp();
     CProgramLine line;
@@ -81,75 +80,60 @@ bool DriveSession::SendDriveCommand(int opCode, const QString& argument)
     line.m_strName = line.m_definition.name;
     line.m_nArgumentCount = std::uint8_t(line.m_definition.argumentCount);
     line.m_values[0] = argument;
-    return m_pCommandSender->FormatProgramLine(line);
+    return m_pCommandSender->FormatProgramLine(line, {tag, workMode});
 }
 
-bool DriveSession::FormatProgramLine(const CProgramLine& line)
+bool DriveSession::SendCommandLine(const CProgramLine& line, int workMode)
 {
-    return m_pCommandSender->FormatProgramLine(line);
-}
-
-bool DriveSession::SendCommandLine(const CProgramLine& line)
-{
-    m_state.m_nRequestTag = kCommandTag;
-    return FormatProgramLine(line);
+    return m_pCommandSender->FormatProgramLine(line, {kCommandTag, workMode});
 }
 
 void DriveSession::RunProgram()
 {
-    m_state.m_nRequestTag = kCommandTag;
-    m_state.m_nWorkMode = kImmediateMode;
-    SendDriveCommand(kRunProgramCommand, QStringLiteral("0"));
+    SendDriveCommand(kRunProgramCommand, QStringLiteral("0"), kImmediateMode);
 }
 
 void DriveSession::StopProgram()
 {
-    m_state.m_nRequestTag = kCommandTag;
-    m_state.m_nWorkMode = kImmediateMode;
-    SendDriveCommand(kStopCommand, QStringLiteral("On"));
+    SendDriveCommand(kStopCommand, QStringLiteral("On"), kImmediateMode);
 }
 
 void DriveSession::ServoOn()
 {
-    m_state.m_nRequestTag = kCommandTag;
     m_state.m_bServoOn = true;
-    m_state.m_nWorkMode = kImmediateMode;
-    SendDriveCommand(kServoCommand, QStringLiteral("On"));
+    SendDriveCommand(kServoCommand, QStringLiteral("On"), kImmediateMode);
 }
 
 void DriveSession::ServoOff()
 {
-    m_state.m_nRequestTag = kCommandTag;
     m_state.m_bServoOn = false;
-    m_state.m_nWorkMode = kImmediateMode;
-    SendDriveCommand(kServoCommand, QStringLiteral("Off"));
+    SendDriveCommand(kServoCommand, QStringLiteral("Off"), kImmediateMode);
 }
 
 void DriveSession::StopMotion()
 {
     if (m_fnStopTuning && m_fnStopTuning())
         return; // the fine-tuning run window stops the tuning itself
-    m_state.m_nWorkMode = kImmediateMode;
-    SendDriveCommand(kStopCommand, QStringLiteral("Off"));
+    // The stop and Home go as part of whatever runs, as the idle polling does.
+    SendDriveCommand(kStopCommand, QStringLiteral("Off"), kImmediateMode, comm::kIdleTag);
 }
 
 void DriveSession::Home()
 {
-    m_state.m_nWorkMode = kSequentialMode;
-    SendDriveCommand(kHomeCommand);
+    SendDriveCommand(kHomeCommand, {}, kSequentialMode, comm::kIdleTag);
 }
 
 void DriveSession::ResetDrive()
 {
     if (!m_state.m_bModeLocked)
         ServoOff();
-    m_state.m_nRequestTag = kDriveResetTag;
-    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kDriveResetFunction, kWriteMode);
-    m_pEngine->SendDriveRequest(comm::kExecuteRegister, comm::kExecute, kWriteMode);
+    m_pEngine->SendDriveRequest(kDriveResetTag, comm::kFunctionRegister, comm::kDriveResetFunction,
+                                kWriteMode);
+    m_pEngine->SendDriveRequest(kDriveResetTag, comm::kExecuteRegister, comm::kExecute, kWriteMode);
 }
 
 void DriveSession::ResetToDefaults()
 {
-    m_state.m_nRequestTag = kResetDefaultsTag;
-    m_pEngine->SendDriveRequest(comm::kFunctionRegister, comm::kResetDefaultsFunction, kWriteMode);
+    m_pEngine->SendDriveRequest(kResetDefaultsTag, comm::kFunctionRegister, comm::kResetDefaultsFunction,
+                                kWriteMode);
 }

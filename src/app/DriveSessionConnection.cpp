@@ -86,7 +86,6 @@ void DriveSession::GoOnLine()
     if (IsLogOpen())
         m_logFile.WriteOnLine(QDate::currentDate());
     m_state.m_bUploadProject = false;
-    m_state.m_nRequestTag = 0;
     m_state.m_bModeLocked = false;
     m_state.m_bReplyChecksums = false;
     m_pIdentification->QueueStartupRequests();
@@ -153,7 +152,6 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
         m_state.m_nUnlocked = 0;
     m_state.m_bTransferInProgress = false;
     m_state.m_strDriveModel = QStringLiteral("Not available");
-    m_state.m_nWorkMode = 4;
     m_state.m_bOnLine = false;
     CCommCtrl& port = m_pEngine->CommCtrl();
     if (port.GetPortOpen())
@@ -177,7 +175,6 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     }
     anythingEnded = m_frame.EndDriveWindows() || anythingEnded;
     EndProgressWindow();
-    m_state.m_nRequestTag = 0;
     m_bUploadAfterTransfer = false;
     EndConnecting();
     m_frame.commandRouter().RequestCommandUiRefresh();
@@ -232,21 +229,24 @@ void DriveSession::OnTimer()
         return;
     }
     // A project upload goes on with the program once its parameters are read.
-    if (m_state.m_nRequestTag == comm::kParameterTransferTag && m_state.m_bUploadProject &&
-        m_pParameterUpload->ParametersUploaded()) {
+    if (m_state.m_bUploadProject && m_pParameterUpload->ParametersUploaded()) {
         m_pParameterUpload->SetParametersUploaded(false);
         m_pProgramUpload->UploadProgramStep(false);
         return;
     }
-    const bool poll = m_state.m_nRequestTag == comm::kIdleTag ||
-                      (m_state.m_nRequestTag == comm::kTuningTag && m_state.m_bPollPermit);
-    if (!poll || !m_pEngine->Queue().empty())
+    if (!m_pEngine->Queue().empty() || sequenceHoldsLine())
         return;
-    m_state.m_nWorkMode = kPollMode;
-    m_pEngine->SendCommandRequest(comm::kStatusPollCommand, {}, 0, false, comm::kNoData);
+    m_pEngine->SendCommandRequest(comm::kIdleTag,
+                                  comm::CommandRequest::Of(kPollMode, comm::kStatusPollCommand));
     const comm::TraceReplyHandler* trace = m_pDispatcher->Handlers().trace.Get();
     if (trace && trace->WaitsForRecording())
-        m_pEngine->SendDriveRequest(comm::kFunctionRegister, {}, comm::DRIVE_READ);
+        m_pEngine->SendDriveRequest(comm::kIdleTag, comm::kFunctionRegister, {}, comm::DRIVE_READ);
+}
+
+bool DriveSession::sequenceHoldsLine() const
+{
+    // A transfer, the reset to defaults while the drive resets, and a read of the tuning.
+    return m_pProgressDlg || m_frame.m_pResetToDefaultDlg || !m_state.m_bPollPermit;
 }
 
 void DriveSession::ReconnectAfterReset()

@@ -65,9 +65,11 @@ int ClampToInt(qsizetype count)
 
 // ---- the progress window
 
-void DriveSession::openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer)
+void DriveSession::openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer,
+                                      int tag)
 {
     m_pTransfer = transfer;
+    m_nTransferTag = tag;
     auto* window = new CTransferProgressDlg(static_cast<TransferProgressHost&>(*this), &m_frame, placement);
     m_pProgressDlg = window; // deletes itself
     window->Open();
@@ -77,6 +79,7 @@ void DriveSession::OnProgressWindowEnded()
 {
     m_pProgressDlg = nullptr;
     m_pTransfer = nullptr;
+    m_nTransferTag = 0;
     if (std::exchange(m_bProjectUploadRunning, false)) {
         if (!m_bProjectUploadWhole) {
             closeIncompleteUpload();
@@ -118,16 +121,10 @@ void DriveSession::EnableMainWindow(bool enable)
     m_frame.setEnabled(enable);
 }
 
-void DriveSession::BeginTransferWindow()
+void DriveSession::BeginTransferWindow(comm::RequestOwner* transfer, int tag)
 {
     EnableMainWindow(false);
-    // The program or the cam download, by the tag it has set.
-    comm::RequestOwner* transfer = nullptr;
-    if (m_state.m_nRequestTag == comm::kProgramTransferTag)
-        transfer = m_pProgramDownload.get();
-    else if (m_state.m_nRequestTag == comm::kCamTag)
-        transfer = m_pCamDownload.get();
-    openProgressWindow(CTransferProgressDlg::Placement::Normal, transfer);
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, transfer, tag);
 }
 
 void DriveSession::OnTransferCancelled()
@@ -154,7 +151,7 @@ QString DriveSession::RequestInFlight() const
 
 void DriveSession::SendCommandRequest(int code, const QString& tail)
 {
-    m_pEngine->SendCommandRequest(code, tail);
+    m_pEngine->SendCommandRequest(comm::kIdleTag, comm::CommandRequest::Of(comm::kImmediateMode, code, tail));
 }
 
 std::optional<int> DriveSession::ParameterRows() const
@@ -258,10 +255,10 @@ std::optional<std::vector<comm::CamDownloadProfile>> DriveSession::camDownloadPr
 void DriveSession::DownloadParameters()
 {
     EnableMainWindow(false);
-    m_state.m_nRequestTag = comm::ParameterDownload::kParameterTag;
     m_state.m_bAbort = false;
     m_state.m_bUploadProject = false;
-    openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive, m_pParameterDownload.get());
+    openProgressWindow(CTransferProgressDlg::Placement::TopMostInactive, m_pParameterDownload.get(),
+                       comm::ParameterDownload::kParameterTag);
     m_pParameterDownload->Start();
 }
 
@@ -270,10 +267,10 @@ void DriveSession::UploadProject()
     m_bProjectUploadRunning = true;
     m_bProjectUploadWhole = false;
     m_state.m_bUploadProject = true;
-    m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;
     EnableMainWindow(false);
-    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get(),
+                       comm::ParameterUpload::kParameterTag);
     m_pParameterUpload->Start();
 }
 
@@ -320,7 +317,6 @@ void DriveSession::OnProjectUploadRequested()
         m_bUploadAfterTransfer = true;
         return;
     }
-    m_state.m_nRequestTag = 0;
     StartUploadProject();
 }
 
@@ -331,9 +327,9 @@ void DriveSession::StartUploadProject()
     m_bStoreUploadRunning = true;
     m_pStoreUploadDocument = parametersDocument();
     m_state.m_bUploadProject = true;
-    m_state.m_nRequestTag = comm::ParameterUpload::kParameterTag;
     m_state.m_bAbort = false;
-    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get());
+    openProgressWindow(CTransferProgressDlg::Placement::Normal, m_pParameterUpload.get(),
+                       comm::ParameterUpload::kParameterTag);
     m_state.m_bUploadProject = false;
     // Values the user changed and has not downloaded are kept, not replaced by the drive's.
     m_pParameterUpload->Start(true);
@@ -343,10 +339,8 @@ void DriveSession::StartUploadProject()
 // meanwhile goes on with its own tag and progress.
 void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
 {
-    if (!m_pProgressDlg) {
+    if (!m_pProgressDlg)
         m_state.m_bAbort = true;
-        m_state.m_nRequestTag = 0;
-    }
     CParamEditDlg* editor = m_frame.m_pParamEditDlg;
     if (outcome.Failed()) {
         const bool read = outcome.request.startsWith(u'W') && outcome.request.mid(2, 1) == u"0";
@@ -364,14 +358,12 @@ void DriveSession::takeEditReply(const comm::RequestOutcome& outcome)
 
 void DriveSession::RequestParameterRead(const QString& address)
 {
-    m_state.m_nRequestTag = kEditTag;
-    m_pEngine->SendDriveRequest(address, QStringLiteral("0000"), 0);
+    m_pEngine->SendDriveRequest(kEditTag, address, QStringLiteral("0000"), comm::DRIVE_READ);
 }
 
 void DriveSession::SendDriveRequest(int requestTag, const QString& address, const QString& data, int mode)
 {
-    m_state.m_nRequestTag = requestTag;
-    m_pEngine->SendDriveRequest(address, data, mode);
+    m_pEngine->SendDriveRequest(requestTag, address, data, mode);
 }
 
 void DriveSession::SetModified(bool modified)

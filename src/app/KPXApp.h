@@ -109,12 +109,10 @@ public:
     // The command language.
     // Copies the first catalogue command of the op-code into out: 1; 0 and an empty out when none.
     int FindCommand(comm::CommandDefinition& out, int opCode) const;
-    // Runs the arguments dialog for the command (or a copy of the existing line), then sends it, or in
-    // Program mode puts it into the program. Nothing happens for an op-code the catalogue lacks.
-    void EditCommand(int opCode, CProgramLine* existing) override;
-    // Sends the line: a History row and the "N" request (the caller sets the request tag). False when a
-    // value cannot be sent.
-    bool FormatProgramLine(const CProgramLine& line);
+    // Runs the arguments dialog for the command (or a copy of the existing line) in the work mode (the
+    // user's unless given), then sends it, or in Program mode puts it into the program. Nothing happens
+    // for an op-code the catalogue lacks.
+    void EditCommand(int opCode, CProgramLine* existing, std::optional<int> workMode = std::nullopt) override;
     // Puts the line into the program at the program view's current line: replaces it, or with the insert
     // flag (or at the end) inserts before it.
     void ReplaceProgramLine(const CProgramLine& line);

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kProgramMode = 4;
+
 bool AllowedIn(const comm::CommandDefinition& command, int mode)
 {
     switch (mode) {
@@ -52,13 +54,7 @@ int CKPXApp::FindCommand(comm::CommandDefinition& out, int opCode) const
     return comm::FindCommand(*m_pCommandList, out, opCode);
 }
 
-bool CKPXApp::FormatProgramLine(const CProgramLine& line)
-{
-    CMainFrame* frame = GetMainFrame();
-    return frame && frame->Session().FormatProgramLine(line);
-}
-
-void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
+void CKPXApp::EditCommand(int opCode, CProgramLine* existing, std::optional<int> workMode)
 {
     CMainFrame* frame = GetMainFrame();
     if (!frame)
@@ -78,11 +74,11 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
     line.m_nArgumentCount = std::uint8_t(qBound(0, line.m_definition.argumentCount, comm::kMaxArguments));
 
     DriveSession& session = frame->Session();
-    const comm::DriveState& drive = session.State();
+    const int mode = workMode.value_or(session.State().m_nUserMode);
     const std::optional<QString> historyLine =
         frame->m_pHistoryDlg ? frame->m_pHistoryDlg->TakeEditRequest() : std::nullopt;
     if (historyLine) {
-        if (!AllowedIn(line.m_definition, drive.m_nUserMode)) {
+        if (!AllowedIn(line.m_definition, mode)) {
             fw::MessageBeep();
             return;
         }
@@ -93,16 +89,14 @@ void CKPXApp::EditCommand(int opCode, CProgramLine* existing)
         line.m_values[0] = write->first.left(CProgramLine::kValueLength);
         line.m_values[1] = write->second;
     }
-    session.SetMode(drive.m_nUserMode);
-    CCommandArgumentsDlg dialog(line.m_definition, drive.m_nWorkMode, &line, frame);
+    CCommandArgumentsDlg dialog(line.m_definition, mode, &line, frame);
     dialog.SetVariables(frame->VariablesWindow().ListedVariables());
     if (dialog.DoModal() != fw::IDOK)
         return;
-    if (drive.m_nWorkMode != 4) {
-        session.SendCommandLine(line);
-    } else {
+    if (mode != kProgramMode)
+        session.SendCommandLine(line, mode);
+    else
         ReplaceProgramLine(line);
-    }
 }
 
 void CKPXApp::ReplaceProgramLine(const CProgramLine& line)

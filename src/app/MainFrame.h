@@ -241,7 +241,6 @@ public:
     int GetUserMode() const override { return drive().m_nUserMode; }
     bool IsInsertMode() const override { return m_bInsert; }
     QString ToggleInsertMode() override;
-    void SetRequestTag(int tag) override;
     void ClearLastReply() override;
     void SendCommandRequest(int code, const QString& tail) override;
     QString RequestInFlight() const override;
@@ -250,7 +249,7 @@ public:
     // trace::TraceHost (MainFrameTrace.cpp)
     void SetChartView(fw::View* view) override;
     comm::TerminalEngine& TraceEngine() override;
-    comm::DriveState& TraceDriveState() override;
+    const comm::DriveState& TraceDriveState() const override;
     void BeginTraceSequence(const comm::OwnerRef& trace) override;
     void EndTraceSequence(const comm::RequestOwner* trace) override;
     platform::Database* TraceDatabase() const override;

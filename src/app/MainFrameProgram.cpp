@@ -23,19 +23,12 @@ void CMainFrame::ClearLastReply()
     // Replies go to their requests' owners: no buffer holds one for later.
 }
 
-void CMainFrame::SetRequestTag(int tag)
-{
-    m_pSession->SetRequestTag(tag);
-}
-
 void CMainFrame::SendCommandRequest(int code, const QString& tail)
 {
     // Part of the idle polling: its reply must not pass for the one that another window's request waits
     // for (a Terminal read would show the watch's status word).
-    const int awaited = drive().m_nRequestTag;
-    m_pSession->SetRequestTag(0);
-    m_pSession->Engine().SendCommandRequest(code, tail);
-    m_pSession->SetRequestTag(awaited);
+    m_pSession->Engine().SendCommandRequest(comm::kIdleTag,
+                                            comm::CommandRequest::Of(comm::kRequestOutstanding, code, tail));
 }
 
 QString CMainFrame::RequestInFlight() const

@@ -16,9 +16,9 @@ comm::TerminalEngine& CMainFrame::TraceEngine()
     return m_pSession->Engine();
 }
 
-comm::DriveState& CMainFrame::TraceDriveState()
+const comm::DriveState& CMainFrame::TraceDriveState() const
 {
-    return m_pSession->StateForSequences();
+    return m_pSession->State();
 }
 
 void CMainFrame::BeginTraceSequence(const comm::OwnerRef& trace)

@@ -3,7 +3,6 @@
 #include "comm/DriveExchange.h"
 #include "comm/DriveFunctions.h"
 #include "comm/DriveMessage.h"
-#include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Interaction.h"
 #include "fw/Translation.h"
@@ -36,9 +35,8 @@ bool IsWrite(const QString& request)
 
 } // namespace
 
-AbsoluteEncoderSetup::AbsoluteEncoderSetup(DriveState& state, TerminalEngine& engine)
-    : m_state(state)
-    , m_engine(engine)
+AbsoluteEncoderSetup::AbsoluteEncoderSetup(TerminalEngine& engine)
+    : m_engine(engine)
 {}
 
 void AbsoluteEncoderSetup::Start()
@@ -47,14 +45,12 @@ void AbsoluteEncoderSetup::Start()
     m_bChainQueued = false;
     m_nConfirmed = 0;
     m_strEndedText.clear();
-    m_state.m_nRequestTag = kEncoderTag;
-    m_engine.SendDriveRequest(kSettingRegister, {}, DRIVE_READ, OwnerRef(this, nullptr));
+    m_engine.SendDriveRequest(kEncoderTag, kSettingRegister, {}, DRIVE_READ, OwnerRef(this, nullptr));
 }
 
 void AbsoluteEncoderSetup::OnReply(const DriveExchange& exchange)
 {
     const QString& reply = exchange.reply;
-    const QString& request = exchange.request.text;
     const QString settingRead = QStringLiteral("0") + kSettingRegister;
     if (exchange.replyError) {
         // The chain stops here, the drive reset included; polling goes on.
@@ -64,9 +60,6 @@ void AbsoluteEncoderSetup::OnReply(const DriveExchange& exchange)
     const QString value = reply.mid(7, 4);
     if (reply.startsWith(u'W') && reply.mid(2, 5) == settingRead && IsHexValue(value))
         QueueChain(value);
-    // The read answered, the chain is queued (or not): polling goes on.
-    if (request.startsWith(u'W') && request.mid(2, 5) == settingRead)
-        m_state.m_nRequestTag = 0;
     if (reply.startsWith(u'W') && reply.mid(2, 9) == kExecuteEcho)
         m_engine.HoldSending(kExecuteWaitMs);
 }
@@ -79,22 +72,19 @@ void AbsoluteEncoderSetup::QueueChain(const QString& setting)
         {kSettingRegister, value},    {kFunctionRegister, kDriveResetFunction},
         {kExecuteRegister, kExecute}, {kFunctionRegister, kEncoderSetupFunction},
         {kExecuteRegister, kArm},     {kExecuteRegister, kExecute}};
-    m_state.m_nRequestTag = kEncoderTag;
     for (const auto& [address, data] : writes)
-        m_engine.SendDriveRequest(address, data, DRIVE_WRITE, OwnerRef(this, nullptr));
+        m_engine.SendDriveRequest(kEncoderTag, address, data, DRIVE_WRITE, OwnerRef(this, nullptr));
     // The last two reset the drive: their echo reconnects.
-    m_state.m_nRequestTag = kDriveResetTag;
-    m_engine.SendDriveRequest(kFunctionRegister, kDriveResetFunction, DRIVE_WRITE, OwnerRef(this, nullptr));
-    m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE, OwnerRef(this, nullptr));
-    m_state.m_nRequestTag = 0;
+    m_engine.SendDriveRequest(kDriveResetTag, kFunctionRegister, kDriveResetFunction, DRIVE_WRITE,
+                              OwnerRef(this, nullptr));
+    m_engine.SendDriveRequest(kDriveResetTag, kExecuteRegister, kExecute, DRIVE_WRITE,
+                              OwnerRef(this, nullptr));
     m_bChainQueued = true;
 }
 
 void AbsoluteEncoderSetup::discardChain()
 {
     m_engine.DiscardQueued([this](const TerminalRequest& queued) { return queued.owner.Is(this); });
-    if (m_state.m_nRequestTag == kEncoderTag || m_state.m_nRequestTag == kDriveResetTag)
-        m_state.m_nRequestTag = 0;
 }
 
 void AbsoluteEncoderSetup::OnRequestOutcome(const RequestOutcome& outcome)

@@ -8,7 +8,6 @@
 namespace comm {
 
 struct DriveExchange;
-struct DriveState;
 class TerminalEngine;
 
 // The absolute-encoder set-up chain (request tag 15): the read of register 0002 answered, the encoder
@@ -46,7 +45,7 @@ public:
     static inline const QString kEncoderUnknownText =
         QStringLiteral("Whether the absolute encoder was set up is not known.");
 
-    AbsoluteEncoderSetup(DriveState& state, TerminalEngine& engine);
+    explicit AbsoluteEncoderSetup(TerminalEngine& engine);
 
     // Asks for register 0002 under the encoder tag; its reply starts the chain.
     void Start();
@@ -67,7 +66,6 @@ private:
     void end(const QString& unconfirmed, bool connectionEnded);
     QString stateText(const QString& unconfirmed) const;
 
-    DriveState& m_state;
     TerminalEngine& m_engine;
     bool m_bRunning = false;
     bool m_bChainQueued = false;

@@ -11,25 +11,6 @@ namespace comm {
 
 namespace {
 
-// The request tag for the requests queued meanwhile; the one in force before comes back afterwards.
-class AlarmTagScope
-{
-public:
-    explicit AlarmTagScope(TerminalEngine& engine)
-        : m_engine(engine)
-        , m_previous(engine.State().m_nRequestTag)
-    {
-        m_engine.SetRequestTag(AlarmRequests::kAlarmTag);
-    }
-    ~AlarmTagScope() { m_engine.SetRequestTag(m_previous); }
-    AlarmTagScope(const AlarmTagScope&) = delete;
-    AlarmTagScope& operator=(const AlarmTagScope&) = delete;
-
-private:
-    TerminalEngine& m_engine;
-    int m_previous;
-};
-
 // Register and value of a write request line ("W", node, mode 1, register, value, ...); empty otherwise.
 QString WrittenBy(const QString& request)
 {
@@ -48,7 +29,6 @@ AlarmRequests::AlarmRequests(TerminalEngine& engine, const OwnerRef& owner)
 void AlarmRequests::Refresh()
 {
     ReadAgain();
-    m_engine.SetRequestTag(kIdleTag);
 }
 
 bool AlarmRequests::IsResettable(int code)
@@ -81,7 +61,6 @@ bool AlarmRequests::Start(std::deque<Write> writes)
         return false;
     m_pending = std::move(writes);
     WriteNext();
-    m_engine.SetRequestTag(kIdleTag);
     return IsRunning();
 }
 
@@ -89,8 +68,7 @@ void AlarmRequests::WriteNext()
 {
     const auto [address, data] = m_pending.front();
     m_pending.pop_front();
-    const AlarmTagScope tag(m_engine);
-    if (m_engine.SendDriveRequest(address, data, DRIVE_WRITE, m_owner))
+    if (m_engine.SendDriveRequest(kAlarmTag, address, data, DRIVE_WRITE, m_owner))
         m_written = address + data;
     else
         m_pending.clear();
@@ -126,9 +104,8 @@ AlarmRequests::ChainStep AlarmRequests::OnOutcome(const RequestOutcome& outcome)
 
 void AlarmRequests::ReadAgain()
 {
-    const AlarmTagScope tag(m_engine);
     for (int reg = kFirstRegister; reg <= kCurrentRegister; ++reg)
-        m_engine.SendDriveRequest(IntToHexText(reg), {}, DRIVE_READ);
+        m_engine.SendDriveRequest(kAlarmTag, IntToHexText(reg), {}, DRIVE_READ);
 }
 
 } // namespace comm

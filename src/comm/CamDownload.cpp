@@ -76,19 +76,16 @@ bool CamDownload::Start(const std::vector<CamDownloadProfile>& profiles)
         return false;
     m_state.m_bAbort = false;
     m_state.m_bStoring = true;
-    m_state.m_nRequestTag = kCamTag;
-    m_host.BeginTransferWindow();
+    m_host.BeginTransferWindow(this, kCamTag);
     BuildCamDownload(profiles);
     return true;
 }
 
 void CamDownload::BuildCamDownload(const std::vector<CamDownloadProfile>& profiles)
 {
-    m_state.m_nWorkMode = kImmediateMode;
-    m_state.m_nRequestTag = kCamTag;
     for (const CamRequest& request : CamDownloadRequests(profiles))
-        m_engine.SendCommandRequest(request.command, request.tail, 0, false, {}, OwnerRef(this));
-    m_state.m_nRequestTag = 0; // the queued requests keep theirs
+        m_engine.SendCommandRequest(
+            kCamTag, CommandRequest::Of(kImmediateMode, request.command, request.tail), OwnerRef(this));
 }
 
 void CamDownload::voidDownload()

@@ -1,5 +1,6 @@
 #include "comm/CommandSender.h"
 
+#include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
 #include "comm/ProgramLineFormat.h"
 #include "comm/TerminalEngine.h"
@@ -27,7 +28,7 @@ QString CommandSender::ModeText(int workMode)
     }
 }
 
-bool CommandSender::FormatProgramLine(const CProgramLine& line, const OwnerRef& owner)
+bool CommandSender::FormatProgramLine(const CProgramLine& line, CommandSending sending, const OwnerRef& owner)
 {
     const LineFormatResult result = FormatCommandLine(line, m_host.Variables());
     if (!result.line) {
@@ -35,10 +36,15 @@ bool CommandSender::FormatProgramLine(const CProgramLine& line, const OwnerRef& 
         return false;
     }
     const FormattedLine& formatted = *result.line;
-    m_host.AddHistoryEntry(formatted.display, ModeText(m_state.m_nWorkMode), line.m_definition.opCode,
+    m_host.AddHistoryEntry(formatted.display, ModeText(sending.workMode), line.m_definition.opCode,
                            formatted.historyText);
-    m_engine.SendCommandRequest(line.m_definition.opCode, formatted.data, formatted.total,
-                                m_state.m_bVersionAbove291, formatted.argumentFlags, owner);
+    CommandRequest request;
+    request.workMode = sending.workMode;
+    request.command = line.m_definition.opCode;
+    request.tail = formatted.data;
+    request.dataFlag = m_state.m_bVersionAbove291;
+    request.data = formatted.argumentFlags;
+    m_engine.SendCommandRequest(sending.tag, request, owner);
     return true;
 }
 

@@ -29,8 +29,15 @@ public:
     virtual const VariableDirectory* Variables() const = 0;
 };
 
+// What a command goes with: the request tag of its sender and the work mode it is sent in.
+struct CommandSending
+{
+    int tag = 0;
+    int workMode = 0;
+};
+
 // Sends one catalogue command with its values: a History row, then the "N" request whose ID is the
-// row's. The caller sets the request tag first. What it has to say goes to its host.
+// row's. What it has to say goes to its host.
 class CommandSender
 {
 public:
@@ -38,7 +45,7 @@ public:
 
     // False, reported to the host and nothing sent, when a value cannot be sent. The request goes with
     // the owner.
-    bool FormatProgramLine(const CProgramLine& line, const OwnerRef& owner = {});
+    bool FormatProgramLine(const CProgramLine& line, CommandSending sending, const OwnerRef& owner = {});
 
     // "IMMEDIATE", "SEQUENTIAL" or "PROGRAM" for work modes 2, 3 and 4 (translated); a null text otherwise.
     static QString ModeText(int workMode);

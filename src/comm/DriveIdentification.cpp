@@ -27,16 +27,20 @@ DriveIdentification::DriveIdentification(DriveState& state, TerminalEngine& engi
 
 void DriveIdentification::QueueStartupRequests()
 {
-    m_engine.SendDriveRequest(kProtocolRegister, {}, DRIVE_READ);
+    m_engine.SendDriveRequest(kIdleTag, kProtocolRegister, {}, DRIVE_READ);
     m_state.m_strDriveModel = QStringLiteral("Not available");
-    m_state.m_nWorkMode = kRequestOutstanding;
-    m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
+    queueStartupCommand(kModelCommand);
     m_state.m_strDriveVersion.clear();
-    m_engine.SendCommandRequest(kVersionCommand, {}, 0, false, kNoData);
+    queueStartupCommand(kVersionCommand);
     m_state.m_strDriveBuild.clear();
-    m_engine.SendCommandRequest(kBuildCommand, {}, 0, false, kNoData);
-    m_engine.SendDriveRequest(kControlModeRegister, {}, DRIVE_READ);
-    m_engine.SendCommandRequest(kCapabilitiesCommand, QStringLiteral("3B"), 0, false, kNoData);
+    queueStartupCommand(kBuildCommand);
+    m_engine.SendDriveRequest(kIdleTag, kControlModeRegister, {}, DRIVE_READ);
+    queueStartupCommand(kCapabilitiesCommand, QStringLiteral("3B"));
+}
+
+void DriveIdentification::queueStartupCommand(int command, const QString& tail)
+{
+    m_engine.SendCommandRequest(kIdleTag, CommandRequest::Of(kRequestOutstanding, command, tail));
 }
 
 bool DriveIdentification::OnStartupReply(DriveExchange& exchange)
@@ -68,10 +72,8 @@ bool DriveIdentification::OnStartupReply(DriveExchange& exchange)
         const int digit = QString(reply[9]).toInt(&ok, 16);
         if (ok) {
             m_state.m_nControlMode = digit;
-            if (digit != 0xD) {
-                m_state.m_nWorkMode = 4;
+            if (digit != 0xD)
                 m_state.m_bModeLocked = true;
-            }
         }
     }
     if (commandReply && reply.mid(5, 2) == u"6A")
@@ -101,17 +103,14 @@ void DriveIdentification::CompleteOnLine()
 bool DriveIdentification::IdentifyDrive(int step, const QString& reply)
 {
     if (step == 0) {
-        m_state.m_nRequestTag = kIdentificationTag;
-        m_state.m_nWorkMode = kRequestOutstanding;
-        m_engine.SendCommandRequest(kModelCommand, {}, 0, false, kNoData);
-        m_state.m_nRequestTag = 0;
+        m_engine.SendCommandRequest(kIdentificationTag,
+                                    CommandRequest::Of(kRequestOutstanding, kModelCommand));
         return true;
     }
     const std::optional<QString> model = DecodeDriveModel(reply);
     if (!model)
         return false;
     m_state.m_strDriveModel = *model;
-    m_state.m_nRequestTag = 0;
     return true;
 }
 

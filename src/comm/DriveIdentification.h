@@ -43,6 +43,8 @@ public:
     static constexpr int kIdentificationTag = comm::kIdentificationTag;
 
 private:
+    // A start-up command (request outstanding, idle tag).
+    void queueStartupCommand(int command, const QString& tail = {});
     void refuse(const QString& message);
 
     DriveState& m_state;

@@ -88,6 +88,15 @@ std::optional<QString> BuildDriveRequest(quint16 axisAddress, const QString& add
     return withChecksumAndCr(text);
 }
 
+CommandRequest CommandRequest::Of(int workMode, int command, const QString& tail)
+{
+    CommandRequest request;
+    request.workMode = workMode;
+    request.command = command;
+    request.tail = tail;
+    return request;
+}
+
 QString BuildCommandRequest(quint16 axisAddress, const CommandRequest& request)
 {
     QString modeText = QString::number(request.workMode);

@@ -45,12 +45,18 @@ std::optional<QString> BuildDriveRequest(quint16 axisAddress, const QString& add
 
 struct CommandRequest
 {
+    static constexpr int kCurrentEntry = -1;
+
     int workMode = 1;
-    int entryIndex = 0; // History entry index; its low byte is the ID
-    int command = 0;    // 0 is the status poll and has no command field
+    int entryIndex =
+        kCurrentEntry; // History entry index, its low byte the ID; the current entry's by default
+    int command = 0;   // 0 is the status poll and has no command field
     QString tail;
     bool dataFlag = false; // adds the data byte and sends the work mode plus 8
     QString data;          // binary text ("00000101"), read only with the data flag
+
+    // A command in the work mode without the data flag, of the current History entry.
+    static CommandRequest Of(int workMode, int command = 0, const QString& tail = {});
 };
 
 // A complete "N" request line (checksum and CR included), upper case.

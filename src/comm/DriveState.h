@@ -25,8 +25,11 @@ struct DriveState
     qint64 m_tConnectDeadline = 0;
     bool m_bConnectPending = false;
 
-    // Operation state: the request tag queued with each request, and the work mode sent in "N" requests
-    // (1 idle polling, 2 Immediate, 3 Sequential, 4 Program, 5 program read, 6 request outstanding).
+    // What runs, as the Terminal engine shows it (each request carries its own): the first request tag
+    // other than idle polling's among the request being answered and the waiting ones (0 when only polling
+    // runs), and the work mode of the last "N" request sent (1 idle polling, 2 Immediate, 3 Sequential, 4
+    // Program and off-line, 5 program read, 6 request outstanding). The user's mode (2, 3 or 4) is the one
+    // the user's commands go in.
     int m_nRequestTag = 0;
     int m_nWorkMode = 4;
     short m_nUserMode = 4;

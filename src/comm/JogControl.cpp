@@ -8,8 +8,6 @@
 
 namespace comm {
 
-namespace {} // namespace
-
 JogControl::JogControl(TerminalEngine& engine)
     : m_engine(engine)
 {}
@@ -19,8 +17,7 @@ void JogControl::Enter(bool linearMotor)
     m_bLinear = linearMotor;
     m_bJogMode = true;
     Write(kFunctionRegister, kJogFunction);
-    m_engine.SetRequestTag(kJogTag);
-    m_engine.SendDriveRequest(SpeedRegister(), {}, DRIVE_READ);
+    m_engine.SendDriveRequest(kJogTag, SpeedRegister(), {}, DRIVE_READ);
 }
 
 void JogControl::Leave()
@@ -66,8 +63,7 @@ void JogControl::Stop()
 {
     m_motion = Motion::Stop;
     m_engine.DiscardQueued(&JogControl::IsMoveWrite);
-    m_engine.SetRequestTag(kJogTag);
-    m_engine.SendDriveRequestFirst(kExecuteRegister, kStop, DRIVE_WRITE);
+    m_engine.SendDriveRequestFirst(kJogTag, kExecuteRegister, kStop, DRIVE_WRITE);
 }
 
 void JogControl::ServoOn()
@@ -92,8 +88,7 @@ QString JogControl::SpeedRegister() const
 
 void JogControl::Write(const QString& address, const QString& data)
 {
-    m_engine.SetRequestTag(kJogTag);
-    m_engine.SendDriveRequest(address, data, DRIVE_WRITE);
+    m_engine.SendDriveRequest(kJogTag, address, data, DRIVE_WRITE);
 }
 
 } // namespace comm

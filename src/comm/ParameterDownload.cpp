@@ -28,7 +28,6 @@ QString ParameterDownload::RegisterOf(const QString& key)
 
 void ParameterDownload::Start()
 {
-    m_state.m_nRequestTag = kParameterTag;
     m_state.m_bAbort = false;
     m_state.m_bUploadProject = false;
     m_bUnlockRefused = false;
@@ -37,8 +36,7 @@ void ParameterDownload::Start()
     if (m_state.m_nWizardParametersPending) {
         m_state.m_nUnlocked = 1;
         m_bDownloadPending = true;
-        m_state.m_nRequestTag = kLockTag;
-        m_engine.SendDriveRequest(kLockRegister, kUnlockValue, DRIVE_WRITE, owner());
+        m_engine.SendDriveRequest(kLockTag, kLockRegister, kUnlockValue, DRIVE_WRITE, owner());
         return;
     }
     DownloadParametersStep(0);
@@ -71,8 +69,7 @@ void ParameterDownload::OnRequestOutcome(const RequestOutcome& outcome)
 
 void ParameterDownload::writeLockValue()
 {
-    m_state.m_nRequestTag = kLockTag;
-    m_engine.SendDriveRequest(kLockRegister, kLockValue, DRIVE_WRITE, owner());
+    m_engine.SendDriveRequest(kLockTag, kLockRegister, kLockValue, DRIVE_WRITE, owner());
 }
 
 void ParameterDownload::endDownload()
@@ -102,7 +99,6 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
     // A cancelled download queues nothing more; the cancel wrote the lock value.
     if (m_state.m_bAbort)
         return;
-    m_state.m_nRequestTag = kParameterTag;
     if (!m_state.m_nUnlocked) {
         while (m_nDownloadRow < count && rows->NeedsPassword(int(m_nDownloadRow + 1)))
             ++m_nDownloadRow;
@@ -122,14 +118,13 @@ void ParameterDownload::DownloadParametersStep(int afterReply, bool failed)
                                      fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
-    m_engine.SendDriveRequest(RegisterOf(key), *data, DRIVE_WRITE, owner());
+    m_engine.SendDriveRequest(kParameterTag, RegisterOf(key), *data, DRIVE_WRITE, owner());
 }
 
 bool ParameterDownload::OnUnlocked()
 {
     if (!m_bDownloadPending)
         return false;
-    m_state.m_nRequestTag = kParameterTag;
     DownloadParametersStep(0);
     return true;
 }
@@ -163,8 +158,7 @@ void ParameterDownload::OnLockRefused()
 
 void ParameterDownload::OnTransferCancelled()
 {
-    const int tag = m_state.m_nRequestTag;
-    const bool download = !m_state.m_bUploadProject && (tag == kParameterTag || tag == kLockTag);
+    const bool download = !m_state.m_bUploadProject;
     m_bDownloadPending = false;
     if (download && m_state.m_nUnlocked)
         writeLockValue();

@@ -62,8 +62,7 @@ void ParameterUpload::queueUploadRead(const QString& address)
     ++m_nUploadRequests;
     if (m_state.m_bAbort)
         return;
-    m_state.m_nRequestTag = kParameterTag;
-    m_engine.SendDriveRequest(address, QStringLiteral("0000"), DRIVE_READ, OwnerRef(this));
+    m_engine.SendDriveRequest(kParameterTag, address, QStringLiteral("0000"), DRIVE_READ, OwnerRef(this));
 }
 
 void ParameterUpload::endUploadStep()
@@ -187,7 +186,6 @@ void ParameterUpload::endEarly()
         m_host.EnableMainWindow(true);
     m_state.m_bUploadProject = false;
     m_state.m_bAbort = true;
-    m_state.m_nRequestTag = 0;
 }
 
 void ParameterUpload::stopForForeignReplies()

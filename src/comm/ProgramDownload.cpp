@@ -91,16 +91,13 @@ bool ProgramDownload::Start()
         return false;
     }
     m_bStorePending = false;
-    m_state.m_nRequestTag = 0;
-    m_state.m_nWorkMode = kImmediateMode;
     m_host.HistoryDlg().ClearRows();
-    m_engine.SendCommandRequest(kStartCommand, kStartTail, 0, false, {}, OwnerRef(this));
+    m_engine.SendCommandRequest(kIdleTag, CommandRequest::Of(kImmediateMode, kStartCommand, kStartTail),
+                                OwnerRef(this));
     m_state.m_bStoring = true;
     m_host.HideDialogBars();
-    m_state.m_nRequestTag = kProgramTag;
-    m_state.m_nWorkMode = kProgramMode;
     m_state.m_bAbort = false;
-    m_host.BeginTransferWindow();
+    m_host.BeginTransferWindow(this, kProgramTag);
     m_host.ShadeProgramGrid(true);
     DownloadProgramStep(false);
     return true;
@@ -154,8 +151,6 @@ void ProgramDownload::endRefusedStart()
 {
     // The drive opened no download: the queued line or store command is not sent, nothing is stored.
     m_engine.DropRequests(this);
-    m_state.m_nRequestTag = 0;
-    m_state.m_nWorkMode = kImmediateMode;
     StopProgramTransfer();
     endRefused();
 }
@@ -169,8 +164,6 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
     // A line the drive refused (its error is on the screen) would leave a gap in the stored program:
     // the rest is not sent and nothing is stored.
     if (refused) {
-        m_state.m_nRequestTag = 0;
-        m_state.m_nWorkMode = kImmediateMode;
         StopProgramTransfer();
         endRefused();
         return;
@@ -183,9 +176,8 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
         history.m_nEntryIndex = 0;
     }
     if (m_nNextLine < lines->size() && !m_state.m_bAbort) {
-        m_state.m_nRequestTag = kProgramTag;
-        m_state.m_nWorkMode = kProgramMode;
-        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++), OwnerRef(this))) {
+        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++), {kProgramTag, kProgramMode},
+                                        OwnerRef(this))) {
             StopProgramTransfer();
             endRefused();
         }
@@ -194,9 +186,7 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
     // A cancelled download has no window left and stores nothing.
     if (!m_host.EndProgressWindow())
         return;
-    m_state.m_nWorkMode = kImmediateMode;
-    m_state.m_nRequestTag = 0;
-    m_engine.SendCommandRequest(kStoreCommand, {}, 0, false, {}, OwnerRef(this));
+    m_engine.SendCommandRequest(kIdleTag, CommandRequest::Of(kImmediateMode, kStoreCommand), OwnerRef(this));
     m_bStorePending = true;
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
 }

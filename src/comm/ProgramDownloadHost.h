@@ -8,6 +8,8 @@ class CProgramLine;
 
 namespace comm {
 
+class RequestOwner;
+
 // What the program download needs of the main frame besides the program transfers' part.
 class ProgramDownloadHost : public ProgramTransferHost
 {
@@ -16,8 +18,9 @@ public:
     virtual const QList<CProgramLine>* ProgramLines() const = 0;
     // The emergency, storing and alarm bars go while the drive takes the program.
     virtual void HideDialogBars() = 0;
-    // Disables the main window and shows the progress window; its range follows the request tag.
-    virtual void BeginTransferWindow() = 0;
+    // Disables the main window and shows the progress window of the transfer, whose requests go under the
+    // tag; the window's range follows the tag.
+    virtual void BeginTransferWindow(RequestOwner* transfer, int tag) = 0;
 };
 
 } // namespace comm

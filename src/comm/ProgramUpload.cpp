@@ -59,9 +59,7 @@ void ProgramUpload::OnRequestOutcome(const RequestOutcome& outcome)
 
 void ProgramUpload::queueLineRead()
 {
-    m_state.m_nRequestTag = kProgramTag;
-    m_state.m_nWorkMode = kProgramRead;
-    m_engine.SendCommandRequest(0, {}, 0, false, {}, OwnerRef(this));
+    m_engine.SendCommandRequest(kProgramTag, CommandRequest::Of(kProgramRead), OwnerRef(this));
 }
 
 void ProgramUpload::finish(bool whole, const QString& message)

@@ -109,7 +109,6 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
             return {WM_APP + 3};
         break;
     case kCommandTag:
-        m_state.m_nRequestTag = 0;
         reply.clear();
         break;
     case kTerminalTag:
@@ -119,7 +118,6 @@ DispatchResult ReplyDispatcher::ParseTagReply(DriveExchange& exchange)
             m_host.SetTerminalValue(Span(reply, 7, 10));
         else if (!IsWrite(request))
             m_host.SetTerminalValue({});
-        m_state.m_nRequestTag = 0;
         reply.clear();
         break;
     case kParameterEditTag:
@@ -181,7 +179,6 @@ void ReplyDispatcher::ParseJog(DriveExchange& exchange)
     const QString written = Span(request, 3, 6);
     if (!exchange.replyError && IsWriteEcho(request, reply) && (written == u"0304" || written == u"0383"))
         m_host.OnParameterWritten(reply);
-    m_state.m_nRequestTag = 0;
     reply.clear();
 }
 
@@ -221,8 +218,6 @@ DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
         reply.clear();
         if (trace)
             trace->OnStartEcho();
-        else
-            m_state.m_nRequestTag = 0;
         return {};
     }
     if (request.startsWith(u'N'))
@@ -230,7 +225,6 @@ DispatchResult ReplyDispatcher::ParseTrace(DriveExchange& exchange)
     if (IsBlockRead(request)) {
         if (trace && trace->TraceTransferOpen())
             return {WM_APP + 1};
-        m_state.m_nRequestTag = 0;
         reply.clear();
     } else if (IsWrite(request)) {
         reply.clear();
@@ -262,10 +256,8 @@ DispatchResult ReplyDispatcher::ParseTuning(DriveExchange& exchange)
         const uint finished = Span(reply, 9, 16).toUInt(&ok, 16);
         constexpr uint kStillPending = 0xFFFFFFFE;
         if (ok && finished != kStillPending && tuning && tuning->RunWindowOpen() &&
-            tuning->RunWindowCancelled()) {
+            tuning->RunWindowCancelled())
             tuning->EndRunWindow();
-            m_state.m_nRequestTag = 0;
-        }
     }
     // Anything else is a start-up or polling reply while tuning runs.
     ParseIdle(exchange);
@@ -301,7 +293,6 @@ void ReplyDispatcher::ParseUnlock(DriveExchange& exchange)
         if (download)
             download->ClearParameterDownloadPending();
     }
-    m_state.m_nRequestTag = 0;
     reply.clear();
 }
 
@@ -313,12 +304,12 @@ DispatchResult ReplyDispatcher::ParseResetDefaults(DriveExchange& exchange)
     // A write the drive refused ends the reset: nothing more is written and no window opens.
     if (exchange.replyError) {
         reply.clear();
-        m_state.m_nRequestTag = 0;
         return {};
     }
     if (written == kFunctionRegister + kResetDefaultsFunction) {
         reply.clear();
-        m_engine.SendDriveRequest(kExecuteRegister, kExecute, DRIVE_WRITE, exchange.request.owner);
+        m_engine.SendDriveRequest(kResetDefaultsTag, kExecuteRegister, kExecute, DRIVE_WRITE,
+                                  exchange.request.owner);
     } else if (written == kExecuteRegister + kExecute) {
         reply.clear();
         return {WM_APP + 9};

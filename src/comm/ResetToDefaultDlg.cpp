@@ -33,8 +33,7 @@ bool CResetToDefaultDlg::OnInitDialog()
 
 void CResetToDefaultDlg::OnTimer()
 {
-    m_engine.SetRequestTag(comm::kIdleTag);
-    m_engine.SetWorkMode(comm::kRequestOutstanding);
-    m_engine.SendCommandRequest(kStatusCommand, {}, 0, false, QStringLiteral("00000000"));
+    m_engine.SendCommandRequest(comm::kIdleTag,
+                                comm::CommandRequest::Of(comm::kRequestOutstanding, kStatusCommand));
     EndDialog(1);
 }

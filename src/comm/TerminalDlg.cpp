@@ -2,6 +2,7 @@
 
 #include "comm/DriveMessage.h"
 #include "comm/DriveState.h"
+#include "comm/RequestTags.h"
 #include "comm/TerminalEngine.h"
 
 CTerminalDlg::CTerminalDlg(comm::TerminalEngine& engine, QWidget* parent)
@@ -17,13 +18,7 @@ CTerminalDlg::~CTerminalDlg() = default;
 
 void CTerminalDlg::SendDriveRequest(const QString& address, const QString& data, int mode)
 {
-    m_engine.SendDriveRequest(address, data, mode);
-}
-
-void CTerminalDlg::SendCommandRequest(int command, const QString& tail, int third, bool dataFlag,
-                                      const QString& data)
-{
-    m_engine.SendCommandRequest(command, tail, third, dataFlag, data);
+    m_engine.SendDriveRequest(comm::kTerminalTag, address, data, mode);
 }
 
 void CTerminalDlg::SendNextRequest()

@@ -37,10 +37,8 @@ public:
 
     comm::TerminalEngine& Engine() { return m_engine; }
 
-    // Forwarded to the engine.
+    // Forwarded to the engine: the window's own request (tag 4).
     void SendDriveRequest(const QString& address, const QString& data, int mode);
-    void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
-                            const QString& data = {});
     void SendNextRequest();
     void OnTimer(int timerId);
     void OnComm();

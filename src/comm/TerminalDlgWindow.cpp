@@ -157,7 +157,6 @@ void CTerminalDlg::OnSend()
         fw::MessageBox(fw::TranslateText(QString::fromLatin1(kOffLineText)), {}, fw::MB_OK | fw::MB_ICONSTOP);
         return;
     }
-    m_engine.SetRequestTag(comm::kTerminalTag);
     SendDriveRequest(m_pAddress->currentText(), m_pHexValue->text(), AccessMode());
     ShowRequest(m_engine.RequestInFlight());
 }

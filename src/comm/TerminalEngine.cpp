@@ -22,7 +22,8 @@ namespace comm {
 namespace {
 
 constexpr QChar kCr = kCarriageReturn;
-constexpr int kPollMode = 1; // the status poll's work mode
+constexpr int kPollMode = 1;    // the status poll's work mode
+constexpr int kOffLineMode = 4; // Program: the work mode while off-line
 
 bool IsReplyLetter(QChar c)
 {
@@ -94,17 +95,7 @@ TerminalEngine::TerminalEngine(DriveState& state, TerminalEngineHost& host,
 
 TerminalEngine::~TerminalEngine() = default;
 
-void TerminalEngine::SetRequestTag(int tag)
-{
-    m_state.m_nRequestTag = tag;
-}
-
-void TerminalEngine::SetWorkMode(int mode)
-{
-    m_state.m_nWorkMode = mode;
-}
-
-bool TerminalEngine::SendDriveRequest(const QString& address, const QString& data, int mode,
+bool TerminalEngine::SendDriveRequest(int tag, const QString& address, const QString& data, int mode,
                                       const OwnerRef& owner)
 {
     const auto request = BuildDriveRequest(m_state.m_nAxis, address, data, mode);
@@ -113,45 +104,57 @@ bool TerminalEngine::SendDriveRequest(const QString& address, const QString& dat
         TerminalRequest refused;
         refused.text =
             QStringLiteral("W") + NodeDigit(m_state.m_nAxis) + QString::number(mode) + address + data;
-        refused.tag = m_state.m_nRequestTag;
+        refused.tag = tag;
         refused.owner = owner;
         m_host.RequestEnded(refused, RequestOutcome::Dropped);
         return false;
     }
     if (mode == DRIVE_WRITE && (address == kFunctionRegister || address == kExecuteRegister))
         m_functionRegisters.Written(owner);
-    Enqueue(*request, {}, owner);
+    Enqueue({*request, tag, ReplyKey::Of(*request), owner});
     return true;
 }
 
-void TerminalEngine::SendCommandRequest(int command, const QString& tail, int /*third*/, bool dataFlag,
-                                        const QString& data, const OwnerRef& owner)
+void TerminalEngine::SendCommandRequest(int tag, const CommandRequest& request, const OwnerRef& owner)
 {
-    CommandRequest request;
-    request.workMode = m_state.m_nWorkMode;
-    request.entryIndex = m_host.HistoryEntryIndex();
-    request.command = command;
-    request.tail = tail;
-    request.dataFlag = dataFlag;
-    request.data = data;
+    CommandRequest built = request;
+    if (built.entryIndex == CommandRequest::kCurrentEntry)
+        built.entryIndex = m_host.HistoryEntryIndex();
     // The drive echoes the command code in a reply that is not an error; the status poll's reply
     // echoes 00, a program line read's the line's own code.
     QString echo;
-    if (command != 0)
-        echo = ChecksumText(command);
-    else if (m_state.m_nWorkMode == kPollMode)
+    if (built.command != 0)
+        echo = ChecksumText(built.command);
+    else if (built.workMode == kPollMode)
         echo = QStringLiteral("00");
-    Enqueue(BuildCommandRequest(m_state.m_nAxis, request), echo, owner);
+    const QString text = BuildCommandRequest(m_state.m_nAxis, built);
+    Enqueue({text, tag, ReplyKey::Of(text, echo), owner, built.workMode});
 }
 
-void TerminalEngine::Enqueue(const QString& text, const QString& echo, const OwnerRef& owner)
+void TerminalEngine::Enqueue(TerminalRequest request)
 {
-    m_queue.push_back({text, m_state.m_nRequestTag, ReplyKey::Of(text, echo), owner});
+    m_queue.push_back(std::move(request));
+    ShowWhatRuns();
     // A request for a free line leaves once the caller is done, not on the next tick.
     if (!m_bSendPosted && m_tickTimer.isActive() && CanSend()) {
         m_bSendPosted = true;
         QMetaObject::invokeMethod(this, &TerminalEngine::SendIfFree, Qt::QueuedConnection);
     }
+}
+
+void TerminalEngine::ShowWhatRuns()
+{
+    // The first tag other than idle polling's among the request whose reply is being handled (its owner
+    // takes the next step), the one on the line and the waiting ones. Off-line nothing runs.
+    int tag = kIdleTag;
+    if (!m_bStopped) {
+        if (!m_bLineIdle || m_bDispatchPending)
+            tag = m_inFlight.tag;
+        const auto waiting = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
+        for (auto request = waiting; tag == kIdleTag && request != m_queue.end(); ++request)
+            tag = request->tag;
+    }
+    m_state.m_nRequestTag = tag;
 }
 
 void TerminalEngine::SendIfFree()
@@ -166,15 +169,16 @@ void TerminalEngine::SendWhenAllowed()
         SendFront();
 }
 
-bool TerminalEngine::SendDriveRequestFirst(const QString& address, const QString& data, int mode,
+bool TerminalEngine::SendDriveRequestFirst(int tag, const QString& address, const QString& data, int mode,
                                            const OwnerRef& owner)
 {
-    if (!SendDriveRequest(address, data, mode, owner))
+    if (!SendDriveRequest(tag, address, data, mode, owner))
         return false;
     TerminalRequest request = std::move(m_queue.back());
     m_queue.pop_back();
     const auto first = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
     m_queue.insert(first, std::move(request));
+    ShowWhatRuns();
     return true;
 }
 
@@ -184,6 +188,7 @@ int TerminalEngine::DiscardQueued(const std::function<bool(const TerminalRequest
     const auto kept = std::remove_if(waiting, m_queue.end(), match);
     const int discarded = int(m_queue.end() - kept);
     m_queue.erase(kept, m_queue.end());
+    ShowWhatRuns();
     return discarded;
 }
 
@@ -233,6 +238,7 @@ void TerminalEngine::EmptyQueue()
 {
     m_queue.clear();
     m_bFrontInFlight = false;
+    ShowWhatRuns();
 }
 
 void TerminalEngine::StartEngine()
@@ -244,13 +250,17 @@ void TerminalEngine::StartEngine()
     m_bLineIdle = true;
     m_bDispatchPending = false;
     m_strReceived.clear();
+    m_bStopped = false;
+    ShowWhatRuns();
     m_tickTimer.start();
 }
 
 void TerminalEngine::StopEngine()
 {
     EndHold();
+    m_bStopped = true;
     EmptyQueue();
+    m_state.m_nWorkMode = kOffLineMode;
     m_tickTimer.stop();
 }
 
@@ -301,6 +311,9 @@ void TerminalEngine::SendFront()
     m_bLineIdle = false;
     m_bFrontInFlight = true;
     m_nRetries = 0;
+    if (m_inFlight.workMode != 0)
+        m_state.m_nWorkMode = m_inFlight.workMode;
+    ShowWhatRuns();
     SendNextRequest();
     m_nTicks = 0;
 }
@@ -417,6 +430,7 @@ void TerminalEngine::EndRequestInFlight()
     if (m_bFrontInFlight && !m_queue.empty())
         m_queue.pop_front();
     m_bFrontInFlight = false;
+    ShowWhatRuns();
 }
 
 void TerminalEngine::AcceptReply(const QString& reply, bool error)
@@ -426,9 +440,9 @@ void TerminalEngine::AcceptReply(const QString& reply, bool error)
     exchange.reply = reply;
     exchange.replyError = error;
     exchange.abandoned = m_bInFlightAbandoned;
-    EndRequestInFlight();
     // The next request waits until the events that the dispatch posts have been handled.
     m_bDispatchPending = true;
+    EndRequestInFlight();
     m_host.DispatchReply(exchange);
     QMetaObject::invokeMethod(this, &TerminalEngine::FreeLine, Qt::QueuedConnection);
 }
@@ -452,6 +466,7 @@ void TerminalEngine::FailRequestInFlight(RequestOutcome::Kind kind)
 void TerminalEngine::FreeLine()
 {
     m_bDispatchPending = false;
+    ShowWhatRuns();
     // A request queued by the reply's handlers goes at once instead of on the next tick.
     SendWhenAllowed();
 }

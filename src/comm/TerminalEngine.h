@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/DriveExchange.h"
+#include "comm/DriveMessage.h"
 #include "comm/FunctionRegisters.h"
 #include "comm/TerminalRequest.h"
 #include "controls/CommCtrl.h"
@@ -29,6 +30,10 @@ class TerminalEngineHost;
 // queued for a free line, or by a reply's handlers, leaves without waiting for it); the serial
 // control's receive events collect the reply up to its CR and hand it to the host's dispatcher.
 //
+// The drive state's request tag and work mode show what runs: the first tag other than idle polling's
+// among the request being answered and the waiting ones (0 when only polling runs), and the work mode of
+// the last "N" request sent (4 off-line). The engine is their only writer; every request carries its own.
+//
 // A line that ends in CR is taken as the answer only when a request is in flight, the reply answers it
 // (see ReplyKey: letter, node, register or echoed command code) and, with reply checksums on, its
 // checksum is right; anything else is dropped and the request times out as if nothing came. Time-outs
@@ -46,7 +51,8 @@ public:
     static constexpr int kMaxRetries = 2;            // off-line once more time-outs than this
     static constexpr int kMaxPendingInput = 1 << 16; // characters without a CR kept at most
 
-    // state: the request tag, work mode, axis address and checksum setting are read from it.
+    // state: the axis address and the checksum setting are read from it; the request tag and work mode
+    // of what runs are written to it.
     // line: the serial line of the control (a QSerialPort line when null); portTables: see CCommCtrl.
     TerminalEngine(DriveState& state, TerminalEngineHost& host,
                    std::unique_ptr<platform::SerialLine> line = {},
@@ -55,22 +61,19 @@ public:
 
     CCommCtrl& CommCtrl() { return *m_pComm; }
     const DriveState& State() const { return m_state; }
-    // The request tag the next requests are queued with (0 idle polling).
-    void SetRequestTag(int tag);
-    // The mode digit of the next "N" requests.
-    void SetWorkMode(int mode);
 
-    // Queue a "W" request (mode 0 read, 1 write, 2 block read) or an "N" request with the current
-    // request tag and the owner. Nothing is sent at once. A "W" request whose fields are not 4
-    // characters, or with another mode, gets "Data must be 8 byte", is not queued (false) and ends as
-    // dropped.
-    bool SendDriveRequest(const QString& address, const QString& data, int mode, const OwnerRef& owner = {});
-    void SendCommandRequest(int command, const QString& tail, int third = 0, bool dataFlag = false,
-                            const QString& data = {}, const OwnerRef& owner = {});
+    // Queue a request built by its owner: its request tag (which selects the dispatcher's branch and the
+    // time-out) and, for an "N" request, its work mode and History entry. Nothing is sent at once.
+    //
+    // A "W" request (mode 0 read, 1 write, 2 block read) whose fields are not 4 characters, or with
+    // another mode, gets "Data must be 8 byte", is not queued (false) and ends as dropped.
+    bool SendDriveRequest(int tag, const QString& address, const QString& data, int mode,
+                          const OwnerRef& owner = {});
+    void SendCommandRequest(int tag, const CommandRequest& request, const OwnerRef& owner = {});
     // Who holds the function registers; a write to them queued here takes them from their holder.
     FunctionRegisters& FunctionRegisterOwner() { return m_functionRegisters; }
     // Like SendDriveRequest, but ahead of every waiting request (behind the one on the line).
-    bool SendDriveRequestFirst(const QString& address, const QString& data, int mode,
+    bool SendDriveRequestFirst(int tag, const QString& address, const QString& data, int mode,
                                const OwnerRef& owner = {});
     // Removes the waiting requests that match (the one on the line stays); returns how many went.
     int DiscardQueued(const std::function<bool(const TerminalRequest&)>& match);
@@ -134,7 +137,9 @@ signals:
     void holdChanged(bool holding);
 
 private:
-    void Enqueue(const QString& text, const QString& echo, const OwnerRef& owner);
+    void Enqueue(TerminalRequest request);
+    // The request tag and work mode of what runs, after the queue or the line changed.
+    void ShowWhatRuns();
     void EndRequestInFlight();
     bool CanSend() const;
     void EndHold();
@@ -165,6 +170,7 @@ private:
     bool m_bDispatchPending = false;   // a reply was dispatched; its posted events are not yet handled
     bool m_bInFlightAbandoned = false; // the owner of the request on the line dropped it
     bool m_bSendPosted = false;        // a request queued for a free line is about to leave
+    bool m_bStopped = false;           // off-line: nothing runs
     TerminalRequest m_inFlight;
     FunctionRegisters m_functionRegisters;
     int m_nRetries = 0;

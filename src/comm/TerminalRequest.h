@@ -24,12 +24,14 @@ struct ReplyKey
     static ReplyKey Of(const QString& request, const QString& echo = {});
 };
 
-// One queued drive request: the whole line (checksum and CR included), the request tag that was in force
-// when it was queued, what answers it and who hears how it ended.
+// One queued drive request as its owner built it: the whole line (checksum and CR included), its request
+// tag, the work mode an "N" request carries (0 for a "W" request), what answers it and who hears how it
+// ended.
 struct TerminalRequest
 {
     QString text;
     int tag = 0;
     ReplyKey answer;
     comm::OwnerRef owner;
+    int workMode = 0;
 };

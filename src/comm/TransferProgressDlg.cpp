@@ -68,11 +68,11 @@ int CTransferProgressDlg::rangeUpperBound() const
     qint64 bound = 0;
     if (m_host.IsUploading())
         bound = qint64(m_host.ParameterRows().value_or(0)) + m_host.ProgramRows().value_or(0);
-    else if (m_host.RequestTag() == kParameterTransferTag)
+    else if (m_host.TransferTag() == kParameterTransferTag)
         bound = m_host.ParameterRows().value_or(0);
-    else if (m_host.RequestTag() == kProgramTransferTag)
+    else if (m_host.TransferTag() == kProgramTransferTag)
         bound = m_host.ProgramRows().value_or(0);
-    else if (m_host.RequestTag() == kCamTransferTag)
+    else if (m_host.TransferTag() == kCamTransferTag)
         bound = m_host.CamDownloadRequests().value_or(0);
     return int(std::clamp<qint64>(bound, 0, kMaxUpperBound));
 }
@@ -102,18 +102,15 @@ void CTransferProgressDlg::OnCancel()
 {
     if (m_bEnded)
         return;
-    const int tag = m_host.RequestTag();
+    const int tag = m_host.TransferTag();
     m_host.SetAbort(true);
     m_host.OnTransferCancelled();
     if (tag == kProgramTransferTag) {
         m_host.StopProgramTransfer();
         const QString inFlight = m_host.RequestInFlight();
         const QChar mode = inFlight.size() > kModeDigitIndex ? inFlight.at(kModeDigitIndex) : QChar();
-        if (mode == kProgramModeDigit || mode == kProgramModeWithFlagsDigit) {
-            m_host.SetRequestTag(0);
-            m_host.SetWorkMode(comm::kImmediateMode);
+        if (mode == kProgramModeDigit || mode == kProgramModeWithFlagsDigit)
             m_host.SendCommandRequest(kStopProgramCommand, kStopProgramTail);
-        }
     }
     m_host.SetStoring(false);
     EndTransfer();
@@ -126,7 +123,6 @@ void CTransferProgressDlg::EndTransfer()
     m_bEnded = true;
     m_host.SetAbort(true);
     m_host.EnableMainWindow(true);
-    m_host.SetRequestTag(0);
     m_host.SetUploading(false);
     m_host.OnProgressWindowEnded();
     DestroyWindow();

@@ -16,8 +16,8 @@ class TransferProgressHost
 public:
     virtual ~TransferProgressHost() = default;
 
-    virtual int RequestTag() const = 0;
-    virtual void SetRequestTag(int tag) = 0;
+    // The request tag of the transfer shown: 1 parameters, 2 program, 13 cam.
+    virtual int TransferTag() const = 0;
     virtual bool IsUploading() const = 0;
     virtual void SetUploading(bool uploading) = 0;
     // Sizes of the transfer: rows of the parameters grid and of the program grid, and the requests
@@ -41,8 +41,7 @@ public:
     virtual void StopProgramTransfer() = 0;
     // The request in flight ("N" or "W" message text).
     virtual QString RequestInFlight() const = 0;
-    virtual void SetWorkMode(int mode) = 0;
-    // Queues an "N" command with the current work mode and request tag.
+    // Queues an "N" command in Immediate mode (request tag 0).
     virtual void SendCommandRequest(int code, const QString& tail) = 0;
 };
 

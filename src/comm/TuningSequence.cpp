@@ -87,8 +87,6 @@ void TuningSequence::SetOptionsWindow(TuningOptionsWindow* window, QObject* life
 void TuningSequence::OptionsWindowClosed()
 {
     m_options.Clear();
-    if (m_state.m_nRequestTag == kTuningTag)
-        m_state.m_nRequestTag = kIdleTag; // its requests in the queue keep theirs
 }
 
 void TuningSequence::SetRunWindow(TuningRunWindow* window, QObject* lifetime)
@@ -101,7 +99,6 @@ void TuningSequence::StartRun()
     m_bRunCancelled = false;
     m_bPartlyWritten = false;
     m_bStartSent = false;
-    m_state.m_nRequestTag = kTuningTag;
     ReadTuningValuesStep(0);
 }
 
@@ -113,7 +110,6 @@ void TuningSequence::RunWindowClosed()
     m_writes.clear();
     m_nWritten = 0;
     m_bRunCancelled = false;
-    m_state.m_nRequestTag = 0;
     restorePollPermit();
     if (std::exchange(m_bPartlyWritten, false))
         fw::interaction().messageBox(fw::TranslateText(QLatin1String(kPartlyWrittenMessage)), {},
@@ -141,14 +137,12 @@ void TuningSequence::restorePollPermit()
 
 void TuningSequence::RequestInertiaRatio()
 {
-    m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, {}, DRIVE_READ, OwnerRef(this));
+    m_engine.SendDriveRequest(kTuningTag, kInertiaRatioRegister, {}, DRIVE_READ, OwnerRef(this));
 }
 
 void TuningSequence::WriteCommandFilter(int value)
 {
-    m_state.m_nRequestTag = kTuningTag;
-    m_engine.SendDriveRequest(kCommandFilterRegister, Hex4(value), DRIVE_WRITE, OwnerRef(this));
+    m_engine.SendDriveRequest(kTuningTag, kCommandFilterRegister, Hex4(value), DRIVE_WRITE, OwnerRef(this));
 }
 
 std::optional<int> TuningSequence::TakeInertiaRatioReply(const QString& reply)
@@ -161,22 +155,25 @@ std::optional<int> TuningSequence::TakeInertiaRatioReply(const QString& reply)
 
 void TuningSequence::WriteInertiaRatio()
 {
-    m_state.m_nRequestTag = 0;
-    m_engine.SendDriveRequest(kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), DRIVE_WRITE,
+    m_engine.SendDriveRequest(kIdleTag, kInertiaRatioRegister, Hex4(m_choices.m_nInertiaRatio), DRIVE_WRITE,
                               OwnerRef(this));
 }
 
 void TuningSequence::SendTuningCommand(const QString& tail)
 {
     m_bStartSent = m_bStartSent || tail == kStartTail;
-    m_state.m_nWorkMode = kRequestOutstanding;
-    m_engine.SendCommandRequest(kTuningCommand, tail, 0, false, kNoData, OwnerRef(this));
+    sendCommand(kTuningCommand, tail);
 }
 
 void TuningSequence::RequestPendingState()
 {
-    m_state.m_nWorkMode = kRequestOutstanding;
-    m_engine.SendCommandRequest(kPendingCommand, kPendingTail, 0, false, kNoData, OwnerRef(this));
+    sendCommand(kPendingCommand, kPendingTail);
+}
+
+void TuningSequence::sendCommand(int command, const QString& tail)
+{
+    m_engine.SendCommandRequest(kTuningTag, CommandRequest::Of(kRequestOutstanding, command, tail),
+                                OwnerRef(this));
 }
 
 bool TuningSequence::readsUserParameters() const
@@ -189,7 +186,7 @@ void TuningSequence::readRegister(const QString& address)
 {
     // Each read renews the permit's deadline, as each write does.
     clearPollPermit();
-    m_engine.SendDriveRequest(address, {}, DRIVE_READ, OwnerRef(this));
+    m_engine.SendDriveRequest(kTuningTag, address, {}, DRIVE_READ, OwnerRef(this));
 }
 
 void TuningSequence::ReadTuningValuesStep(int step)
@@ -199,7 +196,6 @@ void TuningSequence::ReadTuningValuesStep(int step)
         restorePollPermit();
         return;
     }
-    m_state.m_nWorkMode = kRequestOutstanding;
     if (step == 0) {
         clearPollPermit();
         m_nRow = 1;
@@ -298,9 +294,8 @@ void TuningSequence::ReadGridValuesStep(int step)
         return;
     }
     clearPollPermit();
-    m_state.m_nWorkMode = kRequestOutstanding;
     if (step == 0) {
-        m_engine.SendCommandRequest(kProgressCommand, {}, 0, false, kNoData, OwnerRef(this));
+        sendCommand(kProgressCommand);
         return;
     }
     // Character 7 the row's state, 8-10 the parameter number, 11-14 the value.
@@ -329,7 +324,6 @@ void TuningSequence::WriteTunedParametersStep(int step)
         return;
     }
     if (step == 0) {
-        m_state.m_nRequestTag = kTuningTag;
         m_writes = run->TunedValues();
         m_nWritten = 0;
         if (m_writes.empty()) {
@@ -374,7 +368,7 @@ void TuningSequence::writeNextTunedValue()
     // The permit stays cleared until the last echo; each write renews its deadline.
     clearPollPermit();
     const TunedRegister& value = m_writes.at(m_nWritten);
-    m_engine.SendDriveRequest(value.address, value.data, DRIVE_WRITE, OwnerRef(this));
+    m_engine.SendDriveRequest(kTuningTag, value.address, value.data, DRIVE_WRITE, OwnerRef(this));
 }
 
 void TuningSequence::endTunedWrites(TuningRunWindow& run)

@@ -67,6 +67,8 @@ public:
     void OptionsWindowClosed();
     void SetRunWindow(TuningRunWindow* window, QObject* lifetime);
     bool RunWindowOpen() const { return bool(m_run); }
+    // The options or the run window is open: the status word's tuning state is theirs.
+    bool WindowsOpen() const { return m_options || m_run; }
     // The run window waits for the drive to report the store of the tuned values.
     bool StorePending() const { return m_run && m_run->StorePending(); }
     // The run window opens: request tag 8 and the first read of the run.
@@ -109,7 +111,7 @@ public:
     void OnTuningWriteDone();
     void OnGridValuesDone();
 
-    // The status word's tuning state while the request tag is 8.
+    // The status word's tuning state while a tuning window is open.
     void OnTuningState(const QString& state);
 
     // A read or write of the run is outstanding: a status decode leaves the poll permit cleared.
@@ -119,6 +121,8 @@ public:
     int PollPermitTimeout() const { return m_permitTimer.interval(); }
 
 private:
+    // A command of the tuning (request tag 8, request outstanding).
+    void sendCommand(int command, const QString& tail = {});
     void onFailure(const RequestOutcome& outcome);
     void endOffLine();
     void endRun(const QString& message);

@@ -269,8 +269,6 @@ void CCommandArgumentsDlg::OnOK()
         return;
     }
     ExchangeValues(true);
-    if (m_pHost)
-        m_pHost->SetMode(m_pHost->GetUserMode());
     EndDialog(fw::IDOK);
 }
 
@@ -282,10 +280,8 @@ bool CCommandArgumentsDlg::sendsToOffLineDrive() const
 void CCommandArgumentsDlg::OnCancel()
 {
     m_bCancelPressed = true;
-    if (m_pHost) {
-        m_pHost->SetRequestTag(0);
+    if (m_pHost)
         m_pHost->ClearLastReply();
-    }
     EndDialog(fw::IDCANCEL);
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CProgramLine;
 namespace fw {
 class ChildFrame;
@@ -23,8 +25,7 @@ public:
 
     // The program frame registers itself when it is created.
     virtual void SetProgramFrame(fw::ChildFrame* frame) = 0;
-    // Sets the work mode (the mode digit of the next "N" requests); 2, 3 and 4 are also remembered as the
-    // user's mode.
+    // The user's work mode: 2 Immediate, 3 Sequential, 4 Program (the mode the user's commands go in).
     virtual void SetMode(int nMode) = 0;
     // The remembered user mode: 2 Immediate, 3 Sequential, 4 Program.
     virtual int GetUserMode() const = 0;
@@ -34,12 +35,10 @@ public:
     virtual QString ToggleInsertMode() = 0;
     virtual void SetModified(bool modified) = 0;
     virtual bool IsOnLine() const = 0;
-    // The operation state the next requests are queued with (0 idle polling).
-    virtual void SetRequestTag(int tag) = 0;
     // Forgets the text of the last reply.
     virtual void ClearLastReply() = 0;
-    // Queues an "N" request with the command code and the text after it, in the current work mode, as
-    // part of the idle polling: whatever request tag is set, its reply is not taken for another's.
+    // Queues an "N" request with the command code and the text after it, request outstanding (work mode
+    // 6), as part of the idle polling: its reply is not taken for another's.
     virtual void SendCommandRequest(int code, const QString& tail) = 0;
     // The request whose reply is being handled (the one in flight).
     virtual QString RequestInFlight() const = 0;
@@ -57,8 +56,9 @@ public:
     // The command catalogue; nullptr before it is loaded.
     virtual const QList<comm::CommandDefinition>* CommandCatalogue() const = 0;
     // Runs the arguments dialog for the command (or a copy of the existing line), then sends it, or in
-    // Program mode puts it into the program.
-    virtual void EditCommand(int opCode, CProgramLine* existing) = 0;
+    // Program mode puts it into the program. The work mode is the user's unless one is given.
+    virtual void EditCommand(int opCode, CProgramLine* existing,
+                             std::optional<int> workMode = std::nullopt) = 0;
     // The lines that Copy and Cut keep for Paste; nullptr when there is none.
     virtual QList<CProgramLine>* ProgramClipboard() = 0;
 };

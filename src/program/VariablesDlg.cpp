@@ -343,7 +343,6 @@ void CVariablesDlg::RequestWatchValues()
     const QString text = program::WatchRequestText(watchedIndexes());
     if (!m_pHost)
         return;
-    m_pHost->SetMode(6);
     m_pHost->SendCommandRequest(program::kVariablesCommand, text);
 }
 

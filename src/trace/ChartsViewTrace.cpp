@@ -34,7 +34,6 @@ public:
     void QueueCommandRequest(int, const QString&, int, int) override {}
     QString TakeReply() override { return {}; }
     bool ReplyRefused() const override { return false; }
-    void SetRequestTag(int) override {}
     void SetSequenceRunning(bool) override {}
     void HoldFunctionRegisters(bool) override {}
 };

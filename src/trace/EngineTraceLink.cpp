@@ -1,7 +1,6 @@
 #include "trace/EngineTraceLink.h"
 
 #include "comm/DriveFunctions.h"
-#include "comm/DriveState.h"
 #include "comm/TerminalEngine.h"
 #include "fw/Messages.h"
 #include "trace/TraceHost.h"
@@ -13,7 +12,6 @@ namespace trace {
 EngineTraceLink::EngineTraceLink(TraceHost& host, QObject* view)
     : m_host(host)
     , m_engine(host.TraceEngine())
-    , m_state(host.TraceDriveState())
     , m_view(view)
 {}
 
@@ -35,25 +33,18 @@ void EngineTraceLink::OnRequestOutcome(const comm::RequestOutcome& outcome)
 void EngineTraceLink::QueueRegisterRequest(const QString& address, const QString& data, Access access,
                                            int tag)
 {
-    m_state.m_nRequestTag = tag;
-    m_engine.SendDriveRequest(address, access == Read ? QString() : data, int(access), comm::OwnerRef(this));
+    m_engine.SendDriveRequest(tag, address, access == Read ? QString() : data, int(access),
+                              comm::OwnerRef(this));
 }
 
 void EngineTraceLink::QueueCommandRequest(int command, const QString& tail, int workMode, int tag)
 {
-    m_state.m_nRequestTag = tag;
-    m_state.m_nWorkMode = workMode;
-    m_engine.SendCommandRequest(command, tail, 0, false, comm::kNoData, comm::OwnerRef(this));
+    m_engine.SendCommandRequest(tag, comm::CommandRequest::Of(workMode, command, tail), comm::OwnerRef(this));
 }
 
 QString EngineTraceLink::TakeReply()
 {
     return std::exchange(m_strReply, QString());
-}
-
-void EngineTraceLink::SetRequestTag(int tag)
-{
-    m_state.m_nRequestTag = tag;
 }
 
 void EngineTraceLink::SetSequenceRunning(bool running)

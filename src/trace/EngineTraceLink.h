@@ -7,7 +7,6 @@
 #include <QPointer>
 
 namespace comm {
-struct DriveState;
 class TerminalEngine;
 } // namespace comm
 
@@ -32,7 +31,6 @@ public:
     void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) override;
     QString TakeReply() override;
     bool ReplyRefused() const override { return m_bRefused; }
-    void SetRequestTag(int tag) override;
     void SetSequenceRunning(bool running) override;
     void HoldFunctionRegisters(bool hold) override;
 
@@ -45,7 +43,6 @@ signals:
 private:
     TraceHost& m_host;
     comm::TerminalEngine& m_engine;
-    comm::DriveState& m_state;
     QPointer<QObject> m_view;
     QString m_strReply;      // the reply handed on with the last outcome, until taken
     bool m_bRefused = false; // the last outcome was the drive's error reply

@@ -74,7 +74,6 @@ void TraceAcquisition::Abandon()
     if (IsArming()) {
         m_armingStep = 0;
         m_lastRequestWasCommand = false;
-        m_link.SetRequestTag(kIdleTag);
     }
     setRecording(false);
     reportRunning();
@@ -197,7 +196,6 @@ void TraceAcquisition::OnArmEcho()
 void TraceAcquisition::OnStartEcho()
 {
     m_link.TakeReply();
-    m_link.SetRequestTag(kIdleTag); // the recording is awaited since the arm echo, unless it was abandoned
 }
 
 bool TraceAcquisition::OnPollReply(const QString& reply)
@@ -313,10 +311,8 @@ void TraceAcquisition::blockRead(const char* address)
 void TraceAcquisition::OnBlockReply()
 {
     const QString reply = m_link.TakeReply();
-    if (m_uploadStep != Channel1Step && m_uploadStep != Channel2Step) {
-        m_link.SetRequestTag(kIdleTag); // the upload was cancelled: the reply is dropped
-        return;
-    }
+    if (m_uploadStep != Channel1Step && m_uploadStep != Channel2Step)
+        return; // the upload was cancelled: the reply is dropped
     // A refused or damaged block ends the upload at once: nothing more is asked for this recording,
     // and the block already read is not shown as a whole trace.
     if (m_link.ReplyRefused()) {
@@ -336,7 +332,6 @@ void TraceAcquisition::OnBlockReply()
     m_uploadStep = 0;
     reportRunning();
     emit uploadFinished();
-    m_link.SetRequestTag(kIdleTag);
     decodeUpload(reply);
 }
 
@@ -346,7 +341,6 @@ void TraceAcquisition::endUploadEarly(const QString& message)
     m_block1.clear();
     reportRunning();
     emit uploadFinished();
-    m_link.SetRequestTag(kIdleTag);
     emit failed(message);
 }
 
@@ -373,7 +367,6 @@ void TraceAcquisition::endEarly(const QString& message)
 {
     m_armingStep = 0;
     m_readStep = 0;
-    m_link.SetRequestTag(kIdleTag);
     m_lastRequestWasCommand = true;
     m_link.QueueCommandRequest(0, QString(), kPollingWorkMode, kIdleTag);
     reportRunning();

@@ -13,19 +13,16 @@ public:
 
     virtual ~TraceDriveLink() = default;
 
-    // Sets the main frame's request tag and queues a "W" request (four-digit register address;
-    // four-digit data, the word count for a block read, ignored for a read).
+    // Queues a "W" request of the tag (four-digit register address; four-digit data, the word count for a
+    // block read, ignored for a read).
     virtual void QueueRegisterRequest(const QString& address, const QString& data, Access access,
                                       int tag) = 0;
-    // Sets the main frame's request tag and work mode and queues an "N" request with the data
-    // "00000000" and no data flag.
+    // Queues an "N" request of the tag in the work mode, without the data flag.
     virtual void QueueCommandRequest(int command, const QString& tail, int workMode, int tag) = 0;
     // The reply to the request in flight; empties the engine's reply buffer.
     virtual QString TakeReply() = 0;
     // Whether the drive answered that request with an error.
     virtual bool ReplyRefused() const = 0;
-    // The main frame's request tag; 0 lets the status polling resume.
-    virtual void SetRequestTag(int tag) = 0;
     // The trace arms, records, is read back or uploaded: going off-line must end it.
     virtual void SetSequenceRunning(bool running) = 0;
     // The trace arms the recorder or waits for its recording: the drive's function registers are its own

@@ -31,7 +31,7 @@ public:
 
     // The drive link the trace's requests go through and the connection state beside it.
     virtual comm::TerminalEngine& TraceEngine() = 0;
-    virtual comm::DriveState& TraceDriveState() = 0;
+    virtual const comm::DriveState& TraceDriveState() const = 0;
     // A running trace (armed, recording, read back or uploaded) is a sequence of the drive session:
     // going off-line ends it.
     virtual void BeginTraceSequence(const comm::OwnerRef& trace) = 0;

@@ -21,13 +21,12 @@ using AbsoluteEncoderSetupTest = SequenceFixture;
 
 TEST_F(AbsoluteEncoderSetupTest, TheReadOfRegister0002StartsTheChainWhoseLastTwoWritesResetTheDrive)
 {
-    comm::AbsoluteEncoderSetup setup(host.state, *engine);
-    state().m_nRequestTag = comm::AbsoluteEncoderSetup::kEncoderTag;
+    comm::AbsoluteEncoderSetup setup(*engine);
     setup.OnReply(Exchange(QStringLiteral("W1000021234xx")));
     EXPECT_EQ(queued(),
               (QStringList{"W1100021034/15", "W1120000737/15", "W1120010001/15", "W1120009670/15",
                            "W1120010002/15", "W1120010001/15", "W1120000737/12", "W1120010001/12"}));
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_EQ(state().m_nRequestTag, comm::AbsoluteEncoderSetup::kEncoderTag) << "the chain runs";
 
     setup.OnReply(Exchange(QStringLiteral("W1100021034xx"), QStringLiteral("W1100021034")));
     EXPECT_EQ(engine->Queue().size(), 8u) << "only the read's reply starts the chain";
@@ -35,9 +34,8 @@ TEST_F(AbsoluteEncoderSetupTest, TheReadOfRegister0002StartsTheChainWhoseLastTwo
 
 TEST_F(AbsoluteEncoderSetupTest, ARefusedStepEndsTheChainWithoutTheReset)
 {
-    comm::AbsoluteEncoderSetup setup(host.state, *engine);
+    comm::AbsoluteEncoderSetup setup(*engine);
     setup.OnReply(Exchange(QStringLiteral("W1000021234xx")));
-    state().m_nRequestTag = comm::AbsoluteEncoderSetup::kEncoderTag;
     setup.OnReply(Exchange(QStringLiteral("W1800021034xx"), QStringLiteral("W1100021034"), true));
     EXPECT_TRUE(engine->Queue().empty()) << "no function write and no drive reset follow a refused step";
     EXPECT_EQ(state().m_nRequestTag, 0);
@@ -45,7 +43,7 @@ TEST_F(AbsoluteEncoderSetupTest, ARefusedStepEndsTheChainWithoutTheReset)
 
 TEST_F(AbsoluteEncoderSetupTest, ASettingThatIsNotFourHexadecimalDigitsStartsNothing)
 {
-    comm::AbsoluteEncoderSetup setup(host.state, *engine);
+    comm::AbsoluteEncoderSetup setup(*engine);
     for (const char* text : {"W10000212", "W1000021G34xx"})
         setup.OnReply(Exchange(QLatin1String(text)));
     EXPECT_TRUE(engine->Queue().empty()) << "no write of a broken value, no reset";

@@ -134,10 +134,10 @@ public:
     explicit CamHost(comm::DriveState& state)
         : m_state(state)
     {}
-    void BeginTransferWindow() override
+    void BeginTransferWindow(comm::RequestOwner*, int tag) override
     {
         progressOpen = true;
-        tagWhenOpened = m_state.m_nRequestTag;
+        tagWhenOpened = tag;
     }
     bool EndProgressWindow() override
     {
@@ -146,7 +146,6 @@ public:
         // As the progress window's end does.
         progressOpen = false;
         m_state.m_bAbort = true;
-        m_state.m_nRequestTag = 0;
         return true;
     }
 
@@ -165,7 +164,6 @@ protected:
         SequenceFixture::SetUp();
         download = std::make_unique<comm::CamDownload>(state(), *engine, camHost);
         QObject::connect(download.get(), &comm::CamDownload::stepped, [this] { ++steps; });
-        state().m_nWorkMode = 1;
     }
     // The reply to the request, handed to the download with the completion WM_APP+10.
     void answer(const QString& request, int error = 0)
@@ -197,7 +195,7 @@ TEST_F(CamDownloadTest, QueuesTheWholeDownloadWithTheCamTag)
         << "Immediate mode, no flags byte";
     EXPECT_EQ(camHost.tagWhenOpened, comm::CamDownload::kCamTag)
         << "the window's range counts the cam requests";
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_EQ(state().m_nRequestTag, comm::CamDownload::kCamTag) << "what runs";
     EXPECT_TRUE(state().m_bStoring);
     EXPECT_FALSE(state().m_bAbort);
 }
@@ -259,7 +257,7 @@ TEST_P(CamDownloadErrors, AnErrorEndsTheWindowAndSendsNoMore)
 {
     ASSERT_TRUE(download->Start({ProfileWithSteps(1, 9)}));
     const QStringList requests = requestTexts();
-    engine->SendCommandRequest(0, {}); // another's request, queued with tag 0
+    QueuePoll(*engine); // another's request, queued with tag 0
     answer(requests.front(), GetParam());
     EXPECT_FALSE(camHost.progressOpen);
     EXPECT_EQ(engine->Queue().size(), 1u) << "only the download's own requests go";

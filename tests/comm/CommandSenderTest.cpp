@@ -150,13 +150,11 @@ protected:
 TEST_F(CommandSenderTest, AHistoryRowThenTheRequestWithTheRowsIdAndTheDataFlag)
 {
     comm::CommandSender sender(host.state, *engine, senderHost);
-    host.state.m_nWorkMode = 2;
     host.state.m_bVersionAbove291 = true;
-    host.state.m_nRequestTag = 3;
     CProgramLine line = Line({ListArgument("16")}, {"On"});
     line.m_definition.name = QStringLiteral("Servo");
     line.m_definition.opCode = 69;
-    ASSERT_TRUE(sender.FormatProgramLine(line));
+    ASSERT_TRUE(sender.FormatProgramLine(line, {3, 2}));
 
     CHistoryDlg& history = senderHost.history;
     const int row = history.m_nEntryIndex;
@@ -177,9 +175,8 @@ TEST_F(CommandSenderTest, AHistoryRowThenTheRequestWithTheRowsIdAndTheDataFlag)
 TEST_F(CommandSenderTest, AValueThatCannotBeSentIsNamedAndSendsNothing)
 {
     comm::CommandSender sender(host.state, *engine, senderHost);
-    host.state.m_nWorkMode = 3;
     const CProgramLine line = Line({Argument("16", "Number")}, {"70000"});
-    EXPECT_FALSE(sender.FormatProgramLine(line));
+    EXPECT_FALSE(sender.FormatProgramLine(line, {3, 3}));
     EXPECT_TRUE(engine->Queue().empty());
     ASSERT_EQ(senderHost.unsendable.size(), 1);
     EXPECT_TRUE(senderHost.unsendable.front().contains("70000"));

@@ -140,7 +140,6 @@ TEST_F(DriveIdentificationTest, TheModelTextOfTheIdentificationTag)
     identification().IdentifyDrive(0);
     ASSERT_EQ(engine->Queue().size(), 1u);
     EXPECT_EQ(engine->Queue().front().tag, comm::DriveIdentification::kIdentificationTag);
-    EXPECT_EQ(state().m_nRequestTag, 0);
     identification().IdentifyDrive(1, QStringLiteral("N12006A54562D323030000000xx"));
     EXPECT_EQ(state().m_strDriveModel, "TV-200");
 }

@@ -28,8 +28,7 @@ protected:
     }
     void write(const char* address, const char* data, int tag = 11)
     {
-        state().m_nRequestTag = tag;
-        engine->SendDriveRequest(QLatin1String(address), QLatin1String(data), 1);
+        engine->SendDriveRequest(tag, QLatin1String(address), QLatin1String(data), 1);
     }
     void tick()
     {
@@ -58,7 +57,7 @@ TEST_F(EngineQueueOrder, AnUrgentRequestGoesBehindTheOneOnTheLineAndAheadOfTheWa
         write("2001", "0002");
         if (onTheLine)
             tick();
-        engine->SendDriveRequestFirst(QStringLiteral("2001"), QStringLiteral("0000"), 1);
+        engine->SendDriveRequestFirst(11, QStringLiteral("2001"), QStringLiteral("0000"), 1);
         const QStringList expected = {"W1120001002/11", "W1120010000/11", "W1120010002/11"};
         const QStringList waitingFirst = {"W1120010000/11", "W1120001002/11", "W1120010002/11"};
         EXPECT_EQ(queued(), onTheLine ? expected : waitingFirst);

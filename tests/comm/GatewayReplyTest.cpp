@@ -67,7 +67,7 @@ protected:
         host.state.m_bUseLibrary = 1;
         engine->StartEngine();
     }
-    void readRegister() { engine->SendDriveRequest(QStringLiteral("0304"), QStringLiteral("0000"), 0); }
+    void readRegister() { engine->SendDriveRequest(0, QStringLiteral("0304"), QStringLiteral("0000"), 0); }
     bool settled()
     {
         return waitFor(

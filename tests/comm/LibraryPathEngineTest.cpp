@@ -49,9 +49,9 @@ protected:
             m_engine->OnTimer(comm::TerminalEngine::kTimerId);
         }
     }
-    void readRegister(const QString& address)
+    void readRegister(const QString& address, int tag = 0)
     {
-        m_engine->SendDriveRequest(address, QStringLiteral("0000"), 0);
+        m_engine->SendDriveRequest(tag, address, QStringLiteral("0000"), 0);
     }
 
     TerminalTestHost m_host;
@@ -62,8 +62,7 @@ protected:
 
 TEST_F(LibraryPathEngine, HandsTheRequestToTheLinkAndNeverSendsItAgain)
 {
-    m_host.requestTag = 5;
-    readRegister(QStringLiteral("0304"));
+    readRegister(QStringLiteral("0304"), 5);
     tick(1000); // far beyond the line's time-outs of 100 and 400 ticks
     ASSERT_EQ(m_link.sent.size(), 1);
     EXPECT_TRUE(m_link.sent.first().startsWith(QStringLiteral("W100304")));

@@ -122,7 +122,7 @@ TEST_F(LogFileTest, HoldsTheStampedTrafficAfterTheOnLineLine)
 
     ASSERT_TRUE(m_log.Open(path(), kFifthOfMarch));
     m_log.WriteOnLine(kFifthOfMarch);
-    terminal.SendDriveRequest(QStringLiteral("02C6"), QString(), 0);
+    terminal.SendDriveRequest(0, QStringLiteral("02C6"), QString(), 0);
     terminal.OnTimer(comm::TerminalEngine::kTimerId);
     const QString replyBody = QStringLiteral("W1002C60001");
     fake->deliver(

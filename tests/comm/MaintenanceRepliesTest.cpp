@@ -19,7 +19,7 @@ protected:
     {
         SequenceFixture::SetUp();
         dispatcher = std::make_unique<comm::ReplyDispatcher>(host.state, *engine, frame);
-        encoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(host.state, *engine);
+        encoderSetup = std::make_unique<comm::AbsoluteEncoderSetup>(*engine);
         dispatcher->Handlers().encoderSetup = encoderSetup.get();
         engine->CommCtrl().SetRThreshold(1);
         ASSERT_TRUE(engine->CommCtrl().SetPortOpen(true));
@@ -30,8 +30,7 @@ protected:
     void dispatch(const QString& address, const QString& data, int mode, const QString& reply, int tag)
     {
         QCoreApplication::sendPostedEvents();
-        state().m_nRequestTag = tag;
-        engine->SendDriveRequest(address, data, mode);
+        engine->SendDriveRequest(tag, address, data, mode);
         engine->OnTimer(comm::TerminalEngine::kTimerId);
         ASSERT_EQ(engine->RequestTagInFlight(), tag);
         fakeLine->deliver((reply + QStringLiteral("\r")).toLatin1());
@@ -86,6 +85,7 @@ TEST_F(MaintenanceReplies, ARefusedSettingReadEndsTheEncoderSetUpSoPollingGoesOn
     EXPECT_EQ(state().m_nRequestTag, 15) << "no polling until the read is answered";
     engine->OnTimer(comm::TerminalEngine::kTimerId);
     fakeLine->deliver("W1300020000xx\r");
+    QCoreApplication::sendPostedEvents(); // the reply's owner has taken it
     EXPECT_EQ(state().m_nRequestTag, 0);
     EXPECT_TRUE(engine->Queue().empty()) << "no chain without the setting";
 }

@@ -81,7 +81,7 @@ TEST_F(ParameterUploadTest, RepliesForAnotherRegisterAreRetriedThenEndTheUpload)
               QStringList{"The drive answered for another parameter. Upload stopped."});
     EXPECT_EQ(row(2).value, "100");
     EXPECT_FALSE(row(2).confirmed);
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_TRUE(state().m_bAbort) << "nothing more is read";
     EXPECT_FALSE(upload().ParametersUploaded());
 
     // A retry's answer that still arrives changes nothing.

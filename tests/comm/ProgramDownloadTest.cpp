@@ -53,13 +53,12 @@ public:
         // As the progress window's end does.
         progressOpen = false;
         m_state.m_bAbort = true;
-        m_state.m_nRequestTag = 0;
         return true;
     }
     void ShadeProgramGrid(bool busy) override { shaded = busy; }
     const QList<CProgramLine>* ProgramLines() const override { return programOpen ? &lines : nullptr; }
     void HideDialogBars() override { barsHidden = true; }
-    void BeginTransferWindow() override { progressOpen = true; }
+    void BeginTransferWindow(comm::RequestOwner*, int) override { progressOpen = true; }
 
     QList<comm::CommandDefinition> catalogue;
     NoVariables variables;

@@ -53,7 +53,7 @@ protected:
 
     // The request ("W" as sent, "N" as node, command code and tail) goes out with the tag and the reply
     // (CR added) comes back on the line.
-    void dispatch(const QString& request, const QString& reply, int tag)
+    void dispatch(const QString& request, const QString& reply, int tag, int workMode = 1)
     {
         if (!engine->CommCtrl().GetPortOpen()) {
             engine->CommCtrl().SetRThreshold(1);
@@ -66,11 +66,12 @@ protected:
             };
         }
         QCoreApplication::sendPostedEvents(); // the line is free again
-        state().m_nRequestTag = tag;
         if (request.startsWith(u'W'))
-            engine->SendDriveRequest(request.mid(3, 4), request.mid(7, 4), request.mid(2, 1).toInt());
+            engine->SendDriveRequest(tag, request.mid(3, 4), request.mid(7, 4), request.mid(2, 1).toInt());
         else
-            engine->SendCommandRequest(request.mid(2, 2).toInt(nullptr, 16), request.mid(4));
+            engine->SendCommandRequest(
+                tag,
+                comm::CommandRequest::Of(workMode, request.mid(2, 2).toInt(nullptr, 16), request.mid(4)));
         engine->OnTimer(comm::TerminalEngine::kTimerId);
         ASSERT_EQ(engine->RequestTagInFlight(), tag);
         fakeLine->deliver((reply + QStringLiteral("\r")).toLatin1());
@@ -116,8 +117,7 @@ class ReplyDispatcherCompletion : public ReplyDispatcherTest,
 TEST_P(ReplyDispatcherCompletion, NamesTheTagsCompletionAndHandsTheReplyOn)
 {
     const CompletionCase& c = GetParam();
-    state().m_nWorkMode = c.workMode;
-    dispatch(QString::fromLatin1(c.request), QString::fromLatin1(c.reply), c.tag);
+    dispatch(QString::fromLatin1(c.request), QString::fromLatin1(c.reply), c.tag, c.workMode);
     EXPECT_EQ(completions, QList<unsigned>{c.message});
     EXPECT_EQ(last.reply, c.replyKept ? QString::fromLatin1(c.reply) + QStringLiteral("\r") : QString());
 }
@@ -145,7 +145,7 @@ TEST_F(ReplyDispatcherTest, TheUnlockEchoStartsAWaitingDownloadAndAnyOtherReplyL
     dispatch(QStringLiteral("W1120049153"), QStringLiteral("W1120049153xx"), 9);
     EXPECT_EQ(state().m_nUnlocked, 1);
     EXPECT_FALSE(download.IsPending());
-    EXPECT_EQ(state().m_nRequestTag, 1) << "the download goes on";
+    EXPECT_EQ(engine->Queue().back().tag, 1) << "the download goes on";
     // The row's echo: the download's last row is written, the lock write follows.
     download.OnDownloadParametersDone(false);
 
@@ -153,6 +153,7 @@ TEST_F(ReplyDispatcherTest, TheUnlockEchoStartsAWaitingDownloadAndAnyOtherReplyL
     engine->DiscardQueued([](const TerminalRequest&) { return true; });
     dispatch(QStringLiteral("W1120049999"), QStringLiteral("W1120049999xx"), 9);
     EXPECT_EQ(state().m_nUnlocked, 0);
+    QCoreApplication::sendPostedEvents(); // the reply's owner has taken it
     EXPECT_EQ(state().m_nRequestTag, 0);
     EXPECT_EQ(state().m_nWizardParametersPending, 0);
 }
@@ -174,6 +175,7 @@ TEST_F(ReplyDispatcherTest, JogSpeedReadsGoToTheJogWindow)
 {
     dispatch(QStringLiteral("W1003040000"), QStringLiteral("W1003040064xx"), 11);
     EXPECT_EQ(windows.jogSpeed, "0064");
+    QCoreApplication::sendPostedEvents(); // the reply's owner has taken it
     EXPECT_EQ(state().m_nRequestTag, 0);
     EXPECT_TRUE(last.reply.isEmpty());
 }
@@ -192,6 +194,7 @@ TEST_F(ReplyDispatcherTest, OnlyTheEchoedJogSpeedWritesGoToTheParameters)
                            Jog{"W1120010002", "W1120010002xx"}})
         dispatch(QString::fromLatin1(jog.request), QString::fromLatin1(jog.reply), 11);
     EXPECT_EQ(frame.writtenParameters, (QStringList{"W1103040096", "W1103830020"}));
+    QCoreApplication::sendPostedEvents(); // the reply's owner has taken it
     EXPECT_EQ(state().m_nRequestTag, 0);
 }
 

@@ -28,7 +28,6 @@ TEST_F(ResetToDefaultWindow, AsksForTheStatusOnceTheResetTimeHasPassedAndEndsWit
     ASSERT_TRUE(waitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_EQ(state().m_nRequestTag, 0);
-    EXPECT_EQ(state().m_nWorkMode, 6);
     comm::CommandRequest status;
     status.workMode = 6;
     status.entryIndex = host.historyIndex;

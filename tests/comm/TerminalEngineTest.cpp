@@ -57,9 +57,9 @@ protected:
     {
         return QString::fromLatin1(m_line->sent()).split(u'\r', Qt::SkipEmptyParts);
     }
-    void readRegister(const QString& address)
+    void readRegister(const QString& address, int tag = 0)
     {
-        terminal().SendDriveRequest(address, QStringLiteral("0000"), 0);
+        terminal().SendDriveRequest(tag, address, QStringLiteral("0000"), 0);
     }
 
     TerminalTestHost m_host;
@@ -69,10 +69,8 @@ protected:
 
 TEST_F(TerminalEngine, QueuesRequestsWithTheirTagsAndSendsOneAtATime)
 {
-    m_host.requestTag = 7;
-    readRegister(QStringLiteral("02c6"));
-    m_host.requestTag = 0;
-    terminal().SendCommandRequest(0, {});
+    readRegister(QStringLiteral("02c6"), 7);
+    QueuePoll(terminal());
     ASSERT_EQ(terminal().Queue().size(), 2u);
     EXPECT_EQ(terminal().Queue()[0].text, kReadRequest) << "upper-cased, checksum and CR";
     EXPECT_EQ(terminal().Queue()[0].tag, 7);
@@ -104,8 +102,7 @@ TEST_F(TerminalEngine, ShowsRequestsOfOtherSequencesInTheRequestField)
     QObject::connect(&terminal(), &comm::TerminalEngine::requestSent,
                      [&shown](const QString& request) { shown << request; });
     readRegister(QStringLiteral("02C6"));
-    m_host.requestTag = 3;
-    terminal().SendCommandRequest(0, {});
+    QueuePoll(terminal(), 3);
     tick();
     EXPECT_TRUE(shown.isEmpty()) << "idle polling is not shown";
     receive(kReadReply);
@@ -116,7 +113,7 @@ TEST_F(TerminalEngine, ShowsRequestsOfOtherSequencesInTheRequestField)
 TEST_F(TerminalEngine, RefusesARegisterRequestOfTheWrongLength)
 {
     readRegister(QStringLiteral("2C6"));
-    terminal().SendDriveRequest(QStringLiteral("02C6"), QStringLiteral("0001"), 3);
+    terminal().SendDriveRequest(0, QStringLiteral("02C6"), QStringLiteral("0001"), 3);
     EXPECT_TRUE(terminal().Queue().empty());
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList({QStringLiteral("Data must be 8 byte"), QStringLiteral("Data must be 8 byte")}));
@@ -133,8 +130,7 @@ class TerminalTimeout : public TerminalEngine, public ::testing::WithParamInterf
 
 TEST_P(TerminalTimeout, ResendsThreeTimesAndThenGoesOffLine)
 {
-    m_host.requestTag = GetParam().tag;
-    readRegister(QStringLiteral("02C6"));
+    readRegister(QStringLiteral("02C6"), GetParam().tag);
     tick();
     for (int resend = 1; resend <= 3; ++resend) {
         tick(GetParam().ticksBeforeResend);
@@ -173,7 +169,7 @@ TEST_F(TerminalEngine, AnAnswerToTheLastResendKeepsTheLineOnLine)
 TEST_F(TerminalEngine, TimeoutCountsFromTheLastByteReceived)
 {
     const QString block = Reply(QStringLiteral("W1220000008")).chopped(1) + QString(32, u'0') + "\r";
-    terminal().SendDriveRequest(QStringLiteral("2000"), QStringLiteral("0008"), 2);
+    terminal().SendDriveRequest(0, QStringLiteral("2000"), QStringLiteral("0008"), 2);
     tick();
     for (int part = 0; part < 3; ++part) {
         tick(90);
@@ -250,7 +246,7 @@ TEST_F(TerminalEngine, CorruptReplyCountsAsNoReplyOnlyWithChecksumsOn)
 TEST_F(TerminalEngine, FreesTheLineAfterEveryDispatchOnceItsPostedEventsRan)
 {
     readRegister(QStringLiteral("02C6"));
-    terminal().SendCommandRequest(0, {});
+    QueuePoll(terminal());
     tick();
     receive(kReadReply);
     terminal().OnTimer(comm::TerminalEngine::kTimerId);
@@ -266,7 +262,7 @@ TEST_F(TerminalEngine, GoingOnLineForgetsTheRequestInFlight)
     terminal().StartEngine();
     EXPECT_TRUE(terminal().IsTicking());
     EXPECT_TRUE(terminal().Queue().empty());
-    terminal().SendCommandRequest(0, {});
+    QueuePoll(terminal());
     receive(kReadReply); // late answer to the old request
     EXPECT_TRUE(m_host.dispatches.empty());
     EXPECT_EQ(m_host.strayLines, QStringList{kReadReply}) << "handed on as a line that answers nothing";
@@ -279,7 +275,7 @@ TEST_F(TerminalEngine, GoingOnLineForgetsTheRequestInFlight)
 TEST_F(TerminalEngine, ClosedPortSendsNothingAndTimesOut)
 {
     ASSERT_TRUE(terminal().CommCtrl().SetPortOpen(false));
-    terminal().SendCommandRequest(0, {});
+    QueuePoll(terminal());
     tick(1 + 3 * (comm::TerminalEngine::kIdleTimeoutTicks + 1) + 1);
     EXPECT_TRUE(m_line->sent().isEmpty());
     EXPECT_EQ(m_host.offLineCalls, 1);
@@ -332,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TerminalEngine, ALostDeviceTakesTheHostOffLineWithTheReason)
 {
-    terminal().SendCommandRequest(0, {});
+    QueuePoll(terminal());
     tick();
     m_line->loseDevice(QStringLiteral("device unplugged"));
     QCoreApplication::sendPostedEvents();

@@ -8,6 +8,12 @@
 
 #include <functional>
 
+// The idle status poll (work mode 1, command 0), of the tag.
+inline void QueuePoll(comm::TerminalEngine& engine, int tag = 0)
+{
+    engine.SendCommandRequest(tag, comm::CommandRequest::Of(1));
+}
+
 // A main frame stand-in that records what the Terminal engine hands it.
 class TerminalTestHost : public comm::TerminalEngineHost
 {
@@ -73,7 +79,6 @@ public:
     }
 
     comm::DriveState state;
-    int& requestTag = state.m_nRequestTag;
     bool& checksumsOn = state.m_bReplyChecksums;
     int historyIndex = 100;
     bool logOpen = false;

@@ -82,7 +82,7 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
     engine.StartEngine(); // the line is open
     setAddress("2004");
     click(res::IDC_TERMINAL_SEND); // read with an empty value
-    EXPECT_EQ(host.requestTag, 4);
+    EXPECT_EQ(host.state.m_nRequestTag, 4) << "what runs";
     ASSERT_EQ(engine.Queue().size(), 1u);
     EXPECT_TRUE(engine.Queue().front().text.startsWith("W1020040000"));
     EXPECT_EQ(engine.Queue().front().tag, 4);
@@ -94,7 +94,7 @@ TEST_F(TerminalWindow, SendQueuesWithTagFourAndRefusesShortValues)
     click(res::IDC_TERMINAL_SEND);
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
     EXPECT_EQ(engine.Queue().size(), 1u);
-    EXPECT_EQ(host.requestTag, 4);
+    EXPECT_EQ(host.state.m_nRequestTag, 4);
 }
 
 TEST_F(TerminalWindow, RequestFieldShowsTheRequestOnTheLine)
@@ -109,8 +109,7 @@ TEST_F(TerminalWindow, RequestFieldShowsTheRequestOnTheLine)
         SCOPED_TRACE(c.shown ? "shown" : "hidden");
         terminal.setVisible(c.shown);
         engine.StartEngine();
-        engine.SetRequestTag(comm::kTerminalTag);
-        engine.SendDriveRequest(c.address, QStringLiteral("0000"), 0);
+        engine.SendDriveRequest(comm::kTerminalTag, c.address, QStringLiteral("0000"), 0);
         engine.OnTimer(comm::TerminalEngine::kTimerId);
         ASSERT_FALSE(engine.LineIdle()) << "the request went out";
         terminal.show();

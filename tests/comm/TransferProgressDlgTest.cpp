@@ -20,11 +20,9 @@ struct FakeTransferOwner : TransferProgressHost
     bool mainEnabled = false;
     bool storing = true;
     QString inFlight;
-    int workMode = 4;
     QStringList events;
 
-    int RequestTag() const override { return tag; }
-    void SetRequestTag(int value) override { tag = value; }
+    int TransferTag() const override { return tag; }
     bool IsUploading() const override { return uploading; }
     void SetUploading(bool value) override { uploading = value; }
     std::optional<int> ParameterRows() const override { return parameterRows; }
@@ -37,10 +35,9 @@ struct FakeTransferOwner : TransferProgressHost
     void OnProgressWindowEnded() override { events << QStringLiteral("ended"); }
     void StopProgramTransfer() override { events << QStringLiteral("program stopped"); }
     QString RequestInFlight() const override { return inFlight; }
-    void SetWorkMode(int mode) override { workMode = mode; }
     void SendCommandRequest(int code, const QString& tail) override
     {
-        events << QStringLiteral("N %1 %2 mode %3").arg(code).arg(tail).arg(workMode);
+        events << QStringLiteral("N %1 %2 immediate").arg(code).arg(tail);
     }
 };
 
@@ -159,7 +156,6 @@ TEST_F(TransferProgress, EndResetsTheOwnersTransferStateAndGoes)
     window->EndTransfer(); // a second end changes nothing
     EXPECT_TRUE(owner.abort);
     EXPECT_TRUE(owner.mainEnabled);
-    EXPECT_EQ(owner.tag, 0);
     EXPECT_FALSE(owner.uploading);
     EXPECT_TRUE(owner.storing); // only Cancel touches the storing flag
     EXPECT_EQ(owner.events, QStringList({"ended"}));
@@ -174,7 +170,6 @@ TEST_F(TransferProgress, CancelOfAParameterDownloadReportsItToTheOwner)
     window->reject(); // Cancel, Escape and the title bar's close come here
     EXPECT_TRUE(owner.abort);
     EXPECT_FALSE(owner.storing);
-    EXPECT_EQ(owner.tag, 0);
     EXPECT_EQ(owner.events, QStringList({"cancelled", "ended"}));
 }
 
@@ -182,7 +177,6 @@ struct ProgramCancelCase
 {
     const char* inFlight;
     QStringList events;
-    int workMode;
 };
 
 class TransferProgramCancel : public TransferProgress, public ::testing::WithParamInterface<ProgramCancelCase>
@@ -194,20 +188,18 @@ TEST_P(TransferProgramCancel, StopsTheDrivesProgramOnlyForAProgramModeLine)
     owner.inFlight = QString::fromLatin1(GetParam().inFlight);
     open()->OnCancel();
     EXPECT_EQ(owner.events, GetParam().events);
-    EXPECT_EQ(owner.workMode, GetParam().workMode);
-    EXPECT_EQ(owner.tag, 0);
     EXPECT_FALSE(owner.storing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InFlight, TransferProgramCancel,
-    ::testing::Values(
-        ProgramCancelCase{
-            "N1400012000000000", {"cancelled", "program stopped", "N 94 01 mode 2", "ended"}, 2},
-        ProgramCancelCase{"N1500012000000000", {"cancelled", "program stopped", "ended"}, 4},
-        // A Program-mode line with its argument flags byte (drives above version 2.91).
-        ProgramCancelCase{"N1C0145000001", {"cancelled", "program stopped", "N 94 01 mode 2", "ended"}, 2},
-        ProgramCancelCase{"N1D01", {"cancelled", "program stopped", "ended"}, 4},
-        ProgramCancelCase{"", {"cancelled", "program stopped", "ended"}, 4}));
+    ::testing::Values(ProgramCancelCase{"N1400012000000000",
+                                        {"cancelled", "program stopped", "N 94 01 immediate", "ended"}},
+                      ProgramCancelCase{"N1500012000000000", {"cancelled", "program stopped", "ended"}},
+                      // A Program-mode line with its argument flags byte (drives above version 2.91).
+                      ProgramCancelCase{"N1C0145000001",
+                                        {"cancelled", "program stopped", "N 94 01 immediate", "ended"}},
+                      ProgramCancelCase{"N1D01", {"cancelled", "program stopped", "ended"}},
+                      ProgramCancelCase{"", {"cancelled", "program stopped", "ended"}}));
 
 } // namespace

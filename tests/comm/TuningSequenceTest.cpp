@@ -110,7 +110,6 @@ TEST_F(TuningSequenceTest, AutoSelectFineTuningReadsTheInputsWritesOneValuePerEc
                   {"0190", "0102"}, {"8516", "1200"}, {"0F07", "318"}, {"0F0C", "268"}, {"0F15", "300"}}));
     EXPECT_EQ(run.evaluations, 1);
     EXPECT_FALSE(state().m_bPollPermit) << "no status poll between the reads and the writes";
-    EXPECT_EQ(state().m_nWorkMode, 6);
 
     writeEcho("W1101BB07D0");
     writeEcho("W1104080001");
@@ -169,7 +168,7 @@ TEST_F(TuningSequenceTest, FastTuningEvaluatesWithoutWritingUntilOkAndTheLastEch
         writeEcho(QStringLiteral("W11") + value.address + value.data);
     EXPECT_EQ(run.endedWith, 0);
     EXPECT_FALSE(tuning->RunWindowOpen());
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_TRUE(state().m_bPollPermit) << "polling goes on";
     EXPECT_FALSE(queued().contains("N16005B01/8"));
 }
 
@@ -207,7 +206,7 @@ TEST_P(TuningSequenceChainFailure, EndsTheRunWithItsMessageAndPollingResumes)
     if (c.userParameters)
         tuning->WriteInertiaRatio();
     tuning->StartRun();
-    EXPECT_EQ(state().m_nRequestTag, TuningSequence::kTuningTag) << "the run's requests go under tag 8";
+    EXPECT_EQ(engine->Queue().back().tag, TuningSequence::kTuningTag) << "the run's requests go under tag 8";
     for (const char* reply : c.replies) {
         const QString text = QString::fromLatin1(reply);
         if (text.startsWith("W11"))
@@ -386,7 +385,7 @@ TEST_F(TuningSequenceTest, WithTheRunWindowClosedTheStepsDoNothingButPollingGoes
 {
     tuning->ReadTuningValuesStep(0);
     tuning->RunWindowClosed();
-    EXPECT_EQ(state().m_nRequestTag, 0);
+    EXPECT_TRUE(state().m_bPollPermit) << "polling goes on";
     state().m_bPollPermit = false;
     readReply("W1001900102");
     tuning->OnGridValuesDone();

@@ -233,7 +233,7 @@ TEST_P(DownloadProgramStoreNotDone, EndsTheStoringLeavesTheGridWhiteAndTheNextDo
     EXPECT_EQ(storedProgram(), QStringList{"44501"}) << "the drive keeps its program";
     EXPECT_FALSE(programView()->IsShaded()) << "the grid is not the drive's program";
     EXPECT_EQ(program()->m_lines.size(), 3) << "the document keeps its lines";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
 
@@ -274,7 +274,7 @@ TEST_P(DownloadProgramStartRefused, EndsTheDownloadWithTheDrivesErrorOnly)
     EXPECT_EQ(frame->m_infoMessages.Count(), 1) << "the drive's error, and no error of a line after it";
     EXPECT_EQ(storedProgram(), QStringList{"44501"});
     EXPECT_FALSE(programView()->IsShaded());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
 }
@@ -448,7 +448,7 @@ TEST_P(DownloadProgramUnsendable, IsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(receivedCommands("5E").isEmpty()) << "not even the start command";
     EXPECT_EQ(storedProgram(), stored) << "the drive keeps its program";
     EXPECT_EQ(program()->m_lines.size(), qsizetype(c.stored.size())) << "the document keeps its lines";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_DOWNLOAD_PROGRAM));
     EXPECT_TRUE(commandEnabled(res::ID_FILE_UPLOAD_PROJECT));
 }

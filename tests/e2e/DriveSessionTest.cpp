@@ -79,7 +79,7 @@ protected:
     // The session as it is when nothing runs: idle tag, no progress window, the main window enabled.
     void expectIdleSession()
     {
-        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
         EXPECT_TRUE(progressWindows().isEmpty());
         EXPECT_TRUE(frame->isEnabled());
     }
@@ -119,7 +119,7 @@ TEST_F(SessionDrive, AValueTheTerminalRefusesLeavesPollingOnSoANewAlarmShows)
     const qsizetype sent = requestCount();
     userinput::click(terminal->GetDlgItem(res::IDC_TERMINAL_SEND));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{"Data must be 8 byte"});
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 
     control("alarm 204");
     ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }, kDriveTimeout))

@@ -212,7 +212,7 @@ protected:
             EXPECT_EQ(drive->dumped("defaults.resets").toInt(), resets + 1);
         }
         EXPECT_TRUE(morePolls(2)) << "polling goes on";
-        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     }
 
     static constexpr unsigned kServoOnBit = 1U << 2; // of the drive's status word
@@ -253,7 +253,7 @@ TEST_P(ModalWindowOffLine, EndsOrStaysOfferingNothingOfTheDriveAndWorksAgainOnLi
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.front().startsWith(QLatin1String(m_way.message))) << shown.front().toStdString();
     EXPECT_TRUE(frame->Session().Engine().Queue().empty()) << "nothing waits for the closed line";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_FALSE(frame->Session().PollTimer().isActive()) << "no polling off-line";
     EXPECT_EQ(frame->Session().State().m_nUnlocked, 0);
     EXPECT_EQ(frame->m_pJogDlg, nullptr);

@@ -88,7 +88,8 @@ TEST_P(GatewayPath, ADataErrorAnsweringACommandEndsItAndPollingShowsTheNextAlarm
     command(res::ID_RUN_SERVO_ON);
     ASSERT_TRUE(shown("(0F"));
     EXPECT_TRUE(fw::interaction().shownTexts().last().endsWith(QStringLiteral("0401) Data error. ")));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0) << "the command has ended";
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }))
+        << "the command has ended";
     const int before = answered(GetParam());
     control("alarm 204");
     ASSERT_TRUE(waitFor([this] { return frame->m_wndAlarmBar->isVisible(); }))
@@ -116,7 +117,7 @@ TEST_P(GatewayPath, ADataErrorAnsweringAProgramReadEndsTheUploadAndItsWindow)
     EXPECT_EQ(app->m_nProjectState, 0) << "the project read in part is closed";
     const int before = answered(GetParam());
     ASSERT_TRUE(waitFor([&] { return answered(GetParam()) > before + 2; })) << "the polling goes on";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
 }
 

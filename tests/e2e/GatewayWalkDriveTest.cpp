@@ -38,7 +38,8 @@ protected:
     }
     void expectIdleSession()
     {
-        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }))
+            << "nothing of the transfer left on the line";
         EXPECT_TRUE(progressWindows().isEmpty());
         EXPECT_TRUE(frame->isEnabled());
     }

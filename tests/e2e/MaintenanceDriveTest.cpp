@@ -270,7 +270,7 @@ TEST_P(MaintenanceDriveRefusedFunction, StopsAtTheRefusedWriteShowsTheErrorAndRe
     EXPECT_EQ(alarms->Grid().GetCellText(1, 1), tracebackText);
     EXPECT_TRUE(reset->isEnabled());
     EXPECT_TRUE(alarms->GetDlgItem(res::IDC_ALARMS_CLEAR)->isEnabled());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_FALSE(QApplication::overrideCursor()) << "no wait cursor stays";
 }
 
@@ -356,7 +356,7 @@ TEST_F(MaintenanceDrive, ResetToDefaultsIsRefusedWithTheServoOnAndOtherwiseWaits
     before = requestCount();
     command(res::ID_MAINT_RESET_DEFAULTS);
     ASSERT_TRUE(waitFor([&] { return windowShown && frame->m_pResetToDefaultDlg == nullptr; }, 20000ms));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     const QString statusRequest = outstandingRequest(86);
     ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(before), statusRequest) >= 0; }));
 
@@ -408,7 +408,7 @@ TEST_P(MaintenanceDriveRefusedDefaults, EndsTheResetAndTheNextOneRuns)
     EXPECT_EQ(writes, c.writes) << "nothing is written after the refused write";
     EXPECT_FALSE(windowShown) << "no window waits for the drive";
     EXPECT_EQ(drive->dumped("defaults.resets"), "0");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 
@@ -524,7 +524,7 @@ TEST_P(MaintenanceDriveEncoderStep, TheUserIsToldWhatTheDriveHasDone)
     EXPECT_EQ(chainWritesAfter(before), c.writes) << "nothing is written after the faulty step";
     EXPECT_EQ(drive->dumped("drive.restarts"), QLatin1String(c.restarts));
     EXPECT_EQ(drive->dumped("encoder.setups"), QLatin1String(c.setups));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     const auto& queue = engine.Queue();
     EXPECT_TRUE(std::none_of(queue.begin(), queue.end(), [](const TerminalRequest& request) {
         return request.text.startsWith("W01");
@@ -785,7 +785,7 @@ TEST_P(MaintenanceDriveRefusedJog, TheUserIsToldAndTheWindowOpenedAgainWorks)
     EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.told));
     ASSERT_TRUE(morePolls()) << "polling goes on";
     EXPECT_EQ(drive->dumped("jog.mode"), "0");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 
     fw::interaction().answerNextModal([&](QDialog& dialog) {
         auto& jog = dynamic_cast<CJogDlg&>(dialog);
@@ -963,7 +963,7 @@ TEST_P(MaintenanceDriveModelNotRead, TheWindowShowsNoModelAndTheUserLearnsWhy)
         EXPECT_EQ(fw::interaction().shownTexts(), QStringList{CSystemInfoDlg::kModelNotReadText});
     }
     ASSERT_TRUE(morePolls()) << "polling goes on";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
 
     QString again;
@@ -1025,7 +1025,7 @@ TEST_P(MaintenanceDriveRefusedTerminal, TheValueFieldShowsNothingTheDriveDidNotG
     EXPECT_EQ(frame->m_infoMessages.Windows().front()->Text(), QLatin1String(c.told));
     ASSERT_TRUE(morePolls()) << "polling goes on";
     EXPECT_EQ(terminal.HexValue(), QLatin1String(c.shown));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_EQ(drive->dumped("0802"), "1234") << "the refused write changed nothing";
 
     userinput::click(terminal.GetDlgItem(res::IDC_TERMINAL_READ));

@@ -113,7 +113,7 @@ TEST_F(OffLineSend, ATerminalWriteSentAfterGoingOffLineIsHeldBackAndNeverReaches
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"The drive is off-line: the request was not sent."});
     EXPECT_TRUE(frame->Session().Engine().Queue().empty());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_EQ(terminal->HexValue(), "1234") << "the value stays for a Send on-line";
 
     ASSERT_TRUE(goOnLine());

@@ -363,13 +363,11 @@ TEST_F(OnlineDrive, OnlyAGoodEchoOfTheUnlockWriteUnlocks)
         frame->Session().StateForTests().m_nUnlocked = 1 - c.unlocked;
         if (*c.fault)
             control(c.fault);
-        frame->Session().StateForTests().m_nRequestTag = 9;
-        frame->m_pTerminalDlg->SendDriveRequest("2004", "9153", 1);
-        frame->Session().StateForTests().m_nRequestTag = 0;
+        frame->Session().Engine().SendDriveRequest(comm::kUnlockTag, "2004", "9153", 1);
         ASSERT_TRUE(waitFor([&] { return frame->Session().State().m_nUnlocked == c.unlocked; }));
         ASSERT_TRUE(lineIdle());
         EXPECT_EQ(frame->Session().State().m_nUnlocked, c.unlocked);
-        EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+        EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     }
 }
 
@@ -381,9 +379,9 @@ TEST_F(OnlineDrive, TerminalReadShowsTheValueAndTheTraffic)
     terminal.SetDlgItemText(res::IDC_TERMINAL_HEX_VALUE, {});
     terminal.GetDlgItemAs<QComboBox>(res::IDC_TERMINAL_ADDRESS)->setEditText("02C6");
     terminal.OnSend();
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 4);
+    EXPECT_EQ(frame->Session().Engine().Queue().back().tag, 4);
     ASSERT_TRUE(waitFor([&] { return terminal.HexValue() == "0001"; }));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     terminal.show(); // the hidden window's fields take the traffic when it opens
     EXPECT_TRUE(terminal.GetDlgItemText(res::IDC_TERMINAL_REQUEST).startsWith("W0002C60000"));
     EXPECT_TRUE(terminal.TrafficText().contains("W0002C60000")) << terminal.TrafficText().toStdString();

@@ -132,7 +132,7 @@ TEST_P(RunCommandsRefused, ShowsTheDrivesErrorKeepsPollingAndTheCommandWorksAgai
     EXPECT_TRUE(told.startsWith("ID [") && told.endsWith(QLatin1String(c.told))) << told.toStdString();
     EXPECT_EQ(dumpedBits(), bitsBefore) << "the drive did not carry it out";
     EXPECT_TRUE(frameShowsTheDrive());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 

@@ -82,7 +82,7 @@ TEST_P(StartTraceFault, TheTraceEndsAndTheChartIsReadyAgain)
     EXPECT_FALSE(checked(res::ID_TRACE_START));
     EXPECT_TRUE(enabled(res::ID_TRACE_START));
     EXPECT_TRUE(enabled(res::ID_TRACE_UPLOAD));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
 }
 

@@ -458,7 +458,7 @@ TEST_F(StoreUploadDrive, AProjectClosedMeanwhileEndsTheRead)
     control("delay 0");
     ASSERT_TRUE(uploadEnded());
     ASSERT_TRUE(morePolls()) << "the polling goes on";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_EQ(table->Value(table->FindRow("Pn103")), kept);
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();

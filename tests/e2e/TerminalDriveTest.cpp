@@ -117,9 +117,7 @@ protected:
     }
     void readRegister(const QString& address, int tag = 0)
     {
-        m_host.requestTag = tag;
-        m_terminal->SendDriveRequest(address, QStringLiteral("0000"), 0);
-        m_host.requestTag = 0;
+        m_terminal->SendDriveRequest(tag, address, QStringLiteral("0000"), 0);
     }
     // A read request as the drive's transcript shows it.
     static QString readLine(const QString& address)
@@ -136,12 +134,10 @@ protected:
 TEST_F(TerminalOnDrive, RequestsAndRepliesStrictlyAlternate)
 {
     readRegister(QStringLiteral("02C6"));
-    m_terminal->SendCommandRequest(0, {});
-    m_host.requestTag = 7;
-    m_terminal->SendCommandRequest(106, {});
-    m_host.requestTag = 0;
-    m_terminal->SendDriveRequest(QStringLiteral("2004"), QStringLiteral("9153"), 1);
-    m_terminal->SendDriveRequest(QStringLiteral("2000"), QStringLiteral("0008"), 2);
+    QueuePoll(*m_terminal);
+    m_terminal->SendCommandRequest(7, comm::CommandRequest::Of(1, 106));
+    m_terminal->SendDriveRequest(0, QStringLiteral("2004"), QStringLiteral("9153"), 1);
+    m_terminal->SendDriveRequest(0, QStringLiteral("2000"), QStringLiteral("0008"), 2);
     ASSERT_TRUE(waitForDispatches(5));
 
     const auto lines = traffic();
@@ -248,7 +244,7 @@ TEST_F(TerminalOnDrive, LateDuplicateAnswersAreDropped)
 
 TEST_F(TerminalOnDrive, CorruptReplyWithChecksumsOnIsResent)
 {
-    m_terminal->SendDriveRequest(QStringLiteral("02C6"), QStringLiteral("0001"), 1);
+    m_terminal->SendDriveRequest(0, QStringLiteral("02C6"), QStringLiteral("0001"), 1);
     ASSERT_TRUE(waitForDispatches(1));
     m_host.checksumsOn = true;
 
@@ -269,7 +265,7 @@ protected:
 TEST_F(TerminalOnSlowLine, LongBlockReadIsNotCutByATimeout)
 {
     // 0x60 words take well over a second at 2400 baud.
-    m_terminal->SendDriveRequest(QStringLiteral("0000"), QStringLiteral("0060"), 2);
+    m_terminal->SendDriveRequest(0, QStringLiteral("0000"), QStringLiteral("0060"), 2);
     ASSERT_TRUE(waitForDispatches(1));
     EXPECT_EQ(m_host.dispatches[0].reply.size(), 14 + 0x60 * 4);
     EXPECT_EQ(traffic().size(), 2u) << "sent once";

@@ -1090,7 +1090,7 @@ TEST_P(TraceDriveRefused, TheTraceEndsAndPollingGoesOn)
     EXPECT_FALSE(view->Acquisition().IsRunning());
     EXPECT_FALSE(startTraceChecked()) << "Start Trace comes up";
     EXPECT_FALSE(waitingLabel().IsShown()) << "no wait for a recording the drive never started";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(enabled(res::ID_TRACE_START));
@@ -1206,7 +1206,7 @@ TEST_P(TraceDriveBlockRefused, TheUserIsToldAtOnceAndTheChartKeepsItsRecording)
     for (size_t i = 0; i < shown.size(); i += 97)
         EXPECT_EQ(view->Samples()[i].channel1, shown[i].channel1) << i;
     EXPECT_EQ(view->Chart()->GetChartGroups().GetItem(1).GetData().GetPointCount(1), long(shown.size()));
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bOnLine);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(view->isEnabled());

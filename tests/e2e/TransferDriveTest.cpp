@@ -495,7 +495,7 @@ TEST_F(TransferDrive, ARefusedPasswordUnlockLeavesTheWizardsRowsToTheNextDownloa
     EXPECT_TRUE(frame->m_infoMessages.Windows().front()->Text().startsWith("Error 278 - "))
         << frame->m_infoMessages.Windows().front()->Text().toStdString();
     EXPECT_EQ(frame->Session().State().m_nUnlocked, 0);
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_EQ(drive->dumped("lock"), "locked");
     EXPECT_EQ(frame->Session().State().m_nWizardParametersPending, 1);
 

@@ -95,7 +95,7 @@ TEST_F(TuningDrive, AutoSelectFineTuningWritesTheComputedValuesThenTheDriveTunes
     EXPECT_TRUE(waitFor([this] { return drive->transcript().join(' ').contains("N0100B4"); }))
         << "the store, reported on the next status request, ended the window";
     EXPECT_TRUE(morePolls());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 }
 
 // The store of the fine tuning's values reads the parameters back (its window open, the main window
@@ -226,7 +226,7 @@ TEST_F(TuningDrive, FastTuningWritesOnOkAndTheLastEchoEndsTheWindow)
     expectWrittenValuesEverywhere(writes);
     for (const QString& request : requests().mid(before))
         EXPECT_NE(request.mid(5, 2), "5B") << "the drive does not tune";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 }
 
 // Cancel while the tuned values are written (fast tuning after OK, fine tuning with "Auto Select
@@ -294,7 +294,7 @@ TEST_P(TuningDriveCancelWhileWriting, TellsThatOnlyPartWasWritten)
     }
     EXPECT_FALSE(requests().contains("N06005B01")) << "the drive is not started";
     EXPECT_EQ(driveAfter.value("tuning.starts"), "0");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
@@ -356,7 +356,7 @@ TEST_P(TuningDriveRefusedCancelBeforeStart, TheRunEndsAndTheUserIsTold)
     EXPECT_FALSE(sent.contains("N06005B01")) << "the drive is not started";
     EXPECT_EQ(registers().value("tuning.starts"), "0");
     EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
     EXPECT_TRUE(frame->isEnabled());
 }
@@ -406,7 +406,7 @@ TEST_P(TuningDriveNotComputed, TheWindowSaysTheRunHasEnded)
     EXPECT_TRUE(tunedWrites(before).isEmpty());
     EXPECT_FALSE(requests().contains("N06005B01"));
     EXPECT_EQ(registers().value("tuning.starts"), "0");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TuningDriveNotComputed, ::testing::Values(false, true),
@@ -494,7 +494,7 @@ TEST_P(TuningDriveUserParameters, TheRatioIsWrittenTheRowsReadAndTheDriveTunes)
     }
     // A store's B4 reads the parameters back first; then the polling goes on.
     EXPECT_TRUE(morePolls());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
 }
 
@@ -544,7 +544,7 @@ TEST_P(TuningDriveRefused, TheRunWindowClosesWithTheReasonAndPollingResumes)
         EXPECT_TRUE(request.startsWith("N01"))
             << "after the refusal only the status polls: " << request.toStdString();
     EXPECT_EQ(registers().value("tuning.starts"), "0");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
     EXPECT_TRUE(frame->isEnabled());
 }
@@ -595,7 +595,7 @@ TEST_P(TuningDriveLost, TheRunWindowClosesWithOneMessage)
     EXPECT_TRUE(shown.last().startsWith(QString::fromLatin1(c.reason))) << shown.last().toStdString();
     EXPECT_FALSE(frame->Session().State().m_bOnLine);
     EXPECT_FALSE(frame->Session().PollTimer().isActive());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
 }
@@ -654,7 +654,7 @@ TEST_F(TuningDrive, CancelAsksEverySecondUntilTheDriveHasCancelled)
     EXPECT_LT(sent.indexOf("N06005B08"), sent.indexOf("N06004817"));
     const QMap<QString, QString> after = registers();
     expectRunRowsAsBefore(beforeTheTuning, after);
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
@@ -734,7 +734,7 @@ TEST_P(TuningDriveCommandRefused, TheRunWindowStaysAndTheTuningGoesOn)
     const QMap<QString, QString> after = registers();
     EXPECT_EQ(after.value("tuning.phase"), "idle");
     expectRunRowsAsBefore(beforeTheTuning, after);
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
@@ -783,7 +783,7 @@ TEST_P(TuningDrivePausedCommandRefused, ContinueAndOneMovementStayAtHand)
     EXPECT_TRUE(tunedToTheEnd);
     EXPECT_EQ(registers().value("tuning.rows"), "8");
     EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(morePolls());
 }
@@ -819,7 +819,7 @@ TEST_F(TuningDrive, CancelBeforeTheDriveStartsKeepsItFromStarting)
     EXPECT_EQ(registers().value("tuning.phase"), "idle");
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->Session().State().m_bPollPermit);
 }
 
@@ -879,7 +879,7 @@ TEST_P(TuningDriveHalted, TheWindowDoesNotSayTheTuningEndedSuccessfully)
     EXPECT_EQ(continueEnabled, !c.cancel);
     EXPECT_EQ(fw::interaction().shownTexts(),
               QStringList{"WARNING: The motor is about to move.\n Do you want to continue ?"});
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(morePolls());
 }
 
@@ -992,7 +992,7 @@ TEST_P(TuningDriveStoreFault, TheUserLearnsTheValuesWereNotStored)
         EXPECT_GE(frame->m_infoMessages.Count(), 1) << "the drive's error is shown";
     }
     EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
     if (*c.status) {
         EXPECT_TRUE(morePolls()) << "polling goes on";
@@ -1068,7 +1068,7 @@ TEST_P(TuningDriveCancelWhileStoring, TheWindowEndsAndTheUserLearnsTheValuesWere
     }
     const QStringList sent = requests().mid(beforeOk);
     EXPECT_FALSE(frame->Session().Tuning().RunWindowOpen());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(frame->isEnabled());
     if (c.fault == StoreFault::DriveSilent) {
         EXPECT_FALSE(frame->Session().State().m_bOnLine);

@@ -224,7 +224,7 @@ TEST_F(TuningDrive, OpeningAutotuningWhileStartTraceArmsEndsTheTrace)
     frame->commandRouter().UpdateAllCommands();
     EXPECT_FALSE(frame->commandRouter().action(res::ID_TRACE_START)->isChecked());
     EXPECT_TRUE(frame->commandRouter().action(res::ID_TRACE_START)->isEnabled());
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 }
 
 // Tools > Autotuning while the recording of a trace is read back from the drive: the recording is the
@@ -274,7 +274,7 @@ TEST_F(TuningDrive, OpeningAutotuningWhileATraceIsReadBackChartsItFirst)
     ASSERT_GE(ratioRead, 0);
     EXPECT_GT(ratioRead, sent.indexOf("W02380003E8")) << "the drive hands the recording over first";
     EXPECT_EQ(sent.count("W02380003E8"), 1);
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(morePolls());
 }
 

@@ -52,7 +52,7 @@ TEST_F(UploadProjectDrive, EndsWithANewProjectHoldingTheDrivesParametersAndProgr
     EXPECT_EQ(program()->m_lines[0].m_strName, "Servo");
     EXPECT_EQ(program()->m_lines[0].m_values[0], "On");
     EXPECT_EQ(program()->m_lines[1].m_strName, "Home");
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
         << fw::interaction().shownTexts().join('|').toStdString();
 }
@@ -111,7 +111,7 @@ TEST_P(RefusedRowUploadDrive, IsMarkedToldAndSavedAsShown)
     ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
         << "the progress window closes and the main window is enabled";
     ASSERT_TRUE(morePolls()) << "the polling goes on";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
 
     EXPECT_EQ(app->m_nProjectState, 1);
     ASSERT_NE(parameters(), nullptr);
@@ -185,7 +185,7 @@ TEST_P(UnreadLinesUploadDrive, KeepTheirPlaceAndTheRestOfTheProjectIsRead)
     ASSERT_TRUE(waitFor([this] { return !frame->Session().m_pProgressDlg && frame->isEnabled(); }, 30000ms))
         << "the progress window closes and the main window is enabled";
     ASSERT_TRUE(morePolls()) << "the polling goes on";
-    EXPECT_EQ(frame->Session().State().m_nRequestTag, 0);
+    EXPECT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
     EXPECT_EQ(fw::interaction().shownTexts(), QStringList{QString::fromUtf8(c.told)});
 
     EXPECT_EQ(app->m_nProjectState, 1) << "the project stays";

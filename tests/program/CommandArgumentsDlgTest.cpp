@@ -168,13 +168,12 @@ TEST_F(CommandArgumentsTest, OkWaitsForTheRequiredArgumentsThenFillsTheLine)
     EXPECT_EQ(line.m_values[5], "");
 
     dialog->SetArgumentText(5, "incremental"); // picked from the list
-    host->SetMode(6);                          // polling went on while the dialog was open
     dialog->OnOK();
     EXPECT_EQ(dialog->result(), int(fw::IDOK));
     EXPECT_EQ(line.m_values[0], "1000");
     EXPECT_EQ(line.m_values[5], "incremental");
     EXPECT_EQ(line.m_nArgumentCount, 6);
-    EXPECT_EQ(host->workMode, 3) << "back in the user's mode";
+    EXPECT_TRUE(host->modes.isEmpty()) << "the command goes in the mode it was edited in";
 }
 
 TEST_F(CommandArgumentsTest, OkRefusesAValueThatWasNotTypedHereWhenItCannotBeSent)
@@ -208,7 +207,7 @@ TEST_F(CommandArgumentsTest, OkRefusesAValueThatWasNotTypedHereWhenItCannotBeSen
     EXPECT_EQ(line.m_values[1], "-5");
 }
 
-TEST_F(CommandArgumentsTest, CancelLeavesTheLineAndPutsTheRequestTagBackToIdle)
+TEST_F(CommandArgumentsTest, CancelLeavesTheLineAndForgetsTheLastReply)
 {
     open(kSetVariable, 2, {"User1", "5"});
     type(1, "77");
@@ -221,7 +220,6 @@ TEST_F(CommandArgumentsTest, CancelLeavesTheLineAndPutsTheRequestTagBackToIdle)
     dialog->CancelButton()->click();
     EXPECT_EQ(dialog->result(), int(fw::IDCANCEL));
     EXPECT_EQ(line.m_values[1], "5");
-    EXPECT_EQ(host->requestTag, 0);
     EXPECT_TRUE(host->lastReply.isEmpty());
 }
 

@@ -41,7 +41,6 @@ public:
     void SetMode(int nMode) override
     {
         modes << nMode;
-        workMode = nMode;
         if (nMode >= 2 && nMode <= 4)
             userMode = nMode;
     }
@@ -55,25 +54,22 @@ public:
     }
     void SetModified(bool on) override { modified = on; }
     bool IsOnLine() const override { return onLine; }
-    void SetRequestTag(int tag) override { requestTag = tag; }
     void ClearLastReply() override { lastReply.clear(); }
     void SendCommandRequest(int code, const QString& tail) override
     {
         requests.push_back({code, tail});
-        inFlight =
-            QStringLiteral("N0%1%2%3%4").arg(workMode).arg("00").arg(code, 2, 16, QLatin1Char('0')).arg(tail);
+        // Request outstanding (work mode 6), as the main frame sends it.
+        inFlight = QStringLiteral("N06%1%2%3").arg("00").arg(code, 2, 16, QLatin1Char('0')).arg(tail);
     }
     QString RequestInFlight() const override { return inFlight; }
 
     QPointer<fw::ChildFrame> programFrame;
     QList<int> modes;
-    int workMode = 1;
     int userMode = 4;
     bool insert = true;
     int insertToggles = 0;
     bool modified = false;
     bool onLine = false;
-    int requestTag = 3;
     QString lastReply = QStringLiteral("N0000");
     std::vector<Request> requests;
     QString inFlight; // the last request sent, as the engine frames it (without checksum)
@@ -98,7 +94,7 @@ public:
     platform::Database* ParameterDatabase() const override { return const_cast<platform::Database*>(&m_db); }
     int ListCap() const override { return 200; }
     const QList<comm::CommandDefinition>* CommandCatalogue() const override { return &m_catalogue; }
-    void EditCommand(int opCode, CProgramLine* existing) override
+    void EditCommand(int opCode, CProgramLine* existing, std::optional<int> = std::nullopt) override
     {
         edits << opCode;
         if (existing)

@@ -76,7 +76,7 @@ TEST_F(VariablesTest, TheWatchKeepsTheFourNewestFirstAndAsksForTheirValues)
     watchVariable("LoopCounter");
     EXPECT_EQ(watchColumn(CVariablesDlg::WatchName), (QStringList{"LoopCounter", "User4", "User3", "User2"}));
     EXPECT_EQ(lastRequest(), "62:040301000400030002");
-    EXPECT_EQ(host->modes.last(), 6) << "request outstanding";
+    EXPECT_TRUE(host->modes.isEmpty()) << "the request carries its work mode, the user's stays";
     EXPECT_TRUE(dialog->HasWatchedVariables());
 
     // A heading is no variable.

@@ -24,17 +24,14 @@ public:
     void QueueRegisterRequest(const QString& address, const QString& data, Access access, int tag) override
     {
         requests.push_back({QStringLiteral("W%1%2%3").arg(int(access)).arg(address, data), tag});
-        requestTag = tag;
     }
     void QueueCommandRequest(int command, const QString& tail, int mode, int tag) override
     {
         requests.push_back({QStringLiteral("N%1/%2/%3").arg(mode).arg(command).arg(tail), tag});
-        requestTag = tag;
         workMode = mode;
     }
     QString TakeReply() override { return std::exchange(reply, QString()); }
     bool ReplyRefused() const override { return refused; }
-    void SetRequestTag(int tag) override { requestTag = tag; }
     void SetSequenceRunning(bool running) override { sequenceRunning = running; }
     void HoldFunctionRegisters(bool) override {}
 
@@ -43,7 +40,6 @@ public:
     std::vector<Request> requests;
     QString reply;
     bool refused = false; // the reply is the drive's error
-    int requestTag = 0;
     int workMode = 1;
     bool sequenceRunning = false; // the session would end it on going off-line
 };
@@ -139,7 +135,6 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
     EXPECT_TRUE(acquisition.IsRecording()) << "the poll waits for the end of the recording";
     acquisition.OnStartEcho();
     EXPECT_TRUE(acquisition.IsRecording());
-    EXPECT_EQ(link.requestTag, 0); // polling waits for the end of the recording
 
     EXPECT_FALSE(acquisition.OnPollReply(QStringLiteral("W1020002000"))); // still recording
     EXPECT_TRUE(acquisition.OnPollReply(QStringLiteral("W1020000000")));
@@ -162,7 +157,6 @@ TEST_F(TraceAcquisitionTest, ArmsRecordsReadsBackAndUploads)
     link.reply = block2;
     acquisition.OnBlockReply();
     EXPECT_EQ(log.tracesDecoded, 1);
-    EXPECT_EQ(link.requestTag, 0);
     EXPECT_FALSE(link.sequenceRunning);
     ASSERT_EQ(acquisition.trace().ordered.size(), 1000u);
     EXPECT_EQ(acquisition.trace().ordered[100].io1Level, 500);
@@ -235,7 +229,6 @@ TEST_F(TraceAcquisitionTest, ArmingThatEndsEarlyResumesPolling)
         acquisition.OnWriteReply();
 
         EXPECT_FALSE(acquisition.IsArming());
-        EXPECT_EQ(link.requestTag, 0);
         EXPECT_EQ(link.workMode, 1);
         EXPECT_EQ(link.last(), QStringLiteral("N1/0/"));
         EXPECT_EQ(link.requests.back().tag, 0);
@@ -258,7 +251,6 @@ TEST_F(TraceAcquisitionTest, ADamagedReadBackEndsTheChainWithAMessage)
     recordAndReadBack("0032", "0000", "0064"); // a sampling multiple of 0
     EXPECT_EQ(log.uploadRequests, 0);
     EXPECT_EQ(log.failures, std::vector<QString>{QString::fromLatin1(trace::kReadBackFailedMessage)});
-    EXPECT_EQ(link.requestTag, 0);
     EXPECT_FALSE(acquisition.IsReadingBack());
 }
 
@@ -285,14 +277,13 @@ TEST_F(TraceAcquisitionTest, PreviousTraceStaysUntilANewOneDecodes)
     ASSERT_EQ(acquisition.trace().ordered.size(), first.size());
     EXPECT_EQ(acquisition.trace().ordered[10].channel1, first[10].channel1);
 
-    // Cancelled: the late block reply is dropped and the tag returns to 0.
+    // Cancelled: the late block reply is dropped.
     acquisition.StartUpload(100, 100);
     acquisition.CancelUpload();
     link.reply = block1;
     const size_t sent = link.requests.size();
     acquisition.OnBlockReply();
     EXPECT_EQ(link.requests.size(), sent);
-    EXPECT_EQ(link.requestTag, 0);
     EXPECT_TRUE(link.reply.isEmpty());
     EXPECT_EQ(acquisition.trace().ordered.size(), first.size());
 }
@@ -328,7 +319,6 @@ TEST_F(TraceAcquisitionTest, AFirstBlockRefusedOrDamagedEndsTheUploadAtOnce)
         EXPECT_EQ(log.tracesDecoded, 0);
         EXPECT_FALSE(acquisition.IsRunning());
         EXPECT_FALSE(link.sequenceRunning);
-        EXPECT_EQ(link.requestTag, 0);
         EXPECT_TRUE(acquisition.trace().ordered.empty()) << "nothing of the recording is shown";
     }
 }
