@@ -146,8 +146,6 @@ public:
     // The user's work mode (2 Immediate, 3 Sequential, 4 Program): the mode the user's commands go in,
     // checked in the mode items; other values change nothing.
     void SetMode(int nMode);
-    // The work mode of the last "N" request sent (4 off-line).
-    int GetMode() const { return m_state.m_nWorkMode; }
     // Decodes the status word into the state; the frame shows it.
     void OnDriveStatus() override;
     void RequestStatus() override;

@@ -161,7 +161,6 @@ public:
 
     // ---- work mode and drive commands
     void SetMode(int nMode) override;
-    int GetMode() const;
     void ServoOff();
     void StopMotion();
     void OnResetDrive();

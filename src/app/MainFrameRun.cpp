@@ -31,11 +31,6 @@ void CMainFrame::SetMode(int nMode)
     m_pSession->SetMode(nMode);
 }
 
-int CMainFrame::GetMode() const
-{
-    return drive().m_nWorkMode;
-}
-
 void CMainFrame::ServoOff()
 {
     m_pSession->ServoOff();

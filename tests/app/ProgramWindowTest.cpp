@@ -318,7 +318,7 @@ TEST_F(ProgramWindow, ALineOfNoCommandTellsWhyItIsNotEdited)
                   c.edited ? QStringList()
                            : QStringList{"Line 2 is not a command of this drive and cannot be edited. Delete "
                                          "it and enter the command again from the Command page."});
-        EXPECT_EQ(frame->GetMode(), c.edited ? 4 : 2) << "only an edit switches to Program mode";
+        EXPECT_EQ(frame->GetUserMode(), c.edited ? 4 : 2) << "only an edit switches to Program mode";
         EXPECT_EQ(rows(), (QStringList{"Servo  On", "Unknown,1", ""}));
     }
 }

@@ -200,10 +200,9 @@ TEST_F(RunCommandsDrive, ModesAndTheirEnableRules)
     ASSERT_TRUE(goOnLine());
     EXPECT_TRUE(enabled(res::ID_RUN_IMMEDIATE_MODE));
     EXPECT_TRUE(enabled(res::ID_RUN_STOP));
+    const int userMode = frame->GetUserMode();
     frame->SetMode(6);
-    EXPECT_EQ(frame->Session().State().m_nWorkMode, 6);
-    EXPECT_EQ(frame->GetMode(), 6);
-    EXPECT_NE(frame->Session().State().m_nUserMode, 6) << "only 2, 3 and 4 are the user's";
+    EXPECT_EQ(frame->GetUserMode(), userMode) << "only 2, 3 and 4 are the user's";
 }
 
 TEST_F(RunCommandsDrive, ResetDriveGoesOffLineAndComesBackWhileTheWindowAnswers)
