@@ -269,17 +269,9 @@ void TerminalEngine::OnTimer(int /*timerId*/)
     if (OnLibraryPath()) {
         // The library times out and retries by itself: nothing is counted or re-sent here.
         m_pLibrary->OnEngineTick();
-    } else {
-        if (m_nRetries > kMaxRetries && !m_bLineIdle) {
-            // Given up: the request ends, and with it the session.
-            const TerminalRequest given = m_inFlight;
-            EndRequestInFlight();
-            m_host.RequestEnded(given, RequestOutcome::TimedOut);
-        }
-        if (!m_bLineIdle) {
-            ++m_nTicks;
-            CountTimeout();
-        }
+    } else if (!m_bLineIdle) {
+        ++m_nTicks;
+        CountTimeout();
     }
     if (CanSend())
         SendFront();
@@ -297,6 +289,13 @@ void TerminalEngine::CountTimeout()
         (m_inFlight.tag == kIdleTag && m_nTicks > kIdleTimeoutTicks) || m_nTicks > kTimeoutTicks;
     if (!timedOut)
         return;
+    if (m_nRetries >= kMaxResends) {
+        // The last sending had its whole time too: given up, the request ends, and with it the session.
+        const TerminalRequest given = m_inFlight;
+        EndRequestInFlight();
+        m_host.RequestEnded(given, RequestOutcome::TimedOut);
+        return;
+    }
     ++m_nRetries;
     m_strReceived.clear();
     SendNextRequest();

@@ -48,7 +48,7 @@ public:
     static constexpr int kTickMs = 10;
     static constexpr int kIdleTimeoutTicks = 100;    // tag 0
     static constexpr int kTimeoutTicks = 400;        // any other tag
-    static constexpr int kMaxRetries = 2;            // off-line once more time-outs than this
+    static constexpr int kMaxResends = 3;            // then off-line once the last sending has timed out too
     static constexpr int kMaxPendingInput = 1 << 16; // characters without a CR kept at most
 
     // state: the axis address and the checksum setting are read from it; the request tag and work mode

@@ -30,7 +30,7 @@ const char kPartlyWrittenMessage[] =
 
 // The engine's give-up time for one request: every re-send waits its time-out once more.
 constexpr int kPermitTimeoutMs =
-    (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs + 1000;
+    (TerminalEngine::kMaxResends + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs + 1000;
 
 // The tuning inputs in the order they are read: register, kept as its hexadecimal digits (else as
 // decimal text), the register read next.

@@ -113,7 +113,8 @@ TEST_F(LibraryPathEngine, WithoutAnOpenConnectionTheRequestTimesOutAsOnTheLine)
 {
     m_link.open = false;
     readRegister(QStringLiteral("0304"));
-    tick(1 + 3 * (comm::TerminalEngine::kIdleTimeoutTicks + 1) + 1); // three re-sends, then off-line
+    // Every sending times out, then off-line.
+    tick(1 + (comm::TerminalEngine::kMaxResends + 1) * (comm::TerminalEngine::kIdleTimeoutTicks + 1));
     EXPECT_TRUE(m_link.sent.isEmpty());
     EXPECT_EQ(m_host.offLineCalls, 1) << "the line never stays busy";
 }

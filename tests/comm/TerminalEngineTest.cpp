@@ -141,8 +141,11 @@ TEST_P(TerminalTimeout, ResendsThreeTimesAndThenGoesOffLine)
         EXPECT_EQ(m_host.offLineCalls, 0);
     }
     EXPECT_TRUE(m_host.terminalText.contains(QStringLiteral("\r3) ") + kReadRequest + "->"));
+    tick(GetParam().ticksBeforeResend);
+    EXPECT_EQ(m_host.offLineCalls, 0) << "the last sending waits its whole time-out";
     tick();
-    EXPECT_EQ(m_host.offLineCalls, 1) << "the tick after the third time-out";
+    EXPECT_EQ(sentLines().size(), 4);
+    EXPECT_EQ(m_host.offLineCalls, 1) << "the tick of the fourth time-out";
     EXPECT_EQ(m_host.offLineCause, comm::OffLineCause::NoAnswer);
     ASSERT_EQ(m_host.ended.size(), 1u);
     EXPECT_EQ(m_host.ended.front().kind, comm::RequestOutcome::TimedOut) << "the request ends at its owner";
@@ -276,7 +279,7 @@ TEST_F(TerminalEngine, ClosedPortSendsNothingAndTimesOut)
 {
     ASSERT_TRUE(terminal().CommCtrl().SetPortOpen(false));
     QueuePoll(terminal());
-    tick(1 + 3 * (comm::TerminalEngine::kIdleTimeoutTicks + 1) + 1);
+    tick(1 + (comm::TerminalEngine::kMaxResends + 1) * (comm::TerminalEngine::kIdleTimeoutTicks + 1));
     EXPECT_TRUE(m_line->sent().isEmpty());
     EXPECT_EQ(m_host.offLineCalls, 1);
 }

@@ -396,7 +396,7 @@ TEST_F(TuningSequenceTest, WithTheRunWindowClosedTheStepsDoNothingButPollingGoes
 
 TEST_F(TuningSequenceTest, ThePollPermitComesBackWhenAReadIsNeverAnswered)
 {
-    EXPECT_GE(tuning->PollPermitTimeout(), (comm::TerminalEngine::kMaxRetries + 1) *
+    EXPECT_GE(tuning->PollPermitTimeout(), (comm::TerminalEngine::kMaxResends + 1) *
                                                comm::TerminalEngine::kTimeoutTicks *
                                                comm::TerminalEngine::kTickMs)
         << "not before the engine has given the request up";

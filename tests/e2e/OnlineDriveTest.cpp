@@ -277,6 +277,30 @@ TEST_F(OnlineDrive, SilentDriveTakesTheProgramOffLineAfterTheRetries)
     EXPECT_FALSE(frame->Session().Engine().IsTicking());
 }
 
+// On a slow line the last sending waits its whole time-out like the others: the drive's answer to it,
+// a wire time after it went, keeps the program on-line.
+TEST_F(OnlineDrive, AnAnswerToTheLastSendingOnASlowLineKeepsTheProgramOnLine)
+{
+    startWith({"--baud", "9600"});
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(morePolls(1));
+    fw::interaction().reset();
+    ASSERT_TRUE(lineIdle()); // the next request is the first the drive leaves unanswered
+    const qsizetype before = drive->transcript().size();
+    control(QStringLiteral("drop %1").arg(comm::TerminalEngine::kMaxResends));
+    ASSERT_TRUE(waitFor([&] { return RepliesSent(drive->transcript().mid(before)) > 0; }));
+    const QStringList sent = ReceivedRequests(drive->transcript().mid(before));
+    ASSERT_GT(sent.size(), comm::TerminalEngine::kMaxResends);
+    EXPECT_EQ(sent.mid(0, comm::TerminalEngine::kMaxResends + 1),
+              QStringList(comm::TerminalEngine::kMaxResends + 1, sent.first()))
+        << "the same request sent again and again";
+    EXPECT_TRUE(morePolls()) << "polling goes on";
+    EXPECT_TRUE(frame->Session().State().m_bOnLine);
+    EXPECT_TRUE(frame->m_pCommCtrl->GetPortOpen());
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join(u'|').toStdString();
+}
+
 // A drive that falls silent: the user is told why the program went off-line, in its language.
 struct SilentDriveCase
 {

@@ -14,10 +14,10 @@ using tuning::CAutotuningRunDlg;
 // How long the program may take to notice a drive that falls silent while it polls: the polling's own
 // time-out for each sending, three times over for a loaded machine (as kGiveUpDeadline for the others).
 constexpr std::chrono::milliseconds kIdleGiveUpDeadline{
-    3 * (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kIdleTimeoutTicks * TerminalEngine::kTickMs};
+    3 * (TerminalEngine::kMaxResends + 1) * TerminalEngine::kIdleTimeoutTicks * TerminalEngine::kTickMs};
 // Polls sent under another request's time-out would take at least this long to give up.
 static_assert(kIdleGiveUpDeadline.count() <
-              (TerminalEngine::kMaxRetries + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs);
+              (TerminalEngine::kMaxResends + 1) * TerminalEngine::kTimeoutTicks * TerminalEngine::kTickMs);
 
 const QString kReadFailed = QStringLiteral("The tuning values could not be read from the drive.");
 const QString kNoAnswer = QStringLiteral("The drive does not answer. The connection was closed.");
