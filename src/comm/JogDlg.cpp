@@ -49,6 +49,9 @@ CJogDlg::CJogDlg(comm::TerminalEngine& engine, std::function<void()> servoOff, Q
     m_repeat.setInterval(kRepeatMs);
     m_repeat.setTimerType(Qt::PreciseTimer);
     connect(&m_repeat, &QTimer::timeout, this, &CJogDlg::OnTimer);
+    m_keyRelease.setSingleShot(true);
+    m_keyRelease.setInterval(kKeyRepeatSettleMs);
+    connect(&m_keyRelease, &QTimer::timeout, this, [this] { m_control.Stop(); });
 }
 
 bool CJogDlg::OnInitDialog()
@@ -107,6 +110,11 @@ Motion CJogDlg::MotionOf(QObject* button) const
 
 void CJogDlg::Press(Motion motion)
 {
+    // The release of another key stops before the new move.
+    if (m_keyRelease.isActive()) {
+        m_keyRelease.stop();
+        m_control.Stop();
+    }
     m_control.Move(motion);
     m_repeat.start(); // the renewals count from the press
 }
@@ -132,16 +140,11 @@ bool CJogDlg::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             m_control.Stop();
         break;
-    case QEvent::KeyPress: {
-        // A held key repeats its press: the timer renews the move instead.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
-            Press(motion);
+    case QEvent::KeyPress:
+        OnKeyPress(*static_cast<QKeyEvent*>(event), motion);
         break;
-    }
     case QEvent::KeyRelease:
-        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            m_control.Stop();
+        OnKeyRelease(*static_cast<QKeyEvent*>(event));
         break;
     case QEvent::FocusOut:
         StopIfMoving();
@@ -150,6 +153,27 @@ bool CJogDlg::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return fw::Dialog::eventFilter(watched, event);
+}
+
+void CJogDlg::OnKeyPress(const QKeyEvent& key, Motion motion)
+{
+    if (key.key() != Qt::Key_Space)
+        return;
+    // A held key repeats its press, not always marked as a repeat and after a release of its own: the
+    // timer renews the move instead.
+    if (key.isAutoRepeat() || (m_keyRelease.isActive() && m_nReleasedKey == key.key())) {
+        m_keyRelease.stop();
+        return;
+    }
+    Press(motion);
+}
+
+void CJogDlg::OnKeyRelease(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat())
+        return;
+    m_nReleasedKey = key.key();
+    m_keyRelease.start();
 }
 
 bool CJogDlg::event(QEvent* event)
@@ -177,6 +201,7 @@ void CJogDlg::EndJogRefused()
 void CJogDlg::EndOffLine()
 {
     m_repeat.stop();
+    m_keyRelease.stop();
     m_control.Abandon(); // the window's hiding sends no stop
     EndDialog(0);
 }
@@ -184,6 +209,7 @@ void CJogDlg::EndOffLine()
 void CJogDlg::Finish(int result)
 {
     m_repeat.stop();
+    m_keyRelease.stop();
     m_control.Leave();
     EndDialog(result);
 }

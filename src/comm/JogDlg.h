@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 class QSpinBox;
 
@@ -16,11 +17,14 @@ class QSpinBox;
 // Pn383 for a linear motor) and moves the motor while Forward or Reverse is held down, by mouse or space
 // bar. The move is renewed every 900 ms while held. Releasing the button, the button losing the focus,
 // the window losing the activation and any end of the window stop the move; every end leaves jog mode.
+// A held key repeats as release and press: a key release stops only when no press follows at once.
 class CJogDlg : public fw::Dialog, public comm::JogReplyHandler
 {
     Q_OBJECT
 public:
     static constexpr int kRepeatMs = 900;
+    // How long a key release waits for the press of a key repeat before it stops the move.
+    static constexpr int kKeyRepeatSettleMs = 30;
 
     // servoOff: the frame's Servo Off, called on opening while the control mode is not locked.
     CJogDlg(comm::TerminalEngine& engine, std::function<void()> servoOff, QWidget* parent = nullptr);
@@ -56,6 +60,8 @@ private:
     comm::JogControl::Motion MotionOf(QObject* button) const;
     void Press(comm::JogControl::Motion motion);
     void StopIfMoving();
+    void OnKeyPress(const QKeyEvent& key, comm::JogControl::Motion motion);
+    void OnKeyRelease(const QKeyEvent& key);
     // Every end: nothing keeps moving, jog mode ends.
     void Finish(int result);
 
@@ -66,5 +72,7 @@ private:
     QPushButton* m_pServoOn = nullptr;
     QSpinBox* m_pSpeed = nullptr;
     QTimer m_repeat;
+    QTimer m_keyRelease; // single shot: a key was released, no repeat's press has followed yet
+    int m_nReleasedKey = 0;
     bool m_bSpeedKnown = false;
 };

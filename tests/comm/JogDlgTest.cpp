@@ -5,9 +5,11 @@
 
 #include "comm/JogDlg.h"
 #include "res/ResourceIds.h"
+#include "support/EventLoopWait.h"
 #include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -36,6 +38,12 @@ public:
         const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QKeySequence(code).toString();
         QKeyEvent event(type, code, Qt::NoModifier, text, autoRepeat);
         QCoreApplication::sendEvent(target, &event);
+        // A release no press follows: it takes effect once a key repeat's press would have come.
+        if (type == QEvent::KeyRelease && !autoRepeat) {
+            QElapsedTimer settle;
+            settle.start();
+            waitFor([&settle] { return settle.elapsed() > 2 * CJogDlg::kKeyRepeatSettleMs; });
+        }
     }
 
 protected:

@@ -127,13 +127,19 @@ protected:
     // Returns the number of requests the drive had received before the press.
     int pressWithServoOn(CJogDlg& jog, QWidget* button)
     {
-        waitFor([&] { return jog.SpeedKnown(); });
-        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
-        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
-        lineIdle(); // the move goes out at the press
+        servoOnOnceSpeedKnown(jog);
         const int before = requestCount();
         mouse(button, QEvent::MouseButtonPress);
         return before;
+    }
+    // Once the jog window knows the speed: the servo on through its button, and the line idle (a move
+    // goes out at its press).
+    void servoOnOnceSpeedKnown(CJogDlg& jog)
+    {
+        waitFor([&] { return jog.SpeedKnown(); });
+        jog.GetDlgItemAs<QPushButton>(res::IDC_JOG_SERVO_ON)->click();
+        waitFor([&] { return drive->dumped("status").toInt(nullptr, 16) & kServoOnBit; });
+        lineIdle();
     }
     // The times at which the drive received the move after the first n requests.
     QList<QTime> movesAfter(int n, const QString& move) const
@@ -727,6 +733,53 @@ TEST_F(MaintenanceDrive, DeactivatingTheWindowDuringAHoldStopsTheMotor)
     const int stop = indexOf(received, "W0120010000");
     ASSERT_GE(stop, 0);
     EXPECT_EQ(indexOf(received, "W0120010003", stop), -1) << "no renewal after the stop";
+}
+
+// The space bar held on Reverse: the window system repeats the key as a release and a press each time,
+// not always marked as a repeat. The motor moves until the key is let go, and stops then.
+TEST_F(MaintenanceDrive, HoldingTheSpaceBarMovesUntilTheKeyIsLetGo)
+{
+    startOnLine();
+    int pressed = 0;
+    QString motionWhileHeld;
+    bool renewed = false;
+    fw::interaction().answerNextModal([&](QDialog& dialog) {
+        auto& jog = dynamic_cast<CJogDlg&>(dialog);
+        servoOnOnceSpeedKnown(jog);
+        jog.ReverseButton()->setFocus();
+        pressed = requestCount();
+        windowinput::keyEvent(&jog, QEvent::KeyPress, Qt::Key_Space, u" "_s);
+        // The key's repeats, one every 40 ms, until the drive has had the move and two renewals.
+        renewed = waitFor(
+            [&] {
+                QElapsedTimer repeat;
+                repeat.start();
+                waitFor([&] { return repeat.elapsed() >= 40; });
+                windowinput::keyEvent(&jog, QEvent::KeyRelease, Qt::Key_Space, u" "_s);
+                windowinput::keyEvent(&jog, QEvent::KeyPress, Qt::Key_Space, u" "_s);
+                return movesAfter(pressed, "W0120010003").size() >= 3;
+            },
+            kRenewalsDeadline);
+        motionWhileHeld = drive->dumped("jog.motion");
+        windowinput::keyEvent(&jog, QEvent::KeyRelease, Qt::Key_Space, u" "_s);
+        waitFor([&] { return indexOf(receivedAfter(pressed), "W0120010000") >= 0; });
+        jog.reject();
+    });
+    command(res::ID_RUN_JOG);
+    EXPECT_EQ(frame->m_pJogDlg, nullptr);
+    ASSERT_TRUE(renewed);
+    EXPECT_EQ(motionWhileHeld, "reverse");
+    ASSERT_TRUE(waitFor([&] { return indexOf(receivedAfter(pressed), "W0120000000") >= 0; }));
+    const QList<Received> received = receivedAfter(pressed);
+    const int stop = indexOf(received, "W0120010000");
+    ASSERT_GE(stop, 0) << "letting the key go stops";
+    EXPECT_GE(indexOf(received, "W0120010003"), 0);
+    EXPECT_EQ(indexOf(received, "W0120010003", stop), -1) << "no move after the stop";
+    EXPECT_GT(indexOf(received, "W0120000000", stop), stop) << "closing leaves jog mode";
+    EXPECT_EQ(drive->dumped("jog.motion"), "stop");
+    EXPECT_EQ(drive->dumped("jog.mode"), "0");
+    EXPECT_EQ(drive->dumped("jog.lapses"), "0");
+    EXPECT_TRUE(morePolls()) << "polling goes on";
 }
 
 TEST_F(MaintenanceDrive, AnAlarmEndsTheJogWindowAndLeavesJogMode)

@@ -45,4 +45,11 @@ inline void key(QWidget* widget, int key, const QString& text = {})
     QApplication::processEvents();
 }
 
+// One key event on the widget's window, unmarked as a repeat.
+inline void keyEvent(QWidget* widget, QEvent::Type type, int key, const QString& text = {})
+{
+    qt_handleKeyEvent(widget->window()->windowHandle(), type, key, Qt::NoModifier, text, false, 1);
+    QApplication::processEvents();
+}
+
 } // namespace windowinput
