@@ -1,5 +1,6 @@
 #include "program/VariablesDlg.h"
 
+#include "comm/DriveState.h"
 #include "controls/GridContentsSize.h"
 #include "controls/GridKeys.h"
 #include "controls/VSFlexGrid.h"
@@ -416,8 +417,6 @@ void CVariablesDlg::ShowBinary()
 
 void CVariablesDlg::OnSetVariable()
 {
-    if (m_pHost)
-        m_pHost->SetMode(2);
     m_bPendingWrite = true;
     m_nWriteSource = SourceNone;
     const long watchRow = m_wndWatch->GetCurrentRow();
@@ -431,14 +430,13 @@ void CVariablesDlg::OnSetVariable()
     else
         m_bPendingWrite = false;
     if (program::ProgramApp* application = program::FindProgramApp())
-        application->EditCommand(kSetVariableCommand, nullptr);
+        application->EditCommand(kSetVariableCommand, nullptr, comm::kImmediateMode);
 }
 
 void CVariablesDlg::OnDblClickWatchGrid()
 {
     if (m_wndWatch->GetMouseRow() < kWatchHeaderRows || !m_pHost || !m_pHost->IsOnLine())
         return;
-    m_pHost->SetMode(2);
     m_bPendingWrite = true;
     const long row = m_wndWatch->GetCurrentRow();
     if (m_nLastGrid == LastWatch && row >= kWatchHeaderRows &&
@@ -447,7 +445,7 @@ void CVariablesDlg::OnDblClickWatchGrid()
     else
         m_bPendingWrite = false;
     if (program::ProgramApp* application = program::FindProgramApp())
-        application->EditCommand(kSetVariableCommand, nullptr);
+        application->EditCommand(kSetVariableCommand, nullptr, comm::kImmediateMode);
 }
 
 std::optional<std::pair<QString, QString>> CVariablesDlg::TakePendingWrite()

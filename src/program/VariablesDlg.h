@@ -29,7 +29,8 @@ class ProgramHost;
 // The "Variables" window: below, the drive's program variables from the database, grouped under
 // heading rows; above, a watch list of at most four of them (newest first) whose values the drive
 // reports, shown in decimal, hexadecimal or binary. Set Variable (or a double click on a watched
-// variable) opens the Set Variable command with the variable and its value filled in. Modeless,
+// variable) opens the Set Variable command with the variable and its value filled in; it goes to the
+// drive at once, whatever the work mode the user chose. Modeless,
 // owned by the main frame, tagged "VAR"; the reply dispatcher hands it the drive's values.
 class CVariablesDlg : public fw::Dialog, public comm::VariableDirectory, public comm::VariablesReplyHandler
 {

@@ -1,11 +1,12 @@
 // The variables window against the simulated drive: the watch's values request with the newest four
 // variables' indexes, the values the polls bring, Set Variable from the watch, and the watch edited
 // off-line.
-#include "OnlineDriveFixture.h"
+#include "DownloadsDriveFixture.h"
 
 #include "controls/VSFlexGrid.h"
 #include "program/CommandArgumentsDlg.h"
 #include "program/VariablesDlg.h"
+#include "support/CommandTreeInput.h"
 #include "support/GridInput.h"
 #include "support/UserInput.h"
 
@@ -88,7 +89,6 @@ TEST_F(VariablesDrive, SetVariableOnAWatchedWritableVariableWritesItAndTheNextPo
     });
     dialog->OnSetVariable();
     EXPECT_EQ(shown, (QStringList{"SetVariable", "User1", "5"}));
-    EXPECT_EQ(frame->Session().State().m_nUserMode, 2) << "Set Variable is an immediate command";
     ASSERT_TRUE(waitFor([this] { return watchColumn(CVariablesDlg::WatchDecValue) == QStringList{"1234"}; }));
     // Immediate with the data byte (2 + 8), the History row's ID, command 51h: User1 and 1234.
     const QStringList requests = ReceivedRequests(drive->transcript());
@@ -145,5 +145,79 @@ TEST_F(VariablesDrive, OffLineTheWatchIsEditedAloneAndOnLineAsksForItAsItStands)
     // Mode 6, command 62h: two variables, User3 (3) and User1 (1).
     EXPECT_EQ(watchRequests, QStringList{"N0600620200030001"});
 }
+
+// Set Variable goes to the drive at once, whatever the mode the user chose, and leaves that mode: in
+// Program mode the next command chosen on the Command page goes into the program, not to the drive.
+struct SetVariableCase
+{
+    const char* name;
+    bool confirmed;
+    const char* driveValue; // User1 on the drive afterwards
+};
+
+class VariablesSetInProgramMode : public DownloadsDrive, public ::testing::WithParamInterface<SetVariableCase>
+{};
+
+TEST_P(VariablesSetInProgramMode, TheNextCommandChosenGoesIntoTheProgram)
+{
+    constexpr int kMoveAbsolute = 65;
+    const SetVariableCase& c = GetParam();
+    startOnLine();
+    control("var User1 5");
+    command(res::ID_RUN_PROGRAM_MODE);
+    command(res::ID_VIEW_VARIABLES);
+    CVariablesDlg* variables = frame->m_pVariablesDlg;
+    CVSFlexGrid& list = *variables->ListGrid();
+    gridinput::clickCell(list, list.FindRow("User1", 1, CVariablesDlg::ListName), CVariablesDlg::ListName);
+    userinput::click(variables->AddToWatchButton());
+    CVSFlexGrid& watched = *variables->WatchGrid();
+    ASSERT_TRUE(waitFor([&] {
+        return watched.GetCellText(CVariablesDlg::kWatchHeaderRows, CVariablesDlg::WatchDecValue) == "5";
+    }));
+    ASSERT_TRUE(waitFor([&] { return variables->SetVariableButton()->isEnabled(); }));
+    gridinput::clickCell(watched, CVariablesDlg::kWatchHeaderRows, CVariablesDlg::WatchName);
+    QString setVariableTitle;
+    fw::interaction().answerNextModal([&](QDialog& window) {
+        auto& arguments = dynamic_cast<CCommandArgumentsDlg&>(window);
+        setVariableTitle = arguments.windowTitle();
+        arguments.SetArgumentText(1, "1234");
+        if (c.confirmed)
+            arguments.OnOK();
+        else
+            arguments.reject();
+    });
+    userinput::click(variables->SetVariableButton());
+    ASSERT_EQ(setVariableTitle, "SetVariable");
+    EXPECT_EQ(frame->GetUserMode(), 4) << "the user's mode stays";
+    frame->commandRouter().UpdateAllCommands();
+    EXPECT_TRUE(frame->commandRouter().action(res::ID_RUN_PROGRAM_MODE)->isChecked());
+    ASSERT_TRUE(morePolls());
+    EXPECT_EQ(drive->dumped("var.User1"), c.driveValue);
+
+    const qsizetype before = ReceivedRequests(drive->transcript()).size();
+    fw::interaction().answerNextModal([](QDialog& window) {
+        auto& arguments = dynamic_cast<CCommandArgumentsDlg&>(window);
+        for (int i = 0; i < 3; ++i)
+            arguments.SetArgumentText(i, "10");
+        arguments.OnOK();
+    });
+    commandtree::doubleClick(*frame, kMoveAbsolute);
+    ASSERT_EQ(program()->m_lines.size(), 1);
+    EXPECT_EQ(program()->m_lines.front().m_nOpCode, kMoveAbsolute);
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    const QStringList after = ReceivedRequests(drive->transcript()).mid(before);
+    EXPECT_FALSE(std::any_of(after.begin(), after.end(),
+                             [](const QString& request) { return request.mid(5, 2) == u"41"; }))
+        << "nothing of it went to the drive: " << after.join(' ').toStdString();
+    EXPECT_TRUE(variables->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, VariablesSetInProgramMode,
+                         ::testing::Values(SetVariableCase{"Cancelled", false, "5"},
+                                           SetVariableCase{"Sent", true, "1234"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,9 +94,10 @@ public:
     platform::Database* ParameterDatabase() const override { return const_cast<platform::Database*>(&m_db); }
     int ListCap() const override { return 200; }
     const QList<comm::CommandDefinition>* CommandCatalogue() const override { return &m_catalogue; }
-    void EditCommand(int opCode, CProgramLine* existing, std::optional<int> = std::nullopt) override
+    void EditCommand(int opCode, CProgramLine* existing, std::optional<int> workMode = std::nullopt) override
     {
         edits << opCode;
+        editModes << workMode;
         if (existing)
             editedLines << *existing;
         if (m_fnEditCommand)
@@ -120,6 +121,7 @@ public:
     QList<comm::CommandDefinition> m_catalogue;
     QList<CProgramLine> clipboard;
     QList<int> edits;
+    QList<std::optional<int>> editModes; // the work mode each edit was asked to send in, if any
     QList<CProgramLine> editedLines;
     std::function<void(int, CProgramLine*)> m_fnEditCommand;
 

@@ -195,7 +195,8 @@ TEST_F(VariablesTest, SetVariableTakesAWritableVariableOfTheGridUsedLast)
         dialog->m_nLastGrid = c.lastGrid;
         dialog->OnSetVariable();
         EXPECT_EQ(app->edits.last(), CVariablesDlg::kSetVariableCommand);
-        EXPECT_EQ(host->modes.last(), 2) << "Immediate";
+        EXPECT_EQ(app->editModes.last(), 2) << "sent at once";
+        EXPECT_TRUE(host->modes.isEmpty()) << "the user's mode stays";
         EXPECT_EQ(taken, c.write);
         EXPECT_FALSE(dialog->m_bPendingWrite);
     }
