@@ -26,7 +26,7 @@ class Frame : public comm::TerminalEngineHost,
               public comm::JogReplyHandler
 {
 public:
-    int HistoryEntryIndex() const override { return 100; }
+    int LastRequestId() const override { return 100; }
     void GoOffLine(comm::OffLineCause, const QString&) override {}
     bool IsLogOpen() const override { return false; }
     void WriteLog(const QString&) override {}
@@ -36,7 +36,7 @@ public:
     void StrayLine(const QString&) override {}
     void EndConnecting() override {}
     const comm::ErrorTable& DriveErrors() const override { return errors; }
-    void MarkHistoryRow(int) override {}
+    void MarkRefusedRequest(int) override {}
     void ShowDriveError(const QString&) override {}
     void ShowStoreState(int) override {}
     void OnProjectUploadRequested() override {}

@@ -24,7 +24,7 @@ namespace {
 class Host : public comm::TerminalEngineHost
 {
 public:
-    int HistoryEntryIndex() const override { return 1; }
+    int LastRequestId() const override { return 1; }
     void GoOffLine(comm::OffLineCause, const QString&) override {}
     bool IsLogOpen() const override { return false; }
     void WriteLog(const QString&) override {}

@@ -126,9 +126,9 @@ comm::TuningSequence& DriveSession::Tuning()
 
 // ---- comm::TerminalEngineHost
 
-int DriveSession::HistoryEntryIndex() const
+int DriveSession::LastRequestId() const
 {
-    return m_frame.m_pHistoryDlg ? m_frame.m_pHistoryDlg->m_nEntryIndex : CHistoryDlg::kFirstEntryIndex;
+    return m_historyIds.Last();
 }
 
 void DriveSession::WriteLog(const QString& text)
@@ -257,10 +257,17 @@ CHistoryDlg& DriveSession::HistoryDlg()
     return m_frame.HistoryDlg();
 }
 
-void DriveSession::AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
-                                   const QString& parseText)
+int DriveSession::AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                                  const QString& parseText, int programLine)
 {
-    HistoryDlg().AddEntry(command, modeText, opCode, parseText);
+    CHistoryDlg& history = HistoryDlg();
+    if (programLine > 0)
+        return m_historyIds.OfLine(programLine,
+                                   history.AddLineEntry(programLine, command, modeText, opCode, parseText));
+    const int row = history.AddEntry(command, modeText, opCode, parseText);
+    const int id = m_historyIds.Next(row);
+    history.ShowId(row, id);
+    return id;
 }
 
 void DriveSession::ReportUnsendableValue(const QString& command, const QString& argument,
@@ -285,9 +292,10 @@ const comm::ErrorTable& DriveSession::DriveErrors() const
     return GetKPXApp()->m_errorTable;
 }
 
-void DriveSession::MarkHistoryRow(int row)
+void DriveSession::MarkRefusedRequest(int id)
 {
-    HistoryDlg().MarkRow(row);
+    if (const int row = m_historyIds.RowOf(id))
+        HistoryDlg().MarkRow(row);
 }
 
 void DriveSession::ShowDriveError(const QString& text)
@@ -337,8 +345,10 @@ void DriveSession::SetHistorySize(int lines)
     // (a download started right after going on-line) must not renumber them.
     const bool programTransfer =
         m_nTransferTag == comm::kProgramTransferTag || (m_pProgramUpload && m_pProgramUpload->IsRunning());
-    if (!programTransfer)
-        HistoryDlg().m_nEntryIndex = lines;
+    if (programTransfer)
+        return;
+    HistoryDlg().m_nEntryIndex = lines;
+    m_historyIds.Restart(lines);
 }
 
 void DriveSession::OnLineStateChanged()

@@ -5,6 +5,7 @@
 #include "comm/DriveExchange.h"
 #include "comm/DriveState.h"
 #include "comm/GatewayHost.h"
+#include "comm/HistoryIds.h"
 #include "comm/IdentificationHost.h"
 #include "comm/LogFile.h"
 #include "comm/NetworkSelectionHost.h"
@@ -208,7 +209,7 @@ signals:
 
 private:
     // comm::TerminalEngineHost
-    int HistoryEntryIndex() const override;
+    int LastRequestId() const override;
     void WriteLog(const QString& text) override;
     void AppendTerminalText(const QString& text) override;
     void DispatchReply(comm::DriveExchange& exchange) override;
@@ -216,13 +217,13 @@ private:
     void RequestEnded(const TerminalRequest& request, comm::RequestOutcome::Kind kind) override;
     // comm::CommandSenderHost
     CHistoryDlg& HistoryDlg() override;
-    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
-                         const QString& parseText) override;
+    int AddHistoryEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText,
+                        int programLine) override;
     void ReportUnsendableValue(const QString& command, const QString& argument,
                                const QString& value) override;
     // comm::ReplyDispatcherHost
     const comm::ErrorTable& DriveErrors() const override;
-    void MarkHistoryRow(int row) override;
+    void MarkRefusedRequest(int id) override;
     void ShowDriveError(const QString& text) override;
     void ShowStoreState(int code) override;
     void OnProjectUploadRequested() override;
@@ -286,6 +287,8 @@ private:
     void deliver(const comm::OwnerRef& owner, const comm::RequestOutcome& outcome, bool immediate);
     // The owners that hear OffLine: the running sequences and the owners of the requests left.
     std::vector<comm::OwnerRef> ownersToEnd() const;
+    // Going off-line: the commands still waiting leave the History, the servo flag the drive's last word.
+    void forgetUnsentCommands();
     void endRunningWindows();
     void openProgressWindow(CTransferProgressDlg::Placement placement, comm::RequestOwner* transfer, int tag);
     void stepProgress();
@@ -309,6 +312,7 @@ private:
 
     CMainFrame& m_frame;
     comm::DriveState m_state;
+    comm::HistoryIds m_historyIds; // the IDs of the requests and their History rows
     std::unique_ptr<comm::TerminalEngine> m_pEngine;
     std::unique_ptr<comm::ReplyDispatcher> m_pDispatcher;
     std::unique_ptr<comm::DriveIdentification> m_pIdentification;

@@ -14,6 +14,7 @@
 #include "comm/ParameterUpload.h"
 #include "comm/ProgramUpload.h"
 #include "comm/ReplyDispatcher.h"
+#include "comm/StatusWord.h"
 #include "comm/TerminalEngine.h"
 #include "comm/TuningSequence.h"
 #include "controls/CommCtrl.h"
@@ -129,6 +130,17 @@ QString DriveSession::OffLineReason(comm::OffLineCause cause, const QString& det
     return {};
 }
 
+void DriveSession::forgetUnsentCommands()
+{
+    // The History lists what was sent; the servo shows the drive's last word on it.
+    for (const TerminalRequest& request : m_pEngine->Waiting()) {
+        if (request.historyId != 0)
+            HistoryDlg().HideRow(m_historyIds.RowOf(request.historyId));
+    }
+    if (const std::optional<comm::DriveStatus> status = comm::DecodeStatusWord(m_state.m_strStatusWord))
+        m_state.m_bServoOn = status->servoOn;
+}
+
 void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
 {
     // Who is running now: they end once the connection is closed.
@@ -145,6 +157,7 @@ void DriveSession::GoOffLine(comm::OffLineCause cause, const QString& detail)
     const bool tunedStoreUnconfirmed = m_pTuning && m_pTuning->StorePending();
     if (cause != comm::OffLineCause::DriveReset)
         endResetWait(); // the user's choice, or another end, replaces the reconnect
+    forgetUnsentCommands();
     m_pEngine->StopEngine();
     // A drive keeps its parameters unlocked when the line is lost; only its restart locks them. Until a
     // lock is confirmed the program takes them as unlocked, so that the next download locks them.

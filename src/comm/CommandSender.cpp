@@ -36,9 +36,10 @@ bool CommandSender::FormatProgramLine(const CProgramLine& line, CommandSending s
         return false;
     }
     const FormattedLine& formatted = *result.line;
-    m_host.AddHistoryEntry(formatted.display, ModeText(sending.workMode), line.m_definition.opCode,
-                           formatted.historyText);
     CommandRequest request;
+    request.id = m_host.AddHistoryEntry(formatted.display, ModeText(sending.workMode),
+                                        line.m_definition.opCode, formatted.historyText, sending.programLine);
+    request.historyEntry = true;
     request.workMode = sending.workMode;
     request.command = line.m_definition.opCode;
     request.tail = formatted.data;

@@ -18,10 +18,11 @@ class CommandSenderHost
 public:
     virtual ~CommandSenderHost() = default;
 
-    // A History row for the line (its text, the work mode's text, op-code and parse text); the next
-    // "N" request takes the row's entry index as its ID.
-    virtual void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
-                                 const QString& parseText) = 0;
+    // A History row for the line (its text, the work mode's text, op-code and parse text) and the ID its
+    // "N" request carries. programLine: the line's number on the drive (a program download takes its
+    // row and its number's low byte as ID); 0 for a command.
+    virtual int AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
+                                const QString& parseText, int programLine) = 0;
     // A value of the line cannot be sent (nothing was sent): the user is told which.
     virtual void ReportUnsendableValue(const QString& command, const QString& argument,
                                        const QString& value) = 0;
@@ -29,15 +30,17 @@ public:
     virtual const VariableDirectory* Variables() const = 0;
 };
 
-// What a command goes with: the request tag of its sender and the work mode it is sent in.
+// What a command goes with: the request tag of its sender, the work mode it is sent in and, for a line
+// of a program download, its number on the drive.
 struct CommandSending
 {
     int tag = 0;
     int workMode = 0;
+    int programLine = 0;
 };
 
-// Sends one catalogue command with its values: a History row, then the "N" request whose ID is the
-// row's. What it has to say goes to its host.
+// Sends one catalogue command with its values: a History row, then the "N" request with the row's ID.
+// What it has to say goes to its host.
 class CommandSender
 {
 public:

@@ -102,7 +102,7 @@ QString BuildCommandRequest(quint16 axisAddress, const CommandRequest& request)
     QString modeText = QString::number(request.workMode);
     const bool noId =
         (request.command == 0 && modeText == QLatin1String("1")) || modeText == QLatin1String("6");
-    const QString id = noId ? QStringLiteral("00") : hexByte(request.entryIndex);
+    const QString id = noId ? QStringLiteral("00") : hexByte(request.id);
     if (request.dataFlag)
         modeText = QString::number(request.workMode + 8, 16);
 

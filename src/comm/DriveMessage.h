@@ -45,15 +45,15 @@ std::optional<QString> BuildDriveRequest(quint16 axisAddress, const QString& add
 
 struct CommandRequest
 {
-    static constexpr int kCurrentEntry = -1;
+    static constexpr int kLastEntryId = -1;
 
     int workMode = 1;
-    int entryIndex =
-        kCurrentEntry; // History entry index, its low byte the ID; the current entry's by default
-    int command = 0;   // 0 is the status poll and has no command field
+    int id = kLastEntryId; // its low byte is sent; the last History entry's by default
+    int command = 0;       // 0 is the status poll and has no command field
     QString tail;
-    bool dataFlag = false; // adds the data byte and sends the work mode plus 8
-    QString data;          // binary text ("00000101"), read only with the data flag
+    bool dataFlag = false;     // adds the data byte and sends the work mode plus 8
+    QString data;              // binary text ("00000101"), read only with the data flag
+    bool historyEntry = false; // the ID is that of a History entry of its own
 
     // A command in the work mode without the data flag, of the current History entry.
     static CommandRequest Of(int workMode, int command = 0, const QString& tail = {});

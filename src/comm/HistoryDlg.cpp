@@ -80,7 +80,10 @@ void CHistoryDlg::SetUpGrid()
 
 int CHistoryDlg::NextIndex()
 {
-    if (m_nEntryIndex < kLastIdRow)
+    // Above the program rows of a drive of more than 255 lines the rows go on to the grid's last.
+    const bool aboveProgramRows =
+        m_nHistorySize >= kLastIdRow && m_nEntryIndex > m_nHistorySize && m_nEntryIndex < kRowCount - 1;
+    if (m_nEntryIndex < kLastIdRow || aboveProgramRows)
         ++m_nEntryIndex;
     else
         m_nEntryIndex = m_nHistorySize + 1;
@@ -110,6 +113,21 @@ void CHistoryDlg::AddEntryAtIndex(const QString& command, const QString& modeTex
     RevealCurrentRow();
 }
 
+int CHistoryDlg::AddLineEntry(int line, const QString& command, const QString& modeText, int opCode,
+                              const QString& parseText)
+{
+    m_nEntryIndex = line;
+    ShowId(line, line);
+    AddEntryAtIndex(command, modeText, opCode, parseText);
+    return line;
+}
+
+void CHistoryDlg::ShowId(int row, int id)
+{
+    if (row >= 1 && row < m_pGrid->GetRows())
+        m_pGrid->SetCellText(row, COL_ID, Translate(QString::number(id)));
+}
+
 void CHistoryDlg::RevealCurrentRow()
 {
     if (m_nEntryIndex < 1 || m_nEntryIndex >= m_pGrid->GetRows())
@@ -125,6 +143,12 @@ void CHistoryDlg::ClearRows()
     for (long row = 1; row < m_pGrid->GetRows(); ++row)
         m_pGrid->SetRowHidden(row, true);
     ColorHeader();
+}
+
+void CHistoryDlg::HideRow(int row)
+{
+    if (row >= 1 && row < m_pGrid->GetRows())
+        m_pGrid->SetRowHidden(row, true);
 }
 
 void CHistoryDlg::MarkRow(int row)

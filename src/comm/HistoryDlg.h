@@ -8,8 +8,9 @@ class CVSFlexGrid;
 class CZBTranslator;
 
 // The History window: one grid row per command sent to the drive since going on-line. Rows 1 to the
-// history size take the program lines; the rows above them the other commands. The entry index is the
-// row of the current entry, and its low byte the ID of the "N" requests.
+// history size take the program lines; the rows above them the other commands, round. The entry index
+// is the row of the current entry. The ID column shows a command's request ID (the session counts
+// them), a program line's row its number.
 class CHistoryDlg : public fw::Dialog
 {
     Q_OBJECT
@@ -28,7 +29,8 @@ public:
 
     bool OnInitDialog() override;
 
-    // Advances the entry index and returns it: by one below 255, otherwise to the history size plus one.
+    // Advances the entry index and returns it: by one below 255 and, above the program rows, below the
+    // grid's last row; otherwise to the history size plus one.
     int NextIndex();
     // Writes the next entry's row (its command text, the work mode's text, the op-code and the text a
     // re-edit parses), colours the rows and reveals it; returns the entry index.
@@ -36,10 +38,18 @@ public:
     // Writes the entry index's own row the same way, without advancing the index.
     void AddEntryAtIndex(const QString& command, const QString& modeText, int opCode,
                          const QString& parseText);
+    // Writes a program line's row (its number, shown as its ID) the same way; the row becomes the entry
+    // index. Returns it.
+    int AddLineEntry(int line, const QString& command, const QString& modeText, int opCode,
+                     const QString& parseText);
+    // The ID column of a row: the ID its request carried.
+    void ShowId(int row, int id);
     // Shows the entry index's row, makes it the current and the top row.
     void RevealCurrentRow();
     // Hides every row from 1 on and colours them afresh.
     void ClearRows();
+    // Hides the row: its command was not sent.
+    void HideRow(int row);
     // The whole row red: a command the drive refused.
     void MarkRow(int row);
     void ColorHeader();

@@ -170,13 +170,13 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
     }
     CHistoryDlg& history = m_host.HistoryDlg();
     if (!afterReply) {
-        // The lines take History rows 1, 2, ...: the row is each line's number on the drive.
         m_nNextLine = 0;
         history.ClearRows();
-        history.m_nEntryIndex = 0;
     }
     if (m_nNextLine < lines->size() && !m_state.m_bAbort) {
-        if (!m_sender.FormatProgramLine(lines->at(m_nNextLine++), {kProgramTag, kProgramMode},
+        // The lines take History rows 1, 2, ...: the row is each line's number on the drive.
+        const CProgramLine& line = lines->at(m_nNextLine++);
+        if (!m_sender.FormatProgramLine(line, {kProgramTag, kProgramMode, int(m_nNextLine)},
                                         OwnerRef(this))) {
             StopProgramTransfer();
             endRefused();
@@ -186,7 +186,10 @@ void ProgramDownload::DownloadProgramStep(bool afterReply, bool failed)
     // A cancelled download has no window left and stores nothing.
     if (!m_host.EndProgressWindow())
         return;
-    m_engine.SendCommandRequest(kIdleTag, CommandRequest::Of(kImmediateMode, kStoreCommand), OwnerRef(this));
+    // The store carries the last line's ID.
+    CommandRequest store = CommandRequest::Of(kImmediateMode, kStoreCommand);
+    store.id = int(m_nNextLine);
+    m_engine.SendCommandRequest(kIdleTag, store, OwnerRef(this));
     m_bStorePending = true;
     history.m_nEntryIndex = m_state.m_nProgramLineLimit;
 }

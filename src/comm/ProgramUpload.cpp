@@ -59,7 +59,10 @@ void ProgramUpload::OnRequestOutcome(const RequestOutcome& outcome)
 
 void ProgramUpload::queueLineRead()
 {
-    m_engine.SendCommandRequest(kProgramTag, CommandRequest::Of(kProgramRead), OwnerRef(this));
+    // The read names the line by its ID.
+    CommandRequest read = CommandRequest::Of(kProgramRead);
+    read.id = m_nLineAsked;
+    m_engine.SendCommandRequest(kProgramTag, read, OwnerRef(this));
 }
 
 void ProgramUpload::finish(bool whole, const QString& message)
@@ -84,7 +87,6 @@ void ProgramUpload::UploadProgramStep(bool afterReply, const QString& reply)
         m_unreadLines.clear();
         m_nUnreadInARow = 0;
         history.ClearRows();
-        history.m_nEntryIndex = 1;
         queueLineRead();
         m_host.ShadeProgramGrid(true);
         return;
@@ -123,9 +125,8 @@ void ProgramUpload::appendLine(const CProgramLine& line, int number, const QStri
 {
     if (!m_host.AppendProgramLine(line))
         return;
-    CHistoryDlg& history = m_host.HistoryDlg();
-    history.m_nEntryIndex = number;
-    history.AddEntryAtIndex(display, fw::TranslateText(QStringLiteral("PROGRAM")), line.m_nOpCode, parseText);
+    m_host.HistoryDlg().AddLineEntry(number, display, fw::TranslateText(QStringLiteral("PROGRAM")),
+                                     line.m_nOpCode, parseText);
 }
 
 void ProgramUpload::takeUnreadLine()
@@ -156,7 +157,6 @@ void ProgramUpload::askNextLine()
                               "Only the first 255 program lines can be read from the drive.")));
         return;
     }
-    m_host.HistoryDlg().m_nEntryIndex = next;
     m_nLineAsked = next;
     queueLineRead();
 }

@@ -360,7 +360,7 @@ bool ReplyDispatcher::FormatDriveError(DriveExchange& exchange)
         exchange.request.text.startsWith(u'W') && reg.startsWith(u'0'))
         exchange.errorText = QStringLiteral("Pn%1: %2").arg(reg.mid(1), report.text);
     if (report.markHistoryRow)
-        m_host.MarkHistoryRow(report.id);
+        m_host.MarkRefusedRequest(report.id);
     m_host.ShowDriveError(exchange.errorText);
     // A refused store command stores nothing, and no store state follows to end the storing.
     if (IsStoreRequest(exchange.request.text))

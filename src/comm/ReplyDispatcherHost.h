@@ -16,7 +16,8 @@ public:
     // Every reply ends the wait of On - Line and Off - Line.
     virtual void EndConnecting() = 0;
     virtual const ErrorTable& DriveErrors() const = 0;
-    virtual void MarkHistoryRow(int row) = 0;
+    // The History row of the entry whose request carried the ID turns red.
+    virtual void MarkRefusedRequest(int id) = 0;
     // Shows a drive error in an information window; one window per text.
     virtual void ShowDriveError(const QString& text) = 0;
     // A store-state code from B0 to BF other than B4: the storing bar and the storing flag.

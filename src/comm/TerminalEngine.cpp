@@ -118,8 +118,8 @@ bool TerminalEngine::SendDriveRequest(int tag, const QString& address, const QSt
 void TerminalEngine::SendCommandRequest(int tag, const CommandRequest& request, const OwnerRef& owner)
 {
     CommandRequest built = request;
-    if (built.entryIndex == CommandRequest::kCurrentEntry)
-        built.entryIndex = m_host.HistoryEntryIndex();
+    if (built.id == CommandRequest::kLastEntryId)
+        built.id = m_host.LastRequestId();
     // The drive echoes the command code in a reply that is not an error; the status poll's reply
     // echoes 00, a program line read's the line's own code.
     QString echo;
@@ -128,7 +128,7 @@ void TerminalEngine::SendCommandRequest(int tag, const CommandRequest& request, 
     else if (built.workMode == kPollMode)
         echo = QStringLiteral("00");
     const QString text = BuildCommandRequest(m_state.m_nAxis, built);
-    Enqueue({text, tag, ReplyKey::Of(text, echo), owner, built.workMode});
+    Enqueue({text, tag, ReplyKey::Of(text, echo), owner, built.workMode, built.historyEntry ? built.id : 0});
 }
 
 void TerminalEngine::Enqueue(TerminalRequest request)
@@ -211,6 +211,12 @@ bool TerminalEngine::IsWaiting(const std::function<bool(const TerminalRequest&)>
 {
     const auto waiting = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
     return std::any_of(waiting, m_queue.end(), match);
+}
+
+std::vector<TerminalRequest> TerminalEngine::Waiting() const
+{
+    const auto waiting = m_bFrontInFlight ? m_queue.begin() + 1 : m_queue.begin();
+    return {waiting, m_queue.end()};
 }
 
 void TerminalEngine::HoldSending(int milliseconds)

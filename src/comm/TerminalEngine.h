@@ -82,6 +82,8 @@ public:
     int DropRequests(const RequestOwner* owner);
     // Whether a request that matches waits in the queue (the one on the line does not count).
     bool IsWaiting(const std::function<bool(const TerminalRequest&)>& match) const;
+    // The requests that wait in the queue, not the one on the line.
+    std::vector<TerminalRequest> Waiting() const;
     // No request leaves before the time has passed (the drive carries out a function); replies are still
     // taken and the window keeps answering. A new hold replaces a running one; going on- or off-line ends it.
     void HoldSending(int milliseconds);

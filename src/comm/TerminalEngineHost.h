@@ -13,8 +13,8 @@ class TerminalEngineHost
 public:
     virtual ~TerminalEngineHost() = default;
 
-    // The History window's current entry index; its low byte is the ID of "N" requests.
-    virtual int HistoryEntryIndex() const = 0;
+    // The ID of the last History entry, which an "N" request without an ID of its own carries.
+    virtual int LastRequestId() const = 0;
 
     // The port's device went away (detail: the port's error text).
     virtual void GoOffLine(OffLineCause cause, const QString& detail = {}) = 0;

@@ -25,8 +25,8 @@ struct ReplyKey
 };
 
 // One queued drive request as its owner built it: the whole line (checksum and CR included), its request
-// tag, the work mode an "N" request carries (0 for a "W" request), what answers it and who hears how it
-// ended.
+// tag, the work mode an "N" request carries (0 for a "W" request), what answers it, who hears how it
+// ended and its History entry.
 struct TerminalRequest
 {
     QString text;
@@ -34,4 +34,5 @@ struct TerminalRequest
     ReplyKey answer;
     comm::OwnerRef owner;
     int workMode = 0;
+    int historyId = 0; // the ID of the History entry the request carries; 0 for none
 };

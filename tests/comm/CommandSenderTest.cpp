@@ -125,10 +125,10 @@ class SenderHost : public comm::CommandSenderHost
 {
 public:
     SenderHost() { history.Create(); }
-    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
-                         const QString& parseText) override
+    int AddHistoryEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText,
+                        int /*programLine*/) override
     {
-        history.AddEntry(command, modeText, opCode, parseText);
+        return history.AddEntry(command, modeText, opCode, parseText);
     }
     void ReportUnsendableValue(const QString& command, const QString& argument, const QString& value) override
     {

@@ -11,7 +11,7 @@ class DispatcherTestHost : public comm::ReplyDispatcherHost
 public:
     void EndConnecting() override { ++connectingEnded; }
     const comm::ErrorTable& DriveErrors() const override { return errors; }
-    void MarkHistoryRow(int row) override { markedRows << row; }
+    void MarkRefusedRequest(int id) override { markedRows << id; }
     void ShowDriveError(const QString& text) override { driveErrors << text; }
     void ShowStoreState(int code) override { storeStates << code; }
     void OnProjectUploadRequested() override { ++projectUploads; }

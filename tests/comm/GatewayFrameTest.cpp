@@ -24,7 +24,7 @@ QString CommandRequest(int workMode, int command, const QString& tail)
 {
     comm::CommandRequest request;
     request.workMode = workMode;
-    request.entryIndex = 0x12;
+    request.id = 0x12;
     request.command = command;
     request.tail = tail;
     return comm::BuildCommandRequest(0, request);

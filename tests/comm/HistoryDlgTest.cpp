@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryNextIndex,
                          ::testing::Values(NextIndexCase{1024, 100, 101}, NextIndexCase{1024, 0, 1},
                                            NextIndexCase{1024, 254, 255}, NextIndexCase{180, 255, 181},
                                            NextIndexCase{100, 255, 101}, NextIndexCase{1024, 255, 1025},
-                                           NextIndexCase{1024, 1025, 1025}));
+                                           NextIndexCase{1024, 1025, 1026}, NextIndexCase{1024, 1124, 1025}));
 
 TEST_F(HistoryWindow, RevealsTheCurrentEntryAndClearsOnRequest)
 {

@@ -35,10 +35,12 @@ public:
     const QList<comm::CommandDefinition>& Catalogue() const override { return catalogue; }
     const comm::VariableDirectory* Variables() const override { return &variables; }
     CHistoryDlg& HistoryDlg() override { return history; }
-    void AddHistoryEntry(const QString& command, const QString& modeText, int opCode,
-                         const QString& parseText) override
+    int AddHistoryEntry(const QString& command, const QString& modeText, int opCode, const QString& parseText,
+                        int programLine) override
     {
-        history.AddEntry(command, modeText, opCode, parseText);
+        if (programLine > 0)
+            return history.AddLineEntry(programLine, command, modeText, opCode, parseText);
+        return history.AddEntry(command, modeText, opCode, parseText);
     }
     void ReportUnsendableValue(const QString& command, const QString& argument, const QString& value) override
     {
@@ -77,7 +79,7 @@ private:
 class HistoryTerminalHost : public TerminalTestHost
 {
 public:
-    int HistoryEntryIndex() const override { return history ? history->m_nEntryIndex : historyIndex; }
+    int LastRequestId() const override { return history ? history->m_nEntryIndex : historyIndex; }
     CHistoryDlg* history = nullptr;
 };
 

@@ -30,7 +30,7 @@ TEST_F(ResetToDefaultWindow, AsksForTheStatusOnceTheResetTimeHasPassedAndEndsWit
     EXPECT_EQ(state().m_nRequestTag, 0);
     comm::CommandRequest status;
     status.workMode = 6;
-    status.entryIndex = host.historyIndex;
+    status.id = host.historyIndex;
     status.command = 86;
     status.data = QStringLiteral("00000000");
     ASSERT_EQ(engine->Queue().size(), 1u);

@@ -37,7 +37,7 @@ public:
         state.m_nAxis = 1;
     }
 
-    int HistoryEntryIndex() const override { return historyIndex; }
+    int LastRequestId() const override { return historyIndex; }
     void GoOffLine(comm::OffLineCause cause, const QString& detail = {}) override
     {
         ++offLineCalls;

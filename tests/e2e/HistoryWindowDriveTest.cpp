@@ -4,6 +4,8 @@
 
 #include "app/ColumnsFit.h"
 #include "comm/HistoryDlg.h"
+#include "comm/InfoDlg.h"
+#include "controls/GridModel.h"
 #include "controls/VSFlexGrid.h"
 #include "fw/MiniFrame.h"
 #include "fw/WindowTag.h"
@@ -57,6 +59,14 @@ protected:
         }
     }
 
+    // The servo commands the drive has received.
+    qsizetype servoCommands() const
+    {
+        const QStringList requests = ReceivedRequests(drive->transcript());
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const QString& request) { return request.mid(5, 2) == u"45"; });
+    }
+
     // The row of the History's newest entry lies whole in the grid's view.
     void expectNewestRowInSight(const std::string& after)
     {
@@ -99,11 +109,6 @@ TEST_F(HistoryWindowDrive, TheNewestEntryIsInSightAfterEachCommand)
         startOnScreen(d.arguments);
         command(res::ID_RUN_IMMEDIATE_MODE);
         ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
-        const auto servoCommands = [this] {
-            const QStringList requests = ReceivedRequests(drive->transcript());
-            return std::count_if(requests.begin(), requests.end(),
-                                 [](const QString& request) { return request.mid(5, 2) == u"45"; });
-        };
         // More than the window shows.
         for (int i = 0; i < 40; ++i) {
             const auto sent = servoCommands();
@@ -114,6 +119,61 @@ TEST_F(HistoryWindowDrive, TheNewestEntryIsInSightAfterEachCommand)
         }
         stop();
     }
+}
+
+// After a program download on a drive of 1024 lines the commands take rows of their own above the
+// program's, each with its own ID: the drive's refusal of one marks that command's row, not a program line.
+TEST_F(HistoryWindowDrive, ARefusedCommandAfterAProgramDownloadMarksItsOwnRow)
+{
+    startOnScreen();
+    ASSERT_EQ(frame->Session().State().m_nProgramLineLimit, 1024);
+    program()->m_lines << lineOf(66, {}) << lineOf(65, {"-1000", "500", "100"}) << lineOf(66, {});
+    command(res::ID_FILE_DOWNLOAD_PROGRAM);
+    ASSERT_TRUE(waitForTransferEnd());
+    ASSERT_TRUE(waitForStored());
+    command(res::ID_RUN_IMMEDIATE_MODE);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
+    for (const int id : {res::ID_RUN_SERVO_ON, res::ID_RUN_SERVO_OFF}) {
+        const auto sent = servoCommands();
+        command(id);
+        ASSERT_TRUE(waitFor([&] { return servoCommands() > sent; }));
+        ASSERT_TRUE(lineIdle());
+    }
+    control("error for 45 5");
+    command(res::ID_RUN_SERVO_ON);
+    ASSERT_TRUE(waitFor([this] { return frame->m_infoMessages.Count() == 1; }));
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+
+    struct Row
+    {
+        int row;
+        QString command;
+        QString id;
+        bool refused;
+    };
+    QList<Row> shown;
+    CVSFlexGrid& grid = *frame->HistoryDlg().Grid();
+    for (int row = 1; row < grid.GetRows(); ++row) {
+        if (!grid.GetRowHidden(row))
+            shown.push_back({row, grid.GetCellText(row, CHistoryDlg::COL_COMMAND),
+                             grid.GetCellText(row, CHistoryDlg::COL_ID),
+                             grid.gridModel().cell(row, 0).backColor == CHistoryDlg::kRefusedColor});
+    }
+    ASSERT_EQ(shown.size(), 6);
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(shown[line].row, line + 1);
+        EXPECT_FALSE(shown[line].refused) << "program line " << line + 1;
+    }
+    const QStringList commands{"Servo  On", "Servo  Off", "Servo  On"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown[3 + i].row, 1025 + i) << "each command its own row";
+        EXPECT_EQ(shown[3 + i].command, commands[i]);
+        EXPECT_EQ(shown[3 + i].refused, i == 2) << shown[3 + i].command.toStdString();
+    }
+    const QString told = frame->m_infoMessages.Windows().front()->Text();
+    EXPECT_TRUE(told.startsWith("ID [" + shown[5].id + "]")) << told.toStdString();
+    EXPECT_TRUE(frame->HistoryDlg().isVisible());
+    EXPECT_EQ(drive->dumped("program.lines"), "3");
 }
 
 } // namespace

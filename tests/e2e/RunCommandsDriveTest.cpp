@@ -50,8 +50,8 @@ TEST_F(RunCommandsDrive, ServoOnSendsTheCommandWithItsDataByteAndWritesTheHistor
         return std::any_of(requestsAfter(before).begin(), requestsAfter(before).end(),
                            [](const QString& r) { return r.mid(5) == "450001"; });
     }));
-    const int id = frame->m_pHistoryDlg->m_nEntryIndex;
-    // Work mode 2 with the data flag (2 + 8), the History row's ID, op-code 45h, no variables, On = 1.
+    const int id = historyCell(CHistoryDlg::COL_ID).toInt();
+    // Work mode 2 with the data flag (2 + 8), the ID the History shows, op-code 45h, no variables, On = 1.
     const QString expected = QStringLiteral("N0A") +
                              QStringLiteral("%1").arg(id & 0xFF, 2, 16, QLatin1Char(u'0')).toUpper() +
                              QStringLiteral("450001");
@@ -59,6 +59,50 @@ TEST_F(RunCommandsDrive, ServoOnSendsTheCommandWithItsDataByteAndWritesTheHistor
     EXPECT_EQ(historyCell(CHistoryDlg::COL_COMMAND), "Servo  On");
     EXPECT_EQ(historyCell(CHistoryDlg::COL_MODE), "IMMEDIATE");
     ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_nRequestTag == 0; }));
+}
+
+// The drive falls silent while the program polls, and the user clicks Servo On: the command waits behind
+// the unanswered poll and never leaves. Off-line, Servo On is not checked and the History does not list
+// it; on-line again the servo shows what the drive says.
+TEST_F(RunCommandsDrive, ACommandThatNeverLeftIsNeitherCheckedNorListedWhenTheDriveFallsSilent)
+{
+    startOnLine();
+    command(res::ID_RUN_IMMEDIATE_MODE);
+    ASSERT_TRUE(waitFor([this] { return frame->Session().State().m_bReady; }));
+    ASSERT_FALSE(frame->Session().State().m_bServoOn);
+    const int before = requestCount();
+    control("drop 1000");
+    const comm::TerminalEngine& engine = frame->Session().Engine();
+    ASSERT_TRUE(waitFor([&] { return requestCount() > before && !engine.LineIdle(); }))
+        << "a poll the drive leaves unanswered";
+    command(res::ID_RUN_SERVO_ON);
+    ASSERT_TRUE(waitFor([this] { return !frame->Session().State().m_bOnLine; }));
+    EXPECT_EQ(fw::interaction().shownTexts(),
+              QStringList{"The drive does not answer. The connection was closed."});
+    const auto servoCommandSent = [&] {
+        const QStringList sent = requestsAfter(before);
+        return std::any_of(sent.begin(), sent.end(), [](const QString& r) { return r.mid(5, 2) == u"45"; });
+    };
+    EXPECT_FALSE(servoCommandSent()) << "the command never left";
+    EXPECT_FALSE(enabled(res::ID_RUN_SERVO_ON));
+    EXPECT_FALSE(frame->commandRouter().action(res::ID_RUN_SERVO_ON)->isChecked()) << "Servo On unchecked";
+    CVSFlexGrid& history = *frame->HistoryDlg().Grid();
+    for (int row = 1; row < history.GetRows(); ++row) {
+        if (!history.GetRowHidden(row))
+            ADD_FAILURE() << "the History lists row " << row << ": "
+                          << history.GetCellText(row, CHistoryDlg::COL_COMMAND).toStdString();
+    }
+    EXPECT_FALSE(frame->Session().PollTimer().isActive());
+    EXPECT_EQ(drive->dumped("status").toInt(nullptr, 16) & (1 << 2), 0) << "the drive's servo is off";
+
+    control("drop 0");
+    fw::interaction().reset();
+    ASSERT_TRUE(goOnLine());
+    ASSERT_TRUE(morePolls()) << "polling goes on";
+    EXPECT_FALSE(servoCommandSent());
+    EXPECT_FALSE(frame->Session().State().m_bServoOn);
+    EXPECT_TRUE(fw::interaction().shownTexts().isEmpty())
+        << fw::interaction().shownTexts().join('|').toStdString();
 }
 
 TEST_F(RunCommandsDrive, HomeOnlyInSequentialModeWithItsModeDigit)
