@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/TerminalEngine.h"
 #include "comm/TuningReplyHandler.h"
 #include "comm/TuningWindows.h"
 #include "fw/Dialog.h"
@@ -41,8 +42,12 @@ public:
     // A cancel that the drive still reports pending after this many timer ticks ends the window.
     static constexpr int kCancelConfirmTicks = 15;
     // A store of the fine tuning's values that the drive has not reported after this many timer ticks
-    // is taken as not done: the user is told and OK can store again.
-    static constexpr int kStoreConfirmTicks = 15;
+    // is taken as not done: the user is told and OK can store again. It waits longer than the engine
+    // gives a silent drive, so that a lost line is told as such.
+    static constexpr int kStoreConfirmTicks = (comm::TerminalEngine::kMaxResends + 1) *
+                                                  comm::TerminalEngine::kTimeoutTicks *
+                                                  comm::TerminalEngine::kTickMs / kTimerMs +
+                                              2;
 
     CAutotuningRunDlg(comm::TuningSequence& tuning, const comm::DriveState& drive, TuningHost& host,
                       QWidget* parent = nullptr);
