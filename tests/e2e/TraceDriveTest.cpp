@@ -1134,7 +1134,13 @@ TEST_P(TraceDriveUploadLost, TheUploadWindowClosesWithOneMessage)
     const int before = requestCount();
     bool closed = false;
     fw::interaction().answerNextModal([&](QDialog& dialog) {
-        EXPECT_TRUE(waitFor([&] { return requestsAfter(before).contains(QStringLiteral("W02300003E8")); }));
+        // A poll on the line when the fault came is lost first: the upload's request then waits behind its
+        // re-sendings, and the window may close before it leaves.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return requestsAfter(before).contains(QStringLiteral("W02300003E8")) || !dialog.isVisible();
+            },
+            kGiveUpDeadline));
         if (c.driveEnds)
             drive->process().kill();
         closed = waitFor([&] { return !dialog.isVisible(); }, kGiveUpDeadline);
