@@ -38,11 +38,14 @@ public:
         const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QKeySequence(code).toString();
         QKeyEvent event(type, code, Qt::NoModifier, text, autoRepeat);
         QCoreApplication::sendEvent(target, &event);
-        // A release no press follows: it takes effect once a key repeat's press would have come.
+        // A release no press follows: it takes effect, with the stop, once a key repeat's press would
+        // have come (later on a busy machine).
         if (type == QEvent::KeyRelease && !autoRepeat) {
             QElapsedTimer settle;
             settle.start();
-            waitFor([&settle] { return settle.elapsed() > 2 * CJogDlg::kKeyRepeatSettleMs; });
+            waitFor([&] {
+                return settle.elapsed() > 2 * CJogDlg::kKeyRepeatSettleMs && queued().contains(kStop);
+            });
         }
     }
 
